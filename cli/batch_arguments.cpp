@@ -1,0 +1,212 @@
+#include "cli/batch_arguments.h"
+
+#include "core/conversion_settings.h"
+#include "platform/directory_search.h"
+#include "platform/path_rules.h"
+
+#include <QFileInfo>
+
+#include <array>
+#include <utility>
+
+namespace kobaru::cli {
+namespace {
+
+template <typename T, std::size_t N>
+std::optional<T> lookup(const std::array<std::pair<const char*, T>, N>& table, const QString& name)
+{
+    for (const auto& [key, value] : table) {
+        if (name == QLatin1String(key)) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+constexpr std::array<std::pair<const char*, SizeMode>, 4> kSides{{
+    {"height", SizeMode::smVertical},
+    {"width", SizeMode::smHorizontal},
+    {"long", SizeMode::smLongSide},
+    {"short", SizeMode::smShortSide},
+}};
+
+constexpr std::array<std::pair<const char*, RotationMode>, 6> kRotations{{
+    {"none", RotationMode::rmNone},
+    {"right90", RotationMode::rmRight90},
+    {"left90", RotationMode::rmLeft90},
+    {"180", RotationMode::rm180},
+    {"flip-horizontal", RotationMode::rmFlipHorizontal},
+    {"flip-vertical", RotationMode::rmFlipVertical},
+}};
+
+constexpr std::array<std::pair<const char*, OverwritePolicy>, 3> kPolicies{{
+    {"ask", OverwritePolicy::Ask},
+    {"all", OverwritePolicy::All},
+    {"none", OverwritePolicy::None},
+}};
+
+std::optional<int> integerIn(const QString& text, int low, int high)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The characters the suffix field of the tool refuses.
+bool isValidSuffix(const QString& suffix)
+{
+    static const QString refused = QStringLiteral("\"*,./:;<>?\\|");
+    if (suffix.size() > kMaxAddNameLength) {
+        return false;
+    }
+    for (const QChar c : suffix) {
+        if (refused.contains(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+QString usageText()
+{
+    return QStringLiteral(
+        "使い方: kobaru-batch -o 保存フォルダ [オプション] ファイル|フォルダ...\n"
+        "\n"
+        "JPEG 画像をまとめて縮小・拡大し、保存フォルダに書き出します。\n"
+        "フォルダを指定すると、その中の *.jpg ファイルをすべて変換します。\n"
+        "\n"
+        "オプション:\n"
+        "  -o, --output フォルダ   変換したファイルの保存フォルダ（必須）\n"
+        "  --side 辺               サイズを合わせる辺: height（縦）, width（横）,\n"
+        "                          long（長辺、既定）, short（短辺）\n"
+        "  --size N                新しいサイズ（ピクセル、8～3999、既定 160）\n"
+        "  --sharp N               シャープ（0～5、既定 3、0 はなし）\n"
+        "  --quality N             JPEG 画質（0～100 %、既定 70）\n"
+        "  --progressive           プログレッシブ JPEG で保存する\n"
+        "  --rotate 回転           none（なし、既定）, right90（右90°）, left90（左90°）,\n"
+        "                          180（180°）, flip-horizontal（横反転）, flip-vertical（縦反転）\n"
+        "  --suffix 文字           ファイル名に付加する文字（6 文字まで、既定 \"-s\"）\n"
+        "  --overwrite 方法        同名のファイルがあるとき: ask（確認する）, all（全て上書）,\n"
+        "                          none（上書しない）。既定は端末なら ask、それ以外は none\n"
+        "  --jobs N                同時に変換するファイル数（既定 1）\n"
+        "  -h, --help              この説明を表示する\n"
+        "\n"
+        "終了コード: 0 正常終了または中止、1 変換の失敗、2 使い方の誤り\n");
+}
+
+std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, QString& error)
+{
+    BatchArguments result;
+    bool onlySources = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (onlySources || !arg.startsWith(u'-') || arg == QLatin1String("-")) {
+            result.sources.append(arg);
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            onlySources = true;
+            continue;
+        }
+        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+            result.help = true;
+            continue;
+        }
+        if (arg == QLatin1String("--progressive")) {
+            result.options.progressive = true;
+            continue;
+        }
+        // Every other option takes a value, as the next argument or after "=".
+        QString name = arg;
+        QString value;
+        if (const qsizetype eq = arg.indexOf(u'='); arg.startsWith(QLatin1String("--")) && eq > 0) {
+            name = arg.left(eq);
+            value = arg.mid(eq + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            error = QStringLiteral("%1 には値が必要です").arg(arg);
+            return std::nullopt;
+        }
+
+        bool valid = true;
+        if (name == QLatin1String("-o") || name == QLatin1String("--output")) {
+            result.saveFolder = value;
+        } else if (name == QLatin1String("--side")) {
+            const auto side = lookup(kSides, value);
+            valid = side.has_value();
+            result.options.sizePos = side.value_or(SizeMode::smLongSide);
+        } else if (name == QLatin1String("--size")) {
+            const auto size = integerIn(value, kMinSize, kMaxSize);
+            valid = size.has_value();
+            result.options.sizeText = QString::number(size.value_or(0));
+        } else if (name == QLatin1String("--sharp")) {
+            const auto sharp = integerIn(value, 0, kMaxSharp);
+            valid = sharp.has_value();
+            result.options.sharp = sharp.value_or(0);
+        } else if (name == QLatin1String("--quality")) {
+            const auto quality = integerIn(value, 0, kMaxQuality);
+            valid = quality.has_value();
+            result.options.quality = quality.value_or(0);
+        } else if (name == QLatin1String("--rotate")) {
+            const auto rotation = lookup(kRotations, value);
+            valid = rotation.has_value();
+            result.options.rotation = rotation.value_or(RotationMode::rmNone);
+        } else if (name == QLatin1String("--suffix")) {
+            valid = isValidSuffix(value);
+            result.options.addName = value;
+        } else if (name == QLatin1String("--overwrite")) {
+            result.overwrite = lookup(kPolicies, value);
+            valid = result.overwrite.has_value();
+        } else if (name == QLatin1String("--jobs")) {
+            const auto jobs = integerIn(value, 1, 256);
+            valid = jobs.has_value();
+            result.jobs = jobs.value_or(1);
+        } else {
+            error = QStringLiteral("不明なオプションです: %1").arg(name);
+            return std::nullopt;
+        }
+        if (!valid) {
+            error = QStringLiteral("%1 の値が正しくありません: %2").arg(name, value);
+            return std::nullopt;
+        }
+    }
+    if (result.help) {
+        return result;
+    }
+    if (result.saveFolder.isEmpty()) {
+        error = QStringLiteral("保存フォルダを -o で指定してください");
+        return std::nullopt;
+    }
+    if (result.sources.isEmpty()) {
+        error = QStringLiteral("変換するファイルまたはフォルダを指定してください");
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::vector<BatchItem> listSources(const QStringList& sources)
+{
+    std::vector<BatchItem> items;
+    for (const QString& source : sources) {
+        if (QFileInfo(source).isDir()) {
+            for (const QString& name : platform::listJpegFolder(source)) {
+                items.push_back({name, true, source});
+            }
+        } else {
+            QString folder = platform::folderPart(source);
+            if (folder.isEmpty()) {
+                folder = QStringLiteral(".");
+            }
+            items.push_back({platform::fileNamePart(source), true, folder});
+        }
+    }
+    return items;
+}
+
+}  // namespace kobaru::cli

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/batch_run.h"
+#include "core/convert_file.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace kobaru::cli {
+
+enum class OverwritePolicy { Ask, All, None };
+
+struct BatchArguments {
+    QString saveFolder;
+    BatchOptions options;
+    std::optional<OverwritePolicy> overwrite;  // unset: ask on a terminal, else none
+    int jobs = 1;
+    QStringList sources;  // files and folders, as given
+    bool help = false;
+};
+
+// Reads the arguments after the program name. On a usage error returns
+// nothing and sets `error` to a message for the user.
+std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, QString& error);
+
+// The list items of the sources: a folder gives its "*.jpg" entries as the
+// tool lists its load folder, a file is an item of its own folder.
+std::vector<BatchItem> listSources(const QStringList& sources);
+
+QString usageText();
+
+}  // namespace kobaru::cli

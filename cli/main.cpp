@@ -1,0 +1,63 @@
+// kobaru-batch: converts JPEG files and folders from the command line with the
+// same conversion as the tool.
+#include "cli/batch_arguments.h"
+#include "cli/terminal_user.h"
+#include "core/batch_run.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace kobaru;
+using namespace kobaru::cli;
+
+namespace {
+
+void printLine(std::FILE* stream, const QString& text)
+{
+    std::fprintf(stream, "%s\n", text.toUtf8().constData());
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+
+    QString error;
+    const std::optional<BatchArguments> parsed = parseBatchArguments(arguments, error);
+    if (!parsed) {
+        printLine(stderr, QStringLiteral("kobaru-batch: ") + error);
+        printLine(stderr, QStringLiteral("詳しくは kobaru-batch --help をご覧ください。"));
+        return 2;
+    }
+    if (parsed->help) {
+        std::fputs(usageText().toUtf8().constData(), stdout);
+        return 0;
+    }
+
+    const OverwritePolicy policy = parsed->overwrite.value_or(
+        ::isatty(STDIN_FILENO) ? OverwritePolicy::Ask : OverwritePolicy::None);
+    TerminalUser user(policy, stdin, stderr);
+    TerminalUser::installCancelHandler();
+
+    BatchRun run(QString(), parsed->saveFolder, listSources(parsed->sources), parsed->options);
+    run.setJobs(parsed->jobs);
+    const BatchResult result = run.run(user);
+    switch (result.end) {
+    case BatchEnd::MissingSaveFolder:
+    case BatchEnd::Failed:
+        printLine(stderr, QStringLiteral("kobaru-batch: ") + result.errorText);
+        return 1;
+    case BatchEnd::Cancelled:
+    case BatchEnd::Aborted:
+        printLine(stderr, QStringLiteral("中止しました（%1 ファイル処理済み）").arg(result.handled));
+        return 0;
+    case BatchEnd::Completed:
+        break;
+    }
+    return 0;
+}

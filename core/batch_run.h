@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/batch_user.h"
+#include "core/convert_file.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace kobaru {
+
+// One entry of the file list: a bare file name inside the load folder.
+struct BatchItem {
+    QString text;
+    bool ticked = true;
+    // The folder this entry is read from when it is not the run's load folder
+    // (kobaru-batch lists files of several folders in one run).
+    QString loadFolder;
+};
+
+enum class BatchEnd {
+    Completed,          // every ticked file handled
+    Cancelled,          // the user's cancel, seen after a file
+    Aborted,            // the answer "全て中止"
+    MissingSaveFolder,  // nothing was done
+    Failed,             // a file failed; errorText says why
+};
+
+struct BatchResult {
+    BatchEnd end = BatchEnd::Completed;
+    QString errorText;  // for MissingSaveFolder and Failed
+    int handled = 0;    // ticked files converted or skipped
+};
+
+// Converts every ticked entry into the save folder, in list order, asking
+// before it replaces a file. A failure ends the run at that file: the files
+// before it are written, none after it. Files are replaced whole (a temporary
+// file renamed over the target), so a failed file leaves the old one intact.
+class BatchRun {
+public:
+    BatchRun(QString loadFolder, QString saveFolder, std::vector<BatchItem> items,
+             BatchOptions options);
+
+    // Converts up to `jobs` files at once. The bytes written, the questions
+    // and their order, and the end of the run are those of one at a time.
+    void setJobs(int jobs) { jobs_ = jobs < 1 ? 1 : jobs; }
+
+    BatchResult run(BatchUser& user);
+
+private:
+    QString loadFolder_;
+    QString saveFolder_;
+    std::vector<BatchItem> items_;
+    BatchOptions options_;
+    int jobs_ = 1;
+};
+
+}  // namespace kobaru

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace kobaru {
+
+enum class OverwriteAnswer {
+    Yes,     // "上書する": replace this file
+    No,      // "上書しない": leave it, go on with the next
+    All,     // "全て上書": replace this one and every later one without asking
+    Cancel,  // "全て中止": end the run now
+};
+
+// The person a batch run reports to and asks: the tool's progress and
+// overwrite dialogs, the terminal of kobaru-batch, or a test's script.
+class BatchUser {
+public:
+    virtual ~BatchUser() = default;
+
+    // The run starts: `totalCount` ticked files, the counter at 0, no cancel.
+    virtual void showProgress(int totalCount) = 0;
+    // The file in work, read from `inputPath` and written to `outputPath`.
+    virtual void setPaths(const QString& inputPath, const QString& outputPath) = 0;
+    // One more file handled; lets the user act and answers whether the user
+    // asked to cancel.
+    virtual bool StepProgress() = 0;
+    // The run has ended, however it ended.
+    virtual void closeProgress() = 0;
+    // `outputPath` exists: may it be replaced?
+    virtual OverwriteAnswer askOverwrite(const QString& outputPath) = 0;
+};
+
+}  // namespace kobaru

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+namespace kobaru {
+
+// Which side of the picture receives the new size.
+enum class SizeMode : int {
+    smVertical = 0,    // the height
+    smHorizontal = 1,  // the width
+    smLongSide = 2,
+    smShortSide = 3,
+};
+
+// Applied to the decoded picture before the new size is computed.
+enum class RotationMode : int {
+    rmNone = 0,
+    rmRight90 = 1,  // quarter turn clockwise
+    rmLeft90 = 2,   // quarter turn counter-clockwise
+    rm180 = 3,
+    rmFlipHorizontal = 4,  // mirror left to right
+    rmFlipVertical = 5,    // mirror top to bottom
+};
+
+inline constexpr int kMinSize = 8;
+inline constexpr int kMaxSize = 3999;
+inline constexpr int kMaxSharp = 5;
+inline constexpr int kMaxQuality = 100;
+inline constexpr int kMaxAddNameLength = 6;
+
+// The options of one conversion.
+struct ConversionSettings {
+    SizeMode SizePos = SizeMode::smLongSide;
+    int Size = 160;
+    int Sharp = 3;
+    int Quality = 70;  // 0 is written as 1
+    bool Progressive = false;
+    RotationMode Rotation = RotationMode::rmNone;
+    QString AddName = QStringLiteral("-s");
+
+    friend bool operator==(const ConversionSettings&, const ConversionSettings&) = default;
+};
+
+// The quality handed to the encoder: the library knows no quality 0.
+inline int encoderQuality(int quality)
+{
+    return quality < 1 ? 1 : quality;
+}
+
+}  // namespace kobaru

@@ -1,0 +1,313 @@
+#include "core/jpeg_codec.h"
+
+#include <setjmp.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+/* ---- errors: longjmp back into the calling function; warnings ignored ---- */
+
+typedef struct ErrorManager {
+    struct jpeg_error_mgr pub;
+    jmp_buf jump;
+} ErrorManager;
+
+static void on_error_exit(j_common_ptr cinfo)
+{
+    ErrorManager* err = (ErrorManager*)cinfo->err;
+    longjmp(err->jump, 1);
+}
+
+static void on_emit_message(j_common_ptr cinfo, int msg_level)
+{
+    /* Warnings (corrupt or truncated data the library can work around) are
+     * neither shown nor allowed to stop the work. */
+    (void)cinfo;
+    (void)msg_level;
+}
+
+static void on_output_message(j_common_ptr cinfo)
+{
+    (void)cinfo;
+}
+
+static void install_error_manager(ErrorManager* err)
+{
+    jpeg_std_error(&err->pub);
+    err->pub.error_exit = on_error_exit;
+    err->pub.emit_message = on_emit_message;
+    err->pub.output_message = on_output_message;
+}
+
+static void fill_status(KobaruJpegStatus* status, const ErrorManager* err)
+{
+    status->msg_code = err->pub.msg_code;
+    status->out_of_memory =
+        err->pub.msg_code == JERR_OUT_OF_MEMORY || err->pub.msg_code == JERR_NO_BACKING_STORE;
+}
+
+/* ---- source: the held bytes in blocks of 4096 ---- */
+
+enum { kSourceBlock = 4096 };
+
+typedef struct BlockSource {
+    struct jpeg_source_mgr pub;
+    const JOCTET* data;
+    size_t size;
+    size_t position;
+    boolean start_of_file;
+    JOCTET end_of_image[2];
+} BlockSource;
+
+static void source_init(j_decompress_ptr cinfo)
+{
+    BlockSource* src = (BlockSource*)cinfo->src;
+    src->start_of_file = TRUE;
+}
+
+static boolean source_fill(j_decompress_ptr cinfo)
+{
+    BlockSource* src = (BlockSource*)cinfo->src;
+    size_t n = src->size - src->position;
+    if (n > kSourceBlock) {
+        n = kSourceBlock;
+    }
+    if (n == 0) {
+        if (src->start_of_file) {
+            ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        }
+        /* The data ended early: let the library finish with what it has. */
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->end_of_image[0] = (JOCTET)0xFF;
+        src->end_of_image[1] = (JOCTET)JPEG_EOI;
+        src->pub.next_input_byte = src->end_of_image;
+        src->pub.bytes_in_buffer = 2;
+    } else {
+        src->pub.next_input_byte = src->data + src->position;
+        src->pub.bytes_in_buffer = n;
+        src->position += n;
+    }
+    src->start_of_file = FALSE;
+    return TRUE;
+}
+
+static void source_skip(j_decompress_ptr cinfo, long num_bytes)
+{
+    struct jpeg_source_mgr* src = cinfo->src;
+    if (num_bytes <= 0) {
+        return;
+    }
+    while ((size_t)num_bytes > src->bytes_in_buffer) {
+        num_bytes -= (long)src->bytes_in_buffer;
+        source_fill(cinfo);
+    }
+    src->next_input_byte += num_bytes;
+    src->bytes_in_buffer -= (size_t)num_bytes;
+}
+
+static void source_term(j_decompress_ptr cinfo)
+{
+    (void)cinfo;
+}
+
+static void install_source(j_decompress_ptr cinfo, BlockSource* src, const unsigned char* data,
+                           size_t size)
+{
+    memset(src, 0, sizeof *src);
+    src->pub.init_source = source_init;
+    src->pub.fill_input_buffer = source_fill;
+    src->pub.skip_input_data = source_skip;
+    src->pub.resync_to_restart = jpeg_resync_to_restart;
+    src->pub.term_source = source_term;
+    src->data = data;
+    src->size = size;
+    cinfo->src = &src->pub;
+}
+
+/* ---- decoding ---- */
+
+static int is_cmyk(const struct jpeg_decompress_struct* cinfo)
+{
+    return cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+}
+
+/* Header read, then the decoding parameters set; shared by both calls. */
+static void prepare_decoding(j_decompress_ptr cinfo, const KobaruDecodeOptions* options)
+{
+    if (options->max_memory != 0) {
+        cinfo->mem->max_memory_to_use = (long)options->max_memory;
+    }
+    jpeg_read_header(cinfo, TRUE);
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = (unsigned int)options->scale_denom;
+    cinfo->do_block_smoothing = options->block_smoothing ? TRUE : FALSE;
+    if (cinfo->out_color_space == JCS_GRAYSCALE) {
+        cinfo->quantize_colors = TRUE;
+        cinfo->desired_number_of_colors = 236;
+    } else if (is_cmyk(cinfo)) {
+        /* The library has no CMYK to RGB conversion: take CMYK and convert. */
+        cinfo->out_color_space = JCS_CMYK;
+    } else {
+        cinfo->out_color_space = JCS_RGB;
+    }
+    if (options->best_speed) {
+        cinfo->dct_method = JDCT_IFAST;
+        cinfo->dither_mode = JDITHER_ORDERED;
+        cinfo->two_pass_quantize = FALSE;
+    }
+}
+
+int kobaru_jpeg_read_header(const unsigned char* data, size_t size,
+                            const KobaruDecodeOptions* options, KobaruJpegHeader* header,
+                            KobaruJpegStatus* status)
+{
+    struct jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    BlockSource src;
+
+    memset(header, 0, sizeof *header);
+    cinfo.err = NULL;
+    install_error_manager(&err);
+    cinfo.err = &err.pub;
+    if (setjmp(err.jump)) {
+        fill_status(status, &err);
+        jpeg_destroy_decompress(&cinfo);
+        return 0;
+    }
+    jpeg_create_decompress(&cinfo);
+    install_source(&cinfo, &src, data, size);
+    prepare_decoding(&cinfo, options);
+    jpeg_calc_output_dimensions(&cinfo);
+
+    header->image_width = (int)cinfo.image_width;
+    header->image_height = (int)cinfo.image_height;
+    header->output_width = (int)cinfo.output_width;
+    header->output_height = (int)cinfo.output_height;
+    header->palette_output = cinfo.quantize_colors ? 1 : 0;
+    header->num_components = cinfo.num_components;
+    header->progressive = jpeg_has_multiple_scans(&cinfo) ? 1 : 0;
+    jpeg_destroy_decompress(&cinfo);
+    return 1;
+}
+
+static unsigned char cmyk_channel(int value, int black, int inverted)
+{
+    /* Adobe writes CMYK inverted (0 is full ink); others write it plain. */
+    int ink = inverted ? value : 255 - value;
+    int key = inverted ? black : 255 - black;
+    return (unsigned char)((ink * key + 127) / 255);
+}
+
+static void cmyk_row_to_rgb(const JSAMPLE* cmyk, unsigned char* rgb, JDIMENSION width,
+                            int inverted)
+{
+    JDIMENSION x;
+    for (x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+        rgb[0] = cmyk_channel(cmyk[0], cmyk[3], inverted);
+        rgb[1] = cmyk_channel(cmyk[1], cmyk[3], inverted);
+        rgb[2] = cmyk_channel(cmyk[2], cmyk[3], inverted);
+    }
+}
+
+int kobaru_jpeg_decode(const unsigned char* data, size_t size, const KobaruDecodeOptions* options,
+                       int expected_width, int expected_height, unsigned char* pixels,
+                       unsigned char* palette, int* palette_count, KobaruJpegStatus* status)
+{
+    struct jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    BlockSource src;
+    JSAMPARRAY cmyk_row = NULL;
+    size_t stride;
+    int i;
+
+    install_error_manager(&err);
+    cinfo.err = &err.pub;
+    if (setjmp(err.jump)) {
+        fill_status(status, &err);
+        jpeg_destroy_decompress(&cinfo);
+        return 0;
+    }
+    jpeg_create_decompress(&cinfo);
+    install_source(&cinfo, &src, data, size);
+    prepare_decoding(&cinfo, options);
+    jpeg_start_decompress(&cinfo);
+    if ((int)cinfo.output_width != expected_width || (int)cinfo.output_height != expected_height) {
+        ERREXIT(&cinfo, JERR_BAD_DCTSIZE);
+    }
+    stride = (size_t)cinfo.output_width * (cinfo.quantize_colors ? 1u : 3u);
+    if (cinfo.out_color_space == JCS_CMYK) {
+        cmyk_row = (*cinfo.mem->alloc_sarray)((j_common_ptr)&cinfo, JPOOL_IMAGE,
+                                              cinfo.output_width * 4, 1);
+    }
+    while (cinfo.output_scanline < cinfo.output_height) {
+        unsigned char* line = pixels + stride * cinfo.output_scanline;
+        if (cmyk_row != NULL) {
+            jpeg_read_scanlines(&cinfo, cmyk_row, 1);
+            cmyk_row_to_rgb(cmyk_row[0], line, cinfo.output_width, cinfo.saw_Adobe_marker);
+        } else {
+            JSAMPROW row = line;
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+    }
+    if (cinfo.quantize_colors) {
+        *palette_count = cinfo.actual_number_of_colors;
+        for (i = 0; i < cinfo.actual_number_of_colors && i < 256; ++i) {
+            JSAMPLE gray = cinfo.colormap[0][i];
+            palette[3 * i] = palette[3 * i + 1] = palette[3 * i + 2] = gray;
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return 1;
+}
+
+/* ---- encoding ---- */
+
+int kobaru_jpeg_encode(const unsigned char* rgb, int width, int height, int quality,
+                       int progressive, unsigned char** out, unsigned long* out_size,
+                       KobaruJpegStatus* status)
+{
+    struct jpeg_compress_struct cinfo;
+    ErrorManager err;
+    size_t stride = (size_t)(width > 0 ? width : 0) * 3u;
+
+    *out = NULL;
+    *out_size = 0;
+    install_error_manager(&err);
+    cinfo.err = &err.pub;
+    if (setjmp(err.jump)) {
+        fill_status(status, &err);
+        jpeg_destroy_compress(&cinfo);
+        free(*out);
+        *out = NULL;
+        *out_size = 0;
+        return 0;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, out, out_size);
+    cinfo.image_width = (JDIMENSION)(width > 0 ? width : 0);
+    cinfo.image_height = (JDIMENSION)(height > 0 ? height : 0);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    if (progressive) {
+        jpeg_simple_progression(&cinfo);
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = (JSAMPROW)(rgb + stride * cinfo.next_scanline);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return 1;
+}
+
+void kobaru_jpeg_free(unsigned char* buffer)
+{
+    free(buffer);
+}

@@ -1,0 +1,15 @@
+#include "core/output_file_name.h"
+
+#include "platform/path_rules.h"
+
+namespace kobaru {
+
+QString OutputFileName(const QString& saveFolder, const QString& itemText, const QString& addName)
+{
+    const QString extension = platform::extensionPart(itemText);
+    const QString baseName = itemText.left(itemText.size() - extension.size());
+    return platform::StripTrailingDelimiter(saveFolder) + platform::kPathDelimiter + baseName +
+           addName + extension;
+}
+
+}  // namespace kobaru

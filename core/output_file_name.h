@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace kobaru {
+
+// The path of the file a list item is converted into: the save folder
+// (without its trailing delimiter), a delimiter, the item's base name, the
+// suffix and the item's extension with its letters as they stand
+// ("IMG_0012.JPG" with "-s" gives "IMG_0012-s.JPG").
+QString OutputFileName(const QString& saveFolder, const QString& itemText, const QString& addName);
+
+}  // namespace kobaru

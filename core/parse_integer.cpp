@@ -1,0 +1,38 @@
+#include "core/parse_integer.h"
+
+#include "core/conversion_error.h"
+
+#include <limits>
+
+namespace kobaru {
+
+int parseInteger(const QString& text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i == text.size()) {
+        throw ConversionError(texts::notAnInteger(text));
+    }
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') {
+            throw ConversionError(texts::notAnInteger(text));
+        }
+        value = value * 10 + (c - u'0');
+        if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1) {
+            throw ConversionError(texts::notAnInteger(text));
+        }
+    }
+    value = negative ? -value : value;
+    if (value > std::numeric_limits<int>::max()) {
+        throw ConversionError(texts::notAnInteger(text));
+    }
+    return static_cast<int>(value);
+}
+
+}  // namespace kobaru

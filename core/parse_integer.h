@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace kobaru {
+
+// The value of a decimal integer text (an optional sign, then digits, within
+// the range of int). Anything else throws ConversionError
+// "'<text>' は整数ではありません".
+int parseInteger(const QString& text);
+
+}  // namespace kobaru

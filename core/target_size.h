@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/conversion_settings.h"
+
+namespace kobaru {
+
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PictureSize&, const PictureSize&) = default;
+};
+
+// The new size of a picture of `width` x `height` (as it will be saved, so
+// after any rotation) when `mode` decides which side gets `size`. The other
+// side keeps the aspect ratio, computed in extended precision and rounded to
+// nearest with ties to even; no side comes out below 1. A picture with a
+// zero side (a file without a header) has no ratio: ConversionError with
+// the arithmetic error's text.
+PictureSize TargetSize(int width, int height, SizeMode mode, int size);
+
+}  // namespace kobaru

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+enum class AtomicWriteResult {
+    Written,
+    CannotCreate,  // the temporary file could not be made, or not moved over the target
+    WriteFailed,   // writing the bytes failed midway
+};
+
+enum class Durability {
+    Normal,  // rely on the file system's ordering of replace-by-rename
+    Synced,  // flush the data to the disk before the rename
+};
+
+// Writes `data` to `path` so that the file either keeps its old contents or
+// holds the new ones completely: the bytes go to a temporary file in the same
+// folder, which is then renamed over the target. An existing target keeps its
+// permission bits; a symbolic link is followed, so the file it names is
+// replaced and the link stays. No temporary file remains after a failure.
+AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& data,
+                                      Durability durability = Durability::Normal);
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+enum class ReadResult {
+    Read,
+    CannotOpen,  // missing, not permitted, or another program is writing it
+    ReadFailed,  // opened, but reading failed midway
+};
+
+// Reads a whole file into memory. Other readers are welcome; a file that
+// another process holds open for writing is refused, as it may be half
+// written (checked where the file system can tell, through a read lease).
+ReadResult readWholeFile(const QString& path, QByteArray& bytes);
+
+}  // namespace platform

@@ -1,0 +1,271 @@
+#include "core/batch_run.h"
+#include "core/jpeg_image.h"
+#include "test_pictures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+
+namespace kobaru {
+namespace {
+
+using namespace kobaru::testing;
+
+// Plays the user: records what the run shows and answers from a script.
+class ScriptedUser : public BatchUser {
+public:
+    void showProgress(int totalCount) override
+    {
+        events.push_back("show " + std::to_string(totalCount));
+        total = totalCount;
+        counter = 0;
+    }
+    void setPaths(const QString& inputPath, const QString&) override
+    {
+        events.push_back("paths " + QFileInfo(inputPath).fileName().toStdString());
+    }
+    bool StepProgress() override
+    {
+        ++counter;
+        events.push_back("step " + std::to_string(counter) + "/" + std::to_string(total));
+        return cancelAtStep == counter;
+    }
+    void closeProgress() override { events.push_back("close"); }
+    OverwriteAnswer askOverwrite(const QString& outputPath) override
+    {
+        events.push_back("ask " + QFileInfo(outputPath).fileName().toStdString());
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question";
+            return OverwriteAnswer::Cancel;
+        }
+        const OverwriteAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::vector<std::string> events;
+    std::deque<OverwriteAnswer> answers;
+    int cancelAtStep = -1;
+    int total = 0;
+    int counter = 0;
+};
+
+class BatchRunTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(in()));
+        ASSERT_TRUE(QDir().mkpath(out()));
+    }
+    QString in() const { return root_.filePath(QStringLiteral("in")); }
+    QString out() const { return root_.filePath(QStringLiteral("out")); }
+
+    // n photos p01.jpg .. pNN.jpg, each a different small picture.
+    std::vector<BatchItem> makePhotos(int n)
+    {
+        std::vector<BatchItem> items;
+        for (int i = 1; i <= n; ++i) {
+            const QString name = QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+            writeFile(in() + u'/' + name, jpegOf(randomPicture(40 + i, 30, i)));
+            items.push_back({name, true, {}});
+        }
+        return items;
+    }
+
+    BatchResult run(std::vector<BatchItem> items, ScriptedUser& user, BatchOptions options = {})
+    {
+        options.sizeText = QStringLiteral("16");
+        BatchRun batch(in(), out() + u'/', std::move(items), options);
+        batch.setJobs(GetParam());
+        return batch.run(user);
+    }
+
+    QStringList written() const
+    {
+        return QDir(out()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    QTemporaryDir root_;
+};
+
+TEST_P(BatchRunTest, ConvertsEveryTickedFileInListOrder)
+{
+    std::vector<BatchItem> items = makePhotos(5);
+    items[1].ticked = false;
+    items[3].ticked = false;
+    ScriptedUser user;
+    const BatchResult result = run(items, user);
+    EXPECT_EQ(result.end, BatchEnd::Completed);
+    EXPECT_EQ(result.handled, 3);
+    EXPECT_EQ(written(), (QStringList{"p01-s.jpg", "p03-s.jpg", "p05-s.jpg"}));
+    if (GetParam() == 1) {
+        // unticked items neither show their names nor move the bar
+        EXPECT_EQ(user.events,
+                  (std::vector<std::string>{"show 3", "paths p01.jpg", "step 1/3", "paths p03.jpg",
+                                            "step 2/3", "paths p05.jpg", "step 3/3", "close"}));
+    }
+    JpegImage converted;
+    converted.loadFromFile(out() + QStringLiteral("/p03-s.jpg"));
+    EXPECT_EQ(converted.width(), 16);
+    EXPECT_EQ(converted.height(), 11);  // 30/43 x 16 = 11.16
+}
+
+TEST_P(BatchRunTest, CancelDuringTheFourthOfTenEndsAfterIt)
+{
+    ScriptedUser user;
+    user.cancelAtStep = 4;
+    const BatchResult result = run(makePhotos(10), user);
+    EXPECT_EQ(result.end, BatchEnd::Cancelled);
+    EXPECT_EQ(user.counter, 4);
+    EXPECT_EQ(written(), (QStringList{"p01-s.jpg", "p02-s.jpg", "p03-s.jpg", "p04-s.jpg"}));
+    EXPECT_EQ(user.events.back(), "close");
+}
+
+TEST_P(BatchRunTest, AbortAtTheFifthLeavesItAndTheRestUntouched)
+{
+    std::vector<BatchItem> items = makePhotos(10);
+    writeFile(out() + QStringLiteral("/p05-s.jpg"), "old");
+    writeFile(out() + QStringLiteral("/p07-s.jpg"), "old");
+    ScriptedUser user;
+    user.answers = {OverwriteAnswer::Cancel};
+    const BatchResult result = run(items, user);
+    EXPECT_EQ(result.end, BatchEnd::Aborted);
+    EXPECT_EQ(user.counter, 4);
+    EXPECT_EQ(readFile(out() + QStringLiteral("/p05-s.jpg")), "old");
+    EXPECT_EQ(written(), (QStringList{"p01-s.jpg", "p02-s.jpg", "p03-s.jpg", "p04-s.jpg",
+                                      "p05-s.jpg", "p07-s.jpg"}));
+}
+
+TEST_P(BatchRunTest, NoKeepsTheFileAndStillCountsIt)
+{
+    std::vector<BatchItem> items = makePhotos(3);
+    writeFile(out() + QStringLiteral("/p02-s.jpg"), "old");
+    ScriptedUser user;
+    user.answers = {OverwriteAnswer::No};
+    const BatchResult result = run(items, user);
+    EXPECT_EQ(result.end, BatchEnd::Completed);
+    EXPECT_EQ(user.counter, 3);
+    EXPECT_EQ(readFile(out() + QStringLiteral("/p02-s.jpg")), "old");
+    EXPECT_NE(readFile(out() + QStringLiteral("/p03-s.jpg")), "");
+}
+
+TEST_P(BatchRunTest, AllAnswersForTheRestOfThisRunOnly)
+{
+    std::vector<BatchItem> items = makePhotos(4);
+    for (const char* name : {"/p01-s.jpg", "/p02-s.jpg", "/p03-s.jpg"}) {
+        writeFile(out() + QLatin1String(name), "old");
+    }
+    ScriptedUser first;
+    first.answers = {OverwriteAnswer::Yes, OverwriteAnswer::All};
+    EXPECT_EQ(run(items, first).end, BatchEnd::Completed);
+    EXPECT_TRUE(first.answers.empty());
+    EXPECT_NE(readFile(out() + QStringLiteral("/p03-s.jpg")), "old");
+
+    ScriptedUser second;  // every output exists now: the next run asks again
+    second.answers = {OverwriteAnswer::No, OverwriteAnswer::No, OverwriteAnswer::No,
+                      OverwriteAnswer::No};
+    EXPECT_EQ(run(items, second).end, BatchEnd::Completed);
+    EXPECT_TRUE(second.answers.empty());
+}
+
+TEST_P(BatchRunTest, AMissingSaveFolderStopsBeforeAnything)
+{
+    ScriptedUser user;
+    BatchRun batch(in(), root_.filePath(QStringLiteral("nowhere")), makePhotos(2), {});
+    batch.setJobs(GetParam());
+    const BatchResult result = batch.run(user);
+    EXPECT_EQ(result.end, BatchEnd::MissingSaveFolder);
+    EXPECT_EQ(result.errorText, QStringLiteral("保存フォルダがありません！"));
+    EXPECT_TRUE(user.events.empty());
+}
+
+TEST_P(BatchRunTest, ADamagedThirdOfFiveEndsTheRunWithTheLibrarysError)
+{
+    std::vector<BatchItem> items = makePhotos(5);
+    QByteArray damaged = readFile(in() + QStringLiteral("/p03.jpg"));
+    damaged.truncate(2);  // only the start-of-image marker
+    damaged.append("\xFF\xD9", 2);
+    writeFile(in() + QStringLiteral("/p03.jpg"), damaged);
+    ScriptedUser user;
+    const BatchResult result = run(items, user);
+    EXPECT_EQ(result.end, BatchEnd::Failed);
+    EXPECT_TRUE(result.errorText.startsWith(QStringLiteral("JPEG エラー #"))) << result.errorText.toStdString();
+    EXPECT_EQ(written(), (QStringList{"p01-s.jpg", "p02-s.jpg"}));
+    EXPECT_EQ(user.events.back(), "close");
+}
+
+TEST_P(BatchRunTest, AnEmptyFileEndsTheRunWithTheArithmeticError)
+{
+    std::vector<BatchItem> items = makePhotos(2);
+    writeFile(in() + QStringLiteral("/p02.jpg"), {});
+    ScriptedUser user;
+    EXPECT_EQ(run(items, user).errorText, QStringLiteral("不正な浮動小数点数演算命令"));
+
+    BatchOptions turned;
+    turned.rotation = RotationMode::rmRight90;
+    ScriptedUser again;
+    again.answers = {OverwriteAnswer::All};
+    EXPECT_TRUE(run(items, again, turned).errorText.startsWith(QStringLiteral("JPEG エラー #")));
+}
+
+TEST_P(BatchRunTest, ASizeThatIsNoIntegerFailsAtTheFirstTickedFile)
+{
+    ScriptedUser user;
+    BatchOptions options;
+    options.sizeText = QStringLiteral("16a");
+    BatchRun batch(in(), out(), makePhotos(2), options);
+    batch.setJobs(GetParam());
+    const BatchResult result = batch.run(user);
+    EXPECT_EQ(result.errorText, QStringLiteral("'16a' は整数ではありません"));
+    EXPECT_EQ(user.events.front(), "show 2");
+    EXPECT_TRUE(written().isEmpty());
+}
+
+TEST_P(BatchRunTest, AnEmptySuffixIntoTheLoadFolderReplacesTheSources)
+{
+    std::vector<BatchItem> items = makePhotos(3);
+    const QByteArray original = readFile(in() + QStringLiteral("/p02.jpg"));
+    ScriptedUser user;
+    user.answers = {OverwriteAnswer::No, OverwriteAnswer::Yes, OverwriteAnswer::No};
+    BatchOptions options;
+    options.addName.clear();
+    options.sizeText = QStringLiteral("16");
+    BatchRun batch(in() + u'/', in(), items, options);
+    batch.setJobs(GetParam());
+    EXPECT_EQ(batch.run(user).end, BatchEnd::Completed);
+    JpegImage replaced;
+    replaced.loadFromFile(in() + QStringLiteral("/p02.jpg"));
+    EXPECT_EQ(replaced.width(), 16);
+    EXPECT_NE(readFile(in() + QStringLiteral("/p02.jpg")), original);
+    EXPECT_EQ(QDir(in()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+TEST_P(BatchRunTest, ALaterFileReadsWhatAnEarlierOneWroteInTheSameRun)
+{
+    // Saving into the load folder: a.jpg becomes a-s.jpg, which is itself a
+    // list item further down and must be read as just written.
+    writeFile(in() + QStringLiteral("/a.jpg"), jpegOf(gradientPicture(320, 240)));
+    writeFile(in() + QStringLiteral("/a-s.jpg"), jpegOf(gradientPicture(64, 48)));
+    ScriptedUser user;
+    user.answers = {OverwriteAnswer::Yes};
+    BatchOptions options;
+    options.sizeText = QStringLiteral("100");
+    options.sizePos = SizeMode::smHorizontal;
+    BatchRun batch(in(), in(), {{"a.jpg", true, {}}, {"a-s.jpg", true, {}}}, options);
+    batch.setJobs(GetParam());
+    EXPECT_EQ(batch.run(user).end, BatchEnd::Completed);
+    JpegImage second;
+    second.loadFromFile(in() + QStringLiteral("/a-s-s.jpg"));
+    EXPECT_EQ(second.height(), 75);  // from the 100 x 75 file, not the 64 x 48 one
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BatchRunTest, ::testing::Values(1, 3),
+                         [](const auto& p) { return "jobs" + std::to_string(p.param); });
+
+}  // namespace
+}  // namespace kobaru

@@ -1,0 +1,254 @@
+#include "core/conversion_error.h"
+#include "core/convert_file.h"
+#include "core/jpeg_image.h"
+#include "test_pictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <jerror.h>
+#include <jpeglib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace kobaru {
+namespace {
+
+using namespace kobaru::testing;
+
+QString errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ConversionError& e) {
+        return e.text();
+    }
+    return QStringLiteral("(no error)");
+}
+
+class JpegImageTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+};
+
+TEST_F(JpegImageTest, AProgressiveFileDecodesLikeABaselineOne)
+{
+    const Picture original = gradientPicture(64, 48);
+    JpegImage baseline;
+    baseline.loadFromBytes(jpegOf(original, false));
+    JpegImage progressive;
+    progressive.loadFromBytes(jpegOf(original, true));
+    EXPECT_FALSE(baseline.isProgressive());
+    EXPECT_TRUE(progressive.isProgressive());
+    EXPECT_EQ(progressive.picture(), baseline.picture());
+}
+
+TEST_F(JpegImageTest, GrayscaleDecodesToAPaletteAndIsWrittenWithThreeComponents)
+{
+    writeFile(path("gray.jpg"), grayJpeg(20, 10, 77));
+    JpegImage gray;
+    gray.loadFromFile(path("gray.jpg"));
+    const Picture& picture = gray.picture();
+    ASSERT_EQ(picture.format(), PixelFormat::Palette8);
+    EXPECT_LE(picture.paletteEntries().size(), 236u);
+    EXPECT_EQ(picture.colorAt(5, 5).r, picture.colorAt(5, 5).g);
+
+    BatchOptions options;
+    options.sizeText = QStringLiteral("20");
+    JpegImage written;
+    written.loadFromBytes(convertFile(path("gray.jpg"), options));
+    EXPECT_EQ(written.componentCount(), 3);
+    const Rgb pixel = written.picture().colorAt(10, 5);
+    EXPECT_NEAR(pixel.r, 77, 3);
+    EXPECT_EQ(pixel.r, pixel.g);
+}
+
+TEST_F(JpegImageTest, QualityZeroIsWrittenAsQualityOne)
+{
+    writeFile(path("in.jpg"), jpegOf(gradientPicture(40, 30)));
+    BatchOptions options;
+    options.sizeText = QStringLiteral("40");
+    options.sharp = 0;
+    options.quality = 0;
+    const QByteArray atZero = convertFile(path("in.jpg"), options);
+    options.quality = 1;
+    EXPECT_EQ(atZero, convertFile(path("in.jpg"), options));
+    options.quality = 2;
+    EXPECT_NE(atZero, convertFile(path("in.jpg"), options));
+}
+
+TEST_F(JpegImageTest, ATruncatedFileDecodesWithItsMissingPartFilledIn)
+{
+    const QByteArray whole = jpegOf(randomPicture(300, 200, 1));
+    ASSERT_GT(whole.size(), 3 * 4096);  // the cut lies beyond the first block
+    JpegImage truncated;
+    truncated.loadFromBytes(whole.left(whole.size() / 2));
+    const Picture& picture = truncated.picture();
+    EXPECT_EQ(picture.width(), 300);
+    EXPECT_EQ(picture.height(), 200);
+}
+
+TEST_F(JpegImageTest, BrokenDataFailsWithTheLibrarysCode)
+{
+    QByteArray bytes = jpegOf(gradientPicture(16, 8));
+    // The height in the frame header (SOF0: FF C0, length, precision, height).
+    const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    bytes[sof + 5] = 0;
+    bytes[sof + 6] = 0;
+    JpegImage image;
+    EXPECT_EQ(errorOf([&] { image.loadFromBytes(bytes); }),
+              QStringLiteral("JPEG エラー #%1").arg(JERR_EMPTY_IMAGE));
+
+    EXPECT_EQ(errorOf([&] { image.loadFromBytes(QByteArray("not a jpeg at all")); }),
+              QStringLiteral("JPEG エラー #%1").arg(JERR_NO_SOI));
+}
+
+TEST_F(JpegImageTest, AnEmptyFileLoadsWithoutHeaderAndFailsToDecode)
+{
+    writeFile(path("empty.jpg"), {});
+    JpegImage image;
+    image.loadFromFile(path("empty.jpg"));
+    EXPECT_EQ(image.width(), 0);
+    EXPECT_EQ(image.height(), 0);
+    EXPECT_EQ(errorOf([&] { image.picture(); }),
+              QStringLiteral("JPEG エラー #%1").arg(JERR_INPUT_EMPTY));
+}
+
+TEST_F(JpegImageTest, FilesThatCannotBeReadNameThePath)
+{
+    JpegImage image;
+    const QString missing = path("missing.jpg");
+    EXPECT_EQ(errorOf([&] { image.loadFromFile(missing); }),
+              QStringLiteral("ファイル %1 は開けません").arg(missing));
+    EXPECT_EQ(errorOf([&] { image.loadFromFile(dir_.path()); }),
+              QStringLiteral("ファイル %1 は開けません").arg(dir_.path()));
+}
+
+TEST_F(JpegImageTest, AFileBeingWrittenByAnotherProgramIsRefused)
+{
+    writeFile(path("busy.jpg"), jpegOf(gradientPicture(8, 8)));
+    QFile writer(path("busy.jpg"));
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Append));
+    JpegImage image;
+    EXPECT_EQ(errorOf([&] { image.loadFromFile(path("busy.jpg")); }),
+              QStringLiteral("ファイル %1 は開けません").arg(path("busy.jpg")));
+    writer.close();
+    image.loadFromFile(path("busy.jpg"));
+    EXPECT_EQ(image.width(), 8);
+}
+
+TEST_F(JpegImageTest, SavingIntoAMissingFolderCannotCreateTheFile)
+{
+    JpegImage image;
+    image.assign(gradientPicture(8, 8));
+    const QString target = path("no/such/folder/out.jpg");
+    EXPECT_EQ(errorOf([&] { image.saveToFile(target); }),
+              QStringLiteral("ファイル %1 を作成できません").arg(target));
+}
+
+TEST_F(JpegImageTest, AWriteThatFailsMidwayLeavesTheOldFileIntact)
+{
+    const QByteArray old = jpegOf(gradientPicture(16, 16));
+    writeFile(path("out.jpg"), old);
+    JpegImage image;
+    image.assign(randomPicture(400, 300, 9));  // far more than the limit below
+
+    // Let the file system refuse to grow any file past 2 KiB.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limited = saved;
+    limited.rlim_cur = 2048;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    const QString error = errorOf([&] { image.saveToFile(path("out.jpg")); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_EQ(error, QStringLiteral("ストリームへの書き込みエラー"));
+    EXPECT_EQ(readFile(path("out.jpg")), old);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("out.jpg")});
+}
+
+TEST_F(JpegImageTest, SavingReplacesTheWholeFileAndKeepsItsPermissions)
+{
+    writeFile(path("out.jpg"), QByteArray(100000, 'x'));
+    QFile::setPermissions(path("out.jpg"), QFile::ReadOwner | QFile::WriteOwner);
+    JpegImage image;
+    image.assign(gradientPicture(8, 8));
+    image.saveToFile(path("out.jpg"));
+    EXPECT_EQ(readFile(path("out.jpg")), image.compressedBytes());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("out.jpg")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST_F(JpegImageTest, AHeaderTooLargeForMemoryFailsBeforeDecoding)
+{
+    QByteArray bytes = jpegOf(gradientPicture(16, 8));
+    const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    bytes[sof + 5] = static_cast<char>(0xFD);  // height 65000
+    bytes[sof + 6] = static_cast<char>(0xE8);
+    bytes[sof + 7] = static_cast<char>(0xFD);  // width 65000
+    bytes[sof + 8] = static_cast<char>(0xE8);
+    JpegImage image;
+    image.loadFromBytes(bytes);
+    image.setMemoryLimit(256u << 20);
+    EXPECT_EQ(image.width(), 65000);
+    EXPECT_EQ(errorOf([&] { image.picture(); }), QStringLiteral("メモリが足りません"));
+}
+
+struct CmykCase {
+    std::array<std::uint8_t, 4> stored;
+    bool adobe;
+    Rgb expected;
+};
+
+TEST_F(JpegImageTest, CmykFilesConvertLikeAnyOther)
+{
+    const CmykCase cases[] = {
+        // Adobe files store ink inverted: 255 is no ink
+        {{255, 255, 255, 255}, true, {255, 255, 255}},
+        {{0, 255, 255, 255}, true, {0, 255, 255}},
+        {{255, 255, 255, 0}, true, {0, 0, 0}},
+        // without the marker, 0 is no ink
+        {{0, 0, 0, 0}, false, {255, 255, 255}},
+        {{0, 0, 255, 0}, false, {255, 255, 0}},
+    };
+    for (const CmykCase& c : cases) {
+        JpegImage image;
+        image.loadFromBytes(cmykJpeg(8, 8, c.stored.data(), c.adobe));
+        const Rgb pixel = image.picture().colorAt(4, 4);
+        EXPECT_NEAR(pixel.r, c.expected.r, 2);
+        EXPECT_NEAR(pixel.g, c.expected.g, 2);
+        EXPECT_NEAR(pixel.b, c.expected.b, 2);
+    }
+}
+
+TEST_F(JpegImageTest, ReducedScalesGiveTheLibrarysOutputSize)
+{
+    JpegImage image;
+    image.loadFromBytes(jpegOf(gradientPicture(401, 203)));
+    const std::pair<JpegScale, std::pair<int, int>> scales[] = {
+        {JpegScale::Full, {401, 203}},
+        {JpegScale::Half, {201, 102}},
+        {JpegScale::Quarter, {101, 51}},
+        {JpegScale::Eighth, {51, 26}}};
+    for (const auto& [scale, size] : scales) {
+        image.setScale(scale);
+        EXPECT_EQ(image.width(), size.first);
+        EXPECT_EQ(image.height(), size.second);
+        image.setPerformance(JpegPerformance::BestSpeed);
+        EXPECT_EQ(image.picture().width(), size.first);
+        image.setPerformance(JpegPerformance::BestQuality);
+    }
+}
+
+}  // namespace
+}  // namespace kobaru

@@ -1,0 +1,74 @@
+#include "core/sharpen.h"
+#include "test_pictures.h"
+
+#include <gtest/gtest.h>
+
+namespace kobaru {
+namespace {
+
+using testing::grayRows;
+
+struct SharpenCase {
+    int sharp;
+    int centre;
+    int neighbour;
+    int expected;
+};
+
+void PrintTo(const SharpenCase& c, std::ostream* os)
+{
+    *os << "sharp " << c.sharp << " centre " << c.centre << " neighbours " << c.neighbour;
+}
+
+class SharpenTest : public ::testing::TestWithParam<SharpenCase> {};
+
+TEST_P(SharpenTest, BlendsTheKernelWithTheCentre)
+{
+    const SharpenCase& c = GetParam();
+    const int n = c.neighbour;
+    Picture picture = grayRows(3, 3, {n, n, n, n, c.centre, n, n, n, n});
+    sharpen(picture, c.sharp);
+    EXPECT_EQ(picture.row(1)[3], c.expected);
+    EXPECT_EQ(picture.row(0)[0], n) << "the border keeps its value";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SharpenTest,
+                         ::testing::Values(SharpenCase{3, 100, 50, 140},
+                                           SharpenCase{5, 100, 50, 200},
+                                           SharpenCase{3, 10, 9, 10},  // 10.8 truncates
+                                           SharpenCase{5, 0, 255, 0},  // clamped below
+                                           SharpenCase{5, 255, 0, 255},
+                                           SharpenCase{1, 100, 50, 122},  // k = 8
+                                           SharpenCase{0, 100, 50, 100}));
+
+TEST(Sharpen, NegativeResultsTruncateTowardZeroBeforeClamping)
+{
+    // (6 x 1 - 4 x 2) / 2 = -1: clamped to 0, not wrapped to 255.
+    Picture picture = grayRows(3, 3, {2, 2, 2, 2, 1, 2, 2, 2, 2});
+    sharpen(picture, 5);
+    EXPECT_EQ(picture.row(1)[3], 0);
+}
+
+TEST(Sharpen, ReadsEveryNeighbourFromTheUnsharpenedPicture)
+{
+    // A horizontal ramp: if a written pixel were read back as a neighbour,
+    // the second inner pixel would differ from the first.
+    Picture picture = grayRows(4, 3, {50, 50, 50, 50, 50, 100, 100, 50, 50, 50, 50, 50});
+    sharpen(picture, 3);
+    // (9 x 100 - 50 - 50 - 100 - 50) / 5 = 130 for both inner pixels
+    EXPECT_EQ(picture.row(1)[3], 130);
+    EXPECT_EQ(picture.row(1)[6], 130);
+}
+
+TEST(Sharpen, LeavesPicturesUnderThreePixelsAlone)
+{
+    for (auto [w, h] : {std::pair{2, 5}, std::pair{5, 2}, std::pair{1, 1}}) {
+        Picture picture = testing::randomPicture(w, h, 3);
+        const Picture before = picture;
+        sharpen(picture, 5);
+        EXPECT_EQ(picture, before) << w << "x" << h;
+    }
+}
+
+}  // namespace
+}  // namespace kobaru
