@@ -100,7 +100,7 @@ using Double4 = double __attribute__((vector_size(32)));
 using Int4 = int __attribute__((vector_size(16)));
 using Long4 = long long __attribute__((vector_size(32)));
 
-Double4 load4(const double* p) {
+[[gnu::always_inline]] inline Double4 load4(const double* p) {
     Double4 v;
     std::memcpy(&v, p, sizeof v);
     return v;
