@@ -5,11 +5,13 @@
 //       together), then creates HKEY_CURRENT_USER\PREFIX\0 … COUNT-1, each
 //       with the number "n" = its index; exit 0 when every write worked.
 //   platform_test_helper registry-limited LIMIT LENGTH
+//   platform_test_helper profile-limited FILE LIMIT LENGTH
 //       with files limited to LIMIT bytes, writes a LENGTH-character value
-//       (the registry's "LoadFolder" of the tool's key); exit 0 when the
-//       write was refused.
+//       (the registry's "LoadFolder" of the tool's key, or the profile's
+//       "General"/"UninstFile"); exit 0 when the write was refused.
 //
 // The registry folder comes from KOBARU_REGISTRY_DIR, as in the programs.
+#include "platform/profile_file.h"
 #include "platform/registry.h"
 #include "platform/registry_error.h"
 
@@ -70,6 +72,15 @@ int registryLimited(rlim_t limit, int length) {
     return kNotAsExpected;
 }
 
+int profileLimited(const QString& file, rlim_t limit, int length) {
+    limitFileSize(limit);
+    platform::ProfileFile profile(file);
+    return profile.writeString(QStringLiteral("General"), QStringLiteral("UninstFile"),
+                               QString(length, u'x'))
+               ? kNotAsExpected
+               : kAsExpected;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +89,10 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::strcmp(argv[1], "registry-limited") == 0) {
         return registryLimited(std::strtoul(argv[2], nullptr, 10), std::atoi(argv[3]));
+    }
+    if (argc == 5 && std::strcmp(argv[1], "profile-limited") == 0) {
+        return profileLimited(QString::fromLocal8Bit(argv[2]), std::strtoul(argv[3], nullptr, 10),
+                              std::atoi(argv[4]));
     }
     std::fprintf(stderr, "usage: see the comment at the top of platform_test_helper.cpp\n");
     return kUsage;

@@ -1,9 +1,11 @@
+#include "platform/profile_file.h"
 #include "platform/registry.h"
 #include "registry_test_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,23 @@ TEST(SecondProcess, RegistryWriteFailingMidwayLeavesTheFileAsItWas) {
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("HKEY_CURRENT_USER.reg")});
+}
+
+TEST(SecondProcess, ProfileWriteFailingMidwayLeavesTheFileAsItWas) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.ini"));
+    ProfileFile profile(path);
+    ASSERT_TRUE(profile.writeString(QStringLiteral("General"), QStringLiteral("UninstFile"),
+                                    QStringLiteral("/old")));
+    const QByteArray before = fileBytes(path);
+
+    EXPECT_EQ(runHelper({QStringLiteral("profile-limited"), path, QStringLiteral("4096"),
+                         QStringLiteral("100000")}),
+              0);
+
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("data.ini")});
 }
 
 }  // namespace
