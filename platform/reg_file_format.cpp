@@ -105,7 +105,8 @@ RegistryValue fromHex(std::uint32_t type, QByteArray bytes) {
         return value;
     }
     if (type == kTypeString && bytes.endsWith('\0')) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                         QStringDecoder::Flag::ConvertInitialBom);
         QString text = decoder(QByteArrayView(bytes).chopped(1));
         if (!decoder.hasError()) {
             value.type = RegistryValueType::String;
