@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace kobaru {
+
+// The top-left corner of a window of `size` centred over `owner` (outer
+// frames), the halvings truncating toward zero.
+QPoint centredOver(const QRect& owner, const QSize& size);
+
+// The same, then kept on `screen`: pushed back from the right and bottom
+// edges first, then from the left and top, so a window larger than the
+// screen sits at its top-left corner.
+QPoint centredOverOnScreen(const QRect& owner, const QSize& size, const QRect& screen);
+
+}  // namespace kobaru

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QStringList>
+
+#include <vector>
+
+class QButtonGroup;
+class QRadioButton;
+
+namespace kobaru {
+
+// A captioned group of radio buttons laid out in columns, top to bottom
+// then left to right, with the index of the selected item.
+class TRadioGroup : public QGroupBox {
+    Q_OBJECT
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+
+public:
+    TRadioGroup(const QString& caption, const QStringList& items, int columns,
+                QWidget* parent = nullptr);
+
+    // The selected item, or -1 when none is.
+    int ItemIndex() const;
+    // Selects an item; an index outside the items clears the selection.
+    // Setting it from code does not fire OnClick.
+    void SetItemIndex(int index);
+    int count() const { return static_cast<int>(buttons.size()); }
+    QRadioButton* button(int index) const { return buttons.at(static_cast<std::size_t>(index)); }
+
+signals:
+    // The user chose an item (mouse or keyboard).
+    void OnClick();
+
+private:
+    QButtonGroup* group;
+    std::vector<QRadioButton*> buttons;
+};
+
+}  // namespace kobaru
