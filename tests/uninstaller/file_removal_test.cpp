@@ -1,4 +1,5 @@
 #include "uninstaller/file_removal.h"
+#include "test_files.h"
 #include "uninstaller/texts.h"
 
 #include <QDir>
