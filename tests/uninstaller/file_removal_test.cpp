@@ -11,22 +11,12 @@
 namespace qbuninst {
 namespace {
 
-class RecordingLog : public LogSink {
-  public:
-    void AppendLogLine(const QString& prefix, const QString& name,
-                       const QString& resultWord) override {
-        lines.append(prefix + u' ' + name + u' ' + resultWord);
-    }
-    QStringList lines;
-};
+using testing::RecordingLog;
 
 class DeleteInstalledFileTest : public ::testing::Test {
   protected:
     QString make(const QString& name, QFileDevice::Permissions permissions = {}) {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.close();
+        const QString path = testing::writeFile(folder.filePath(name));
         if (permissions) {
             QFile::setPermissions(path, permissions);
         }
