@@ -1,0 +1,89 @@
+#include "platform/process_handle.h"
+#include "platform/process_start.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <csignal>
+
+namespace platform {
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ProcessTest : public ::testing::TestWithParam<bool> {
+  protected:
+    ProcessHandle openHandle(pid_t pid) const {
+        return GetParam() ? ProcessHandle::openPolling(pid) : ProcessHandle::open(pid);
+    }
+    QTemporaryDir folder;
+};
+
+TEST_P(ProcessTest, EndOfOwnChildIsSeenBeforeItIsReaped) {
+    const pid_t pid = startProcess("/bin/sleep", {"60"}, folder.path());
+    ASSERT_GT(pid, 0);
+    const ProcessHandle handle = openHandle(pid);
+    ASSERT_TRUE(handle.isValid());
+    EXPECT_FALSE(handle.hasEnded());
+    ::kill(pid, SIGTERM);
+    handle.waitForEnd();
+    EXPECT_TRUE(handle.hasEnded());
+    ::waitpid(pid, nullptr, 0);
+}
+
+TEST_P(ProcessTest, WaitsForAProcessThatIsNotOurChild) {
+    // The shell starts sleep in the background and ends: sleep is then
+    // nobody's child of ours.
+    const pid_t shell = startProcess("/bin/sh", {"-c", "sleep 60 & echo $! > pid"}, folder.path());
+    ASSERT_GT(shell, 0);
+    ::waitpid(shell, nullptr, 0);
+    const pid_t grandchild = readFile(folder.filePath("pid")).trimmed().toInt();
+    ASSERT_GT(grandchild, 0);
+    const ProcessHandle handle = openHandle(grandchild);
+    ASSERT_TRUE(handle.isValid());
+    EXPECT_FALSE(handle.hasEnded());
+    ::kill(grandchild, SIGTERM);
+    handle.waitForEnd();
+    EXPECT_TRUE(handle.hasEnded());
+}
+
+INSTANTIATE_TEST_SUITE_P(PidfdAndPolling, ProcessTest, ::testing::Bool());
+
+TEST(ProcessHandle, NoProcessMeansNothingToWaitFor) {
+    for (const pid_t pid : {-1, 0}) {
+        const ProcessHandle handle = ProcessHandle::open(pid);
+        EXPECT_FALSE(handle.isValid());
+        EXPECT_TRUE(handle.hasEnded());
+        handle.waitForEnd();
+    }
+}
+
+TEST(StartProcess, ArgumentsArriveUnchangedInTheWorkingFolder) {
+    QTemporaryDir folder;
+    const QString text = QStringLiteral("/u/tmp/a b  \"c\" $HOME;x");
+    const pid_t pid =
+        startProcess("/bin/sh", {"-c", "printf %s \"$1\" > out", "sh", text}, folder.path());
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_EQ(readFile(folder.filePath("out")), text.toUtf8());
+}
+
+TEST(StartProcess, MissingOrNonExecutableProgramIsNotStarted) {
+    QTemporaryDir folder;
+    EXPECT_EQ(startProcess(folder.filePath("missing"), {}, folder.path()), -1);
+    QFile plain(folder.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("#!/bin/sh\n");
+    plain.close();
+    EXPECT_EQ(startProcess(plain.fileName(), {}, folder.path()), -1);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qbuninst {
+
+enum class StartMode {
+    FirstStage,   // "/s": started by the system's uninstall entry
+    SecondStage,  // "/u" + data file: the temporary copy
+    Advice,       // anything else: tell the user where to uninstall from
+};
+
+struct StartRequest {
+    StartMode mode = StartMode::Advice;
+    QString dataFile;  // second stage only
+};
+
+// The argument text: the arguments after the program name joined by single
+// blanks, without the blanks that follow the program name.
+QString argumentText(const QStringList& arguments);
+
+// "/s…" first stage; "/u" + path second stage (the whole rest is the path,
+// blanks included); anything else, and "/S" or "/U", the advice.
+StartRequest parseArgumentText(const QString& text);
+
+}  // namespace qbuninst

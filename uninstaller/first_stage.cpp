@@ -1,0 +1,105 @@
+#include "uninstaller/first_stage.h"
+
+#include "platform/atomic_file.h"
+#include "platform/file_reader.h"
+#include "platform/named_event.h"
+#include "platform/path_rules.h"
+#include "platform/private_temp_folder.h"
+#include "platform/process_handle.h"
+#include "platform/process_start.h"
+#include "platform/tick_count.h"
+#include "platform/unique_fd.h"
+#include "uninstaller/second_stage.h"
+#include "uninstaller/uninstall_block.h"
+#include "uninstaller/uninstall_data.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace qbuninst {
+namespace {
+
+constexpr int kEventPollMs = 200;
+
+// The running program, copied byte for byte into the private folder and
+// made executable for the user only.
+bool copyProgram(const QString& image, const QString& copy) {
+    QByteArray bytes;
+    if (platform::readWholeFile(image, bytes) != platform::ReadResult::Read ||
+        platform::writeFileAtomically(copy, bytes) != platform::AtomicWriteResult::Written) {
+        return false;
+    }
+    return QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+}  // namespace
+
+QString dataFilePath(const QString& folder, std::uint32_t tick) {
+    return platform::AppendBackslash(folder) + QStringLiteral("$$$qbuninst") +
+           QString::number(static_cast<qint32>(tick)) + QStringLiteral(".ini");
+}
+
+bool writeDataFile(const QString& path, const QByteArray& body) {
+    platform::UniqueFd file(::open(QFile::encodeName(path).constData(),
+                                   O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file.isValid()) {
+        return false;
+    }
+    qsizetype written = 0;
+    while (written < body.size()) {
+        const ssize_t result = ::write(file.get(), body.constData() + written,
+                                       static_cast<size_t>(body.size() - written));
+        if (result <= 0) {
+            return false;
+        }
+        written += result;
+    }
+    return true;
+}
+
+int RunFirstStage(const FirstStageContext& context) {
+    std::optional<QByteArray> body = ReadAppendedBlock(context.programImage);
+    if (!body) {
+        context.showError(ErrorNumber::ReadData);
+        return 0;
+    }
+    const QString folder = platform::privateTempFolder();
+    if (folder.isEmpty()) {
+        context.showError(ErrorNumber::WriteData);
+        return 0;
+    }
+    const QString dataFile = dataFilePath(folder, platform::tickCount());
+    UnscrambleBody(*body);
+    if (!writeDataFile(dataFile, *body)) {
+        context.showError(ErrorNumber::WriteData);
+        return 0;
+    }
+    body.reset();
+    UninstallData(dataFile).writeGeneral(context.ownProgramPath, ::getpid());
+
+    const QString copy = platform::AppendBackslash(folder) + QStringLiteral("qbuninst.bin");
+    copyProgram(context.programImage, copy);
+
+    platform::NamedEvent event;
+    event.create(kSyncEventName);
+    const pid_t secondStage =
+        platform::startProcess(copy, {QStringLiteral("/u") + dataFile}, folder);
+    if (secondStage <= 0) {
+        context.showError(ErrorNumber::Start);
+        return 0;
+    }
+    // Released by the event; a second stage that ends without setting it
+    // (it crashed, or was killed) must not leave this process waiting for
+    // ever.
+    const platform::ProcessHandle child = platform::ProcessHandle::open(secondStage);
+    while (!event.wait(kEventPollMs)) {
+        if (!event.isOpen() || child.hasEnded()) {
+            break;
+        }
+    }
+    return 0;
+}
+
+}  // namespace qbuninst

@@ -1,0 +1,63 @@
+#include "uninstaller/removal_phases.h"
+
+#include "platform/path_rules.h"
+#include "uninstaller/file_removal.h"
+#include "uninstaller/group_removal.h"
+#include "uninstaller/registry_removal.h"
+#include "uninstaller/texts.h"
+
+#include <array>
+
+namespace qbuninst {
+namespace {
+
+struct RegistryList {
+    const char* section;
+    platform::RegistryRoot root;
+    const char* label;
+};
+
+constexpr std::array<RegistryList, 4> kRegistryLists = {{
+    {"Registry_CURRENT_USER", platform::RegistryRoot::CurrentUser,
+     "レジストリ HKEY_CURRENT_USER \\"},
+    {"Registry_CLASSES_ROOT", platform::RegistryRoot::ClassesRoot,
+     "レジストリ HKEY_CLASSES_ROOT \\"},
+    {"Registry_LOCAL_MACHINE", platform::RegistryRoot::LocalMachine,
+     "レジストリ HKEY_LOCAL_MACHINE \\"},
+    {"Registry_USERS", platform::RegistryRoot::Users, "レジストリ HKEY_USERS \\"},
+}};
+
+}  // namespace
+
+QStringList removeInstalledFiles(const UninstallData& data, LogSink& log) {
+    QStringList folders;
+    for (const QString& entry : data.list(sections::kFiles)) {
+        if (entry.endsWith(platform::kPathDelimiter)) {
+            folders.append(entry);
+            continue;
+        }
+        const bool deleted = DeleteInstalledFile(entry, log);
+        log.AppendLogLine(texts::kFilePrefix, entry, texts::resultWord(deleted));
+    }
+    return folders;
+}
+
+void removeMenuGroups(const UninstallData& data, RegistryAccess& registry, LogSink& log) {
+    const bool common = data.commonGroup();
+    for (const QString& group : data.list(sections::kGroup)) {
+        if (RemoveGroupFolder(common, group, registry)) {
+            log.AppendLogLine(texts::kMenuPrefix, group, texts::kDeleted);
+        }
+    }
+}
+
+void removeRegistryKeys(const UninstallData& data, RegistryAccess& registry, LogSink& log) {
+    for (const RegistryList& list : kRegistryLists) {
+        for (const QString& path : data.list(QString::fromLatin1(list.section))) {
+            const bool deleted = DeleteRegistryEntry(registry, list.root, path);
+            log.AppendLogLine(QString::fromUtf8(list.label), path, texts::resultWord(deleted));
+        }
+    }
+}
+
+}  // namespace qbuninst

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+// Everything qbuninst shows or writes in words, in one place.
+namespace qbuninst::texts {
+
+inline const QString kCaption = QStringLiteral("Quillbay Uninstaller");
+
+// The string table of the error box, by number.
+inline const QString kErrorReadData =
+    QStringLiteral("アンインストール情報の読み込みに失敗しました。");
+inline const QString kErrorWriteData =
+    QStringLiteral("アンインストール情報の読み込みの際にエラーが発生しました。");
+inline const QString kErrorStart =
+    QStringLiteral("アンインストールプログラムの起動に失敗しました。");
+inline const QString kErrorInit = QStringLiteral("初期化に失敗しました。");
+
+inline const QString kConfirmQuestion =
+    QStringLiteral(" \nのアンインストールを実行してもよろしいですか？");
+inline const QString kAdvice = QStringLiteral(
+    "アンインストールは、コントロールパネルの「アプリケーションの追加と削除」から"
+    "行なってください。\n今すぐコントロールパネルを開きますか？");
+
+// Dialog texts.
+inline const QString kAppNamePlaceholder = QStringLiteral("<<APP NAME>>");
+inline const QString kWillUninstall = QStringLiteral("をアンインストールします :");
+inline const QString kUninstallDone = QStringLiteral("のアンインストールが完了しました。");
+inline const QString kCancel = QStringLiteral("キャンセル");
+inline const QString kClose = QStringLiteral("閉じる");
+inline const QString kDetails = QStringLiteral("詳細(&D)");
+inline const QString kPhaseFiles = QStringLiteral("インストールファイルを削除しています...");
+inline const QString kPhaseMenu = QStringLiteral("スタートメニュー項目を削除しています...");
+inline const QString kPhaseRegistry = QStringLiteral("レジストリ項目を削除しています...");
+
+// Message box buttons, as the system labels them in Japanese.
+inline const QString kYes = QStringLiteral("はい(&Y)");
+inline const QString kNo = QStringLiteral("いいえ(&N)");
+inline const QString kOk = QStringLiteral("OK");
+
+// Parts of the details lines.
+inline const QString kFilePrefix = QStringLiteral("ファイル");
+inline const QString kMenuPrefix = QStringLiteral("スタートメニューから");
+inline const QString kDeleted = QStringLiteral("を削除しました。");
+inline const QString kDeleteFailed = QStringLiteral("の削除に失敗しました。");
+
+inline const QString& resultWord(bool deleted) {
+    return deleted ? kDeleted : kDeleteFailed;
+}
+
+}  // namespace qbuninst::texts
