@@ -101,7 +101,8 @@ class TSaNumEdit : public QWidget {
     void SetLeftMargin(int pixels);
     int RightMargin() const { return rightMargin; }  // [2]
     void SetRightMargin(int pixels);
-    // Background; invalid means the system's window colour [clWindow].
+    // Background; invalid means the system's window colour [clWindow], to
+    // which it returns whenever the field is given a parent.
     QColor Color() const { return color; }
     void SetColor(const QColor& value);
     // Text colour while disabled; invalid means the system's grey text.

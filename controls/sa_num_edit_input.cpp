@@ -68,7 +68,12 @@ bool TSaNumEdit::event(QEvent* e) {
             const bool clipboardKey = mods == Qt::ControlModifier &&
                                       (key->key() == Qt::Key_A || key->key() == Qt::Key_C ||
                                        key->key() == Qt::Key_V || key->key() == Qt::Key_X);
+            // Enter and Esc stay with the window unless the field moves the
+            // focus on Enter.
+            const bool windowKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                                   key->key() == Qt::Key_Escape;
             const bool plainKey = (mods == Qt::NoModifier || mods == Qt::ShiftModifier) &&
+                                  (!windowKey || enterFocusMove) &&
                                   (isEditingKey(key->key()) || !typedChars(key).isEmpty());
             if (clipboardKey || plainKey) {
                 e->accept();

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,6 +114,33 @@ QGroupBox* numericFields() {
     return box;
 }
 
+// The information fields of the detail dialog: small, read-only, no margins.
+QGroupBox* pictureInfo() {
+    auto* box = new QGroupBox(QStringLiteral("変換前の画像情報"));
+    auto* grid = new QGridLayout(box);
+    const auto info = [](const QString& text, int width, bool comma) {
+        TSaNumEdit* edit = field(text, width);
+        edit->SetReadOnly(true);
+        edit->SetComma(comma);
+        edit->SetLeftMargin(0);
+        edit->SetRightMargin(0);
+        edit->SetTabStop(false);
+        return edit;
+    };
+    auto* fileSize = new QLabel(QStringLiteral("ﾌｧｲﾙｻｲｽﾞ:"));
+    auto* pictureSize = new QLabel(QStringLiteral("画像ｻｲｽﾞ:"));
+    fileSize->setStyleSheet(QStringLiteral("color: blue"));
+    pictureSize->setStyleSheet(QStringLiteral("color: blue"));
+    grid->addWidget(fileSize, 0, 0);
+    grid->addWidget(info(QStringLiteral("2345678"), 81, true), 0, 1, 1, 3);
+    grid->addWidget(pictureSize, 1, 0);
+    grid->addWidget(info(QStringLiteral("3000"), 33, false), 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("×")), 1, 2);
+    grid->addWidget(info(QStringLiteral("2000"), 33, false), 1, 3);
+    grid->setColumnStretch(4, 1);
+    return box;
+}
+
 QGroupBox* trackBars() {
     auto* box = new QGroupBox(QStringLiteral("トラックバー"));
     auto* form = new QFormLayout(box);
@@ -169,6 +197,7 @@ int main(int argc, char** argv) {
     dialog.setWindowTitle(QStringLiteral("コントロールの見本"));
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(numericFields());
+    layout->addWidget(pictureInfo());
     layout->addWidget(trackBars());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("ｷｬﾝｾﾙ"));
