@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -476,16 +477,19 @@ void TSaNumEdit::focusOutEvent(QFocusEvent* e) {
     }
     DestroyEditCaret();
     if (e->reason() == Qt::ActiveWindowFocusReason) {
-        // Another window became active; the field is still its window's
-        // active control and gets no OnExit, unless the window is closing.
-        if (!window()->isVisible()) {
-            entered = false;
-        }
-        return;
+        return;  // another window became active: still this window's active control
     }
     if (entered) {
         entered = false;
         DoExit();
+    }
+}
+
+void TSaNumEdit::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    // A closed window is left without OnExit; the next showing enters anew.
+    if (!e->spontaneous()) {
+        entered = false;
     }
 }
 

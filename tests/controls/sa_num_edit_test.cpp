@@ -291,7 +291,7 @@ TEST_F(SaNumEditTest, ActivatingAnotherWindowIsNoExit) {
     EXPECT_FALSE(edit->CaretExists());
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    QTRY_VERIFY(edit->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
     EXPECT_EQ(exits.count(), 0);
     EXPECT_EQ(enters.count(), 0);
     EXPECT_TRUE(edit->HasSelection());
@@ -335,7 +335,7 @@ TEST_F(SaNumEditTest, ArrowsMoveTheFocusOnlyWhenAsked) {
     EXPECT_TRUE(edit->hasFocus());
     edit->SetArrowFocusMove(true);
     key(Qt::Key_Down);
-    QTRY_VERIFY(other->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
     other->SetArrowFocusMove(true);
     other->SetOptions(eoArrowDown);
     QTest::keyClick(other, Qt::Key_Up);
@@ -343,7 +343,7 @@ TEST_F(SaNumEditTest, ArrowsMoveTheFocusOnlyWhenAsked) {
     EXPECT_TRUE(other->hasFocus());
     other->SetOptions(eoArrowUp);
     QTest::keyClick(other, Qt::Key_Up);
-    QTRY_VERIFY(edit->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
 }
 
 TEST_F(SaNumEditTest, EnterBeepsOrMovesTheFocus) {
@@ -351,7 +351,7 @@ TEST_F(SaNumEditTest, EnterBeepsOrMovesTheFocus) {
     EXPECT_EQ(edit->beeps, 1);
     edit->SetEnterFocusMove(true);
     key(Qt::Key_Return);
-    QTRY_VERIFY(other->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
     EXPECT_EQ(edit->beeps, 1);
 }
 
@@ -385,7 +385,7 @@ TEST(SaNumEditDialog, EachShowingOfADialogEntersTheFieldAfresh) {
         dialog.show();
         edit->setFocus();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        QTRY_COMPARE(enters.count(), showing);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return enters.count() == showing; }));
         EXPECT_TRUE(edit->HasSelection());
         QTest::keyClick(edit, Qt::Key_End);
         dialog.accept();
