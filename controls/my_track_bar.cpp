@@ -1,5 +1,6 @@
 #include "controls/my_track_bar.h"
 
+#include "controls/assign_changed.h"
 #include "controls/track_bar_style.h"
 
 #include <QKeyEvent>
@@ -47,15 +48,13 @@ void TMyTrackBar::SetThumbLength(int pixels) {
 }
 
 void TMyTrackBar::SetSelStart(int value) {
-    if (value != selStart) {
-        selStart = value;
+    if (assignChanged(selStart, value)) {
         update();
     }
 }
 
 void TMyTrackBar::SetSelEnd(int value) {
-    if (value != selEnd) {
-        selEnd = value;
+    if (assignChanged(selEnd, value)) {
         update();
     }
 }

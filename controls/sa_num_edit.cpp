@@ -3,6 +3,7 @@
 // sa_num_edit_paint.cpp.
 #include "controls/sa_num_edit.h"
 
+#include "controls/assign_changed.h"
 #include "controls/edit_caret.h"
 #include "controls/sa_num_edit_accessible.h"
 
@@ -57,51 +58,44 @@ void TSaNumEdit::SetText(const QString& text) {
 // --- properties ----------------------------------------------------------
 
 void TSaNumEdit::SetAlignment(TAlignment value) {
-    if (value != alignment) {
-        alignment = value;
+    if (assignChanged(alignment, value)) {
         layoutChanged(false, false);
     }
 }
 
 void TSaNumEdit::SetVertAlignment(TVertAlignment value) {
-    if (value != vertAlignment) {
-        vertAlignment = value;
+    if (assignChanged(vertAlignment, value)) {
         layoutChanged(false, false);
     }
 }
 
 void TSaNumEdit::SetAutoSelect(bool on) {
-    if (on != autoSelect) {
-        autoSelect = on;
+    if (assignChanged(autoSelect, on)) {
         update();
     }
 }
 
 void TSaNumEdit::SetAutoSize(bool on) {
-    if (on != autoSize) {
-        autoSize = on;
+    if (assignChanged(autoSize, on)) {
         setSizePolicy(QSizePolicy::Preferred, on ? QSizePolicy::Fixed : QSizePolicy::Preferred);
         layoutChanged(true, true);
     }
 }
 
 void TSaNumEdit::SetBorderStyle(TBorderStyle value) {
-    if (value != borderStyle) {
-        borderStyle = value;
+    if (assignChanged(borderStyle, value)) {
         layoutChanged(true, true);
     }
 }
 
 void TSaNumEdit::SetCtl3D(bool on) {
-    if (on != ctl3D) {
-        ctl3D = on;
+    if (assignChanged(ctl3D, on)) {
         layoutChanged(true, true);
     }
 }
 
 void TSaNumEdit::setMargin(int& field, int pixels, bool height) {
-    if (pixels >= 0 && pixels != field) {
-        field = pixels;
+    if (pixels >= 0 && assignChanged(field, pixels)) {
         layoutChanged(height, !height);
     }
 }
@@ -123,70 +117,51 @@ void TSaNumEdit::SetRightMargin(int pixels) {
 }
 
 void TSaNumEdit::SetColor(const QColor& value) {
-    if (value != color) {
-        color = value;
+    if (assignChanged(color, value)) {
         update();
     }
 }
 
 void TSaNumEdit::SetDisabledColor(const QColor& value) {
-    if (value != disabledColor) {
-        disabledColor = value;
+    if (assignChanged(disabledColor, value)) {
         update();
     }
 }
 
 void TSaNumEdit::SetComma(bool on) {
-    if (model.SetComma(on)) {
-        formatChanged();
-    }
+    formatChangedIf(model.SetComma(on));
 }
 
 void TSaNumEdit::SetDecimalFixed(bool on) {
-    if (model.SetDecimalFixed(on)) {
-        formatChanged();
-    }
+    formatChangedIf(model.SetDecimalFixed(on));
 }
 
 void TSaNumEdit::SetDecimalLength(int length) {
-    if (model.SetDecimalLength(length)) {
-        formatChanged();
-    }
+    formatChangedIf(model.SetDecimalLength(length));
 }
 
 void TSaNumEdit::SetIntegerFixed(bool on) {
-    if (model.SetIntegerFixed(on)) {
-        formatChanged();
-    }
+    formatChangedIf(model.SetIntegerFixed(on));
 }
 
 void TSaNumEdit::SetIntegerLength(int length) {
-    if (model.SetIntegerLength(length)) {
-        formatChanged();
-    }
+    formatChangedIf(model.SetIntegerLength(length));
 }
 
 void TSaNumEdit::SetMinus(bool on) {
-    if (model.SetMinus(on)) {
-        formatChanged();
-    }
+    formatChangedIf(model.SetMinus(on));
 }
 
 void TSaNumEdit::SetLeftMark(const QString& mark) {
-    if (model.SetLeftMark(mark)) {
-        formatChanged();
-    }
+    formatChangedIf(model.SetLeftMark(mark));
 }
 
 void TSaNumEdit::SetRightMark(const QString& mark) {
-    if (model.SetRightMark(mark)) {
-        formatChanged();
-    }
+    formatChangedIf(model.SetRightMark(mark));
 }
 
 void TSaNumEdit::SetOptions(TSaNumEditOptions value) {
-    if (value != options) {
-        options = value;
+    if (assignChanged(options, value)) {
         updateGeometry();
     }
 }
@@ -284,7 +259,10 @@ void TSaNumEdit::valueEdited(bool fireChange) {
     }
 }
 
-void TSaNumEdit::formatChanged() {
+void TSaNumEdit::formatChangedIf(bool changed) {
+    if (!changed) {
+        return;
+    }
     AdjustWidth();
     update();
     UpdateCaret();

@@ -228,6 +228,7 @@ class TSaNumEdit : public QWidget {
     void DoExit();
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
     QString typedChars(const QKeyEvent* event) const;
+    void typeChars(const QString& chars);
     void DblClick();
     void MenuPopup();
     void MenuItemClick(QAction* item);
@@ -235,7 +236,8 @@ class TSaNumEdit : public QWidget {
     void buildMenu();
     void afterInput(InputOutcome outcome);
     void valueEdited(bool fireChange);
-    void formatChanged();
+    // A display or limit setting changed: new image, width, repaint, caret.
+    void formatChangedIf(bool changed);
     void layoutChanged(bool height, bool width);
     void postFocusMove(bool next);
     void measureFont();

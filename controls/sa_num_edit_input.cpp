@@ -119,12 +119,7 @@ void TSaNumEdit::keyPressEvent(QKeyEvent* e) {
         e->ignore();
         return;
     }
-    for (qsizetype i = 0; i < chars.size(); ++i) {
-        KeyPress(chars[i]);
-        if (chars[i].isHighSurrogate() && i + 1 < chars.size()) {
-            ++i;  // one character, one answer
-        }
-    }
+    typeChars(chars);
     e->accept();
 }
 
@@ -172,6 +167,15 @@ QString TSaNumEdit::typedChars(const QKeyEvent* e) const {
         }
     }
     return chars;
+}
+
+void TSaNumEdit::typeChars(const QString& chars) {
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        KeyPress(chars[i]);
+        if (chars[i].isHighSurrogate() && i + 1 < chars.size()) {
+            ++i;  // one character, one answer
+        }
+    }
 }
 
 bool TSaNumEdit::KeyDown(int key, Qt::KeyboardModifiers shift) {
@@ -260,13 +264,7 @@ void TSaNumEdit::KeyPress(QChar key) {
 void TSaNumEdit::inputMethodEvent(QInputMethodEvent* e) {
     // A composed string arrives as typed characters, full-width digits and
     // signs narrowed (KeyPress does that for every character).
-    const QString text = e->commitString();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        KeyPress(text[i]);
-        if (text[i].isHighSurrogate() && i + 1 < text.size()) {
-            ++i;
-        }
-    }
+    typeChars(e->commitString());
     e->accept();
 }
 

@@ -1,5 +1,7 @@
 #include "controls/sa_num_edit_model.h"
 
+#include "controls/assign_changed.h"
+
 #include <algorithm>
 
 namespace kobaru {
@@ -7,11 +9,7 @@ namespace kobaru {
 namespace {
 
 bool setLength(int& field, int length) {
-    if (length < 0 || length == field) {
-        return false;
-    }
-    field = length;
-    return true;
+    return length >= 0 && assignChanged(field, length);
 }
 
 }  // namespace
@@ -35,27 +33,15 @@ bool SaNumEditModel::SetText(const QString& text) {
 }
 
 bool SaNumEditModel::SetIntegerLength(int length) {
-    if (!setLength(format.limits.IntegerLength, length)) {
-        return false;
-    }
-    reparse();
-    return true;
+    return reparseIf(setLength(format.limits.IntegerLength, length));
 }
 
 bool SaNumEditModel::SetDecimalLength(int length) {
-    if (!setLength(format.limits.DecimalLength, length)) {
-        return false;
-    }
-    reparse();
-    return true;
+    return reparseIf(setLength(format.limits.DecimalLength, length));
 }
 
 bool SaNumEditModel::SetMinus(bool minus) {
-    if (!setFlag(format.limits.Minus, minus)) {
-        return false;
-    }
-    reparse();
-    return true;
+    return reparseIf(setFlag(format.limits.Minus, minus));
 }
 
 bool SaNumEditModel::SetComma(bool comma) {
@@ -71,21 +57,11 @@ bool SaNumEditModel::SetIntegerFixed(bool fixed) {
 }
 
 bool SaNumEditModel::SetLeftMark(const QString& mark) {
-    if (mark == format.LeftMark) {
-        return false;
-    }
-    format.LeftMark = mark;
-    store(value);
-    return true;
+    return reformatIf(assignChanged(format.LeftMark, mark));
 }
 
 bool SaNumEditModel::SetRightMark(const QString& mark) {
-    if (mark == format.RightMark) {
-        return false;
-    }
-    format.RightMark = mark;
-    store(value);
-    return true;
+    return reformatIf(assignChanged(format.RightMark, mark));
 }
 
 void SaNumEditModel::SelectAll() {
@@ -206,8 +182,11 @@ void SaNumEditModel::store(const QString& newValue) {
     image = kobaru::FormatImage(value, format);
 }
 
-void SaNumEditModel::reparse() {
-    store(ParseValue(value, format.limits));
+bool SaNumEditModel::reparseIf(bool limitChanged) {
+    if (limitChanged) {
+        store(ParseValue(value, format.limits));
+    }
+    return limitChanged;
 }
 
 InputOutcome SaNumEditModel::accept(const QString& candidate, bool checkWidth) {
@@ -220,12 +199,14 @@ InputOutcome SaNumEditModel::accept(const QString& candidate, bool checkWidth) {
 }
 
 bool SaNumEditModel::setFlag(bool& flag, bool on) {
-    if (flag == on) {
-        return false;
+    return reformatIf(assignChanged(flag, on));
+}
+
+bool SaNumEditModel::reformatIf(bool changed) {
+    if (changed) {
+        store(value);
     }
-    flag = on;
-    store(value);
-    return true;
+    return changed;
 }
 
 }  // namespace kobaru

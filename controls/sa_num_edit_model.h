@@ -83,9 +83,12 @@ class SaNumEditModel {
     // Copies the value into the undo buffer; undo is available from then on.
     void SaveUndo();
     void store(const QString& newValue);
-    void reparse();
+    // After a limit change the value passes through ParseValue again.
+    bool reparseIf(bool limitChanged);
     InputOutcome accept(const QString& candidate, bool checkWidth);
     bool setFlag(bool& flag, bool on);
+    // After a display setting changed the image is made anew.
+    bool reformatIf(bool changed);
 
     NumFormat format;
     QString value;
