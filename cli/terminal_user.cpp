@@ -40,13 +40,17 @@ void TerminalUser::showProgress(int totalCount)
     total_ = totalCount;
     handled_ = 0;
     cancelRequested = false;
-    drawProgress();
+    if (interactive_) {
+        drawProgress();
+    }
 }
 
 void TerminalUser::setPaths(const QString& inputPath, const QString&)
 {
     current_ = platform::fileNamePart(inputPath);
-    drawProgress();
+    if (interactive_) {
+        drawProgress();
+    }
 }
 
 bool TerminalUser::StepProgress()

@@ -206,7 +206,7 @@ BatchResult BatchRun::run(BatchUser& user)
 {
     const QString loadFolder = platform::StripTrailingDelimiter(loadFolder_);
     const QString saveFolder = platform::StripTrailingDelimiter(saveFolder_);
-    if (!platform::FolderCheck(saveFolder)) {
+    if (!platform::FolderCheck(saveFolder_)) {
         return {BatchEnd::MissingSaveFolder, texts::missingSaveFolder(), 0};
     }
 

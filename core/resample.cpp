@@ -1,12 +1,200 @@
 #include "core/resample.h"
 
-#include "core/resample_reference.h"
+#include "core/extended_precision.h"
+#include "core/resample_footprint.h"
+#include "core/vector_clones.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+// The resampling is defined with a rounding after every extended-precision
+// step, summed pixel by pixel over each footprint. Done that way it costs a
+// dozen x87 operations per source pixel and target pixel. Here the same sum is
+// taken apart: every footprint is a rectangle and its weights are a product
+// wx * wy, so the source rows of a target row are first summed down each
+// column (vectorised, in double), then across each footprint. The two sums
+// differ from the defined one only by rounding, by far less than a bound
+// computed per pixel; a mean closer than that bound to a rounding boundary
+// (a half) is computed once more the defined way, so every byte is the
+// defined one.
 
 namespace kobaru {
+#ifdef KOBARU_COUNT_FALLBACKS
+long resampleFallbacks = 0;
+#endif
+namespace {
 
-Picture resample(const Picture& source, int width, int height)
-{
-    return resampleReference(source, width, height);
+// Error bound of one term of a sum (in units of the largest possible mean,
+// 255): the defined sum rounds each partial sum to the extended format and
+// then to double, the fast one rounds each operation to double. 2^-43 holds
+// both with a wide margin.
+constexpr double kErrorPerTerm = 0x1p-43 * 256.0;
+
+// The target pixel (tx, ty) computed the defined way: the footprint's
+// source rows top to bottom, columns left to right, each term and each
+// partial sum rounded as defined.
+void exactPixel(const Picture& source, const AxisFootprints& fx, const AxisFootprints& fy, int tx,
+                int ty, float area, std::uint8_t* out) {
+    double sum[3] = {0.0, 0.0, 0.0};
+    const double* wys = fy.weights(ty);
+    const double* wxs = fx.weights(tx);
+    for (int i = fy.first(ty), a = 0; i <= fy.last(ty); ++i, ++a) {
+        const std::uint8_t* row = source.row(i);
+        for (int j = fx.first(tx), b = 0; j <= fx.last(tx); ++j, ++b) {
+            for (int c = 0; c < 3; ++c) {
+                sum[c] = static_cast<double>(static_cast<Extended>(sum[c]) +
+                                             static_cast<Extended>(wxs[b]) *
+                                                 static_cast<Extended>(wys[a]) *
+                                                 static_cast<Extended>(row[3 * j + c]));
+            }
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        out[c] = static_cast<std::uint8_t>(
+            std::nearbyintl(static_cast<Extended>(sum[c]) / static_cast<Extended>(area)));
+    }
+}
+
+// columns[k] = sum of weights[r] * rows[r][k] over the footprint's rows.
+KOBARU_VECTOR_CLONES void sumRowsDown(const Picture& source, int firstRow, int rowCount,
+                                      const double* weights, double* columns, std::size_t length) {
+    const std::uint8_t* row = source.row(firstRow);
+    const double w0 = weights[0];
+    for (std::size_t k = 0; k < length; ++k) {
+        columns[k] = w0 * static_cast<double>(row[k]);
+    }
+    for (int r = 1; r < rowCount; ++r) {
+        row = source.row(firstRow + r);
+        const double w = weights[r];
+        for (std::size_t k = 0; k < length; ++k) {
+            columns[k] += w * static_cast<double>(row[k]);
+        }
+    }
+}
+
+// The horizontal footprints padded to one number of taps: taps past a
+// footprint's end have weight 0 and read a zero column, so every target
+// pixel runs the same short loop. Adding 0 changes no sum.
+struct PaddedTaps {
+    PaddedTaps(const AxisFootprints& fx, int width) : taps(fx.maxCount()) {
+        firstColumn.resize(static_cast<std::size_t>(width));
+        weights.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(taps), 0.0);
+        for (int tx = 0; tx < width; ++tx) {
+            firstColumn[static_cast<std::size_t>(tx)] = 3 * static_cast<std::size_t>(fx.first(tx));
+            std::copy_n(fx.weights(tx), fx.count(tx),
+                        weights.begin() + static_cast<std::ptrdiff_t>(tx) * taps);
+        }
+    }
+    int taps;
+    std::vector<std::size_t> firstColumn;
+    std::vector<double> weights;
+};
+
+// Four doubles processed as one: the three channels of a pixel and one lane
+// that is ignored. Plain IEEE operations lane by lane.
+using Double4 = double __attribute__((vector_size(32)));
+using Int4 = int __attribute__((vector_size(16)));
+using Long4 = long long __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline Double4 load4(const double* p) {
+    Double4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// means[3 tx + c] = sum over the footprint of tx of wx * columns, / area.
+// Each pixel reads and writes four doubles: its three channels and the next
+// pixel's first, which is written again with its right value as the loop
+// goes on (`columns` and `means` have one spare double at the end).
+KOBARU_VECTOR_CLONES void sumAcross(const PaddedTaps& taps, const double* columns,
+                                    double reciprocal, int width, double* means) {
+    const int n = taps.taps;
+    for (int tx = 0; tx < width; ++tx) {
+        const double* wx = taps.weights.data() + static_cast<std::ptrdiff_t>(tx) * n;
+        const double* column = columns + taps.firstColumn[static_cast<std::size_t>(tx)];
+        Double4 sum = {0.0, 0.0, 0.0, 0.0};
+        for (int b = 0; b < n; ++b, column += 3) {
+            sum += wx[b] * load4(column);
+        }
+        sum *= reciprocal;
+        std::memcpy(means + 3 * static_cast<std::ptrdiff_t>(tx), &sum, sizeof sum);
+    }
+}
+
+// Rounds every mean to the nearest byte; answers whether any lay within
+// `bound` of a half, where the rounding has to be decided the defined way.
+// Far from a half, adding one half and truncating rounds to nearest (the
+// means are never negative).
+KOBARU_VECTOR_CLONES bool roundMeans(const double* means, std::size_t count, double bound,
+                                     std::uint8_t* out) {
+    Long4 nearAHalf = {0, 0, 0, 0};
+    std::size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const Double4 m = load4(means + k);
+        const Double4 distance =
+            m - __builtin_convertvector(__builtin_convertvector(m, Int4), Double4) - 0.5;
+        nearAHalf |= (distance <= bound) & (distance >= -bound);
+        const Int4 rounded = __builtin_convertvector(m + 0.5, Int4);
+        for (int i = 0; i < 4; ++i) {
+            out[k + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(rounded[i]);
+        }
+    }
+    bool any = (nearAHalf[0] | nearAHalf[1] | nearAHalf[2] | nearAHalf[3]) != 0;
+    for (; k < count; ++k) {
+        const double m = means[k];
+        const double distance = (m - static_cast<double>(static_cast<int>(m))) - 0.5;
+        any = any || (distance <= bound && distance >= -bound);
+        out[k] = static_cast<std::uint8_t>(static_cast<int>(m + 0.5));
+    }
+    return any;
+}
+
+bool nearHalf(double mean, double bound) {
+    const double distance = (mean - static_cast<double>(static_cast<int>(mean))) - 0.5;
+    return distance <= bound && distance >= -bound;
+}
+
+}  // namespace
+
+Picture resample(const Picture& source, int width, int height) {
+    assert(source.format() == PixelFormat::Rgb24);
+    assert(source.width() >= 1 && source.height() >= 1 && width >= 1 && height >= 1);
+    const AxisFootprints fx(source.width(), width);
+    const AxisFootprints fy(source.height(), height);
+    const PaddedTaps taps(fx, width);
+    const float area = resampleArea(source.width(), source.height(), width, height);
+    // A product with the reciprocal is within two units in the last place of
+    // the quotient: well inside the bound.
+    const double reciprocal = 1.0 / static_cast<double>(area);
+
+    Picture target = Picture::rgb(width, height);
+    const std::size_t rowLength = source.stride();
+    // Zero columns after the last one, for the padding taps.
+    std::vector<double> columns(rowLength + 3 * static_cast<std::size_t>(taps.taps) + 1, 0.0);
+    std::vector<double> means(3 * static_cast<std::size_t>(width) + 1);
+    for (int ty = 0; ty < height; ++ty) {
+        sumRowsDown(source, fy.first(ty), fy.count(ty), fy.weights(ty), columns.data(), rowLength);
+        sumAcross(taps, columns.data(), reciprocal, width, means.data());
+        const int terms = taps.taps * fy.count(ty) + taps.taps + fy.count(ty) + 8;
+        const double bound = terms * kErrorPerTerm;
+        std::uint8_t* out = target.row(ty);
+        if (roundMeans(means.data(), 3 * static_cast<std::size_t>(width), bound, out)) {
+            for (int tx = 0; tx < width; ++tx) {
+                const double* m = means.data() + 3 * tx;
+                if (nearHalf(m[0], bound) || nearHalf(m[1], bound) || nearHalf(m[2], bound)) {
+                    exactPixel(source, fx, fy, tx, ty, area, out + 3 * tx);
+#ifdef KOBARU_COUNT_FALLBACKS
+                    ++resampleFallbacks;
+#endif
+                }
+            }
+        }
+    }
+    return target;
 }
 
 }  // namespace kobaru

@@ -6,11 +6,7 @@
 #include <vector>
 
 namespace kobaru {
-namespace {
-
-// The part of the cell [index, index + 1] inside [lo, hi], by the first case
-// that applies; stored as a double.
-double coverage(int index, double lo, double hi)
+double resampleCoverage(int index, double lo, double hi)
 {
     const Extended j = index;
     if (j > lo && j + 1 < hi) {
@@ -24,8 +20,6 @@ double coverage(int index, double lo, double hi)
     }
     return static_cast<double>(static_cast<Extended>(hi) - static_cast<Extended>(lo));
 }
-
-}  // namespace
 
 Picture resampleReference(const Picture& source, int width, int height)
 {
@@ -57,10 +51,10 @@ Picture resampleReference(const Picture& source, int width, int height)
             const int iEnd = static_cast<int>(std::floor(y1));
             const int jEnd = static_cast<int>(std::floor(x1));
             for (int i = static_cast<int>(std::floor(y0)); i <= iEnd; ++i) {
-                const double wy = coverage(i, y0, y1);
+                const double wy = resampleCoverage(i, y0, y1);
                 const std::uint8_t* row = sourceRows[static_cast<std::size_t>(i)];
                 for (int j = static_cast<int>(std::floor(x0)); j <= jEnd; ++j) {
-                    const double wx = coverage(j, x0, x1);
+                    const double wx = resampleCoverage(j, x0, x1);
                     for (int c = 0; c < 3; ++c) {
                         const Extended value = row[3 * j + c];
                         sum[c] = static_cast<double>(

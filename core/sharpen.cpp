@@ -1,5 +1,7 @@
 #include "core/sharpen.h"
 
+#include "core/vector_clones.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -12,6 +14,55 @@ int sharpenBlendWeight(int sharp)
     return k == 0 ? 1 : k;
 }
 
+namespace {
+
+// One row of the sharpening, with the blend weight known at compile time so
+// that the division becomes a multiplication and the loop is vectorised.
+template <int K>
+KOBARU_VECTOR_CLONES void sharpenRow(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down,
+                std::uint8_t* out, std::size_t stride)
+{
+    constexpr int centreWeight = 5 + K;
+    constexpr int divisor = K + 1;
+    for (std::size_t i = 3; i < stride - 3; ++i) {
+        const int v = (centreWeight * mid[i] - up[i] - mid[i - 3] - mid[i + 3] - down[i]) / divisor;
+        out[i] = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+    }
+}
+
+// Any other weight (a level above 5 read from stored settings).
+void sharpenRowWithWeight(int k, const std::uint8_t* up, const std::uint8_t* mid,
+                          const std::uint8_t* down, std::uint8_t* out, std::size_t stride)
+{
+    for (std::size_t i = 3; i < stride - 3; ++i) {
+        const int v = ((5 + k) * mid[i] - up[i] - mid[i - 3] - mid[i + 3] - down[i]) / (k + 1);
+        out[i] = static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+    }
+}
+
+using RowFunction = void (*)(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
+                             std::uint8_t*, std::size_t);
+
+RowFunction rowFunctionFor(int k)
+{
+    switch (k) {
+    case 8:
+        return sharpenRow<8>;
+    case 6:
+        return sharpenRow<6>;
+    case 4:
+        return sharpenRow<4>;
+    case 2:
+        return sharpenRow<2>;
+    case 1:
+        return sharpenRow<1>;
+    default:
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 void sharpen(Picture& picture, int sharp)
 {
     const int w = picture.width();
@@ -20,8 +71,7 @@ void sharpen(Picture& picture, int sharp)
         return;
     }
     const int k = sharpenBlendWeight(sharp);
-    const int centreWeight = 5 + k;
-    const int divisor = k + 1;
+    const RowFunction fastRow = rowFunctionFor(k);
     const std::size_t stride = picture.stride();
 
     // Three rows of the unsharpened picture are enough: the row above the
@@ -31,13 +81,11 @@ void sharpen(Picture& picture, int sharp)
     for (int y = 1; y < h - 1; ++y) {
         std::uint8_t* row = picture.row(y);
         std::copy_n(row, stride, current.begin());
-        const std::uint8_t* up = above.data();
-        const std::uint8_t* mid = current.data();
-        const std::uint8_t* down = picture.row(y + 1);  // not yet written
-        for (std::size_t i = 3; i < stride - 3; ++i) {
-            const int v = (centreWeight * mid[i] - up[i] - mid[i - 3] - mid[i + 3] - down[i]) /
-                          divisor;
-            row[i] = static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+        // The row below has not been written yet.
+        if (fastRow != nullptr) {
+            fastRow(above.data(), current.data(), picture.row(y + 1), row, stride);
+        } else {
+            sharpenRowWithWeight(k, above.data(), current.data(), picture.row(y + 1), row, stride);
         }
         above.swap(current);
     }

@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The first byte picks the decoding settings; the rest is the file.
     const std::uint8_t settings = data[0];
     kobaru::JpegImage image;
-    image.setMemoryLimit(64u << 20);
+    // Small pictures only: the point is the parsing, and big ones are slow
+    // under the sanitizers.
+    image.setMemoryLimit(4u << 20);
     try {
         image.loadFromBytes(QByteArray(reinterpret_cast<const char*>(data + 1),
                                        static_cast<qsizetype>(size - 1)));

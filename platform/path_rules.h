@@ -1,11 +1,20 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-// The path rules of the tool: where a path's folder part ends, what its file
-// name and extension are, and how a folder text loses its trailing delimiter.
+#include <functional>
+
+// The path rules of both programs: where a path's folder part ends, what its
+// file name and extension are, how a folder text gains or loses its trailing
+// delimiter, and how a path is shortened to fit a display.
+//
 // On Linux the delimiter is "/" and there are no drives: the root folder "/"
-// plays the part of a drive root.
+// plays the part of a drive root ("/" stripped is "", and FolderCheck then
+// tests "" + "/"). The Windows rules ("\" and ":" as delimiters, drives
+// "C:", Shift-JIS text in which a "\" that is the second byte of a double-byte
+// character is no delimiter) are in namespace windows_paths below, for a
+// Windows build to switch to.
 namespace platform {
 
 inline constexpr char16_t kPathDelimiter = u'/';
@@ -13,6 +22,10 @@ inline constexpr char16_t kPathDelimiter = u'/';
 // Removes one trailing delimiter, if there is one ("/a/b/" -> "/a/b",
 // "/" -> "", "/a//" -> "/a/").
 QString StripTrailingDelimiter(const QString& folder);
+
+// Appends a delimiter to a non-empty path that does not end in one, so a
+// name can follow ("/tmp" -> "/tmp/", "" stays "").
+QString AppendBackslash(const QString& folder);
 
 // The text before the last delimiter; the root folder keeps its delimiter
 // ("/x.jpg" -> "/"). A path without a delimiter gives "".
@@ -29,7 +42,48 @@ QString joinPath(const QString& folder, const QString& name);
 
 // Whether the path, after StripTrailingDelimiter, names an existing folder;
 // tested once more with the delimiter appended, so "/" (stripped to "")
-// passes as the root.
+// passes as the root. The empty path names no folder.
 bool FolderCheck(const QString& path);
 
+// The pixel width of a text in the font of the display it is meant for.
+using TextWidth = std::function<int(const QString&)>;
+
+// The path as it fits in `maxWidth` pixels: unchanged when it fits, else with
+// its leading folders replaced one by one by ".../" ("/home/u/Pictures/2024"
+// -> "/.../Pictures/2024" -> ".../2024" -> "2024"), stopping as soon as it
+// fits or only the name is left.
+QString ShortenPath(const QString& path, int maxWidth, const TextWidth& textWidth);
+
+// The path with every component in its long form. Linux has no short 8.3
+// aliases, so every path is its own long form.
+QString ExpandLongPath(const QString& path);
+
+namespace windows_paths {
+
+// Whether a byte starts a double-byte character in Shift-JIS.
+bool isLeadByte(char byte);
+
+QByteArray StripTrailingDelimiter(const QByteArray& folder);
+QByteArray AppendBackslash(const QByteArray& folder);
+
+// Before the last "\" or ":", keeping the delimiter of a drive: "C:\x.jpg"
+// -> "C:\", "C:x.jpg" -> "C:", "C:\a\x.jpg" -> "C:\a".
+QByteArray folderPart(const QByteArray& path);
+QByteArray fileNamePart(const QByteArray& path);
+QByteArray extensionPart(const QByteArray& path);
+
+// The drive ("C:") stays in front until only the drive and the name are
+// left: "C:\Program Files\Tools\Photos" -> "C:\...\Tools\Photos" ->
+// "C:\...\Photos" -> "...\Photos" -> "Photos".
+QByteArray ShortenPath(const QByteArray& path, int maxWidth,
+                       const std::function<int(const QByteArray&)>& textWidth);
+
+// Walks from the last component to the drive, asking `findLongName` for the
+// long name of each ("" when the component is missing). A path that does not
+// begin with a drive (a network path "\\server\share\x.jpg", a relative
+// path) is returned unchanged.
+QByteArray ExpandLongPath(const QByteArray& path,
+                          const std::function<QByteArray(const QByteArray&)>& findLongName);
+
+}  // namespace windows_paths
 }  // namespace platform

@@ -1,0 +1,76 @@
+// Speed of the picture kernels on photo-sized pictures.
+#include "core/picture.h"
+#include "core/resample.h"
+#include "core/resample_reference.h"
+#include "core/sharpen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+using kobaru::Picture;
+
+Picture photoLike(int width, int height)
+{
+    std::mt19937 random(1);
+    Picture picture = Picture::rgb(width, height);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = picture.row(y);
+        for (int x = 0; x < width; ++x) {
+            const int noise = static_cast<int>(random() % 24);
+            row[3 * x] = static_cast<std::uint8_t>((x / 8 + noise) & 0xFF);
+            row[3 * x + 1] = static_cast<std::uint8_t>((y / 6 + noise) & 0xFF);
+            row[3 * x + 2] = static_cast<std::uint8_t>(((x + y) / 16 + noise) & 0xFF);
+        }
+    }
+    return picture;
+}
+
+const Picture& source()
+{
+    static const Picture picture = photoLike(3840, 2160);
+    return picture;
+}
+
+void resampleTo(benchmark::State& state, int width, int height)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kobaru::resample(source(), width, height));
+    }
+    state.SetItemsProcessed(state.iterations() * source().width() * source().height());
+}
+
+void BM_Resample_3840x2160_to_160(benchmark::State& state) { resampleTo(state, 160, 90); }
+void BM_Resample_3840x2160_to_1600(benchmark::State& state) { resampleTo(state, 1600, 900); }
+void BM_Resample_3840x2160_to_3999(benchmark::State& state) { resampleTo(state, 3999, 2249); }
+
+void BM_ResampleReference_3840x2160_to_1600(benchmark::State& state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kobaru::resampleReference(source(), 1600, 900));
+    }
+    state.SetItemsProcessed(state.iterations() * source().width() * source().height());
+}
+
+void BM_Sharpen_1600x900(benchmark::State& state)
+{
+    const Picture start = photoLike(1600, 900);
+    for (auto _ : state) {
+        Picture picture = start;
+        kobaru::sharpen(picture, static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(picture);
+    }
+    state.SetItemsProcessed(state.iterations() * 1600 * 900);
+}
+
+BENCHMARK(BM_Resample_3840x2160_to_160)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Resample_3840x2160_to_1600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Resample_3840x2160_to_3999)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResampleReference_3840x2160_to_1600)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Sharpen_1600x900)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,41 @@
+#include "core/resample_footprint.h"
+
+#include "core/resample_reference.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace kobaru {
+
+AxisFootprints::AxisFootprints(int sourceLength, int targetLength)
+{
+    const auto n = static_cast<std::size_t>(targetLength);
+    first_.resize(n);
+    last_.resize(n);
+    offset_.resize(n);
+    const double scale = static_cast<double>(static_cast<Extended>(sourceLength) / targetLength);
+    for (int t = 0; t < targetLength; ++t) {
+        const double lo = static_cast<double>(static_cast<Extended>(t) * scale);
+        const double hi =
+            static_cast<double>(static_cast<Extended>(t + 1) * scale - ResampleEpsilon);
+        const int a = static_cast<int>(std::floor(lo));
+        const int b = static_cast<int>(std::floor(hi));
+        const auto i = static_cast<std::size_t>(t);
+        first_[i] = a;
+        last_[i] = b;
+        offset_[i] = weights_.size();
+        for (int cell = a; cell <= b; ++cell) {
+            weights_.push_back(resampleCoverage(cell, lo, hi));
+        }
+        maxCount_ = std::max(maxCount_, b - a + 1);
+    }
+}
+
+float resampleArea(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight)
+{
+    return static_cast<float>(
+        static_cast<Extended>(static_cast<std::int64_t>(sourceWidth) * sourceHeight) /
+        targetWidth / targetHeight);
+}
+
+}  // namespace kobaru

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace kobaru {
+
+// Where the footprints of the target pixels of one axis lie on the source:
+// for every target index t, the source cells first(t)..last(t) and their
+// coverage weights, computed exactly as the resampling defines them
+// (extended-precision edges stored as doubles, the edge pulled in by
+// ResampleEpsilon).
+class AxisFootprints {
+public:
+    AxisFootprints(int sourceLength, int targetLength);
+
+    int first(int t) const { return first_[static_cast<std::size_t>(t)]; }
+    int last(int t) const { return last_[static_cast<std::size_t>(t)]; }
+    int count(int t) const { return last(t) - first(t) + 1; }
+    // The weights of cells first(t)..last(t), in that order.
+    const double* weights(int t) const
+    {
+        return weights_.data() + offset_[static_cast<std::size_t>(t)];
+    }
+    int maxCount() const { return maxCount_; }
+
+private:
+    std::vector<int> first_;
+    std::vector<int> last_;
+    std::vector<std::size_t> offset_;
+    std::vector<double> weights_;
+    int maxCount_ = 0;
+};
+
+// The area divisor of a resampling: (W x H) / w / h in extended precision,
+// stored as a 32-bit float.
+float resampleArea(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight);
+
+}  // namespace kobaru

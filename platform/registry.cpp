@@ -1,0 +1,84 @@
+#include "platform/registry.h"
+
+#include "platform/registry_store.h"
+
+#include <QDir>
+
+namespace platform {
+
+Registry::Registry() : Registry(defaultFolder()) {}
+
+Registry::Registry(const QString& folder)
+    : store_(std::make_shared<RegistryStore>(QDir::cleanPath(QDir(folder).absolutePath()))) {}
+
+QString Registry::defaultFolder() {
+    const QString chosen = qEnvironmentVariable(kRegistryFolderVariable);
+    if (!chosen.isEmpty()) {
+        return chosen;
+    }
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || QDir::isRelativePath(config)) {
+        config = QDir::homePath() + QStringLiteral("/.config");
+    }
+    return config + QStringLiteral("/kobaru/registry");
+}
+
+const QString& Registry::folder() const {
+    return store_->folder();
+}
+
+QString Registry::filePath(RegistryRoot root) const {
+    return store_->filePath(root);
+}
+
+std::optional<RegistryKey> Registry::openKey(RegistryRoot root, const QString& path,
+                                             OpenMode mode) {
+    const std::optional<QStringList> names = splitRegistryPath(path);
+    if (!names) {
+        return std::nullopt;
+    }
+    const std::optional<RegistryNode> tree = store_->load(root);
+    if (!tree) {
+        return std::nullopt;
+    }
+    if (tree->find(*names) == nullptr) {
+        if (mode == OpenMode::ExistingOnly) {
+            return std::nullopt;
+        }
+        const bool created = store_->update(root, [&](RegistryNode& current) {
+            if (current.find(*names) != nullptr) {
+                return false;  // another process made it meanwhile
+            }
+            current.findOrCreate(*names);
+            return true;
+        });
+        if (!created) {
+            return std::nullopt;
+        }
+    }
+    return RegistryKey(store_, root, *names);
+}
+
+bool Registry::deleteKey(RegistryRoot root, const QString& path) {
+    const std::optional<QStringList> names = splitRegistryPath(path);
+    if (!names || names->isEmpty()) {
+        return false;
+    }
+    bool deleted = false;
+    const bool written = store_->update(root, [&](RegistryNode& tree) {
+        RegistryNode* parent = tree.find(names->mid(0, names->size() - 1));
+        const RegistryNode* key = parent != nullptr ? parent->subKey(names->last()) : nullptr;
+        if (key == nullptr || !key->subKeys().empty()) {
+            return false;
+        }
+        deleted = parent->removeSubKey(names->last());
+        return deleted;
+    });
+    return written && deleted;
+}
+
+std::vector<RegistryNotice> Registry::takeNotices() {
+    return store_->takeNotices();
+}
+
+}  // namespace platform

@@ -1,0 +1,176 @@
+// kobaru-batch as a user runs it: the real program on real files.
+#include "core/jpeg_image.h"
+#include "test_pictures.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kobaru {
+namespace {
+
+using namespace kobaru::testing;
+
+struct Outcome {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+Outcome runBatch(const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess process;
+    process.start(QStringLiteral(KOBARU_BATCH_PATH), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+class KobaruBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(in());
+        QDir().mkpath(out());
+    }
+    QString in() const { return dir_.filePath(QStringLiteral("in")); }
+    QString out() const { return dir_.filePath(QStringLiteral("out")); }
+    QStringList outputs() const { return QDir(out()).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(KobaruBatchTest, AFolderIsListedAsTheToolListsIt)
+{
+    writeFile(in() + QStringLiteral("/b.JPG"), jpegOf(gradientPicture(300, 200)));
+    writeFile(in() + QStringLiteral("/A.jpg"), jpegOf(gradientPicture(200, 300)));
+    writeFile(in() + QStringLiteral("/c.png"), "not a jpeg");
+    const Outcome result = runBatch({QStringLiteral("-o"), out(), in()});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(outputs(), (QStringList{"A-s.jpg", "b-s.JPG"}));
+    JpegImage tall;
+    tall.loadFromFile(out() + QStringLiteral("/A-s.jpg"));
+    EXPECT_EQ(tall.width(), 107);
+    EXPECT_EQ(tall.height(), 160);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("2/2"))) << result.err.toStdString();
+}
+
+TEST_F(KobaruBatchTest, OptionsReachTheConversion)
+{
+    writeFile(in() + QStringLiteral("/p.jpg"), jpegOf(gradientPicture(300, 200)));
+    const Outcome result =
+        runBatch({QStringLiteral("-o"), out(), QStringLiteral("--side"), QStringLiteral("short"),
+                  QStringLiteral("--size"), QStringLiteral("50"), QStringLiteral("--rotate"),
+                  QStringLiteral("right90"), QStringLiteral("--suffix"), QStringLiteral("_t"),
+                  QStringLiteral("--progressive"), in() + QStringLiteral("/p.jpg")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    JpegImage written;
+    written.loadFromFile(out() + QStringLiteral("/p_t.jpg"));
+    EXPECT_EQ(written.width(), 50);  // turned to 200 x 300, the short side gets 50
+    EXPECT_EQ(written.height(), 75);
+    EXPECT_TRUE(written.isProgressive());
+}
+
+TEST_F(KobaruBatchTest, OverwritePoliciesAndTheQuestion)
+{
+    writeFile(in() + QStringLiteral("/a.jpg"), jpegOf(gradientPicture(64, 48)));
+    writeFile(in() + QStringLiteral("/b.jpg"), jpegOf(gradientPicture(64, 48)));
+    writeFile(out() + QStringLiteral("/a-s.jpg"), "old a");
+    writeFile(out() + QStringLiteral("/b-s.jpg"), "old b");
+
+    // Without a terminal nothing is replaced unless asked for.
+    EXPECT_EQ(runBatch({QStringLiteral("-o"), out(), in()}).exitCode, 0);
+    EXPECT_EQ(readFile(out() + QStringLiteral("/a-s.jpg")), "old a");
+
+    const Outcome asked = runBatch(
+        {QStringLiteral("--overwrite"), QStringLiteral("ask"), QStringLiteral("-o"), out(), in()},
+        "n\ny\n");
+    EXPECT_EQ(asked.exitCode, 0);
+    EXPECT_TRUE(asked.err.contains(QStringLiteral("上書きしますか"))) << asked.err.toStdString();
+    EXPECT_EQ(readFile(out() + QStringLiteral("/a-s.jpg")), "old a");
+    EXPECT_NE(readFile(out() + QStringLiteral("/b-s.jpg")), "old b");
+
+    EXPECT_EQ(runBatch({QStringLiteral("--overwrite=all"), QStringLiteral("-o"), out(), in()})
+                  .exitCode,
+              0);
+    EXPECT_NE(readFile(out() + QStringLiteral("/a-s.jpg")), "old a");
+}
+
+TEST_F(KobaruBatchTest, AFailureEndsTheRunWithItsTextAndExitCodeOne)
+{
+    writeFile(in() + QStringLiteral("/1.jpg"), jpegOf(gradientPicture(64, 48)));
+    writeFile(in() + QStringLiteral("/2.jpg"), "broken");
+    writeFile(in() + QStringLiteral("/3.jpg"), jpegOf(gradientPicture(64, 48)));
+    for (const char* jobs : {"1", "2"}) {
+        QDir(out()).removeRecursively();
+        QDir().mkpath(out());
+        const Outcome result =
+            runBatch({QStringLiteral("--jobs"), QLatin1String(jobs), QStringLiteral("-o"), out(), in()});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains(QStringLiteral("JPEG エラー #"))) << result.err.toStdString();
+        EXPECT_EQ(outputs(), QStringList{QStringLiteral("1-s.jpg")}) << "jobs " << jobs;
+    }
+
+    const Outcome missing = runBatch({QStringLiteral("-o"), dir_.filePath("nowhere"), in()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("保存フォルダがありません！")));
+}
+
+TEST_F(KobaruBatchTest, UsageErrorsExitWithTwo)
+{
+    const QStringList wrong[] = {
+        {},
+        {QStringLiteral("-o"), out()},
+        {QStringLiteral("--size"), QStringLiteral("7"), QStringLiteral("-o"), out(), in()},
+        {QStringLiteral("--size"), QStringLiteral("4000"), QStringLiteral("-o"), out(), in()},
+        {QStringLiteral("--sharp"), QStringLiteral("6"), QStringLiteral("-o"), out(), in()},
+        {QStringLiteral("--suffix"), QStringLiteral("a/b"), QStringLiteral("-o"), out(), in()},
+        {QStringLiteral("--suffix"), QStringLiteral("toolong"), QStringLiteral("-o"), out(), in()},
+        {QStringLiteral("--side"), QStringLiteral("diagonal"), QStringLiteral("-o"), out(), in()},
+        {QStringLiteral("--frobnicate"), QStringLiteral("-o"), out(), in()},
+    };
+    for (const QStringList& arguments : wrong) {
+        const Outcome result = runBatch(arguments);
+        EXPECT_EQ(result.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(result.err.isEmpty());
+    }
+    const Outcome help = runBatch({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("使い方")));
+}
+
+// Real photos (fetched by scripts/setup): two jobs write exactly the bytes
+// one job writes.
+TEST_F(KobaruBatchTest, TwoJobsWriteTheBytesOneJobWritesOnRealPhotos)
+{
+    const QString photos = QStringLiteral(KOBARU_PHOTOS_DIR);
+    if (QDir(photos).entryList({QStringLiteral("*.jpg")}, QDir::Files).isEmpty()) {
+        GTEST_SKIP() << "no sample photos in " << photos.toStdString() << " (run scripts/setup)";
+    }
+    const QString one = dir_.filePath(QStringLiteral("one"));
+    const QString two = dir_.filePath(QStringLiteral("two"));
+    QDir().mkpath(one);
+    QDir().mkpath(two);
+    const QStringList common = {QStringLiteral("--size"), QStringLiteral("320"),
+                                QStringLiteral("--sharp"), QStringLiteral("5"), photos};
+    ASSERT_EQ(runBatch(QStringList{QStringLiteral("-o"), one} + common).exitCode, 0);
+    ASSERT_EQ(runBatch(QStringList{QStringLiteral("--jobs"), QStringLiteral("2"),
+                                   QStringLiteral("-o"), two} +
+                       common)
+                  .exitCode,
+              0);
+    const QStringList names = QDir(one).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(names.size(), QDir(photos).entryList({QStringLiteral("*.jpg")}, QDir::Files).size());
+    EXPECT_EQ(QDir(two).entryList(QDir::Files, QDir::Name), names);
+    for (const QString& name : names) {
+        EXPECT_EQ(readFile(one + u'/' + name), readFile(two + u'/' + name)) << name.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace kobaru

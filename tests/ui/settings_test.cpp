@@ -1,0 +1,171 @@
+#include "ui/settings.h"
+
+#include "platform/registry_error.h"
+#include "registry_test_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace kobaru {
+namespace {
+
+using kobaru::testing::RegistryTestFolder;
+using platform::RegistryRoot;
+
+std::vector<SettingsValue> valuesOf(const std::vector<AppliedSetting>& applied) {
+    std::vector<SettingsValue> values;
+    for (const AppliedSetting& a : applied) {
+        values.push_back(a.value);
+    }
+    return values;
+}
+
+Settings chosenSettings() {
+    Settings s;
+    s.Top = -20;  // a window on a monitor left of or above the main one
+    s.Left = 1500;
+    s.LoadFolder = QStringLiteral("/home/ユーザー/写真/");
+    s.SaveFolder = QStringLiteral("/home/ユーザー/縮小");
+    s.Size = QStringLiteral("640");
+    s.Sharp = 5;
+    s.Quality = 0;
+    s.Prog = true;
+    s.Preview = true;
+    s.Pos = 7;  // kept as stored; the window decides what it means
+    s.AddName = QStringLiteral("_小");
+    s.Rendou = true;
+    return s;
+}
+
+class SettingsTest : public ::testing::Test {
+  protected:
+    platform::RegistryKey settingsKey() {
+        return *registry.openKey(RegistryRoot::CurrentUser, settingsKeyPath(),
+                                 platform::Registry::OpenMode::CreateIfMissing);
+    }
+
+    RegistryTestFolder folder;
+    platform::Registry registry;
+};
+
+TEST_F(SettingsTest, FirstStartGivesTheDefaultsAndCloseStoresAllTwelve) {
+    SettingsLoad load = loadSettings(registry);
+    EXPECT_TRUE(load.keyOpened);
+    EXPECT_FALSE(load.error);
+    EXPECT_TRUE(registry.openKey(RegistryRoot::CurrentUser, settingsKeyPath()));
+    EXPECT_EQ(valuesOf(load.applied),
+              (std::vector{SettingsValue::Top, SettingsValue::Left, SettingsValue::Sharp,
+                           SettingsValue::Quality, SettingsValue::AddName}));
+    for (const AppliedSetting& a : load.applied) {
+        EXPECT_FALSE(a.stored);
+    }
+    Settings expected;
+    expected.Top = 0;
+    expected.Left = 0;
+    EXPECT_EQ(load.settings, expected);
+
+    fillEmptyFolders(load.settings, QStringLiteral("/opt/kobaru"));
+    EXPECT_EQ(load.settings.LoadFolder, QStringLiteral("/opt/kobaru"));
+    EXPECT_EQ(load.settings.SaveFolder, QStringLiteral("/opt/kobaru"));
+
+    const SettingsSave save = saveSettings(registry, load.settings);
+    EXPECT_TRUE(save.keyOpened);
+    EXPECT_EQ(save.written, 12);
+    EXPECT_FALSE(save.error);
+    // All twelve, in the table's order, in the file a person can read.
+    QFile file(registry.filePath(RegistryRoot::CurrentUser));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList names;
+    const QRegularExpression valueLine(QStringLiteral("^\"(\\w+)\"="),
+                                       QRegularExpression::MultilineOption);
+    for (auto it = valueLine.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();) {
+        names.append(it.next().captured(1));
+    }
+    QStringList expectedNames;
+    for (const SettingsValue value : kSettingsOrder) {
+        expectedNames.append(settingsValueName(value));
+    }
+    EXPECT_EQ(names, expectedNames);
+}
+
+TEST_F(SettingsTest, WhatIsStoredComesBackAsStored) {
+    const Settings chosen = chosenSettings();
+    ASSERT_EQ(saveSettings(registry, chosen).written, 12);
+
+    platform::Registry nextRun(folder.path());
+    const SettingsLoad load = loadSettings(nextRun);
+    EXPECT_FALSE(load.error);
+    EXPECT_EQ(load.settings, chosen);
+    EXPECT_EQ(valuesOf(load.applied), std::vector(kSettingsOrder.begin(), kSettingsOrder.end()));
+    for (const AppliedSetting& a : load.applied) {
+        EXPECT_TRUE(a.stored);
+    }
+}
+
+TEST_F(SettingsTest, StoredEmptySuffixStaysEmpty) {
+    settingsKey().writeString(QStringLiteral("AddName"), QString());
+    const SettingsLoad load = loadSettings(registry);
+    EXPECT_EQ(load.settings.AddName, QString());
+    EXPECT_EQ(load.applied.back().value, SettingsValue::AddName);
+    EXPECT_TRUE(load.applied.back().stored);
+}
+
+TEST_F(SettingsTest, WrongTypeEndsTheLoadKeepingTheValuesBefore) {
+    ASSERT_EQ(saveSettings(registry, chosenSettings()).written, 12);
+    settingsKey().writeString(QStringLiteral("Sharp"), QStringLiteral("5"));
+
+    Settings design;
+    const SettingsLoad load = loadSettings(registry, design);
+    EXPECT_EQ(load.error, platform::registry_texts::wrongType(QStringLiteral("Sharp")));
+    EXPECT_EQ(valuesOf(load.applied),
+              (std::vector{SettingsValue::Top, SettingsValue::Left, SettingsValue::LoadFolder,
+                           SettingsValue::SaveFolder, SettingsValue::Size}));
+    Settings expected = design;
+    const Settings chosen = chosenSettings();
+    expected.Top = chosen.Top;
+    expected.Left = chosen.Left;
+    expected.LoadFolder = chosen.LoadFolder;
+    expected.SaveFolder = chosen.SaveFolder;
+    expected.Size = chosen.Size;
+    EXPECT_EQ(load.settings, expected);  // Quality and the rest were not read
+}
+
+TEST_F(SettingsTest, KeyThatCannotBeOpenedLeavesTheDesignAndWritesNothing) {
+    // The store's folder cannot be made: a file stands where it should be.
+    QFile blocker(folder.path());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(folder.path()).absolutePath()));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    Settings design = chosenSettings();
+    const SettingsLoad load = loadSettings(registry, design);
+    EXPECT_FALSE(load.keyOpened);
+    EXPECT_FALSE(load.error);
+    EXPECT_TRUE(load.applied.empty());
+    EXPECT_EQ(load.settings, design);
+
+    const SettingsSave save = saveSettings(registry, design);
+    EXPECT_FALSE(save.keyOpened);
+    EXPECT_EQ(save.written, 0);
+}
+
+TEST_F(SettingsTest, UnreadableSettingsFileIsReportedOnce) {
+    QDir().mkpath(folder.path());
+    QFile file(registry.filePath(RegistryRoot::CurrentUser));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x00\x01 not a registry file", 22);
+    file.close();
+
+    const SettingsLoad load = loadSettings(registry);
+    ASSERT_EQ(load.notices.size(), 1u);
+    EXPECT_TRUE(QFile::exists(load.notices[0].movedTo));
+    EXPECT_TRUE(load.keyOpened);
+    EXPECT_EQ(load.settings.Sharp, 3);
+    EXPECT_TRUE(loadSettings(registry).notices.empty());
+}
+
+}  // namespace
+}  // namespace kobaru

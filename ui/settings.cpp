@@ -1,0 +1,190 @@
+#include "ui/settings.h"
+
+#include "platform/registry_error.h"
+
+#include <exception>
+
+namespace kobaru {
+namespace {
+
+// Calls `visit` with the field of the settings that holds `value`.
+template <class SettingsType, class Visitor>
+void visitField(SettingsValue value, SettingsType& settings, Visitor&& visit) {
+    switch (value) {
+        case SettingsValue::Top:
+            return visit(settings.Top);
+        case SettingsValue::Left:
+            return visit(settings.Left);
+        case SettingsValue::LoadFolder:
+            return visit(settings.LoadFolder);
+        case SettingsValue::SaveFolder:
+            return visit(settings.SaveFolder);
+        case SettingsValue::Size:
+            return visit(settings.Size);
+        case SettingsValue::Sharp:
+            return visit(settings.Sharp);
+        case SettingsValue::Quality:
+            return visit(settings.Quality);
+        case SettingsValue::Prog:
+            return visit(settings.Prog);
+        case SettingsValue::Preview:
+            return visit(settings.Preview);
+        case SettingsValue::Pos:
+            return visit(settings.Pos);
+        case SettingsValue::AddName:
+            return visit(settings.AddName);
+        case SettingsValue::Rendou:
+            return visit(settings.Rendou);
+    }
+}
+
+void readField(const platform::RegistryKey& key, const QString& name, int& field) {
+    field = key.readInteger(name);
+}
+void readField(const platform::RegistryKey& key, const QString& name, bool& field) {
+    field = key.readBool(name);
+}
+void readField(const platform::RegistryKey& key, const QString& name, QString& field) {
+    field = key.readString(name);
+}
+
+void writeField(platform::RegistryKey& key, const QString& name, int field) {
+    key.writeInteger(name, field);
+}
+void writeField(platform::RegistryKey& key, const QString& name, bool field) {
+    key.writeBool(name, field);
+}
+void writeField(platform::RegistryKey& key, const QString& name, const QString& field) {
+    key.writeString(name, field);
+}
+
+// Sets the value a missing entry stands for; false when a missing entry
+// leaves the design value.
+bool applyMissing(SettingsValue value, Settings& settings) {
+    switch (value) {
+        case SettingsValue::Top:
+            settings.Top = 0;
+            return true;
+        case SettingsValue::Left:
+            settings.Left = 0;
+            return true;
+        case SettingsValue::Sharp:
+            settings.Sharp = 3;
+            return true;
+        case SettingsValue::Quality:
+            settings.Quality = 70;
+            return true;
+        case SettingsValue::AddName:
+            settings.AddName = QStringLiteral("-s");
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::optional<platform::RegistryKey> openSettingsKey(platform::Registry& registry) {
+    return registry.openKey(platform::RegistryRoot::CurrentUser, settingsKeyPath(),
+                            platform::Registry::OpenMode::CreateIfMissing);
+}
+
+}  // namespace
+
+QString settingsValueName(SettingsValue value) {
+    switch (value) {
+        case SettingsValue::Top:
+            return QStringLiteral("Top");
+        case SettingsValue::Left:
+            return QStringLiteral("Left");
+        case SettingsValue::LoadFolder:
+            return QStringLiteral("LoadFolder");
+        case SettingsValue::SaveFolder:
+            return QStringLiteral("SaveFolder");
+        case SettingsValue::Size:
+            return QStringLiteral("Size");
+        case SettingsValue::Sharp:
+            return QStringLiteral("Sharp");
+        case SettingsValue::Quality:
+            return QStringLiteral("Quality");
+        case SettingsValue::Prog:
+            return QStringLiteral("Prog");
+        case SettingsValue::Preview:
+            return QStringLiteral("Preview");
+        case SettingsValue::Pos:
+            return QStringLiteral("Pos");
+        case SettingsValue::AddName:
+            return QStringLiteral("AddName");
+        case SettingsValue::Rendou:
+            return QStringLiteral("Rendou");
+    }
+    return {};
+}
+
+QString settingsKeyPath() {
+    return QStringLiteral("Software\\Tessaline\\Kobaru");
+}
+
+SettingsLoad loadSettings(platform::Registry& registry, const Settings& design) {
+    SettingsLoad load;
+    load.settings = design;
+    std::optional<platform::RegistryKey> key = openSettingsKey(registry);
+    load.keyOpened = key.has_value();
+    if (key) {
+        try {
+            for (const SettingsValue value : kSettingsOrder) {
+                const QString name = settingsValueName(value);
+                if (key->valueExists(name)) {
+                    visitField(value, load.settings,
+                               [&](auto& field) { readField(*key, name, field); });
+                    load.applied.push_back({value, true});
+                } else if (applyMissing(value, load.settings)) {
+                    load.applied.push_back({value, false});
+                }
+            }
+        } catch (const platform::RegistryError& error) {
+            load.error = error.text();
+        }
+        key->close();
+    }
+    load.notices = registry.takeNotices();
+    return load;
+}
+
+void fillEmptyFolders(Settings& settings, const QString& programFolder) {
+    if (settings.LoadFolder.isEmpty()) {
+        settings.LoadFolder = programFolder;
+    }
+    if (settings.SaveFolder.isEmpty()) {
+        settings.SaveFolder = settings.LoadFolder;
+    }
+}
+
+SettingsSave saveSettings(platform::Registry& registry, const Settings& settings) noexcept {
+    SettingsSave save;
+    try {
+        std::optional<platform::RegistryKey> key = openSettingsKey(registry);
+        save.keyOpened = key.has_value();
+        if (!key) {
+            return save;
+        }
+        for (const SettingsValue value : kSettingsOrder) {
+            try {
+                visitField(value, settings, [&](const auto& field) {
+                    writeField(*key, settingsValueName(value), field);
+                });
+                ++save.written;
+            } catch (const platform::RegistryError& error) {
+                if (!save.error) {
+                    save.error = error.text();
+                }
+            }
+        }
+    } catch (const std::exception& error) {
+        // Out of memory, say: the window still closes.
+        if (!save.error) {
+            save.error = QString::fromLocal8Bit(error.what());
+        }
+    }
+    return save;
+}
+
+}  // namespace kobaru
