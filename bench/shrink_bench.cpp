@@ -12,8 +12,7 @@ namespace {
 
 using kobaru::Picture;
 
-Picture photoLike(int width, int height)
-{
+Picture photoLike(int width, int height) {
     std::mt19937 random(1);
     Picture picture = Picture::rgb(width, height);
     for (int y = 0; y < height; ++y) {
@@ -28,34 +27,36 @@ Picture photoLike(int width, int height)
     return picture;
 }
 
-const Picture& source()
-{
+const Picture& source() {
     static const Picture picture = photoLike(3840, 2160);
     return picture;
 }
 
-void resampleTo(benchmark::State& state, int width, int height)
-{
+void resampleTo(benchmark::State& state, int width, int height) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(kobaru::resample(source(), width, height));
     }
     state.SetItemsProcessed(state.iterations() * source().width() * source().height());
 }
 
-void BM_Resample_3840x2160_to_160(benchmark::State& state) { resampleTo(state, 160, 90); }
-void BM_Resample_3840x2160_to_1600(benchmark::State& state) { resampleTo(state, 1600, 900); }
-void BM_Resample_3840x2160_to_3999(benchmark::State& state) { resampleTo(state, 3999, 2249); }
+void BM_Resample_3840x2160_to_160(benchmark::State& state) {
+    resampleTo(state, 160, 90);
+}
+void BM_Resample_3840x2160_to_1600(benchmark::State& state) {
+    resampleTo(state, 1600, 900);
+}
+void BM_Resample_3840x2160_to_3999(benchmark::State& state) {
+    resampleTo(state, 3999, 2249);
+}
 
-void BM_ResampleReference_3840x2160_to_1600(benchmark::State& state)
-{
+void BM_ResampleReference_3840x2160_to_1600(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(kobaru::resampleReference(source(), 1600, 900));
     }
     state.SetItemsProcessed(state.iterations() * source().width() * source().height());
 }
 
-void BM_Sharpen_1600x900(benchmark::State& state)
-{
+void BM_Sharpen_1600x900(benchmark::State& state) {
     const Picture start = photoLike(1600, 900);
     for (auto _ : state) {
         Picture picture = start;

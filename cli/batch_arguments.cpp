@@ -13,8 +13,8 @@ namespace kobaru::cli {
 namespace {
 
 template <typename T, std::size_t N>
-std::optional<T> lookup(const std::array<std::pair<const char*, T>, N>& table, const QString& name)
-{
+std::optional<T> lookup(const std::array<std::pair<const char*, T>, N>& table,
+                        const QString& name) {
     for (const auto& [key, value] : table) {
         if (name == QLatin1String(key)) {
             return value;
@@ -45,8 +45,7 @@ constexpr std::array<std::pair<const char*, OverwritePolicy>, 3> kPolicies{{
     {"none", OverwritePolicy::None},
 }};
 
-std::optional<int> integerIn(const QString& text, int low, int high)
-{
+std::optional<int> integerIn(const QString& text, int low, int high) {
     bool ok = false;
     const int value = text.toInt(&ok, 10);
     if (!ok || value < low || value > high) {
@@ -56,8 +55,7 @@ std::optional<int> integerIn(const QString& text, int low, int high)
 }
 
 // The characters the suffix field of the tool refuses.
-bool isValidSuffix(const QString& suffix)
-{
+bool isValidSuffix(const QString& suffix) {
     static const QString refused = QStringLiteral("\"*,./:;<>?\\|");
     if (suffix.size() > kMaxAddNameLength) {
         return false;
@@ -72,8 +70,7 @@ bool isValidSuffix(const QString& suffix)
 
 }  // namespace
 
-QString usageText()
-{
+QString usageText() {
     return QStringLiteral(
         "使い方: kobaru-batch -o 保存フォルダ [オプション] ファイル|フォルダ...\n"
         "\n"
@@ -89,7 +86,8 @@ QString usageText()
         "  --quality N             JPEG 画質（0～100 %、既定 70）\n"
         "  --progressive           プログレッシブ JPEG で保存する\n"
         "  --rotate 回転           none（なし、既定）, right90（右90°）, left90（左90°）,\n"
-        "                          180（180°）, flip-horizontal（横反転）, flip-vertical（縦反転）\n"
+        "                          180（180°）, flip-horizontal（横反転）, "
+        "flip-vertical（縦反転）\n"
         "  --suffix 文字           ファイル名に付加する文字（6 文字まで、既定 \"-s\"）\n"
         "  --overwrite 方法        同名のファイルがあるとき: ask（確認する）, all（全て上書）,\n"
         "                          none（上書しない）。既定は端末なら ask、それ以外は none\n"
@@ -99,8 +97,7 @@ QString usageText()
         "終了コード: 0 正常終了または中止、1 変換の失敗、2 使い方の誤り\n");
 }
 
-std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, QString& error)
-{
+std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, QString& error) {
     BatchArguments result;
     bool onlySources = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -190,8 +187,7 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
     return result;
 }
 
-std::vector<BatchItem> listSources(const QStringList& sources)
-{
+std::vector<BatchItem> listSources(const QStringList& sources) {
     std::vector<BatchItem> items;
     for (const QString& source : sources) {
         if (QFileInfo(source).isDir()) {

@@ -6,23 +6,21 @@
 
 #include <QCoreApplication>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 using namespace kobaru;
 using namespace kobaru::cli;
 
 namespace {
 
-void printLine(std::FILE* stream, const QString& text)
-{
+void printLine(std::FILE* stream, const QString& text) {
     std::fprintf(stream, "%s\n", text.toUtf8().constData());
 }
 
 }  // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
@@ -48,16 +46,17 @@ int main(int argc, char* argv[])
     run.setJobs(parsed->jobs);
     const BatchResult result = run.run(user);
     switch (result.end) {
-    case BatchEnd::MissingSaveFolder:
-    case BatchEnd::Failed:
-        printLine(stderr, QStringLiteral("kobaru-batch: ") + result.errorText);
-        return 1;
-    case BatchEnd::Cancelled:
-    case BatchEnd::Aborted:
-        printLine(stderr, QStringLiteral("中止しました（%1 ファイル処理済み）").arg(result.handled));
-        return 0;
-    case BatchEnd::Completed:
-        break;
+        case BatchEnd::MissingSaveFolder:
+        case BatchEnd::Failed:
+            printLine(stderr, QStringLiteral("kobaru-batch: ") + result.errorText);
+            return 1;
+        case BatchEnd::Cancelled:
+        case BatchEnd::Aborted:
+            printLine(stderr,
+                      QStringLiteral("中止しました（%1 ファイル処理済み）").arg(result.handled));
+            return 0;
+        case BatchEnd::Completed:
+            break;
     }
     return 0;
 }

@@ -4,17 +4,16 @@
 
 #include <QByteArray>
 
+#include <unistd.h>
 #include <atomic>
 #include <csignal>
-#include <unistd.h>
 
 namespace kobaru::cli {
 namespace {
 
 std::atomic<bool> cancelRequested = false;
 
-void onInterrupt(int)
-{
+void onInterrupt(int) {
     if (cancelRequested.exchange(true)) {
         std::signal(SIGINT, SIG_DFL);
         std::raise(SIGINT);
@@ -26,17 +25,16 @@ constexpr int kBarWidth = 24;
 }  // namespace
 
 TerminalUser::TerminalUser(OverwritePolicy policy, std::FILE* input, std::FILE* output)
-    : policy_(policy), input_(input), output_(output), interactive_(::isatty(fileno(output)) != 0)
-{
-}
+    : policy_(policy),
+      input_(input),
+      output_(output),
+      interactive_(::isatty(fileno(output)) != 0) {}
 
-void TerminalUser::installCancelHandler()
-{
+void TerminalUser::installCancelHandler() {
     std::signal(SIGINT, onInterrupt);
 }
 
-void TerminalUser::showProgress(int totalCount)
-{
+void TerminalUser::showProgress(int totalCount) {
     total_ = totalCount;
     handled_ = 0;
     cancelRequested = false;
@@ -45,23 +43,20 @@ void TerminalUser::showProgress(int totalCount)
     }
 }
 
-void TerminalUser::setPaths(const QString& inputPath, const QString&)
-{
+void TerminalUser::setPaths(const QString& inputPath, const QString&) {
     current_ = platform::fileNamePart(inputPath);
     if (interactive_) {
         drawProgress();
     }
 }
 
-bool TerminalUser::StepProgress()
-{
+bool TerminalUser::StepProgress() {
     ++handled_;
     drawProgress();
     return cancelRequested;
 }
 
-void TerminalUser::closeProgress()
-{
+void TerminalUser::closeProgress() {
     if (lineOpen_) {
         std::fputc('\n', output_);
         lineOpen_ = false;
@@ -69,8 +64,7 @@ void TerminalUser::closeProgress()
     std::fflush(output_);
 }
 
-void TerminalUser::drawProgress()
-{
+void TerminalUser::drawProgress() {
     const int filled = total_ > 0 ? handled_ * kBarWidth / total_ : kBarWidth;
     QByteArray bar(kBarWidth, '.');
     bar.fill('#', filled);
@@ -91,22 +85,21 @@ void TerminalUser::drawProgress()
     std::fflush(output_);
 }
 
-OverwriteAnswer TerminalUser::askOverwrite(const QString& outputPath)
-{
+OverwriteAnswer TerminalUser::askOverwrite(const QString& outputPath) {
     switch (policy_) {
-    case OverwritePolicy::All:
-        return OverwriteAnswer::All;
-    case OverwritePolicy::None:
-        return OverwriteAnswer::No;
-    case OverwritePolicy::Ask:
-        break;
+        case OverwritePolicy::All:
+            return OverwriteAnswer::All;
+        case OverwritePolicy::None:
+            return OverwriteAnswer::No;
+        case OverwritePolicy::Ask:
+            break;
     }
     closeProgress();
-    const QByteArray question =
-        QStringLiteral("\"%1\"\nは、同名のファイルがあります。上書きしますか？\n"
-                       "  [y] 上書する  [n] 上書しない  [a] 全て上書  [c] 全て中止 > ")
-            .arg(outputPath)
-            .toUtf8();
+    const QByteArray question = QStringLiteral(
+                                    "\"%1\"\nは、同名のファイルがあります。上書きしますか？\n"
+                                    "  [y] 上書する  [n] 上書しない  [a] 全て上書  [c] 全て中止 > ")
+                                    .arg(outputPath)
+                                    .toUtf8();
     for (;;) {
         std::fputs(question.constData(), output_);
         std::fflush(output_);
@@ -116,21 +109,21 @@ OverwriteAnswer TerminalUser::askOverwrite(const QString& outputPath)
             return OverwriteAnswer::Cancel;  // no one left to answer
         }
         switch (answer[0]) {
-        case 'y':
-        case 'Y':
-            return OverwriteAnswer::Yes;
-        case 'n':
-        case 'N':
-        case '\n':
-            return OverwriteAnswer::No;
-        case 'a':
-        case 'A':
-            return OverwriteAnswer::All;
-        case 'c':
-        case 'C':
-            return OverwriteAnswer::Cancel;
-        default:
-            break;
+            case 'y':
+            case 'Y':
+                return OverwriteAnswer::Yes;
+            case 'n':
+            case 'N':
+            case '\n':
+                return OverwriteAnswer::No;
+            case 'a':
+            case 'A':
+                return OverwriteAnswer::All;
+            case 'c':
+            case 'C':
+                return OverwriteAnswer::Cancel;
+            default:
+                break;
         }
     }
 }

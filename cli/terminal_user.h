@@ -11,7 +11,7 @@ namespace kobaru::cli {
 // overwrite question answered on stdin or by the chosen policy, and Ctrl+C
 // as the cancel button (the file in work is finished first).
 class TerminalUser : public BatchUser {
-public:
+  public:
     TerminalUser(OverwritePolicy policy, std::FILE* input, std::FILE* output);
 
     void showProgress(int totalCount) override;
@@ -24,7 +24,7 @@ public:
     // Ctrl+C ends the program at once.
     static void installCancelHandler();
 
-private:
+  private:
     void drawProgress();
 
     OverwritePolicy policy_;

@@ -23,8 +23,7 @@ struct Converted {
     std::optional<QString> error;
 };
 
-Converted convertCatching(const QString& inputPath, const BatchOptions& options)
-{
+Converted convertCatching(const QString& inputPath, const BatchOptions& options) {
     try {
         return {convertFile(inputPath, options), std::nullopt};
     } catch (const ConversionError& e) {
@@ -34,25 +33,22 @@ Converted convertCatching(const QString& inputPath, const BatchOptions& options)
     }
 }
 
-void writeOutput(const QString& path, const QByteArray& bytes)
-{
+void writeOutput(const QString& path, const QByteArray& bytes) {
     switch (platform::writeFileAtomically(path, bytes)) {
-    case platform::AtomicWriteResult::Written:
-        return;
-    case platform::AtomicWriteResult::CannotCreate:
-        throw ConversionError(texts::cannotCreate(path));
-    case platform::AtomicWriteResult::WriteFailed:
-        throw ConversionError(texts::writeError());
+        case platform::AtomicWriteResult::Written:
+            return;
+        case platform::AtomicWriteResult::CannotCreate:
+            throw ConversionError(texts::cannotCreate(path));
+        case platform::AtomicWriteResult::WriteFailed:
+            throw ConversionError(texts::writeError());
     }
 }
 
-QString samePathKey(const QString& path)
-{
+QString samePathKey(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-bool fileExists(const QString& path)
-{
+bool fileExists(const QString& path) {
     const QFileInfo info(path);
     return info.exists() && !info.isDir();
 }
@@ -62,10 +58,9 @@ bool fileExists(const QString& path)
 // worker threads while the run goes on asking, and the results are written
 // strictly in list order.
 class ConversionQueue {
-public:
+  public:
     ConversionQueue(int jobs, const BatchOptions& options, BatchUser& user)
-        : jobs_(jobs), options_(options), user_(user)
-    {
+        : jobs_(jobs), options_(options), user_(user) {
         if (jobs_ > 1) {
             pool_.emplace(jobs_);
         }
@@ -75,8 +70,7 @@ public:
 
     // Hands in one ticked file; `convert` false for a file the user chose to
     // keep, which only counts.
-    void submit(const QString& inputPath, const QString& outputPath, bool convert)
-    {
+    void submit(const QString& inputPath, const QString& outputPath, bool convert) {
         Pending pending{inputPath, outputPath, samePathKey(outputPath), {}, convert};
         if (convert) {
             auto promise = std::make_shared<std::promise<Converted>>();
@@ -97,8 +91,7 @@ public:
     // pending writes `inputPath` or `outputPath` (a later file must see the
     // earlier ones on disk, as it would one at a time). False when the run
     // has to end.
-    bool makeRoomFor(const QString& inputPath, const QString& outputPath)
-    {
+    bool makeRoomFor(const QString& inputPath, const QString& outputPath) {
         const QString inputKey = samePathKey(inputPath);
         const QString outputKey = samePathKey(outputPath);
         auto touches = [&] {
@@ -109,8 +102,7 @@ public:
             }
             return false;
         };
-        while (!pending_.empty() &&
-               (static_cast<int>(pending_.size()) >= jobs_ || touches())) {
+        while (!pending_.empty() && (static_cast<int>(pending_.size()) >= jobs_ || touches())) {
             if (!writeOldest()) {
                 return false;
             }
@@ -119,8 +111,7 @@ public:
     }
 
     // Writes every pending file. False when the run has to end.
-    bool finish()
-    {
+    bool finish() {
         while (!pending_.empty()) {
             if (!writeOldest()) {
                 return false;
@@ -133,7 +124,7 @@ public:
     bool cancelled() const { return cancelled_; }
     const std::optional<QString>& failure() const { return failure_; }
 
-private:
+  private:
     struct Pending {
         QString inputPath;
         QString outputPath;
@@ -142,8 +133,7 @@ private:
         bool convert;
     };
 
-    bool writeOldest()
-    {
+    bool writeOldest() {
         Pending pending = std::move(pending_.front());
         pending_.pop_front();
         if (pending.convert) {
@@ -169,8 +159,7 @@ private:
     }
 
     // Drops the pending files unwritten; conversions not yet started are skipped.
-    void abandon()
-    {
+    void abandon() {
         abandoned_ = true;
         for (Pending& p : pending_) {
             if (p.result.valid()) {
@@ -198,12 +187,9 @@ BatchRun::BatchRun(QString loadFolder, QString saveFolder, std::vector<BatchItem
     : loadFolder_(std::move(loadFolder)),
       saveFolder_(std::move(saveFolder)),
       items_(std::move(items)),
-      options_(std::move(options))
-{
-}
+      options_(std::move(options)) {}
 
-BatchResult BatchRun::run(BatchUser& user)
-{
+BatchResult BatchRun::run(BatchUser& user) {
     const QString loadFolder = platform::StripTrailingDelimiter(loadFolder_);
     const QString saveFolder = platform::StripTrailingDelimiter(saveFolder_);
     if (!platform::FolderCheck(saveFolder_)) {
@@ -236,17 +222,17 @@ BatchResult BatchRun::run(BatchUser& user)
         bool convert = true;
         if (!overwriteAll && fileExists(outputPath)) {
             switch (user.askOverwrite(outputPath)) {
-            case OverwriteAnswer::Yes:
-                break;
-            case OverwriteAnswer::No:
-                convert = false;
-                break;
-            case OverwriteAnswer::All:
-                overwriteAll = true;
-                break;
-            case OverwriteAnswer::Cancel:
-                end = BatchEnd::Aborted;
-                break;
+                case OverwriteAnswer::Yes:
+                    break;
+                case OverwriteAnswer::No:
+                    convert = false;
+                    break;
+                case OverwriteAnswer::All:
+                    overwriteAll = true;
+                    break;
+                case OverwriteAnswer::Cancel:
+                    end = BatchEnd::Aborted;
+                    break;
             }
         }
         if (end == BatchEnd::Aborted) {

@@ -37,7 +37,7 @@ struct BatchResult {
 // before it are written, none after it. Files are replaced whole (a temporary
 // file renamed over the target), so a failed file leaves the old one intact.
 class BatchRun {
-public:
+  public:
     BatchRun(QString loadFolder, QString saveFolder, std::vector<BatchItem> items,
              BatchOptions options);
 
@@ -47,7 +47,7 @@ public:
 
     BatchResult run(BatchUser& user);
 
-private:
+  private:
     QString loadFolder_;
     QString saveFolder_;
     std::vector<BatchItem> items_;

@@ -14,7 +14,7 @@ enum class OverwriteAnswer {
 // The person a batch run reports to and asks: the tool's progress and
 // overwrite dialogs, the terminal of kobaru-batch, or a test's script.
 class BatchUser {
-public:
+  public:
     virtual ~BatchUser() = default;
 
     // The run starts: `totalCount` ticked files, the counter at 0, no cancel.

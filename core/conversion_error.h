@@ -8,53 +8,44 @@ namespace kobaru {
 
 // A failure the user is told about: its text is shown as it stands.
 class ConversionError : public std::exception {
-public:
+  public:
     explicit ConversionError(QString text) : text_(std::move(text)), utf8_(text_.toUtf8()) {}
 
     const QString& text() const noexcept { return text_; }
     const char* what() const noexcept override { return utf8_.constData(); }
 
-private:
+  private:
     QString text_;
     QByteArray utf8_;
 };
 
 namespace texts {
 
-inline QString cannotOpen(const QString& path)
-{
+inline QString cannotOpen(const QString& path) {
     return QStringLiteral("ファイル %1 は開けません").arg(path);
 }
-inline QString cannotCreate(const QString& path)
-{
+inline QString cannotCreate(const QString& path) {
     return QStringLiteral("ファイル %1 を作成できません").arg(path);
 }
-inline QString jpegError(int messageCode)
-{
+inline QString jpegError(int messageCode) {
     return QStringLiteral("JPEG エラー #%1").arg(messageCode);
 }
-inline QString readError()
-{
+inline QString readError() {
     return QStringLiteral("ストリームからの読み込みエラー");
 }
-inline QString writeError()
-{
+inline QString writeError() {
     return QStringLiteral("ストリームへの書き込みエラー");
 }
-inline QString outOfMemory()
-{
+inline QString outOfMemory() {
     return QStringLiteral("メモリが足りません");
 }
-inline QString invalidFloatOperation()
-{
+inline QString invalidFloatOperation() {
     return QStringLiteral("不正な浮動小数点数演算命令");
 }
-inline QString notAnInteger(const QString& text)
-{
+inline QString notAnInteger(const QString& text) {
     return QStringLiteral("'%1' は整数ではありません").arg(text);
 }
-inline QString missingSaveFolder()
-{
+inline QString missingSaveFolder() {
     return QStringLiteral("保存フォルダがありません！");
 }
 

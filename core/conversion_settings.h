@@ -42,8 +42,7 @@ struct ConversionSettings {
 };
 
 // The quality handed to the encoder: the library knows no quality 0.
-inline int encoderQuality(int quality)
-{
+inline int encoderQuality(int quality) {
     return quality < 1 ? 1 : quality;
 }
 

@@ -8,8 +8,7 @@
 
 namespace kobaru {
 
-QByteArray convertFile(const QString& inputPath, const BatchOptions& options)
-{
+QByteArray convertFile(const QString& inputPath, const BatchOptions& options) {
     JpegImage source;
     source.loadFromFile(inputPath);
     if (options.rotation != RotationMode::rmNone) {

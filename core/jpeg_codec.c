@@ -15,35 +15,30 @@ typedef struct ErrorManager {
     jmp_buf jump;
 } ErrorManager;
 
-static void on_error_exit(j_common_ptr cinfo)
-{
+static void on_error_exit(j_common_ptr cinfo) {
     ErrorManager* err = (ErrorManager*)cinfo->err;
     longjmp(err->jump, 1);
 }
 
-static void on_emit_message(j_common_ptr cinfo, int msg_level)
-{
+static void on_emit_message(j_common_ptr cinfo, int msg_level) {
     /* Warnings (corrupt or truncated data the library can work around) are
      * neither shown nor allowed to stop the work. */
     (void)cinfo;
     (void)msg_level;
 }
 
-static void on_output_message(j_common_ptr cinfo)
-{
+static void on_output_message(j_common_ptr cinfo) {
     (void)cinfo;
 }
 
-static void install_error_manager(ErrorManager* err)
-{
+static void install_error_manager(ErrorManager* err) {
     jpeg_std_error(&err->pub);
     err->pub.error_exit = on_error_exit;
     err->pub.emit_message = on_emit_message;
     err->pub.output_message = on_output_message;
 }
 
-static void fill_status(KobaruJpegStatus* status, const ErrorManager* err)
-{
+static void fill_status(KobaruJpegStatus* status, const ErrorManager* err) {
     status->msg_code = err->pub.msg_code;
     status->out_of_memory =
         err->pub.msg_code == JERR_OUT_OF_MEMORY || err->pub.msg_code == JERR_NO_BACKING_STORE;
@@ -62,14 +57,12 @@ typedef struct BlockSource {
     JOCTET end_of_image[2];
 } BlockSource;
 
-static void source_init(j_decompress_ptr cinfo)
-{
+static void source_init(j_decompress_ptr cinfo) {
     BlockSource* src = (BlockSource*)cinfo->src;
     src->start_of_file = TRUE;
 }
 
-static boolean source_fill(j_decompress_ptr cinfo)
-{
+static boolean source_fill(j_decompress_ptr cinfo) {
     BlockSource* src = (BlockSource*)cinfo->src;
     size_t n = src->size - src->position;
     if (n > kSourceBlock) {
@@ -94,8 +87,7 @@ static boolean source_fill(j_decompress_ptr cinfo)
     return TRUE;
 }
 
-static void source_skip(j_decompress_ptr cinfo, long num_bytes)
-{
+static void source_skip(j_decompress_ptr cinfo, long num_bytes) {
     struct jpeg_source_mgr* src = cinfo->src;
     if (num_bytes <= 0) {
         return;
@@ -108,14 +100,12 @@ static void source_skip(j_decompress_ptr cinfo, long num_bytes)
     src->bytes_in_buffer -= (size_t)num_bytes;
 }
 
-static void source_term(j_decompress_ptr cinfo)
-{
+static void source_term(j_decompress_ptr cinfo) {
     (void)cinfo;
 }
 
 static void install_source(j_decompress_ptr cinfo, BlockSource* src, const unsigned char* data,
-                           size_t size)
-{
+                           size_t size) {
     memset(src, 0, sizeof *src);
     src->pub.init_source = source_init;
     src->pub.fill_input_buffer = source_fill;
@@ -129,14 +119,12 @@ static void install_source(j_decompress_ptr cinfo, BlockSource* src, const unsig
 
 /* ---- decoding ---- */
 
-static int is_cmyk(const struct jpeg_decompress_struct* cinfo)
-{
+static int is_cmyk(const struct jpeg_decompress_struct* cinfo) {
     return cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
 }
 
 /* Header read, then the decoding parameters set; shared by both calls. */
-static void prepare_decoding(j_decompress_ptr cinfo, const KobaruDecodeOptions* options)
-{
+static void prepare_decoding(j_decompress_ptr cinfo, const KobaruDecodeOptions* options) {
     if (options->max_memory != 0) {
         cinfo->mem->max_memory_to_use = (long)options->max_memory;
     }
@@ -162,8 +150,7 @@ static void prepare_decoding(j_decompress_ptr cinfo, const KobaruDecodeOptions* 
 
 int kobaru_jpeg_read_header(const unsigned char* data, size_t size,
                             const KobaruDecodeOptions* options, KobaruJpegHeader* header,
-                            KobaruJpegStatus* status)
-{
+                            KobaruJpegStatus* status) {
     struct jpeg_decompress_struct cinfo;
     ErrorManager err;
     BlockSource src;
@@ -193,8 +180,7 @@ int kobaru_jpeg_read_header(const unsigned char* data, size_t size,
     return 1;
 }
 
-static unsigned char cmyk_channel(int value, int black, int inverted)
-{
+static unsigned char cmyk_channel(int value, int black, int inverted) {
     /* Adobe writes CMYK inverted (0 is full ink); others write it plain. */
     int ink = inverted ? value : 255 - value;
     int key = inverted ? black : 255 - black;
@@ -202,8 +188,7 @@ static unsigned char cmyk_channel(int value, int black, int inverted)
 }
 
 static void cmyk_row_to_rgb(const JSAMPLE* cmyk, unsigned char* rgb, JDIMENSION width,
-                            int inverted)
-{
+                            int inverted) {
     JDIMENSION x;
     for (x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
         rgb[0] = cmyk_channel(cmyk[0], cmyk[3], inverted);
@@ -214,8 +199,7 @@ static void cmyk_row_to_rgb(const JSAMPLE* cmyk, unsigned char* rgb, JDIMENSION 
 
 int kobaru_jpeg_decode(const unsigned char* data, size_t size, const KobaruDecodeOptions* options,
                        int expected_width, int expected_height, unsigned char* pixels,
-                       unsigned char* palette, int* palette_count, KobaruJpegStatus* status)
-{
+                       unsigned char* palette, int* palette_count, KobaruJpegStatus* status) {
     struct jpeg_decompress_struct cinfo;
     ErrorManager err;
     BlockSource src;
@@ -268,8 +252,7 @@ int kobaru_jpeg_decode(const unsigned char* data, size_t size, const KobaruDecod
 
 int kobaru_jpeg_encode(const unsigned char* rgb, int width, int height, int quality,
                        int progressive, unsigned char** out, unsigned long* out_size,
-                       KobaruJpegStatus* status)
-{
+                       KobaruJpegStatus* status) {
     struct jpeg_compress_struct cinfo;
     ErrorManager err;
     size_t stride = (size_t)(width > 0 ? width : 0) * 3u;
@@ -307,7 +290,6 @@ int kobaru_jpeg_encode(const unsigned char* rgb, int width, int height, int qual
     return 1;
 }
 
-void kobaru_jpeg_free(unsigned char* buffer)
-{
+void kobaru_jpeg_free(unsigned char* buffer) {
     free(buffer);
 }

@@ -28,9 +28,9 @@ typedef struct KobaruJpegHeader {
     int image_height;
     int output_width; /* at the requested scale */
     int output_height;
-    int palette_output;  /* grayscale: 8-bit indices into a palette of grays */
-    int num_components;  /* in the file */
-    int progressive;     /* several scans */
+    int palette_output; /* grayscale: 8-bit indices into a palette of grays */
+    int num_components; /* in the file */
+    int progressive;    /* several scans */
 } KobaruJpegHeader;
 
 int kobaru_jpeg_read_header(const unsigned char* data, size_t size,

@@ -11,8 +11,7 @@
 namespace kobaru {
 namespace {
 
-[[noreturn]] void throwJpegError(const KobaruJpegStatus& status)
-{
+[[noreturn]] void throwJpegError(const KobaruJpegStatus& status) {
     if (status.out_of_memory) {
         throw ConversionError(texts::outOfMemory());
     }
@@ -20,8 +19,7 @@ namespace {
 }
 
 KobaruDecodeOptions codecOptions(JpegScale scale, JpegPerformance performance, bool smoothing,
-                                 std::uint64_t budget)
-{
+                                 std::uint64_t budget) {
     KobaruDecodeOptions options{};
     options.scale_denom = static_cast<int>(scale);
     options.block_smoothing = smoothing ? 1 : 0;
@@ -32,22 +30,20 @@ KobaruDecodeOptions codecOptions(JpegScale scale, JpegPerformance performance, b
 
 }  // namespace
 
-void JpegImage::loadFromFile(const QString& path)
-{
+void JpegImage::loadFromFile(const QString& path) {
     QByteArray bytes;
     switch (platform::readWholeFile(path, bytes)) {
-    case platform::ReadResult::Read:
-        break;
-    case platform::ReadResult::CannotOpen:
-        throw ConversionError(texts::cannotOpen(path));
-    case platform::ReadResult::ReadFailed:
-        throw ConversionError(texts::readError());
+        case platform::ReadResult::Read:
+            break;
+        case platform::ReadResult::CannotOpen:
+            throw ConversionError(texts::cannotOpen(path));
+        case platform::ReadResult::ReadFailed:
+            throw ConversionError(texts::readError());
     }
     loadFromBytes(std::move(bytes));
 }
 
-void JpegImage::loadFromBytes(QByteArray bytes)
-{
+void JpegImage::loadFromBytes(QByteArray bytes) {
     bytes_ = std::move(bytes);
     hasHeader_ = false;
     header_ = {};
@@ -58,15 +54,13 @@ void JpegImage::loadFromBytes(QByteArray bytes)
     }
 }
 
-void JpegImage::readHeader()
-{
+void JpegImage::readHeader() {
     const KobaruDecodeOptions options =
         codecOptions(options_.scale, options_.performance, options_.smoothing, 0);
     KobaruJpegHeader header{};
     KobaruJpegStatus status{};
     if (!kobaru_jpeg_read_header(reinterpret_cast<const unsigned char*>(bytes_.constData()),
-                                 static_cast<size_t>(bytes_.size()), &options, &header,
-                                 &status)) {
+                                 static_cast<size_t>(bytes_.size()), &options, &header, &status)) {
         throwJpegError(status);
     }
     header_.width = header.output_width;
@@ -77,25 +71,21 @@ void JpegImage::readHeader()
     hasHeader_ = true;
 }
 
-int JpegImage::width() const
-{
+int JpegImage::width() const {
     return picture_ ? picture_->width() : header_.width;
 }
 
-int JpegImage::height() const
-{
+int JpegImage::height() const {
     return picture_ ? picture_->height() : header_.height;
 }
 
-void JpegImage::dropPicture()
-{
+void JpegImage::dropPicture() {
     if (!holdsAssignedPicture_) {
         picture_.reset();
     }
 }
 
-void JpegImage::setScale(JpegScale scale)
-{
+void JpegImage::setScale(JpegScale scale) {
     if (options_.scale != scale) {
         options_.scale = scale;
         dropPicture();
@@ -105,34 +95,30 @@ void JpegImage::setScale(JpegScale scale)
     }
 }
 
-void JpegImage::setPerformance(JpegPerformance performance)
-{
+void JpegImage::setPerformance(JpegPerformance performance) {
     if (options_.performance != performance) {
         options_.performance = performance;
         dropPicture();
     }
 }
 
-void JpegImage::setSmoothing(bool smoothing)
-{
+void JpegImage::setSmoothing(bool smoothing) {
     if (options_.smoothing != smoothing) {
         options_.smoothing = smoothing;
         dropPicture();
     }
 }
 
-std::uint64_t JpegImage::decodeBudget() const
-{
+std::uint64_t JpegImage::decodeBudget() const {
     return memoryLimit_ != 0 ? memoryLimit_ : platform::availableMemoryBytes();
 }
 
-Picture JpegImage::decode() const
-{
+Picture JpegImage::decode() const {
     if (!hasHeader_) {
         // Nothing to decode: the library is asked anyway, so that the failure
         // carries its own code, as for any other broken file.
-        KobaruDecodeOptions options = codecOptions(options_.scale, options_.performance,
-                                                   options_.smoothing, decodeBudget());
+        KobaruDecodeOptions options =
+            codecOptions(options_.scale, options_.performance, options_.smoothing, decodeBudget());
         KobaruJpegHeader header{};
         KobaruJpegStatus status{};
         kobaru_jpeg_read_header(nullptr, 0, &options, &header, &status);
@@ -176,16 +162,14 @@ Picture JpegImage::decode() const
     return picture;
 }
 
-const Picture& JpegImage::picture()
-{
+const Picture& JpegImage::picture() {
     if (!picture_) {
         picture_ = decode();
     }
     return *picture_;
 }
 
-Picture JpegImage::takePicture()
-{
+Picture JpegImage::takePicture() {
     if (picture_) {
         Picture taken = std::move(*picture_);
         picture_.reset();
@@ -200,8 +184,7 @@ Picture JpegImage::takePicture()
     return decode();
 }
 
-void JpegImage::assign(Picture picture)
-{
+void JpegImage::assign(Picture picture) {
     bytes_.clear();
     hasHeader_ = false;
     header_ = {};
@@ -209,34 +192,30 @@ void JpegImage::assign(Picture picture)
     holdsAssignedPicture_ = true;
 }
 
-void JpegImage::compress()
-{
+void JpegImage::compress() {
     bytes_ = encodeJpeg(picture(), quality_, progressive_);
 }
 
-const QByteArray& JpegImage::compressedBytes()
-{
+const QByteArray& JpegImage::compressedBytes() {
     if (bytes_.isEmpty()) {
         compress();
     }
     return bytes_;
 }
 
-void JpegImage::saveToFile(const QString& path)
-{
+void JpegImage::saveToFile(const QString& path) {
     const QByteArray& bytes = compressedBytes();
     switch (platform::writeFileAtomically(path, bytes)) {
-    case platform::AtomicWriteResult::Written:
-        return;
-    case platform::AtomicWriteResult::CannotCreate:
-        throw ConversionError(texts::cannotCreate(path));
-    case platform::AtomicWriteResult::WriteFailed:
-        throw ConversionError(texts::writeError());
+        case platform::AtomicWriteResult::Written:
+            return;
+        case platform::AtomicWriteResult::CannotCreate:
+            throw ConversionError(texts::cannotCreate(path));
+        case platform::AtomicWriteResult::WriteFailed:
+            throw ConversionError(texts::writeError());
     }
 }
 
-QByteArray encodeJpeg(const Picture& picture, int quality, bool progressive)
-{
+QByteArray encodeJpeg(const Picture& picture, int quality, bool progressive) {
     if (picture.format() != PixelFormat::Rgb24) {
         return encodeJpeg(picture.toRgb24(), quality, progressive);
     }

@@ -17,7 +17,7 @@ enum class JpegPerformance { BestQuality, BestSpeed };
 // decoded picture. Every failure throws ConversionError with the text the
 // user sees.
 class JpegImage {
-public:
+  public:
     JpegImage() = default;
 
     // Reads the whole file into memory and its header. A file of 0 bytes is
@@ -67,7 +67,7 @@ public:
     // system has available at the time of decoding.
     void setMemoryLimit(std::uint64_t bytes) { memoryLimit_ = bytes; }
 
-private:
+  private:
     struct Header {
         int width = 0;
         int height = 0;

@@ -4,8 +4,7 @@
 
 namespace kobaru {
 
-QString OutputFileName(const QString& saveFolder, const QString& itemText, const QString& addName)
-{
+QString OutputFileName(const QString& saveFolder, const QString& itemText, const QString& addName) {
     const QString extension = platform::extensionPart(itemText);
     const QString baseName = itemText.left(itemText.size() - extension.size());
     return platform::StripTrailingDelimiter(saveFolder) + platform::kPathDelimiter + baseName +

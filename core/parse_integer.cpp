@@ -6,8 +6,7 @@
 
 namespace kobaru {
 
-int parseInteger(const QString& text)
-{
+int parseInteger(const QString& text) {
     qsizetype i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {

@@ -15,16 +15,14 @@ constexpr std::uint64_t kSmallAllocation = 64u << 20;
 
 }  // namespace
 
-void ensureMemoryFor(std::uint64_t bytes)
-{
+void ensureMemoryFor(std::uint64_t bytes) {
     if (bytes > kSmallAllocation && bytes > platform::availableMemoryBytes()) {
         throw ConversionError(texts::outOfMemory());
     }
 }
 
 Picture::Picture(int width, int height, PixelFormat format)
-    : width_(width), height_(height), format_(format)
-{
+    : width_(width), height_(height), format_(format) {
     if (width < 0 || height < 0) {
         throw ConversionError(texts::outOfMemory());
     }
@@ -39,28 +37,24 @@ Picture::Picture(int width, int height, PixelFormat format)
     }
 }
 
-Picture Picture::rgb(int width, int height)
-{
+Picture Picture::rgb(int width, int height) {
     return Picture(width, height, PixelFormat::Rgb24);
 }
 
-Picture Picture::palette(int width, int height, std::vector<Rgb> palette)
-{
+Picture Picture::palette(int width, int height, std::vector<Rgb> palette) {
     Picture picture(width, height, PixelFormat::Palette8);
     picture.palette_ = std::move(palette);
     return picture;
 }
 
-Picture::Picture(const Picture& other) : Picture(other.width_, other.height_, other.format_)
-{
+Picture::Picture(const Picture& other) : Picture(other.width_, other.height_, other.format_) {
     palette_ = other.palette_;
     if (other.pixels_) {
         std::memcpy(pixels_.get(), other.pixels_.get(), other.byteCount());
     }
 }
 
-Picture& Picture::operator=(const Picture& other)
-{
+Picture& Picture::operator=(const Picture& other) {
     if (this != &other) {
         Picture copy(other);
         *this = std::move(copy);
@@ -68,8 +62,7 @@ Picture& Picture::operator=(const Picture& other)
     return *this;
 }
 
-Rgb Picture::colorAt(int x, int y) const
-{
+Rgb Picture::colorAt(int x, int y) const {
     const std::uint8_t* p = row(y) + static_cast<std::size_t>(x) * bytesPerPixel();
     if (format_ == PixelFormat::Rgb24) {
         return {p[0], p[1], p[2]};
@@ -77,8 +70,7 @@ Rgb Picture::colorAt(int x, int y) const
     return *p < palette_.size() ? palette_[*p] : Rgb{};
 }
 
-Picture Picture::toRgb24() const
-{
+Picture Picture::toRgb24() const {
     if (format_ == PixelFormat::Rgb24) {
         return *this;
     }
@@ -97,8 +89,7 @@ Picture Picture::toRgb24() const
     return wide;
 }
 
-bool operator==(const Picture& a, const Picture& b)
-{
+bool operator==(const Picture& a, const Picture& b) {
     if (a.width_ != b.width_ || a.height_ != b.height_ || a.format_ != b.format_ ||
         a.palette_ != b.palette_) {
         return false;

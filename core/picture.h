@@ -24,7 +24,7 @@ enum class PixelFormat {
 // Channels are stored in the order the JPEG library produces them; every
 // operation treats the three channels alike, so the order changes no result.
 class Picture {
-public:
+  public:
     Picture() = default;
 
     // A picture whose pixel values are left for the caller to write.
@@ -46,8 +46,7 @@ public:
     std::size_t byteCount() const { return stride() * static_cast<std::size_t>(height_); }
 
     std::uint8_t* row(int y) { return pixels_.get() + stride() * static_cast<std::size_t>(y); }
-    const std::uint8_t* row(int y) const
-    {
+    const std::uint8_t* row(int y) const {
         return pixels_.get() + stride() * static_cast<std::size_t>(y);
     }
     std::uint8_t* bits() { return pixels_.get(); }
@@ -65,7 +64,7 @@ public:
 
     friend bool operator==(const Picture& a, const Picture& b);
 
-private:
+  private:
     Picture(int width, int height, PixelFormat format);
 
     int width_ = 0;

@@ -7,8 +7,7 @@
 
 namespace kobaru {
 
-AxisFootprints::AxisFootprints(int sourceLength, int targetLength)
-{
+AxisFootprints::AxisFootprints(int sourceLength, int targetLength) {
     const auto n = static_cast<std::size_t>(targetLength);
     first_.resize(n);
     last_.resize(n);
@@ -31,11 +30,10 @@ AxisFootprints::AxisFootprints(int sourceLength, int targetLength)
     }
 }
 
-float resampleArea(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight)
-{
+float resampleArea(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight) {
     return static_cast<float>(
-        static_cast<Extended>(static_cast<std::int64_t>(sourceWidth) * sourceHeight) /
-        targetWidth / targetHeight);
+        static_cast<Extended>(static_cast<std::int64_t>(sourceWidth) * sourceHeight) / targetWidth /
+        targetHeight);
 }
 
 }  // namespace kobaru

@@ -11,20 +11,19 @@ namespace kobaru {
 // (extended-precision edges stored as doubles, the edge pulled in by
 // ResampleEpsilon).
 class AxisFootprints {
-public:
+  public:
     AxisFootprints(int sourceLength, int targetLength);
 
     int first(int t) const { return first_[static_cast<std::size_t>(t)]; }
     int last(int t) const { return last_[static_cast<std::size_t>(t)]; }
     int count(int t) const { return last(t) - first(t) + 1; }
     // The weights of cells first(t)..last(t), in that order.
-    const double* weights(int t) const
-    {
+    const double* weights(int t) const {
         return weights_.data() + offset_[static_cast<std::size_t>(t)];
     }
     int maxCount() const { return maxCount_; }
 
-private:
+  private:
     std::vector<int> first_;
     std::vector<int> last_;
     std::vector<std::size_t> offset_;

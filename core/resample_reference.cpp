@@ -6,8 +6,7 @@
 #include <vector>
 
 namespace kobaru {
-double resampleCoverage(int index, double lo, double hi)
-{
+double resampleCoverage(int index, double lo, double hi) {
     const Extended j = index;
     if (j > lo && j + 1 < hi) {
         return 1.0;
@@ -21,16 +20,15 @@ double resampleCoverage(int index, double lo, double hi)
     return static_cast<double>(static_cast<Extended>(hi) - static_cast<Extended>(lo));
 }
 
-Picture resampleReference(const Picture& source, int width, int height)
-{
+Picture resampleReference(const Picture& source, int width, int height) {
     assert(source.format() == PixelFormat::Rgb24);
     assert(source.width() >= 1 && source.height() >= 1 && width >= 1 && height >= 1);
     const int W = source.width();
     const int H = source.height();
     const double sx = static_cast<double>(static_cast<Extended>(W) / width);
     const double sy = static_cast<double>(static_cast<Extended>(H) / height);
-    const float area = static_cast<float>(
-        static_cast<Extended>(static_cast<std::int64_t>(W) * H) / width / height);
+    const float area = static_cast<float>(static_cast<Extended>(static_cast<std::int64_t>(W) * H) /
+                                          width / height);
 
     Picture target = Picture::rgb(width, height);
     std::vector<const std::uint8_t*> sourceRows(static_cast<std::size_t>(H));
@@ -41,8 +39,7 @@ Picture resampleReference(const Picture& source, int width, int height)
     for (int ty = 0; ty < height; ++ty) {
         std::uint8_t* out = target.row(ty);
         const double y0 = static_cast<double>(static_cast<Extended>(ty) * sy);
-        const double y1 =
-            static_cast<double>(static_cast<Extended>(ty + 1) * sy - ResampleEpsilon);
+        const double y1 = static_cast<double>(static_cast<Extended>(ty + 1) * sy - ResampleEpsilon);
         for (int tx = 0; tx < width; ++tx) {
             const double x0 = static_cast<double>(static_cast<Extended>(tx) * sx);
             const double x1 =
@@ -57,9 +54,9 @@ Picture resampleReference(const Picture& source, int width, int height)
                     const double wx = resampleCoverage(j, x0, x1);
                     for (int c = 0; c < 3; ++c) {
                         const Extended value = row[3 * j + c];
-                        sum[c] = static_cast<double>(
-                            static_cast<Extended>(sum[c]) +
-                            static_cast<Extended>(wx) * static_cast<Extended>(wy) * value);
+                        sum[c] = static_cast<double>(static_cast<Extended>(sum[c]) +
+                                                     static_cast<Extended>(wx) *
+                                                         static_cast<Extended>(wy) * value);
                     }
                 }
             }

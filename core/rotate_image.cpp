@@ -12,27 +12,25 @@ struct Mapping {
     bool swapsSides;
 };
 
-Mapping mappingFor(RotationMode mode, int w, int h)
-{
+Mapping mappingFor(RotationMode mode, int w, int h) {
     switch (mode) {
-    case RotationMode::rmRight90:
-        return {0, -1, h - 1, 1, 0, 0, true};
-    case RotationMode::rmLeft90:
-        return {0, 1, 0, -1, 0, w - 1, true};
-    case RotationMode::rm180:
-        return {-1, 0, w - 1, 0, -1, h - 1, false};
-    case RotationMode::rmFlipHorizontal:
-        return {-1, 0, w - 1, 0, 1, 0, false};
-    case RotationMode::rmFlipVertical:
-    default:
-        return {1, 0, 0, 0, -1, h - 1, false};
+        case RotationMode::rmRight90:
+            return {0, -1, h - 1, 1, 0, 0, true};
+        case RotationMode::rmLeft90:
+            return {0, 1, 0, -1, 0, w - 1, true};
+        case RotationMode::rm180:
+            return {-1, 0, w - 1, 0, -1, h - 1, false};
+        case RotationMode::rmFlipHorizontal:
+            return {-1, 0, w - 1, 0, 1, 0, false};
+        case RotationMode::rmFlipVertical:
+        default:
+            return {1, 0, 0, 0, -1, h - 1, false};
     }
 }
 
 }  // namespace
 
-Picture& RotateImage(RotationMode mode, Picture& picture)
-{
+Picture& RotateImage(RotationMode mode, Picture& picture) {
     if (mode < RotationMode::rmRight90 || mode > RotationMode::rmFlipVertical) {
         return picture;
     }
@@ -41,8 +39,7 @@ Picture& RotateImage(RotationMode mode, Picture& picture)
     const Mapping m = mappingFor(mode, w, h);
     // Made before anything changes, so a failure leaves the picture as it was.
     Picture turned = m.swapsSides ? Picture::rgb(h, w) : Picture::rgb(w, h);
-    const Picture widened =
-        picture.format() == PixelFormat::Rgb24 ? Picture() : picture.toRgb24();
+    const Picture widened = picture.format() == PixelFormat::Rgb24 ? Picture() : picture.toRgb24();
     const Picture& source = picture.format() == PixelFormat::Rgb24 ? picture : widened;
 
     for (int y = 0; y < h; ++y) {

@@ -8,8 +8,7 @@
 
 namespace kobaru {
 
-int sharpenBlendWeight(int sharp)
-{
+int sharpenBlendWeight(int sharp) {
     const int k = 10 - 2 * sharp;
     return k == 0 ? 1 : k;
 }
@@ -19,9 +18,9 @@ namespace {
 // One row of the sharpening, with the blend weight known at compile time so
 // that the division becomes a multiplication and the loop is vectorised.
 template <int K>
-KOBARU_VECTOR_CLONES void sharpenRow(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down,
-                std::uint8_t* out, std::size_t stride)
-{
+KOBARU_VECTOR_CLONES void sharpenRow(const std::uint8_t* up, const std::uint8_t* mid,
+                                     const std::uint8_t* down, std::uint8_t* out,
+                                     std::size_t stride) {
     constexpr int centreWeight = 5 + K;
     constexpr int divisor = K + 1;
     for (std::size_t i = 3; i < stride - 3; ++i) {
@@ -32,8 +31,7 @@ KOBARU_VECTOR_CLONES void sharpenRow(const std::uint8_t* up, const std::uint8_t*
 
 // Any other weight (a level above 5 read from stored settings).
 void sharpenRowWithWeight(int k, const std::uint8_t* up, const std::uint8_t* mid,
-                          const std::uint8_t* down, std::uint8_t* out, std::size_t stride)
-{
+                          const std::uint8_t* down, std::uint8_t* out, std::size_t stride) {
     for (std::size_t i = 3; i < stride - 3; ++i) {
         const int v = ((5 + k) * mid[i] - up[i] - mid[i - 3] - mid[i + 3] - down[i]) / (k + 1);
         out[i] = static_cast<std::uint8_t>(std::clamp(v, 0, 255));
@@ -43,28 +41,26 @@ void sharpenRowWithWeight(int k, const std::uint8_t* up, const std::uint8_t* mid
 using RowFunction = void (*)(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
                              std::uint8_t*, std::size_t);
 
-RowFunction rowFunctionFor(int k)
-{
+RowFunction rowFunctionFor(int k) {
     switch (k) {
-    case 8:
-        return sharpenRow<8>;
-    case 6:
-        return sharpenRow<6>;
-    case 4:
-        return sharpenRow<4>;
-    case 2:
-        return sharpenRow<2>;
-    case 1:
-        return sharpenRow<1>;
-    default:
-        return nullptr;
+        case 8:
+            return sharpenRow<8>;
+        case 6:
+            return sharpenRow<6>;
+        case 4:
+            return sharpenRow<4>;
+        case 2:
+            return sharpenRow<2>;
+        case 1:
+            return sharpenRow<1>;
+        default:
+            return nullptr;
     }
 }
 
 }  // namespace
 
-void sharpen(Picture& picture, int sharp)
-{
+void sharpen(Picture& picture, int sharp) {
     const int w = picture.width();
     const int h = picture.height();
     if (sharp <= 0 || w < 3 || h < 3) {

@@ -7,8 +7,7 @@
 
 namespace kobaru {
 
-Picture Shrink(const Picture& source, int width, int height, int sharp)
-{
+Picture Shrink(const Picture& source, int width, int height, int sharp) {
     assert(source.width() >= 1 && source.height() >= 1);
     Picture result = source.format() == PixelFormat::Rgb24
                          ? resample(source, width, height)

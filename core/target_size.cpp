@@ -8,25 +8,23 @@
 namespace kobaru {
 namespace {
 
-bool heightGetsSize(int width, int height, SizeMode mode)
-{
+bool heightGetsSize(int width, int height, SizeMode mode) {
     switch (mode) {
-    case SizeMode::smVertical:
-        return true;
-    case SizeMode::smHorizontal:
-        return false;
-    case SizeMode::smLongSide:
-        return height > width;
-    case SizeMode::smShortSide:
-        return height < width;
+        case SizeMode::smVertical:
+            return true;
+        case SizeMode::smHorizontal:
+            return false;
+        case SizeMode::smLongSide:
+            return height > width;
+        case SizeMode::smShortSide:
+            return height < width;
     }
     return height > width;  // a stored mode outside 0-3 behaves as the long side
 }
 
 // round((numerator / denominator) * size): the quotient and the product are
 // each rounded to the extended format, the result to the nearest integer.
-int scaledSide(int numerator, int denominator, int size)
-{
+int scaledSide(int numerator, int denominator, int size) {
     if (denominator == 0) {
         // 0/0 is an invalid operation; x/0 cannot occur, as a picture
         // without a header has both sides 0.
@@ -44,15 +42,13 @@ int scaledSide(int numerator, int denominator, int size)
     return static_cast<int>(rounded);
 }
 
-int atLeastOne(int side)
-{
+int atLeastOne(int side) {
     return side < 1 ? 1 : side;
 }
 
 }  // namespace
 
-PictureSize TargetSize(int width, int height, SizeMode mode, int size)
-{
+PictureSize TargetSize(int width, int height, SizeMode mode, int size) {
     if (heightGetsSize(width, height, mode)) {
         return {scaledSide(width, height, size), atLeastOne(size)};
     }

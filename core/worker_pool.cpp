@@ -2,15 +2,13 @@
 
 namespace kobaru {
 
-WorkerPool::WorkerPool(int threads)
-{
+WorkerPool::WorkerPool(int threads) {
     for (int i = 0; i < threads; ++i) {
         threads_.emplace_back([this] { work(); });
     }
 }
 
-WorkerPool::~WorkerPool()
-{
+WorkerPool::~WorkerPool() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -21,8 +19,7 @@ WorkerPool::~WorkerPool()
     }
 }
 
-void WorkerPool::post(std::function<void()> task)
-{
+void WorkerPool::post(std::function<void()> task) {
     {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
@@ -30,8 +27,7 @@ void WorkerPool::post(std::function<void()> task)
     wake_.notify_one();
 }
 
-void WorkerPool::work()
-{
+void WorkerPool::work() {
     for (;;) {
         std::function<void()> task;
         {

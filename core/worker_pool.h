@@ -12,7 +12,7 @@ namespace kobaru {
 // A fixed set of threads working through a queue of tasks in the order they
 // were queued. The destructor finishes the queued tasks, then joins.
 class WorkerPool {
-public:
+  public:
     explicit WorkerPool(int threads);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
@@ -20,7 +20,7 @@ public:
 
     void post(std::function<void()> task);
 
-private:
+  private:
     void work();
 
     std::mutex mutex_;

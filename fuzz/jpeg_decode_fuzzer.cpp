@@ -7,8 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) {
         return 0;
     }
@@ -19,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // under the sanitizers.
     image.setMemoryLimit(4u << 20);
     try {
-        image.loadFromBytes(QByteArray(reinterpret_cast<const char*>(data + 1),
-                                       static_cast<qsizetype>(size - 1)));
+        image.loadFromBytes(
+            QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
         image.setScale(static_cast<kobaru::JpegScale>(1 << (settings & 3)));
         image.setPerformance((settings & 4) ? kobaru::JpegPerformance::BestSpeed
                                             : kobaru::JpegPerformance::BestQuality);

@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <cstdio>
 
@@ -15,8 +15,7 @@ namespace {
 
 // The process's umask, read without changing it (other threads may be
 // creating files at the same time).
-mode_t currentUmask()
-{
+mode_t currentUmask() {
     if (FILE* status = std::fopen("/proc/self/status", "re")) {
         char line[256];
         unsigned mask = 0;
@@ -35,8 +34,7 @@ mode_t currentUmask()
     return 022;
 }
 
-bool writeAll(int fd, const char* data, qsizetype size)
-{
+bool writeAll(int fd, const char* data, qsizetype size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
         if (n < 0) {
@@ -51,8 +49,7 @@ bool writeAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
-QString resolvedTarget(const QString& path)
-{
+QString resolvedTarget(const QString& path) {
     const QFileInfo info(path);
     if (info.isSymLink()) {
         const QString target = info.symLinkTarget();
@@ -66,8 +63,7 @@ QString resolvedTarget(const QString& path)
 }  // namespace
 
 AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& data,
-                                      Durability durability)
-{
+                                      Durability durability) {
     const QString target = resolvedTarget(path);
     const QByteArray targetName = QFile::encodeName(target);
     const QFileInfo info(target);
@@ -81,8 +77,9 @@ AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& dat
         mode = existing.st_mode & 07777;
     }
 
-    QByteArray tempName = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) +
-                          ".kobaru-XXXXXX";
+    QByteArray tempName =
+        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) +
+        ".kobaru-XXXXXX";
     const int fd = ::mkstemp(tempName.data());
     if (fd < 0) {
         return AtomicWriteResult::CannotCreate;

@@ -6,8 +6,7 @@
 
 namespace platform {
 
-QStringList searchJpegEntries(const QString& folder)
-{
+QStringList searchJpegEntries(const QString& folder) {
     QStringList names;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
@@ -20,18 +19,15 @@ QStringList searchJpegEntries(const QString& folder)
     return names;
 }
 
-bool fileListLess(const QString& a, const QString& b)
-{
+bool fileListLess(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
 }
 
-void sortFileList(QStringList& names)
-{
+void sortFileList(QStringList& names) {
     std::stable_sort(names.begin(), names.end(), fileListLess);
 }
 
-QStringList listJpegFolder(const QString& folder)
-{
+QStringList listJpegFolder(const QString& folder) {
     QStringList names = searchJpegEntries(folder);
     sortFileList(names);
     return names;

@@ -2,19 +2,18 @@
 
 #include <QFile>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace platform {
 namespace {
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
+    ~FileDescriptor() {
         if (fd_ >= 0) {
             ::close(fd_);
         }
@@ -23,15 +22,14 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 
 // A read lease can only be taken while no process has the file open for
 // writing. Where leases are not available (not our file, some file systems)
 // the check is skipped.
-bool someoneIsWriting(int fd)
-{
+bool someoneIsWriting(int fd) {
     if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
         ::fcntl(fd, F_SETLEASE, F_UNLCK);
         return false;
@@ -41,8 +39,7 @@ bool someoneIsWriting(int fd)
 
 }  // namespace
 
-ReadResult readWholeFile(const QString& path, QByteArray& bytes)
-{
+ReadResult readWholeFile(const QString& path, QByteArray& bytes) {
     const QByteArray name = QFile::encodeName(path);
     FileDescriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) {

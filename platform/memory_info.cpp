@@ -6,8 +6,7 @@
 
 namespace platform {
 
-std::uint64_t availableMemoryBytes()
-{
+std::uint64_t availableMemoryBytes() {
     if (FILE* meminfo = std::fopen("/proc/meminfo", "re")) {
         char line[256];
         unsigned long long kib = 0;

@@ -2,14 +2,12 @@
 
 namespace kobaru {
 
-QPoint centredOver(const QRect& owner, const QSize& size)
-{
+QPoint centredOver(const QRect& owner, const QSize& size) {
     return {owner.left() + (owner.width() - size.width()) / 2,
             owner.top() + (owner.height() - size.height()) / 2};
 }
 
-QPoint centredOverOnScreen(const QRect& owner, const QSize& size, const QRect& screen)
-{
+QPoint centredOverOnScreen(const QRect& owner, const QSize& size, const QRect& screen) {
     QPoint place = centredOver(owner, size);
     if (place.x() + size.width() > screen.right() + 1) {
         place.setX(screen.right() + 1 - size.width());

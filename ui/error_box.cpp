@@ -5,8 +5,7 @@
 
 namespace kobaru {
 
-QString errorBoxText(const QString& text)
-{
+QString errorBoxText(const QString& text) {
     // A plain comparison of code units: any letter, digit or Japanese
     // character sorts after ".", punctuation like "!" or ")" before it.
     if (!text.isEmpty() && text.back().unicode() > u'.') {
@@ -15,13 +14,11 @@ QString errorBoxText(const QString& text)
     return text;
 }
 
-void showErrorBox(QWidget* parent, const QString& text)
-{
+void showErrorBox(QWidget* parent, const QString& text) {
     QMessageBox::critical(parent, QApplication::applicationDisplayName(), errorBoxText(text));
 }
 
-void showErrorMessage(QWidget* parent, const QString& text)
-{
+void showErrorMessage(QWidget* parent, const QString& text) {
     QMessageBox::critical(parent, QStringLiteral("エラー"), text);
 }
 

@@ -8,8 +8,7 @@ namespace kobaru {
 
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int columns,
                          QWidget* parent)
-    : QGroupBox(caption, parent), group(new QButtonGroup(this))
-{
+    : QGroupBox(caption, parent), group(new QButtonGroup(this)) {
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(6, 2, 4, 2);
     layout->setHorizontalSpacing(4);
@@ -24,13 +23,11 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int c
     connect(group, &QButtonGroup::idClicked, this, [this] { emit OnClick(); });
 }
 
-int TRadioGroup::ItemIndex() const
-{
+int TRadioGroup::ItemIndex() const {
     return group->checkedId();
 }
 
-void TRadioGroup::SetItemIndex(int index)
-{
+void TRadioGroup::SetItemIndex(int index) {
     if (index >= 0 && index < count()) {
         buttons[static_cast<std::size_t>(index)]->setChecked(true);
         return;

@@ -16,7 +16,7 @@ class TRadioGroup : public QGroupBox {
     Q_OBJECT
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
 
-public:
+  public:
     TRadioGroup(const QString& caption, const QStringList& items, int columns,
                 QWidget* parent = nullptr);
 
@@ -28,11 +28,11 @@ public:
     int count() const { return static_cast<int>(buttons.size()); }
     QRadioButton* button(int index) const { return buttons.at(static_cast<std::size_t>(index)); }
 
-signals:
+  signals:
     // The user chose an item (mouse or keyboard).
     void OnClick();
 
-private:
+  private:
     QButtonGroup* group;
     std::vector<QRadioButton*> buttons;
 };

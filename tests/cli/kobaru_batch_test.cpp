@@ -20,8 +20,7 @@ struct Outcome {
     QString err;
 };
 
-Outcome runBatch(const QStringList& arguments, const QByteArray& input = {})
-{
+Outcome runBatch(const QStringList& arguments, const QByteArray& input = {}) {
     QProcess process;
     process.start(QStringLiteral(KOBARU_BATCH_PATH), arguments);
     process.write(input);
@@ -32,9 +31,8 @@ Outcome runBatch(const QStringList& arguments, const QByteArray& input = {})
 }
 
 class KobaruBatchTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         QDir().mkpath(in());
         QDir().mkpath(out());
     }
@@ -45,8 +43,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(KobaruBatchTest, AFolderIsListedAsTheToolListsIt)
-{
+TEST_F(KobaruBatchTest, AFolderIsListedAsTheToolListsIt) {
     writeFile(in() + QStringLiteral("/b.JPG"), jpegOf(gradientPicture(300, 200)));
     writeFile(in() + QStringLiteral("/A.jpg"), jpegOf(gradientPicture(200, 300)));
     writeFile(in() + QStringLiteral("/c.png"), "not a jpeg");
@@ -60,8 +57,7 @@ TEST_F(KobaruBatchTest, AFolderIsListedAsTheToolListsIt)
     EXPECT_TRUE(result.err.contains(QStringLiteral("2/2"))) << result.err.toStdString();
 }
 
-TEST_F(KobaruBatchTest, OptionsReachTheConversion)
-{
+TEST_F(KobaruBatchTest, OptionsReachTheConversion) {
     writeFile(in() + QStringLiteral("/p.jpg"), jpegOf(gradientPicture(300, 200)));
     const Outcome result =
         runBatch({QStringLiteral("-o"), out(), QStringLiteral("--side"), QStringLiteral("short"),
@@ -76,8 +72,7 @@ TEST_F(KobaruBatchTest, OptionsReachTheConversion)
     EXPECT_TRUE(written.isProgressive());
 }
 
-TEST_F(KobaruBatchTest, OverwritePoliciesAndTheQuestion)
-{
+TEST_F(KobaruBatchTest, OverwritePoliciesAndTheQuestion) {
     writeFile(in() + QStringLiteral("/a.jpg"), jpegOf(gradientPicture(64, 48)));
     writeFile(in() + QStringLiteral("/b.jpg"), jpegOf(gradientPicture(64, 48)));
     writeFile(out() + QStringLiteral("/a-s.jpg"), "old a");
@@ -95,24 +90,24 @@ TEST_F(KobaruBatchTest, OverwritePoliciesAndTheQuestion)
     EXPECT_EQ(readFile(out() + QStringLiteral("/a-s.jpg")), "old a");
     EXPECT_NE(readFile(out() + QStringLiteral("/b-s.jpg")), "old b");
 
-    EXPECT_EQ(runBatch({QStringLiteral("--overwrite=all"), QStringLiteral("-o"), out(), in()})
-                  .exitCode,
-              0);
+    EXPECT_EQ(
+        runBatch({QStringLiteral("--overwrite=all"), QStringLiteral("-o"), out(), in()}).exitCode,
+        0);
     EXPECT_NE(readFile(out() + QStringLiteral("/a-s.jpg")), "old a");
 }
 
-TEST_F(KobaruBatchTest, AFailureEndsTheRunWithItsTextAndExitCodeOne)
-{
+TEST_F(KobaruBatchTest, AFailureEndsTheRunWithItsTextAndExitCodeOne) {
     writeFile(in() + QStringLiteral("/1.jpg"), jpegOf(gradientPicture(64, 48)));
     writeFile(in() + QStringLiteral("/2.jpg"), "broken");
     writeFile(in() + QStringLiteral("/3.jpg"), jpegOf(gradientPicture(64, 48)));
     for (const char* jobs : {"1", "2"}) {
         QDir(out()).removeRecursively();
         QDir().mkpath(out());
-        const Outcome result =
-            runBatch({QStringLiteral("--jobs"), QLatin1String(jobs), QStringLiteral("-o"), out(), in()});
+        const Outcome result = runBatch(
+            {QStringLiteral("--jobs"), QLatin1String(jobs), QStringLiteral("-o"), out(), in()});
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(result.err.contains(QStringLiteral("JPEG エラー #"))) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("JPEG エラー #")))
+            << result.err.toStdString();
         EXPECT_EQ(outputs(), QStringList{QStringLiteral("1-s.jpg")}) << "jobs " << jobs;
     }
 
@@ -121,8 +116,7 @@ TEST_F(KobaruBatchTest, AFailureEndsTheRunWithItsTextAndExitCodeOne)
     EXPECT_TRUE(missing.err.contains(QStringLiteral("保存フォルダがありません！")));
 }
 
-TEST_F(KobaruBatchTest, UsageErrorsExitWithTwo)
-{
+TEST_F(KobaruBatchTest, UsageErrorsExitWithTwo) {
     const QStringList wrong[] = {
         {},
         {QStringLiteral("-o"), out()},
@@ -146,8 +140,7 @@ TEST_F(KobaruBatchTest, UsageErrorsExitWithTwo)
 
 // Real photos (fetched by scripts/setup): two jobs write exactly the bytes
 // one job writes.
-TEST_F(KobaruBatchTest, TwoJobsWriteTheBytesOneJobWritesOnRealPhotos)
-{
+TEST_F(KobaruBatchTest, TwoJobsWriteTheBytesOneJobWritesOnRealPhotos) {
     const QString photos = QStringLiteral(KOBARU_PHOTOS_DIR);
     if (QDir(photos).entryList({QStringLiteral("*.jpg")}, QDir::Files).isEmpty()) {
         GTEST_SKIP() << "no sample photos in " << photos.toStdString() << " (run scripts/setup)";

@@ -18,26 +18,22 @@ using namespace kobaru::testing;
 
 // Plays the user: records what the run shows and answers from a script.
 class ScriptedUser : public BatchUser {
-public:
-    void showProgress(int totalCount) override
-    {
+  public:
+    void showProgress(int totalCount) override {
         events.push_back("show " + std::to_string(totalCount));
         total = totalCount;
         counter = 0;
     }
-    void setPaths(const QString& inputPath, const QString&) override
-    {
+    void setPaths(const QString& inputPath, const QString&) override {
         events.push_back("paths " + QFileInfo(inputPath).fileName().toStdString());
     }
-    bool StepProgress() override
-    {
+    bool StepProgress() override {
         ++counter;
         events.push_back("step " + std::to_string(counter) + "/" + std::to_string(total));
         return cancelAtStep == counter;
     }
     void closeProgress() override { events.push_back("close"); }
-    OverwriteAnswer askOverwrite(const QString& outputPath) override
-    {
+    OverwriteAnswer askOverwrite(const QString& outputPath) override {
         events.push_back("ask " + QFileInfo(outputPath).fileName().toStdString());
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected question";
@@ -56,9 +52,8 @@ public:
 };
 
 class BatchRunTest : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(in()));
         ASSERT_TRUE(QDir().mkpath(out()));
     }
@@ -66,8 +61,7 @@ protected:
     QString out() const { return root_.filePath(QStringLiteral("out")); }
 
     // n photos p01.jpg .. pNN.jpg, each a different small picture.
-    std::vector<BatchItem> makePhotos(int n)
-    {
+    std::vector<BatchItem> makePhotos(int n) {
         std::vector<BatchItem> items;
         for (int i = 1; i <= n; ++i) {
             const QString name = QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
@@ -77,24 +71,21 @@ protected:
         return items;
     }
 
-    BatchResult run(std::vector<BatchItem> items, ScriptedUser& user, BatchOptions options = {})
-    {
+    BatchResult run(std::vector<BatchItem> items, ScriptedUser& user, BatchOptions options = {}) {
         options.sizeText = QStringLiteral("16");
         BatchRun batch(in(), out() + u'/', std::move(items), options);
         batch.setJobs(GetParam());
         return batch.run(user);
     }
 
-    QStringList written() const
-    {
+    QStringList written() const {
         return QDir(out()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
     QTemporaryDir root_;
 };
 
-TEST_P(BatchRunTest, ConvertsEveryTickedFileInListOrder)
-{
+TEST_P(BatchRunTest, ConvertsEveryTickedFileInListOrder) {
     std::vector<BatchItem> items = makePhotos(5);
     items[1].ticked = false;
     items[3].ticked = false;
@@ -115,8 +106,7 @@ TEST_P(BatchRunTest, ConvertsEveryTickedFileInListOrder)
     EXPECT_EQ(converted.height(), 11);  // 30/43 x 16 = 11.16
 }
 
-TEST_P(BatchRunTest, CancelDuringTheFourthOfTenEndsAfterIt)
-{
+TEST_P(BatchRunTest, CancelDuringTheFourthOfTenEndsAfterIt) {
     ScriptedUser user;
     user.cancelAtStep = 4;
     const BatchResult result = run(makePhotos(10), user);
@@ -126,8 +116,7 @@ TEST_P(BatchRunTest, CancelDuringTheFourthOfTenEndsAfterIt)
     EXPECT_EQ(user.events.back(), "close");
 }
 
-TEST_P(BatchRunTest, AbortAtTheFifthLeavesItAndTheRestUntouched)
-{
+TEST_P(BatchRunTest, AbortAtTheFifthLeavesItAndTheRestUntouched) {
     std::vector<BatchItem> items = makePhotos(10);
     writeFile(out() + QStringLiteral("/p05-s.jpg"), "old");
     writeFile(out() + QStringLiteral("/p07-s.jpg"), "old");
@@ -141,8 +130,7 @@ TEST_P(BatchRunTest, AbortAtTheFifthLeavesItAndTheRestUntouched)
                                       "p05-s.jpg", "p07-s.jpg"}));
 }
 
-TEST_P(BatchRunTest, NoKeepsTheFileAndStillCountsIt)
-{
+TEST_P(BatchRunTest, NoKeepsTheFileAndStillCountsIt) {
     std::vector<BatchItem> items = makePhotos(3);
     writeFile(out() + QStringLiteral("/p02-s.jpg"), "old");
     ScriptedUser user;
@@ -154,8 +142,7 @@ TEST_P(BatchRunTest, NoKeepsTheFileAndStillCountsIt)
     EXPECT_NE(readFile(out() + QStringLiteral("/p03-s.jpg")), "");
 }
 
-TEST_P(BatchRunTest, AllAnswersForTheRestOfThisRunOnly)
-{
+TEST_P(BatchRunTest, AllAnswersForTheRestOfThisRunOnly) {
     std::vector<BatchItem> items = makePhotos(4);
     for (const char* name : {"/p01-s.jpg", "/p02-s.jpg", "/p03-s.jpg"}) {
         writeFile(out() + QLatin1String(name), "old");
@@ -173,8 +160,7 @@ TEST_P(BatchRunTest, AllAnswersForTheRestOfThisRunOnly)
     EXPECT_TRUE(second.answers.empty());
 }
 
-TEST_P(BatchRunTest, AMissingSaveFolderStopsBeforeAnything)
-{
+TEST_P(BatchRunTest, AMissingSaveFolderStopsBeforeAnything) {
     ScriptedUser user;
     BatchRun batch(in(), root_.filePath(QStringLiteral("nowhere")), makePhotos(2), {});
     batch.setJobs(GetParam());
@@ -184,8 +170,7 @@ TEST_P(BatchRunTest, AMissingSaveFolderStopsBeforeAnything)
     EXPECT_TRUE(user.events.empty());
 }
 
-TEST_P(BatchRunTest, ADamagedThirdOfFiveEndsTheRunWithTheLibrarysError)
-{
+TEST_P(BatchRunTest, ADamagedThirdOfFiveEndsTheRunWithTheLibrarysError) {
     std::vector<BatchItem> items = makePhotos(5);
     QByteArray damaged = readFile(in() + QStringLiteral("/p03.jpg"));
     damaged.truncate(2);  // only the start-of-image marker
@@ -194,13 +179,13 @@ TEST_P(BatchRunTest, ADamagedThirdOfFiveEndsTheRunWithTheLibrarysError)
     ScriptedUser user;
     const BatchResult result = run(items, user);
     EXPECT_EQ(result.end, BatchEnd::Failed);
-    EXPECT_TRUE(result.errorText.startsWith(QStringLiteral("JPEG エラー #"))) << result.errorText.toStdString();
+    EXPECT_TRUE(result.errorText.startsWith(QStringLiteral("JPEG エラー #")))
+        << result.errorText.toStdString();
     EXPECT_EQ(written(), (QStringList{"p01-s.jpg", "p02-s.jpg"}));
     EXPECT_EQ(user.events.back(), "close");
 }
 
-TEST_P(BatchRunTest, AnEmptyFileEndsTheRunWithTheArithmeticError)
-{
+TEST_P(BatchRunTest, AnEmptyFileEndsTheRunWithTheArithmeticError) {
     std::vector<BatchItem> items = makePhotos(2);
     writeFile(in() + QStringLiteral("/p02.jpg"), {});
     ScriptedUser user;
@@ -213,8 +198,7 @@ TEST_P(BatchRunTest, AnEmptyFileEndsTheRunWithTheArithmeticError)
     EXPECT_TRUE(run(items, again, turned).errorText.startsWith(QStringLiteral("JPEG エラー #")));
 }
 
-TEST_P(BatchRunTest, ASizeThatIsNoIntegerFailsAtTheFirstTickedFile)
-{
+TEST_P(BatchRunTest, ASizeThatIsNoIntegerFailsAtTheFirstTickedFile) {
     ScriptedUser user;
     BatchOptions options;
     options.sizeText = QStringLiteral("16a");
@@ -226,8 +210,7 @@ TEST_P(BatchRunTest, ASizeThatIsNoIntegerFailsAtTheFirstTickedFile)
     EXPECT_TRUE(written().isEmpty());
 }
 
-TEST_P(BatchRunTest, AnEmptySuffixIntoTheLoadFolderReplacesTheSources)
-{
+TEST_P(BatchRunTest, AnEmptySuffixIntoTheLoadFolderReplacesTheSources) {
     std::vector<BatchItem> items = makePhotos(3);
     const QByteArray original = readFile(in() + QStringLiteral("/p02.jpg"));
     ScriptedUser user;
@@ -245,8 +228,7 @@ TEST_P(BatchRunTest, AnEmptySuffixIntoTheLoadFolderReplacesTheSources)
     EXPECT_EQ(QDir(in()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
-TEST_P(BatchRunTest, ALaterFileReadsWhatAnEarlierOneWroteInTheSameRun)
-{
+TEST_P(BatchRunTest, ALaterFileReadsWhatAnEarlierOneWroteInTheSameRun) {
     // Saving into the load folder: a.jpg becomes a-s.jpg, which is itself a
     // list item further down and must be read as just written.
     writeFile(in() + QStringLiteral("/a.jpg"), jpegOf(gradientPicture(320, 240)));

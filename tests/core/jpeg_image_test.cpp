@@ -1,6 +1,6 @@
+#include "core/jpeg_image.h"
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
-#include "core/jpeg_image.h"
 #include "test_pictures.h"
 
 #include <QDir>
@@ -9,20 +9,19 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdio>
 #include <jerror.h>
 #include <jpeglib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <csignal>
+#include <cstdio>
 
 namespace kobaru {
 namespace {
 
 using namespace kobaru::testing;
 
-QString errorOf(const std::function<void()>& action)
-{
+QString errorOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const ConversionError& e) {
@@ -32,13 +31,12 @@ QString errorOf(const std::function<void()>& action)
 }
 
 class JpegImageTest : public ::testing::Test {
-protected:
+  protected:
     QString path(const QString& name) const { return dir_.filePath(name); }
     QTemporaryDir dir_;
 };
 
-TEST_F(JpegImageTest, AProgressiveFileDecodesLikeABaselineOne)
-{
+TEST_F(JpegImageTest, AProgressiveFileDecodesLikeABaselineOne) {
     const Picture original = gradientPicture(64, 48);
     JpegImage baseline;
     baseline.loadFromBytes(jpegOf(original, false));
@@ -49,8 +47,7 @@ TEST_F(JpegImageTest, AProgressiveFileDecodesLikeABaselineOne)
     EXPECT_EQ(progressive.picture(), baseline.picture());
 }
 
-TEST_F(JpegImageTest, GrayscaleDecodesToAPaletteAndIsWrittenWithThreeComponents)
-{
+TEST_F(JpegImageTest, GrayscaleDecodesToAPaletteAndIsWrittenWithThreeComponents) {
     writeFile(path("gray.jpg"), grayJpeg(20, 10, 77));
     JpegImage gray;
     gray.loadFromFile(path("gray.jpg"));
@@ -69,8 +66,7 @@ TEST_F(JpegImageTest, GrayscaleDecodesToAPaletteAndIsWrittenWithThreeComponents)
     EXPECT_EQ(pixel.r, pixel.g);
 }
 
-TEST_F(JpegImageTest, QualityZeroIsWrittenAsQualityOne)
-{
+TEST_F(JpegImageTest, QualityZeroIsWrittenAsQualityOne) {
     writeFile(path("in.jpg"), jpegOf(gradientPicture(40, 30)));
     BatchOptions options;
     options.sizeText = QStringLiteral("40");
@@ -83,8 +79,7 @@ TEST_F(JpegImageTest, QualityZeroIsWrittenAsQualityOne)
     EXPECT_NE(atZero, convertFile(path("in.jpg"), options));
 }
 
-TEST_F(JpegImageTest, ATruncatedFileDecodesWithItsMissingPartFilledIn)
-{
+TEST_F(JpegImageTest, ATruncatedFileDecodesWithItsMissingPartFilledIn) {
     const QByteArray whole = jpegOf(randomPicture(300, 200, 1));
     ASSERT_GT(whole.size(), 3 * 4096);  // the cut lies beyond the first block
     JpegImage truncated;
@@ -94,8 +89,7 @@ TEST_F(JpegImageTest, ATruncatedFileDecodesWithItsMissingPartFilledIn)
     EXPECT_EQ(picture.height(), 200);
 }
 
-TEST_F(JpegImageTest, BrokenDataFailsWithTheLibrarysCode)
-{
+TEST_F(JpegImageTest, BrokenDataFailsWithTheLibrarysCode) {
     QByteArray bytes = jpegOf(gradientPicture(16, 8));
     // The height in the frame header (SOF0: FF C0, length, precision, height).
     const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
@@ -110,8 +104,7 @@ TEST_F(JpegImageTest, BrokenDataFailsWithTheLibrarysCode)
               QStringLiteral("JPEG エラー #%1").arg(JERR_NO_SOI));
 }
 
-TEST_F(JpegImageTest, AnEmptyFileLoadsWithoutHeaderAndFailsToDecode)
-{
+TEST_F(JpegImageTest, AnEmptyFileLoadsWithoutHeaderAndFailsToDecode) {
     writeFile(path("empty.jpg"), {});
     JpegImage image;
     image.loadFromFile(path("empty.jpg"));
@@ -121,8 +114,7 @@ TEST_F(JpegImageTest, AnEmptyFileLoadsWithoutHeaderAndFailsToDecode)
               QStringLiteral("JPEG エラー #%1").arg(JERR_INPUT_EMPTY));
 }
 
-TEST_F(JpegImageTest, FilesThatCannotBeReadNameThePath)
-{
+TEST_F(JpegImageTest, FilesThatCannotBeReadNameThePath) {
     JpegImage image;
     const QString missing = path("missing.jpg");
     EXPECT_EQ(errorOf([&] { image.loadFromFile(missing); }),
@@ -131,8 +123,7 @@ TEST_F(JpegImageTest, FilesThatCannotBeReadNameThePath)
               QStringLiteral("ファイル %1 は開けません").arg(dir_.path()));
 }
 
-TEST_F(JpegImageTest, AFileBeingWrittenByAnotherProgramIsRefused)
-{
+TEST_F(JpegImageTest, AFileBeingWrittenByAnotherProgramIsRefused) {
     writeFile(path("busy.jpg"), jpegOf(gradientPicture(8, 8)));
     QFile writer(path("busy.jpg"));
     ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Append));
@@ -144,8 +135,7 @@ TEST_F(JpegImageTest, AFileBeingWrittenByAnotherProgramIsRefused)
     EXPECT_EQ(image.width(), 8);
 }
 
-TEST_F(JpegImageTest, SavingIntoAMissingFolderCannotCreateTheFile)
-{
+TEST_F(JpegImageTest, SavingIntoAMissingFolderCannotCreateTheFile) {
     JpegImage image;
     image.assign(gradientPicture(8, 8));
     const QString target = path("no/such/folder/out.jpg");
@@ -153,8 +143,7 @@ TEST_F(JpegImageTest, SavingIntoAMissingFolderCannotCreateTheFile)
               QStringLiteral("ファイル %1 を作成できません").arg(target));
 }
 
-TEST_F(JpegImageTest, AWriteThatFailsMidwayLeavesTheOldFileIntact)
-{
+TEST_F(JpegImageTest, AWriteThatFailsMidwayLeavesTheOldFileIntact) {
     const QByteArray old = jpegOf(gradientPicture(16, 16));
     writeFile(path("out.jpg"), old);
     JpegImage image;
@@ -176,8 +165,7 @@ TEST_F(JpegImageTest, AWriteThatFailsMidwayLeavesTheOldFileIntact)
               QStringList{QStringLiteral("out.jpg")});
 }
 
-TEST_F(JpegImageTest, SavingReplacesTheWholeFileAndKeepsItsPermissions)
-{
+TEST_F(JpegImageTest, SavingReplacesTheWholeFileAndKeepsItsPermissions) {
     writeFile(path("out.jpg"), QByteArray(100000, 'x'));
     QFile::setPermissions(path("out.jpg"), QFile::ReadOwner | QFile::WriteOwner);
     JpegImage image;
@@ -189,8 +177,7 @@ TEST_F(JpegImageTest, SavingReplacesTheWholeFileAndKeepsItsPermissions)
     EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
-TEST_F(JpegImageTest, AHeaderTooLargeForMemoryFailsBeforeDecoding)
-{
+TEST_F(JpegImageTest, AHeaderTooLargeForMemoryFailsBeforeDecoding) {
     QByteArray bytes = jpegOf(gradientPicture(16, 8));
     const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
     bytes[sof + 5] = static_cast<char>(0xFD);  // height 65000
@@ -210,8 +197,7 @@ struct CmykCase {
     Rgb expected;
 };
 
-TEST_F(JpegImageTest, CmykFilesConvertLikeAnyOther)
-{
+TEST_F(JpegImageTest, CmykFilesConvertLikeAnyOther) {
     const CmykCase cases[] = {
         // Adobe files store ink inverted: 255 is no ink
         {{255, 255, 255, 255}, true, {255, 255, 255}},
@@ -231,15 +217,13 @@ TEST_F(JpegImageTest, CmykFilesConvertLikeAnyOther)
     }
 }
 
-TEST_F(JpegImageTest, ReducedScalesGiveTheLibrarysOutputSize)
-{
+TEST_F(JpegImageTest, ReducedScalesGiveTheLibrarysOutputSize) {
     JpegImage image;
     image.loadFromBytes(jpegOf(gradientPicture(401, 203)));
-    const std::pair<JpegScale, std::pair<int, int>> scales[] = {
-        {JpegScale::Full, {401, 203}},
-        {JpegScale::Half, {201, 102}},
-        {JpegScale::Quarter, {101, 51}},
-        {JpegScale::Eighth, {51, 26}}};
+    const std::pair<JpegScale, std::pair<int, int>> scales[] = {{JpegScale::Full, {401, 203}},
+                                                                {JpegScale::Half, {201, 102}},
+                                                                {JpegScale::Quarter, {101, 51}},
+                                                                {JpegScale::Eighth, {51, 26}}};
     for (const auto& [scale, size] : scales) {
         image.setScale(scale);
         EXPECT_EQ(image.width(), size.first);

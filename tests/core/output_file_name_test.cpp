@@ -12,15 +12,13 @@ struct NameCase {
     const char* expected;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os)
-{
+void PrintTo(const NameCase& c, std::ostream* os) {
     *os << c.saveFolder << " + " << c.item << " + '" << c.addName << "'";
 }
 
 class OutputFileNameTest : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(OutputFileNameTest, PutsTheSuffixBeforeTheExtensionAsWritten)
-{
+TEST_P(OutputFileNameTest, PutsTheSuffixBeforeTheExtensionAsWritten) {
     const NameCase& c = GetParam();
     EXPECT_EQ(OutputFileName(QString::fromUtf8(c.saveFolder), QString::fromUtf8(c.item),
                              QString::fromUtf8(c.addName)),

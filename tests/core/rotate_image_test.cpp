@@ -9,13 +9,11 @@ namespace {
 using enum RotationMode;
 
 // A 3 x 2 picture whose pixels are numbered 1..6 row by row.
-Picture numbered()
-{
+Picture numbered() {
     return testing::grayRows(3, 2, {1, 2, 3, 4, 5, 6});
 }
 
-int at(const Picture& p, int x, int y)
-{
+int at(const Picture& p, int x, int y) {
     return p.row(y)[3 * x];
 }
 
@@ -25,15 +23,13 @@ struct RotateCase {
     std::vector<int> rows;  // the result, row by row
 };
 
-void PrintTo(const RotateCase& c, std::ostream* os)
-{
+void PrintTo(const RotateCase& c, std::ostream* os) {
     *os << "mode " << static_cast<int>(c.mode);
 }
 
 class RotateImageTest : public ::testing::TestWithParam<RotateCase> {};
 
-TEST_P(RotateImageTest, MovesEveryPixelWhereTheModeSays)
-{
+TEST_P(RotateImageTest, MovesEveryPixelWhereTheModeSays) {
     const RotateCase& c = GetParam();
     Picture picture = numbered();
     Picture& returned = RotateImage(c.mode, picture);
@@ -59,12 +55,14 @@ INSTANTIATE_TEST_SUITE_P(Modes, RotateImageTest,
                                            RotateCase{rmFlipVertical, 3, 2, {4, 5, 6, 1, 2, 3}},
                                            RotateCase{rmNone, 3, 2, {1, 2, 3, 4, 5, 6}}));
 
-TEST(RotateImage, InverseTurnsGiveTheStartingPicture)
-{
+TEST(RotateImage, InverseTurnsGiveTheStartingPicture) {
     const Picture start = testing::randomPicture(7, 4, 5);
     const std::vector<std::vector<RotationMode>> identities = {
-        {rmRight90, rmRight90, rmRight90, rmRight90}, {rmRight90, rmLeft90},
-        {rm180, rm180}, {rmFlipHorizontal, rmFlipHorizontal}, {rmFlipVertical, rmFlipVertical}};
+        {rmRight90, rmRight90, rmRight90, rmRight90},
+        {rmRight90, rmLeft90},
+        {rm180, rm180},
+        {rmFlipHorizontal, rmFlipHorizontal},
+        {rmFlipVertical, rmFlipVertical}};
     for (const auto& modes : identities) {
         Picture picture = start;
         for (RotationMode mode : modes) {
@@ -74,8 +72,7 @@ TEST(RotateImage, InverseTurnsGiveTheStartingPicture)
     }
 }
 
-TEST(RotateImage, APalettePictureKeepsItsGraysAndBecomes24Bit)
-{
+TEST(RotateImage, APalettePictureKeepsItsGraysAndBecomes24Bit) {
     Picture gray = Picture::palette(2, 1, {{0, 0, 0}, {128, 128, 128}, {255, 255, 255}});
     gray.bits()[0] = 2;
     gray.bits()[1] = 1;
@@ -90,8 +87,7 @@ TEST(RotateImage, APalettePictureKeepsItsGraysAndBecomes24Bit)
     EXPECT_EQ(gray.colorAt(0, 1), (Rgb{128, 128, 128}));
 }
 
-TEST(RotateImage, OnePixelIsUnchangedByEveryMode)
-{
+TEST(RotateImage, OnePixelIsUnchangedByEveryMode) {
     for (RotationMode mode : {rmRight90, rmLeft90, rm180, rmFlipHorizontal, rmFlipVertical}) {
         Picture picture = testing::grayRows(1, 1, {42});
         RotateImage(mode, picture);

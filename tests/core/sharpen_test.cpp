@@ -15,15 +15,13 @@ struct SharpenCase {
     int expected;
 };
 
-void PrintTo(const SharpenCase& c, std::ostream* os)
-{
+void PrintTo(const SharpenCase& c, std::ostream* os) {
     *os << "sharp " << c.sharp << " centre " << c.centre << " neighbours " << c.neighbour;
 }
 
 class SharpenTest : public ::testing::TestWithParam<SharpenCase> {};
 
-TEST_P(SharpenTest, BlendsTheKernelWithTheCentre)
-{
+TEST_P(SharpenTest, BlendsTheKernelWithTheCentre) {
     const SharpenCase& c = GetParam();
     const int n = c.neighbour;
     Picture picture = grayRows(3, 3, {n, n, n, n, c.centre, n, n, n, n});
@@ -41,16 +39,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, SharpenTest,
                                            SharpenCase{1, 100, 50, 122},  // k = 8
                                            SharpenCase{0, 100, 50, 100}));
 
-TEST(Sharpen, NegativeResultsTruncateTowardZeroBeforeClamping)
-{
+TEST(Sharpen, NegativeResultsTruncateTowardZeroBeforeClamping) {
     // (6 x 1 - 4 x 2) / 2 = -1: clamped to 0, not wrapped to 255.
     Picture picture = grayRows(3, 3, {2, 2, 2, 2, 1, 2, 2, 2, 2});
     sharpen(picture, 5);
     EXPECT_EQ(picture.row(1)[3], 0);
 }
 
-TEST(Sharpen, ReadsEveryNeighbourFromTheUnsharpenedPicture)
-{
+TEST(Sharpen, ReadsEveryNeighbourFromTheUnsharpenedPicture) {
     // A horizontal ramp: if a written pixel were read back as a neighbour,
     // the second inner pixel would differ from the first.
     Picture picture = grayRows(4, 3, {50, 50, 50, 50, 50, 100, 100, 50, 50, 50, 50, 50});
@@ -60,8 +56,7 @@ TEST(Sharpen, ReadsEveryNeighbourFromTheUnsharpenedPicture)
     EXPECT_EQ(picture.row(1)[6], 130);
 }
 
-TEST(Sharpen, LeavesPicturesUnderThreePixelsAlone)
-{
+TEST(Sharpen, LeavesPicturesUnderThreePixelsAlone) {
     for (auto [w, h] : {std::pair{2, 5}, std::pair{5, 2}, std::pair{1, 1}}) {
         Picture picture = testing::randomPicture(w, h, 3);
         const Picture before = picture;

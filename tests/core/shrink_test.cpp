@@ -1,6 +1,6 @@
+#include "core/shrink.h"
 #include "core/resample.h"
 #include "core/resample_reference.h"
-#include "core/shrink.h"
 #include "test_pictures.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,7 @@ namespace {
 using testing::grayRows;
 using testing::randomPicture;
 
-std::vector<int> firstChannel(const Picture& picture)
-{
+std::vector<int> firstChannel(const Picture& picture) {
     std::vector<int> values;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
@@ -32,9 +31,8 @@ struct ResampleCase {
 };
 
 class ResampleEdgeTest : public ::testing::TestWithParam<int> {
-protected:
-    static std::vector<ResampleCase> cases()
-    {
+  protected:
+    static std::vector<ResampleCase> cases() {
         std::vector<ResampleCase> list;
         list.push_back({"3x1 to 2x1", grayRows(3, 1, {10, 20, 30}), 2, 1, {13, 27}});
         // the last mean is 37.5 less the epsilon's share: it rounds down
@@ -50,8 +48,7 @@ protected:
     }
 };
 
-TEST_P(ResampleEdgeTest, MatchesTheWorkedExamples)
-{
+TEST_P(ResampleEdgeTest, MatchesTheWorkedExamples) {
     const ResampleCase c = std::move(cases()[static_cast<std::size_t>(GetParam())]);
     for (const auto& [kind, result] :
          {std::pair{"reference", resampleReference(c.source, c.width, c.height)},
@@ -63,14 +60,12 @@ TEST_P(ResampleEdgeTest, MatchesTheWorkedExamples)
 }
 INSTANTIATE_TEST_SUITE_P(Cases, ResampleEdgeTest, ::testing::Range(0, 7));
 
-TEST(Shrink, SameSizeWithoutSharpeningGivesTheSourceBack)
-{
+TEST(Shrink, SameSizeWithoutSharpeningGivesTheSourceBack) {
     const Picture source = randomPicture(37, 23, 11);
     EXPECT_EQ(Shrink(source, 37, 23, 0), source);
 }
 
-TEST(Shrink, WidensAPalettePictureAndLeavesTheSourceAlone)
-{
+TEST(Shrink, WidensAPalettePictureAndLeavesTheSourceAlone) {
     Picture gray = Picture::palette(2, 1, {{10, 10, 10}, {200, 200, 200}});
     gray.bits()[0] = 0;
     gray.bits()[1] = 1;
@@ -82,12 +77,11 @@ TEST(Shrink, WidensAPalettePictureAndLeavesTheSourceAlone)
     EXPECT_EQ(result.colorAt(1, 0), (Rgb{200, 200, 200}));
 }
 
-TEST(Shrink, NeverLeavesTheByteRangeOnExtremePictures)
-{
+TEST(Shrink, NeverLeavesTheByteRangeOnExtremePictures) {
     // All-white pictures at awkward ratios: a sum of weights above the area
     // would wrap 255 to 0.
-    for (auto [w, h, tw, th] : {std::tuple{1000, 7, 3, 2}, std::tuple{999, 999, 7, 13},
-                                std::tuple{17, 3999, 16, 11}}) {
+    for (auto [w, h, tw, th] :
+         {std::tuple{1000, 7, 3, 2}, std::tuple{999, 999, 7, 13}, std::tuple{17, 3999, 16, 11}}) {
         Picture white = Picture::rgb(w, h);
         std::fill_n(white.bits(), white.byteCount(), 255);
         const Picture result = resample(white, tw, th);
@@ -100,10 +94,11 @@ TEST(Shrink, NeverLeavesTheByteRangeOnExtremePictures)
 // The fast resampler must agree with the plain extended-precision loop on
 // every byte, whatever the ratio: shrinking, enlarging, one side each way,
 // ratios near integers and pictures one pixel thin.
-TEST(Resample, FastPathEqualsTheReferenceOnRandomPictures)
-{
+TEST(Resample, FastPathEqualsTheReferenceOnRandomPictures) {
     std::mt19937 random(2024);
-    auto side = [&](int max) { return 1 + static_cast<int>(random() % static_cast<unsigned>(max)); };
+    auto side = [&](int max) {
+        return 1 + static_cast<int>(random() % static_cast<unsigned>(max));
+    };
     for (int round = 0; round < 300; ++round) {
         const int w = side(round < 100 ? 8 : 120);
         const int h = side(round < 100 ? 8 : 120);
@@ -116,13 +111,11 @@ TEST(Resample, FastPathEqualsTheReferenceOnRandomPictures)
     }
 }
 
-TEST(Resample, FastPathEqualsTheReferenceOnPhotoSizedRatios)
-{
+TEST(Resample, FastPathEqualsTheReferenceOnPhotoSizedRatios) {
     const Picture source = testing::gradientPicture(1600, 1203);
     for (auto [tw, th] : {std::pair{160, 120}, std::pair{213, 160}, std::pair{1600, 1203},
                           std::pair{1599, 1202}, std::pair{3999, 3007}, std::pair{8, 6}}) {
-        ASSERT_EQ(resample(source, tw, th), resampleReference(source, tw, th))
-            << tw << "x" << th;
+        ASSERT_EQ(resample(source, tw, th), resampleReference(source, tw, th)) << tw << "x" << th;
     }
 }
 

@@ -11,15 +11,12 @@ typedef struct {
     jmp_buf jump;
 } FixtureError;
 
-static void fixture_error_exit(j_common_ptr cinfo)
-{
+static void fixture_error_exit(j_common_ptr cinfo) {
     longjmp(((FixtureError*)cinfo->err)->jump, 1);
 }
 
 unsigned char* fixture_encode(const unsigned char* pixels, int width, int height, int color,
-                              int quality, int progressive, int adobe_marker,
-                              unsigned long* size)
-{
+                              int quality, int progressive, int adobe_marker, unsigned long* size) {
     struct jpeg_compress_struct cinfo;
     FixtureError err;
     unsigned char* out = NULL;
@@ -37,7 +34,7 @@ unsigned char* fixture_encode(const unsigned char* pixels, int width, int height
     cinfo.image_width = (JDIMENSION)width;
     cinfo.image_height = (JDIMENSION)height;
     cinfo.input_components = color;
-    cinfo.in_color_space = color == FIXTURE_GRAY ? JCS_GRAYSCALE
+    cinfo.in_color_space = color == FIXTURE_GRAY  ? JCS_GRAYSCALE
                            : color == FIXTURE_RGB ? JCS_RGB
                                                   : JCS_CMYK;
     jpeg_set_defaults(&cinfo);
@@ -50,7 +47,8 @@ unsigned char* fixture_encode(const unsigned char* pixels, int width, int height
     }
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = (JSAMPROW)(pixels + (size_t)cinfo.next_scanline * (size_t)width * (size_t)color);
+        JSAMPROW row =
+            (JSAMPROW)(pixels + (size_t)cinfo.next_scanline * (size_t)width * (size_t)color);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);

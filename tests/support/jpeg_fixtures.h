@@ -15,8 +15,7 @@ enum FixtureColor { FIXTURE_GRAY = 1, FIXTURE_RGB = 3, FIXTURE_CMYK = 4 };
  * malloc'ed buffer (free with free) or NULL on failure. For CMYK the library
  * writes the Adobe marker, whose convention is inverted ink values. */
 unsigned char* fixture_encode(const unsigned char* pixels, int width, int height, int color,
-                              int quality, int progressive, int adobe_marker,
-                              unsigned long* size);
+                              int quality, int progressive, int adobe_marker, unsigned long* size);
 
 #ifdef __cplusplus
 }

@@ -12,8 +12,7 @@
 namespace kobaru::testing {
 namespace {
 
-QByteArray takeBuffer(unsigned char* buffer, unsigned long size)
-{
+QByteArray takeBuffer(unsigned char* buffer, unsigned long size) {
     if (buffer == nullptr) {
         throw std::runtime_error("fixture encoding failed");
     }
@@ -24,8 +23,7 @@ QByteArray takeBuffer(unsigned char* buffer, unsigned long size)
 
 }  // namespace
 
-Picture grayRows(int width, int height, std::initializer_list<int> values)
-{
+Picture grayRows(int width, int height, std::initializer_list<int> values) {
     Picture picture = Picture::rgb(width, height);
     auto it = values.begin();
     for (int y = 0; y < height; ++y) {
@@ -38,8 +36,7 @@ Picture grayRows(int width, int height, std::initializer_list<int> values)
     return picture;
 }
 
-Picture randomPicture(int width, int height, std::uint32_t seed)
-{
+Picture randomPicture(int width, int height, std::uint32_t seed) {
     std::mt19937 random(seed);
     Picture picture = Picture::rgb(width, height);
     for (std::size_t i = 0; i < picture.byteCount(); ++i) {
@@ -48,8 +45,7 @@ Picture randomPicture(int width, int height, std::uint32_t seed)
     return picture;
 }
 
-Picture gradientPicture(int width, int height)
-{
+Picture gradientPicture(int width, int height) {
     std::mt19937 random(7);
     Picture picture = Picture::rgb(width, height);
     for (int y = 0; y < height; ++y) {
@@ -64,13 +60,11 @@ Picture gradientPicture(int width, int height)
     return picture;
 }
 
-QByteArray jpegOf(const Picture& picture, bool progressive)
-{
+QByteArray jpegOf(const Picture& picture, bool progressive) {
     return encodeJpeg(picture, 90, progressive);
 }
 
-QByteArray grayJpeg(int width, int height, int value)
-{
+QByteArray grayJpeg(int width, int height, int value) {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height,
                                       static_cast<unsigned char>(value));
     unsigned long size = 0;
@@ -79,8 +73,7 @@ QByteArray grayJpeg(int width, int height, int value)
     return takeBuffer(buffer, size);
 }
 
-QByteArray cmykJpeg(int width, int height, const std::uint8_t cmyk[4], bool adobeMarker)
-{
+QByteArray cmykJpeg(int width, int height, const std::uint8_t cmyk[4], bool adobeMarker) {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         pixels[i] = cmyk[i % 4];
@@ -91,16 +84,14 @@ QByteArray cmykJpeg(int width, int height, const std::uint8_t cmyk[4], bool adob
     return takeBuffer(buffer, size);
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
+void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
         throw std::runtime_error("cannot write test file " + path.toStdString());
     }
 }
 
-QByteArray readFile(const QString& path)
-{
+QByteArray readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
