@@ -25,3 +25,23 @@ QPoint centredOverOnScreen(const QRect& owner, const QSize& size, const QRect& s
 }
 
 }  // namespace kobaru
+
+#include <QScreen>
+#include <QWidget>
+
+namespace kobaru {
+
+void placeCentredOver(QWidget* window, const QWidget* owner, bool keepOnScreen) {
+    if (owner == nullptr) {
+        return;
+    }
+    const QSize size = window->frameGeometry().size();
+    const QScreen* screen = owner->screen();
+    if (keepOnScreen && screen != nullptr) {
+        window->move(centredOverOnScreen(owner->frameGeometry(), size, screen->geometry()));
+    } else {
+        window->move(centredOver(owner->frameGeometry(), size));
+    }
+}
+
+}  // namespace kobaru

@@ -16,3 +16,13 @@ QPoint centredOver(const QRect& owner, const QSize& size);
 QPoint centredOverOnScreen(const QRect& owner, const QSize& size, const QRect& screen);
 
 }  // namespace kobaru
+
+class QWidget;
+
+namespace kobaru {
+
+// Moves `window` centred over `owner` (outer frames); with `keepOnScreen`
+// also kept on the owner's screen as above.
+void placeCentredOver(QWidget* window, const QWidget* owner, bool keepOnScreen);
+
+}  // namespace kobaru

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/batch_user.h"
+
+class QWidget;
+
+namespace kobaru {
+
+class TProgressForm;
+class TFileCheckForm;
+
+// The batch run's user in the tool: the progress dialog shows the run, the
+// overwrite dialog asks, and the main window is disabled while it goes on.
+class BatchDialogsUser : public BatchUser {
+  public:
+    BatchDialogsUser(QWidget* mainWindow, TProgressForm* progress, TFileCheckForm* question);
+
+    void showProgress(int totalCount) override;
+    void setPaths(const QString& inputPath, const QString& outputPath) override;
+    bool StepProgress() override;
+    void closeProgress() override;
+    OverwriteAnswer askOverwrite(const QString& outputPath) override;
+
+  private:
+    QWidget* mainWindow;
+    TProgressForm* progress;
+    TFileCheckForm* question;
+};
+
+}  // namespace kobaru

@@ -1,0 +1,104 @@
+#include "ui/help_viewer.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace kobaru {
+namespace {
+
+const char* const kHelpContext = "HelpContext";
+
+class HelpKeyFilter : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 && watched->isWidgetType()) {
+            for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
+                const QVariant topic = w->property(kHelpContext);
+                if (topic.isValid()) {
+                    helpViewer().showTopic(topic.toInt());
+                    return true;
+                }
+            }
+            helpViewer().showFinder();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+HelpViewer& helpViewer() {
+    static HelpViewer viewer;
+    return viewer;
+}
+
+QString HelpViewer::helpFolder() {
+    const QString fromEnvironment = qEnvironmentVariable("KOBARU_HELP_DIR");
+    if (!fromEnvironment.isEmpty()) {
+        return fromEnvironment;
+    }
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString installed = programDir.absoluteFilePath(QStringLiteral("../share/kobaru/help"));
+    if (QFileInfo(installed + QStringLiteral("/index.html")).exists()) {
+        return QDir::cleanPath(installed);
+    }
+    return QStringLiteral(KOBARU_SOURCE_HELP_DIR);
+}
+
+void HelpViewer::showFinder() {
+    showPage(QStringLiteral("index.html"));
+}
+
+void HelpViewer::showTopic(int topic) {
+    const QString page = QStringLiteral("topic-%1.html").arg(topic);
+    showPage(QFileInfo::exists(helpFolder() + u'/' + page) ? page : QStringLiteral("index.html"));
+}
+
+void HelpViewer::showPage(const QString& file) {
+    if (window.isNull()) {
+        window = new QTextBrowser;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowTitle(QStringLiteral("Kobaru ヘルプ"));
+        window->setOpenExternalLinks(true);
+        window->resize(560, 480);
+    }
+    window->setSearchPaths({helpFolder()});
+    window->setSource(QUrl::fromLocalFile(helpFolder() + u'/' + file));
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void HelpViewer::quit() {
+    if (!window.isNull()) {
+        window->close();
+    }
+}
+
+bool HelpViewer::isShowing() const {
+    return !window.isNull() && window->isVisible();
+}
+
+QString HelpViewer::currentPage() const {
+    return window.isNull() ? QString() : QFileInfo(window->source().toLocalFile()).fileName();
+}
+
+void installHelpKey() {
+    qApp->installEventFilter(new HelpKeyFilter(qApp));
+}
+
+void setHelpContext(QWidget* widget, int topic) {
+    widget->setProperty(kHelpContext, topic);
+}
+
+}  // namespace kobaru

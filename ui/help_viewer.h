@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+class QTextBrowser;
+class QWidget;
+
+namespace kobaru {
+
+// The program's help: HTML pages, one per topic number, shown in a help
+// window of the program. Stands in for the help file beside the program.
+class HelpViewer {
+  public:
+    // The contents page.
+    void showFinder();
+    // The page of a topic number (the controls' help numbers); the contents
+    // page when there is no page for it.
+    void showTopic(int topic);
+    // Closes the help window, if one is open.
+    void quit();
+
+    bool isShowing() const;
+    QString currentPage() const;
+
+    // The folder the pages are read from: $KOBARU_HELP_DIR, the installed
+    // share/kobaru/help beside the program, or the source tree's pages.
+    static QString helpFolder();
+
+  private:
+    void showPage(const QString& file);
+
+    QPointer<QTextBrowser> window;
+};
+
+HelpViewer& helpViewer();
+
+// Makes F1 open the help topic of the focused control (its nearest parent
+// with a "HelpContext" property), or the contents page.
+void installHelpKey();
+
+// Gives a control its help topic number.
+void setHelpContext(QWidget* widget, int topic);
+
+}  // namespace kobaru

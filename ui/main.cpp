@@ -1,0 +1,48 @@
+// Kobaru: the desktop batch JPEG resizer.
+#include "platform/registry.h"
+#include "ui/app_fonts.h"
+#include "ui/forms.h"
+#include "ui/help_viewer.h"
+#include "ui/main_form.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+// The class library's own dialogs and buttons speak Japanese.
+void installJapaneseTranslations(QApplication& app) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* name : {"qtbase_ja", "qt_ja"}) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(QLatin1String(name), folder)) {
+            app.installTranslator(translator);
+        } else {
+            delete translator;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kobaru"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kobaru"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.1.1"));
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    installJapaneseTranslations(app);
+    kobaru::installFontSubstitutes();
+    kobaru::installHelpKey();
+
+    platform::Registry registry;
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    kobaru::createForms({&registry, arguments, QApplication::applicationDirPath()});
+    kobaru::forms().MainForm->show();
+    const int status = app.exec();
+    kobaru::destroyForms();
+    return status;
+}

@@ -1,0 +1,247 @@
+// The file list and the two folders: how the list is filled, the folder
+// displays, the folder link, the tick marks and the list buttons.
+#include "ui/main_form.h"
+
+#include "platform/directory_search.h"
+#include "platform/path_rules.h"
+#include "ui/path_display.h"
+#include "ui/picture_file_dialog.h"
+#include "ui/save_form.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace kobaru {
+namespace {
+
+bool isJpgName(const QString& path) {
+    return platform::extensionPart(path).toUpper() == QLatin1String(".JPG");
+}
+
+}  // namespace
+
+QString TMainForm::ShortenForDisplay(const QString& path, const QLabel* display) const {
+    return shortenedPath(path, display->width(), font());
+}
+
+void TMainForm::showLoadFolder() {
+    Panel3->setText(ShortenForDisplay(LoadFolder, Panel3));
+}
+
+void TMainForm::showSaveFolder() {
+    Panel4->setText(ShortenForDisplay(SaveFolder, Panel4));
+}
+
+void TMainForm::clearList() {
+    Image1->hide();
+    ListBox1->clear();
+}
+
+// The list keeps its entries in order, ignoring letter case; an entry equal
+// to others goes after them.
+void TMainForm::addEntry(const QString& name) {
+    int position = ListBox1->count();
+    for (int i = 0; i < ListBox1->count(); ++i) {
+        if (platform::fileListLess(name, ListBox1->item(i)->text())) {
+            position = i;
+            break;
+        }
+    }
+    auto* item = new QListWidgetItem(name);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    const QSignalBlocker quiet(ListBox1);
+    ListBox1->insertItem(position, item);
+}
+
+void TMainForm::tickAll(bool ticked) {
+    const QSignalBlocker quiet(ListBox1);
+    for (int i = 0; i < ListBox1->count(); ++i) {
+        ListBox1->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    ListBox1->viewport()->update();
+}
+
+void TMainForm::applyLink() {
+    if (RendouButton->isChecked()) {
+        SaveFolder = LoadFolder;
+        showSaveFolder();
+    }
+}
+
+bool TMainForm::folderRuleHolds() const {
+    return ListBox1->count() > 0 && platform::FolderCheck(LoadFolder) &&
+           platform::FolderCheck(SaveFolder);
+}
+
+void TMainForm::applyFolderRule() {
+    const bool enabled = folderRuleHolds();
+    BitBtn1->setEnabled(enabled);
+    BitBtn2->setEnabled(enabled);
+    BitBtn3->setEnabled(enabled);
+}
+
+void TMainForm::FileRead() {
+    clearList();
+    WorkPath = platform::StripTrailingDelimiter(LoadFolder);
+    for (const QString& name : platform::searchJpegEntries(WorkPath + platform::kPathDelimiter)) {
+        const QString full = platform::ExpandLongPath(WorkPath + platform::kPathDelimiter + name);
+        addEntry(platform::fileNamePart(full));
+    }
+    tickAll(true);
+    const bool enabled = ListBox1->count() > 0 &&
+                         QFileInfo(WorkPath + platform::kPathDelimiter).isDir() &&
+                         platform::FolderCheck(SaveFolder);
+    BitBtn1->setEnabled(enabled);
+    BitBtn2->setEnabled(BitBtn1->isEnabled());
+    BitBtn3->setEnabled(BitBtn1->isEnabled());
+}
+
+void TMainForm::takeArguments(const QStringList& arguments) {
+    if (arguments.isEmpty()) {
+        return;
+    }
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (i == 0 && QFileInfo(argument).isDir()) {
+            LoadFolder = argument;
+            FileRead();
+            break;
+        }
+        Image1->hide();
+        LoadFolder = platform::folderPart(argument);
+        if (isJpgName(argument)) {
+            addEntry(platform::fileNamePart(argument));
+        }
+    }
+    tickAll(true);
+    showLoadFolder();
+    applyLink();
+    applyFolderRule();
+}
+
+void TMainForm::WMDropFiles(const QStringList& paths) {
+    clearList();
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString& path = paths[i];
+        if (i == 0) {
+            if (QFileInfo(path).isDir()) {
+                LoadFolder = path;
+                FileRead();
+                break;
+            }
+            LoadFolder = platform::folderPart(path);
+        }
+        if (isJpgName(path)) {
+            addEntry(platform::fileNamePart(path));
+        }
+    }
+    tickAll(true);
+    showLoadFolder();
+    applyLink();
+    applyFolderRule();
+}
+
+void TMainForm::SpeedButton3Click() {
+    const QStringList chosen = choosePictureFiles(this, LoadFolder);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    clearList();
+    for (const QString& path : chosen) {
+        addEntry(platform::fileNamePart(path));
+    }
+    tickAll(true);
+    LoadFolder = platform::folderPart(chosen.first());
+    showLoadFolder();
+    applyLink();
+    applyFolderRule();
+}
+
+void TMainForm::SpeedButton1Click() {
+    TSaveForm* dialog = forms().SaveForm;
+    dialog->setWindowTitle(QStringLiteral("読込フォルダの選択"));
+    dialog->SetPrompt(QStringLiteral("読込フォルダを選択してください。"));
+    dialog->SelectFolder(LoadFolder);
+    if (dialog->exec() != QDialog::Accepted) {
+        return;
+    }
+    LoadFolder = WorkPath;
+    showLoadFolder();
+    applyLink();
+    FileRead();
+}
+
+void TMainForm::SpeedButton2Click() {
+    TSaveForm* dialog = forms().SaveForm;
+    dialog->setWindowTitle(QStringLiteral("保存フォルダの選択"));
+    dialog->SetPrompt(QStringLiteral("保存フォルダを選択してください。"));
+    dialog->SelectFolder(SaveFolder);
+    if (dialog->exec() != QDialog::Accepted) {
+        return;
+    }
+    SaveFolder = WorkPath;
+    showSaveFolder();
+}
+
+void TMainForm::RendouButtonClick() {
+    applyLink();
+    BitBtn2->setEnabled(folderRuleHolds());
+    BitBtn3->setEnabled(folderRuleHolds());
+}
+
+void TMainForm::Rendou1Click() {
+    RendouButton->setChecked(!RendouButton->isChecked());
+    RendouButtonClick();
+}
+
+void TMainForm::ListBox1ClickCheck() {
+    BitBtn1->setEnabled(false);
+    for (int i = 0; i < ListBox1->count(); ++i) {
+        if (ListBox1->item(i)->checkState() == Qt::Checked) {
+            BitBtn1->setEnabled(true);
+            break;
+        }
+    }
+}
+
+void TMainForm::BitBtn2Click() {
+    tickAll(true);
+    BitBtn1->setEnabled(true);
+    ListBox1->setFocus();
+}
+
+void TMainForm::BitBtn3Click() {
+    tickAll(false);
+    BitBtn1->setEnabled(false);
+    ListBox1->setFocus();
+}
+
+// Delete unticks and Insert ticks the current entry; other keys are the
+// list's own.
+bool TMainForm::ListBox1KeyDown(int key) {
+    QListWidgetItem* current = currentEntry();
+    if (current == nullptr || (key != Qt::Key_Delete && key != Qt::Key_Insert)) {
+        return false;
+    }
+    {
+        const QSignalBlocker quiet(ListBox1);
+        current->setCheckState(key == Qt::Key_Insert ? Qt::Checked : Qt::Unchecked);
+    }
+    ListBox1->viewport()->update();
+    ListBox1ClickCheck();
+    return true;
+}
+
+QListWidgetItem* TMainForm::currentEntry() const {
+    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+}  // namespace kobaru

@@ -1,0 +1,113 @@
+// Start-up and close: the remembered settings applied to the window, the
+// command line handed to the list, and the settings stored at every close.
+#include "ui/main_form.h"
+
+#include "controls/sa_num_edit.h"
+#include "ui/help_viewer.h"
+#include "ui/message_box.h"
+#include "ui/radio_group.h"
+#include "ui/settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+
+namespace kobaru {
+namespace {
+
+QString qualityText(int quality) {
+    return QString::number(quality) + u'%';
+}
+
+}  // namespace
+
+void TMainForm::FormCreate(const StartUp& startUp) {
+    SettingsLoad load = loadSettings(*registry);
+    const Settings& s = load.settings;
+    for (const AppliedSetting& applied : load.applied) {
+        switch (applied.value) {
+            case SettingsValue::Top:
+                move(x(), s.Top);
+                break;
+            case SettingsValue::Left:
+                move(s.Left, y());
+                break;
+            case SettingsValue::LoadFolder:
+                LoadFolder = s.LoadFolder;
+                break;
+            case SettingsValue::SaveFolder:
+                SaveFolder = s.SaveFolder;
+                break;
+            case SettingsValue::Size:
+                SaNumEdit1->SetText(s.Size);
+                break;
+            case SettingsValue::Sharp:
+                Sharp = s.Sharp;
+                break;
+            case SettingsValue::Quality:
+                Quality = s.Quality;
+                break;
+            case SettingsValue::Prog:
+                CheckBox1->setChecked(s.Prog);
+                break;
+            case SettingsValue::Preview:
+                CheckBox2->setChecked(s.Preview);
+                break;
+            case SettingsValue::Pos:
+                RadioGroup1->SetItemIndex(s.Pos);
+                break;
+            case SettingsValue::AddName:
+                ComboBox1->setCurrentText(s.AddName);
+                break;
+            case SettingsValue::Rendou:
+                RendouButton->setChecked(s.Rendou);
+                break;
+        }
+    }
+    // What the store has to say (a settings file moved aside), and a value
+    // of the wrong type, are shown once the window is up.
+    for (const platform::RegistryNotice& notice : load.notices) {
+        const QString text = notice.text();
+        QTimer::singleShot(0, this, [this, text] {
+            showMessage(this, {QStringLiteral("Kobaru"), text, QMessageBox::Warning});
+        });
+    }
+    if (load.error) {
+        const QString text = *load.error;
+        QTimer::singleShot(0, this, [this, text] { showErrorBox(this, text); });
+        return;
+    }
+
+    Settings folders = s;
+    folders.LoadFolder = LoadFolder;
+    folders.SaveFolder = SaveFolder;
+    fillEmptyFolders(folders, startUp.programFolder);
+    LoadFolder = folders.LoadFolder;
+    SaveFolder = folders.SaveFolder;
+    showSaveFolder();
+    Label2->setText(QString::number(Sharp));
+    Label5->setText(qualityText(Quality));
+    takeArguments(startUp.arguments);
+}
+
+void TMainForm::FormCloseQuery() {
+    helpViewer().quit();
+    Settings s;
+    s.Top = y();
+    s.Left = x();
+    s.LoadFolder = LoadFolder;
+    s.SaveFolder = SaveFolder;
+    s.Size = SaNumEdit1->GetText();
+    s.Sharp = Sharp;
+    s.Quality = Quality;
+    s.Prog = CheckBox1->isChecked();
+    s.Preview = CheckBox2->isChecked();
+    s.Pos = RadioGroup1->ItemIndex();
+    s.AddName = ComboBox1->currentText();
+    s.Rendou = RendouButton->isChecked();
+    saveSettings(*registry, s);  // never keeps the window from closing
+}
+
+}  // namespace kobaru

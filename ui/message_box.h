@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace kobaru {
+
+// A message box the program shows: caption, text and icon, with one OK button.
+struct ShownMessage {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Shows a modal message box and returns when it is closed. Every message of
+// the tool goes through here, so tests can answer them without a window.
+void showMessage(QWidget* parent, const ShownMessage& message);
+
+// The text as the application's error box shows it: a "." is added when the
+// last character sorts after "." (every Japanese character does).
+QString errorBoxText(const QString& text);
+
+// The application's standard error box: the text (with the "." rule), the
+// error icon, OK, and the application's title "Kobaru" as caption.
+void showErrorBox(QWidget* parent, const QString& text);
+
+// While alive, message boxes are handed to `handler` instead of being shown.
+class MessageBoxOverride {
+  public:
+    using Handler = std::function<void(QWidget* parent, const ShownMessage& message)>;
+    explicit MessageBoxOverride(Handler handler);
+    ~MessageBoxOverride();
+    MessageBoxOverride(const MessageBoxOverride&) = delete;
+    MessageBoxOverride& operator=(const MessageBoxOverride&) = delete;
+
+  private:
+    Handler previous;
+};
+
+}  // namespace kobaru

@@ -1,0 +1,111 @@
+#include "ui/message_form.h"
+
+#include "ui/app_fonts.h"
+#include "ui/dialog_placement.h"
+#include "ui/forms.h"
+#include "ui/help_viewer.h"
+#include "ui/main_form.h"
+#include "ui/path_display.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace kobaru {
+namespace {
+
+constexpr int kPathWidth = 297;
+
+}  // namespace
+
+TFileCheckForm::TFileCheckForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("確認"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(msGothic(12));
+    setFixedSize(356, 101);
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(8, 8, 32, 32);
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    Label1 = new QLabel(QStringLiteral("\"\""), this);
+    Label1->setGeometry(48, 8, kPathWidth, 12);
+    Label1->setTextFormat(Qt::PlainText);
+    Label2 = new QLabel(QStringLiteral("は、同名のファイルがあります。上書きしますか？"), this);
+    Label2->setGeometry(72, 24, 276, 12);
+
+    struct ButtonSpec {
+        QPushButton** button;
+        const char* caption;
+        QRect geometry;
+        int helpTopic;
+        OverwriteAnswer answer;
+    };
+    const ButtonSpec buttons[] = {
+        {&BitBtn1, " 上書する(&Y)", {116, 44, 115, 25}, 36, OverwriteAnswer::Yes},
+        {&BitBtn2, "上書しない(&N)", {237, 44, 115, 25}, 37, OverwriteAnswer::No},
+        {&BitBtn3, " 全て上書(&A)", {116, 73, 115, 25}, 38, OverwriteAnswer::All},
+        {&BitBtn4, " 全て中止(&C)", {237, 73, 115, 25}, 39, OverwriteAnswer::Cancel},
+    };
+    for (const ButtonSpec& spec : buttons) {
+        auto* button = new QPushButton(QString::fromUtf8(spec.caption), this);
+        button->setGeometry(spec.geometry);
+        setHelpContext(button, spec.helpTopic);
+        const OverwriteAnswer given = spec.answer;
+        connect(button, &QPushButton::clicked, this, [this, given] { answer(given); });
+        *spec.button = button;
+    }
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
+    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
+    BitBtn3->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    BitBtn4->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    BitBtn1->setDefault(true);
+}
+
+OverwriteAnswer TFileCheckForm::Ask(const QString& outputPath) {
+    Label1->setText(u'"' + shortenedPath(outputPath, kPathWidth, font()) + u'"');
+    result = OverwriteAnswer::Cancel;
+    exec();
+    return result;
+}
+
+void TFileCheckForm::showEvent(QShowEvent* event) {
+    placeCentredOver(this, forms().MainForm, true);
+    BitBtn1->setFocus();
+    QDialog::showEvent(event);
+}
+
+void TFileCheckForm::answer(OverwriteAnswer given) {
+    result = given;
+    accept();
+}
+
+void TFileCheckForm::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Y:
+            answer(OverwriteAnswer::Yes);
+            return;
+        case Qt::Key_N:
+        case Qt::Key_Escape:
+            answer(OverwriteAnswer::No);
+            return;
+        case Qt::Key_A:
+            answer(OverwriteAnswer::All);
+            return;
+        case Qt::Key_C:
+            answer(OverwriteAnswer::Cancel);
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
+}
+
+void TFileCheckForm::closeEvent(QCloseEvent* event) {
+    // The close box stops the run.
+    result = OverwriteAnswer::Cancel;
+    QDialog::closeEvent(event);
+}
+
+}  // namespace kobaru

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/batch_user.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace kobaru {
+
+// The overwrite question: an output file exists already; replace it, keep
+// it, replace every one from here on, or stop the run.
+class TFileCheckForm : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TFileCheckForm(QWidget* parent = nullptr);
+
+    QLabel* Image1 = nullptr;
+    QLabel* Label1 = nullptr;  // the output path, shortened, in double quotes
+    QLabel* Label2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;  // yes
+    QPushButton* BitBtn2 = nullptr;  // no (also Esc)
+    QPushButton* BitBtn3 = nullptr;  // all
+    QPushButton* BitBtn4 = nullptr;  // cancel (also the close box)
+
+    // Shows the question for `outputPath` modally and returns the answer.
+    OverwriteAnswer Ask(const QString& outputPath);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void answer(OverwriteAnswer given);
+    OverwriteAnswer result = OverwriteAnswer::Cancel;
+};
+
+}  // namespace kobaru

@@ -1,0 +1,15 @@
+#include "ui/path_display.h"
+
+#include "platform/path_rules.h"
+
+#include <QFontMetrics>
+
+namespace kobaru {
+
+QString shortenedPath(const QString& path, int width, const QFont& font) {
+    const QFontMetrics metrics(font);
+    return platform::ShortenPath(
+        path, width, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); });
+}
+
+}  // namespace kobaru

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/picture.h"
+
+#include <QImage>
+
+namespace kobaru {
+
+// A copy of a picture that Qt can draw (palette pictures keep their colours).
+QImage toQImage(const Picture& picture);
+
+}  // namespace kobaru

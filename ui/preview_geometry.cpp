@@ -1,0 +1,37 @@
+#include "ui/preview_geometry.h"
+
+#include "core/extended_precision.h"
+
+#include <cmath>
+
+namespace kobaru {
+
+JpegScale previewScale(int widthAtEighth, int heightAtEighth) {
+    if (widthAtEighth < 14 || heightAtEighth < 14) {
+        return JpegScale::Full;
+    }
+    if (widthAtEighth < 28 || heightAtEighth < 28) {
+        return JpegScale::Half;
+    }
+    if (widthAtEighth < 55 || heightAtEighth < 55) {
+        return JpegScale::Quarter;
+    }
+    return JpegScale::Eighth;
+}
+
+QRect previewRect(int pictureWidth, int pictureHeight, QSize box) {
+    const auto scaled = [](int side, int longSide) {
+        const Extended ratio = static_cast<Extended>(side) / longSide;
+        return static_cast<int>(std::nearbyintl(ratio * kPreviewFit));
+    };
+    QSize size;
+    if (pictureWidth > pictureHeight) {
+        size = {kPreviewFit, scaled(pictureHeight, pictureWidth)};
+    } else {
+        size = {scaled(pictureWidth, pictureHeight), kPreviewFit};
+    }
+    return {(box.width() - size.width()) / 2, (box.height() - size.height()) / 2, size.width(),
+            size.height()};
+}
+
+}  // namespace kobaru

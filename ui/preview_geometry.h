@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/jpeg_image.h"
+
+#include <QRect>
+#include <QSize>
+
+namespace kobaru {
+
+// The side of the square a preview is fitted into, inside its 117-pixel box.
+inline constexpr int kPreviewFit = 111;
+
+// The JPEG scale a preview decodes at, given the size the file has at 1/8:
+// the smallest scale whose picture still fills the box well enough.
+JpegScale previewScale(int widthAtEighth, int heightAtEighth);
+
+// The preview's place in a box of `box`: the longer side fitted to 111
+// pixels (a square fits both), the other rounded to nearest with halves to
+// even, centred with the halvings truncating.
+QRect previewRect(int pictureWidth, int pictureHeight, QSize box);
+
+}  // namespace kobaru

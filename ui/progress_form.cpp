@@ -1,0 +1,116 @@
+#include "ui/progress_form.h"
+
+#include "ui/app_fonts.h"
+#include "ui/dialog_placement.h"
+#include "ui/forms.h"
+#include "ui/help_viewer.h"
+#include "ui/main_form.h"
+#include "ui/path_display.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+
+namespace kobaru {
+namespace {
+
+QLabel* pathLine(QWidget* parent, QRect geometry, int helpTopic) {
+    auto* line = new QLabel(parent);
+    line->setGeometry(geometry);
+    line->setTextFormat(Qt::PlainText);
+    line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setHelpContext(line, helpTopic);
+    return line;
+}
+
+}  // namespace
+
+TProgressForm::TProgressForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("画像サイズ変換処理"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(msGothic(12));
+    setFixedSize(308, 136);
+    setCursor(Qt::BusyCursor);
+    setModal(false);
+
+    Label1 = new QLabel(QStringLiteral("変換前ファイル:"), this);
+    Label1->setGeometry(8, 6, 90, 12);
+    Panel1 = pathLine(this, {16, 20, 285, 17}, 42);
+    Label2 = new QLabel(QStringLiteral("変換後ファイル:"), this);
+    Label2->setGeometry(8, 38, 90, 12);
+    Panel2 = pathLine(this, {15, 52, 285, 17}, 43);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setGeometry(8, 80, 293, 16);
+    ProgressBar1->setTextVisible(false);
+    setHelpContext(ProgressBar1, 41);
+    Label3 = new QLabel(QStringLiteral("0"), this);
+    Label3->setGeometry(212, 102, 88, 16);
+    Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont counterFont = font();
+    counterFont.setBold(true);
+    Label3->setFont(counterFont);
+    QPalette navy = Label3->palette();
+    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+    Label3->setPalette(navy);
+    BitBtn1 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    BitBtn1->setGeometry(120, 104, 75, 25);
+    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    BitBtn1->setCursor(Qt::ArrowCursor);
+    connect(BitBtn1, &QPushButton::clicked, this, &TProgressForm::BitBtn1Click);
+}
+
+void TProgressForm::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TProgressForm::FormShow() {
+    placeCentredOver(this, forms().MainForm, true);
+    CancelRequested = false;
+    ProgressBar1->setRange(0, TotalCount);
+    ProgressBar1->setValue(0);
+    Label3->setText(QStringLiteral("0/%1").arg(TotalCount));
+    Panel1->clear();
+    Panel2->clear();
+    BitBtn1->setFocus();
+}
+
+void TProgressForm::SetPaths(const QString& inputPath, const QString& outputPath) {
+    Panel1->setText(shortenedPath(inputPath, Panel1->width(), font()));
+    Panel2->setText(shortenedPath(outputPath, Panel2->width(), font()));
+    Panel1->repaint();
+    Panel2->repaint();
+}
+
+bool TProgressForm::StepProgress() {
+    ProgressBar1->setValue(ProgressBar1->value() + 1);
+    Label3->setText(QStringLiteral("%1/%2").arg(ProgressBar1->value()).arg(TotalCount));
+    // The run holds the one thread between files: this is where the windows
+    // repaint and the cancel button is seen.
+    repaint();
+    QApplication::processEvents();
+    return CancelRequested;
+}
+
+void TProgressForm::BitBtn1Click() {
+    CancelRequested = true;
+}
+
+void TProgressForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        BitBtn1Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TProgressForm::reject() {
+    // The close box only hides the dialog; the run goes on to its end.
+    hide();
+}
+
+}  // namespace kobaru

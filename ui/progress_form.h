@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace kobaru {
+
+// The progress of a batch run: the file in work and its output file, a bar
+// and a counter of handled files over all ticked files, and a cancel button
+// that takes effect between files. Shown without being modal.
+class TProgressForm : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TProgressForm(QWidget* parent = nullptr);
+
+    bool CancelRequested = false;
+    int TotalCount = 0;
+
+    QLabel* Label1 = nullptr;
+    QLabel* Panel1 = nullptr;  // the input path
+    QLabel* Label2 = nullptr;
+    QLabel* Panel2 = nullptr;  // the output path
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* Label3 = nullptr;  // the counter, "3/10"
+    QPushButton* BitBtn1 = nullptr;
+
+    // Shows both paths, each shortened to its line.
+    void SetPaths(const QString& inputPath, const QString& outputPath);
+    // One more file handled: advances the bar and the counter, lets pending
+    // events through and answers whether cancel was pressed.
+    bool StepProgress();
+    void BitBtn1Click();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+
+  private:
+    void FormShow();
+};
+
+}  // namespace kobaru
