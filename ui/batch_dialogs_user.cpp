@@ -7,13 +7,13 @@
 
 namespace kobaru {
 
-BatchDialogsUser::BatchDialogsUser(QWidget* mainWindow, TProgressForm* progress,
-                                   TFileCheckForm* question)
-    : mainWindow(mainWindow), progress(progress), question(question) {}
+BatchDialogsUser::BatchDialogsUser(std::function<void(bool)> setMainEnabled,
+                                   TProgressForm* progress, TFileCheckForm* question)
+    : setMainEnabled(std::move(setMainEnabled)), progress(progress), question(question) {}
 
 void BatchDialogsUser::showProgress(int totalCount) {
     progress->TotalCount = totalCount;
-    mainWindow->setEnabled(false);
+    setMainEnabled(false);
     progress->show();
     progress->repaint();
     QApplication::processEvents();
@@ -29,7 +29,7 @@ bool BatchDialogsUser::StepProgress() {
 
 void BatchDialogsUser::closeProgress() {
     progress->hide();
-    mainWindow->setEnabled(true);
+    setMainEnabled(true);
 }
 
 OverwriteAnswer BatchDialogsUser::askOverwrite(const QString& outputPath) {

@@ -2,7 +2,7 @@
 
 #include "core/batch_user.h"
 
-class QWidget;
+#include <functional>
 
 namespace kobaru {
 
@@ -13,7 +13,9 @@ class TFileCheckForm;
 // overwrite dialog asks, and the main window is disabled while it goes on.
 class BatchDialogsUser : public BatchUser {
   public:
-    BatchDialogsUser(QWidget* mainWindow, TProgressForm* progress, TFileCheckForm* question);
+    // `setMainEnabled` turns the main window's input off and on again.
+    BatchDialogsUser(std::function<void(bool)> setMainEnabled, TProgressForm* progress,
+                     TFileCheckForm* question);
 
     void showProgress(int totalCount) override;
     void setPaths(const QString& inputPath, const QString& outputPath) override;
@@ -22,7 +24,7 @@ class BatchDialogsUser : public BatchUser {
     OverwriteAnswer askOverwrite(const QString& outputPath) override;
 
   private:
-    QWidget* mainWindow;
+    std::function<void(bool)> setMainEnabled;
     TProgressForm* progress;
     TFileCheckForm* question;
 };

@@ -183,22 +183,20 @@ void TMainForm::buildOptions(QWidget* client) {
 
     GroupBox1 = new QGroupBox(QStringLiteral("詳細設定内容"), Panel1);
     GroupBox1->setGeometry(4, 170, 126, 67);
-    label(QStringLiteral("ﾌﾟﾛｸﾞﾚｯｼﾌﾞJPEG:"), GroupBox1, {5, 14, 96, 13});
+    label(QStringLiteral("ﾌﾟﾛｸﾞﾚｯｼﾌﾞJPEG:"), GroupBox1, {5, 16, 94, 13});
     CheckBox1 = new QCheckBox(GroupBox1);
-    CheckBox1->setGeometry(104, 14, 16, 13);
+    CheckBox1->setGeometry(103, 15, 18, 15);
     CheckBox1->setEnabled(false);
     CheckBox1->setFocusPolicy(Qt::NoFocus);
-    label(QStringLiteral("シャープネス:"), GroupBox1, {5, 28, 80, 13});
-    Label2 = label(QStringLiteral("3"), GroupBox1, {88, 28, 32, 13});
-    label(QStringLiteral("クオリティ:"), GroupBox1, {5, 42, 70, 13});
-    Label5 = label(QStringLiteral("70%"), GroupBox1, {78, 42, 42, 13});
+    label(QStringLiteral("シャープネス:"), GroupBox1, {5, 32, 80, 13});
+    Label2 = label(QStringLiteral("3"), GroupBox1, {88, 32, 32, 13});
+    label(QStringLiteral("クオリティ:"), GroupBox1, {5, 48, 70, 13});
+    Label5 = label(QStringLiteral("70%"), GroupBox1, {78, 48, 42, 13});
     Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Button1 = new QPushButton(QStringLiteral("詳細設定変更"), Panel1);
     Button1->setToolTip(QStringLiteral("詳細設定の内容を変更します"));
     Button1->setAutoDefault(false);
     Button1->setGeometry(134, 214, 117, 22);
-    // The button sits in the group's bottom-right corner area, outside it.
-    GroupBox1->setGeometry(4, 170, 126, 67);
 
     CheckBox2 = new QCheckBox(QStringLiteral("画像プレビュー"), Panel1);
     CheckBox2->setFont(msUiGothic(12));
@@ -216,10 +214,10 @@ void TMainForm::buildOptions(QWidget* client) {
 
     Panel5 = new TitleBox(Panel1);
     Panel5->setGeometry(134, 139, 117, 72);
-    Panel5->addShadowedText(QStringLiteral("Kobaru"), msPGothic(35, true), {6, 6}, {3, 1});
+    Panel5->addShadowedText(QStringLiteral("Kobaru"), msPGothic(35, true), {5, 8}, {3, 1}, 104);
     QFont versionFont = msGothic(12, true);
     versionFont.setUnderline(true);
-    Panel5->addShadowedText(QStringLiteral("Version 1.0.1.1"), versionFont, {10, 50}, {1, 1});
+    Panel5->addShadowedText(QStringLiteral("Version 1.0.1.1"), versionFont, {9, 50}, {1, 1}, 100);
 }
 
 void TMainForm::buildMenu() {

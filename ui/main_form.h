@@ -124,8 +124,10 @@ class TMainForm : public QMainWindow {
     // The command line's arguments, handed over at the end of creation.
     void takeArguments(const QStringList& arguments);
 
-    // Whether the user may act on the window (it is disabled during a run).
-    bool IsEnabledForInput() const { return isEnabled(); }
+    // The window's controls and menu take no input during a batch run; its
+    // dialogs (progress, overwrite question) stay usable.
+    void SetInputEnabled(bool enabled);
+    bool IsEnabledForInput() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -156,6 +158,8 @@ class TMainForm : public QMainWindow {
     bool ComboBox1KeyPress(QChar key);
 
     platform::Registry* registry;
+    bool runActive = false;      // a batch run is going on
+    bool closeAfterRun = false;  // the window was asked to close meanwhile
 };
 
 }  // namespace kobaru

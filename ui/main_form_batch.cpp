@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenuBar>
 
 namespace kobaru {
 
@@ -33,8 +34,11 @@ void TMainForm::BitBtn1Click() {
     options.addName = ComboBox1->currentText();
 
     BatchRun run(LoadFolder, SaveFolder, std::move(items), options);
-    BatchDialogsUser user(this, forms().ProgressForm, forms().FileCheckForm);
+    BatchDialogsUser user([this](bool enabled) { SetInputEnabled(enabled); }, forms().ProgressForm,
+                          forms().FileCheckForm);
+    runActive = true;
     const BatchResult result = run.run(user);
+    runActive = false;
     switch (result.end) {
         case BatchEnd::MissingSaveFolder:
             showMessage(this, {QStringLiteral("エラー"), result.errorText, QMessageBox::Critical});
@@ -47,6 +51,18 @@ void TMainForm::BitBtn1Click() {
         case BatchEnd::Aborted:
             break;
     }
+    if (closeAfterRun) {
+        close();
+    }
+}
+
+void TMainForm::SetInputEnabled(bool enabled) {
+    centralWidget()->setEnabled(enabled);
+    menuBar()->setEnabled(enabled);
+}
+
+bool TMainForm::IsEnabledForInput() const {
+    return centralWidget()->isEnabled() && menuBar()->isEnabled();
 }
 
 }  // namespace kobaru

@@ -9,6 +9,7 @@
 #include "ui/config_form.h"
 #include "ui/help_viewer.h"
 #include "ui/message_box.h"
+#include "ui/progress_form.h"
 #include "ui/radio_group.h"
 #include "ui/size_form.h"
 
@@ -145,6 +146,14 @@ void TMainForm::KobaruA1Click() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    if (runActive) {
+        // The run holds the window: stop it after the file in work, then
+        // close as asked.
+        forms().ProgressForm->CancelRequested = true;
+        closeAfterRun = true;
+        event->ignore();
+        return;
+    }
     FormCloseQuery();
     event->accept();
 }

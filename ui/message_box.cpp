@@ -31,8 +31,7 @@ QString errorBoxText(const QString& text) {
 }
 
 void showErrorBox(QWidget* parent, const QString& text) {
-    showMessage(parent, {QApplication::applicationDisplayName(), errorBoxText(text),
-                         QMessageBox::Critical});
+    showMessage(parent, {QStringLiteral("Kobaru"), errorBoxText(text), QMessageBox::Critical});
 }
 
 MessageBoxOverride::MessageBoxOverride(Handler handler) : previous(std::move(currentHandler())) {

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace kobaru {
 namespace {
 
@@ -17,9 +19,14 @@ TitleBox::TitleBox(QWidget* parent) : QFrame(parent) {
     setPalette(palette);
 }
 
-void TitleBox::addShadowedText(const QString& text, const QFont& font, QPoint white,
-                               QPoint shadow) {
-    texts.push_back({text, font, white, shadow});
+void TitleBox::addShadowedText(const QString& text, const QFont& font, QPoint white, QPoint shadow,
+                               int maxWidth) {
+    QFont fitted = font;
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    if (maxWidth > 0 && width > maxWidth) {
+        fitted.setStretch(std::max(50, 100 * maxWidth / width));
+    }
+    texts.push_back({text, fitted, white, shadow});
     update();
 }
 

@@ -18,8 +18,10 @@ class TitleBox : public QFrame {
     explicit TitleBox(QWidget* parent = nullptr);
 
     // `white` is the white text's top-left corner; the black copy is drawn
-    // `shadow` pixels away.
-    void addShadowedText(const QString& text, const QFont& font, QPoint white, QPoint shadow);
+    // `shadow` pixels away. A text wider than `maxWidth` (where given) is
+    // narrowed to fit, as a stand-in font may run wider than the design's.
+    void addShadowedText(const QString& text, const QFont& font, QPoint white, QPoint shadow,
+                         int maxWidth = 0);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/registry.h"
+#include "qstring_printer.h"
+#include "registry_test_folder.h"
+#include "ui/forms.h"
+#include "ui/main_form.h"
+#include "ui/message_box.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kobaru::testing {
+
+// The program's windows over a registry in a temporary folder; message boxes
+// are recorded instead of shown.
+class UiTest : public ::testing::Test {
+  protected:
+    void start(const QStringList& arguments = {}) {
+        registry = std::make_unique<platform::Registry>();
+        createForms({registry.get(), arguments, programFolder()});
+        main = forms().MainForm;
+        QCoreApplication::processEvents();
+    }
+    // Closes the main window (storing the settings) and deletes the windows.
+    void stop() {
+        if (main != nullptr) {
+            main->close();
+            destroyForms();
+            main = nullptr;
+        }
+    }
+    void TearDown() override { stop(); }
+
+    QString programFolder() const { return dir.filePath(QStringLiteral("program")); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // Runs `action` as soon as `dialog` is shown (it may be modal): checked
+    // at every turn of the event loop.
+    static void whenShown(QDialog* dialog, std::function<void()> action) {
+        auto* poll = new QTimer(dialog);
+        QObject::connect(poll, &QTimer::timeout, dialog, [dialog, poll, action] {
+            if (dialog->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                action();
+            }
+        });
+        poll->start(0);
+    }
+
+    RegistryTestFolder registryFolder;
+    QTemporaryDir dir;
+    std::unique_ptr<platform::Registry> registry;
+    TMainForm* main = nullptr;
+    std::vector<ShownMessage> shown;
+    MessageBoxOverride messages{
+        [this](QWidget*, const ShownMessage& message) { shown.push_back(message); }};
+};
+
+}  // namespace kobaru::testing
