@@ -30,7 +30,6 @@ void installJapaneseTranslations(QApplication& app) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kobaru"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kobaru"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.1.1"));
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     installJapaneseTranslations(app);

@@ -2,6 +2,7 @@
 
 #include "controls/sa_num_edit.h"
 #include "ui/app_fonts.h"
+#include "ui/window_frame.h"
 #include "ui/radio_group.h"
 #include "ui/title_box.h"
 #include "ui/tool_icons.h"
@@ -73,8 +74,7 @@ QFrame* panel(QWidget* parent, QRect geometry, QFrame::Shadow shadow = QFrame::R
 TMainForm::TMainForm(const StartUp& startUp, QWidget* parent)
     : QMainWindow(parent), registry(startUp.registry) {
     setWindowTitle(QStringLiteral("Kobaru"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    useFixedFrame(this, Qt::Window);
     setFont(msGothic(12));
     setAcceptDrops(true);
 

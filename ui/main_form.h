@@ -148,6 +148,8 @@ class TMainForm : public QMainWindow {
     void showLoadFolder();
     void showSaveFolder();
     void applyLink();
+    bool chooseFolder(const QString& caption, const QString& prompt, const QString& current);
+    void finishFilling();
     bool folderRuleHolds() const;
     void applyFolderRule();
     QListWidgetItem* currentEntry() const;

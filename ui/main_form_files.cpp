@@ -103,6 +103,15 @@ void TMainForm::FileRead() {
     BitBtn3->setEnabled(BitBtn1->isEnabled());
 }
 
+// After the command line, the file dialog or a drop filled the list: every
+// entry ticked, the load folder shown and linked, the buttons re-evaluated.
+void TMainForm::finishFilling() {
+    tickAll(true);
+    showLoadFolder();
+    applyLink();
+    applyFolderRule();
+}
+
 void TMainForm::takeArguments(const QStringList& arguments) {
     if (arguments.isEmpty()) {
         return;
@@ -120,10 +129,7 @@ void TMainForm::takeArguments(const QStringList& arguments) {
             addEntry(platform::fileNamePart(argument));
         }
     }
-    tickAll(true);
-    showLoadFolder();
-    applyLink();
-    applyFolderRule();
+    finishFilling();
 }
 
 void TMainForm::WMDropFiles(const QStringList& paths) {
@@ -142,10 +148,7 @@ void TMainForm::WMDropFiles(const QStringList& paths) {
             addEntry(platform::fileNamePart(path));
         }
     }
-    tickAll(true);
-    showLoadFolder();
-    applyLink();
-    applyFolderRule();
+    finishFilling();
 }
 
 void TMainForm::SpeedButton3Click() {
@@ -157,19 +160,24 @@ void TMainForm::SpeedButton3Click() {
     for (const QString& path : chosen) {
         addEntry(platform::fileNamePart(path));
     }
-    tickAll(true);
     LoadFolder = platform::folderPart(chosen.first());
-    showLoadFolder();
-    applyLink();
-    applyFolderRule();
+    finishFilling();
+}
+
+// Shows the folder dialog at `current`; true when the user chose a folder
+// (the dialog left it in WorkPath).
+bool TMainForm::chooseFolder(const QString& caption, const QString& prompt,
+                             const QString& current) {
+    TSaveForm* dialog = forms().SaveForm;
+    dialog->setWindowTitle(caption);
+    dialog->SetPrompt(prompt);
+    dialog->SelectFolder(current);
+    return dialog->exec() == QDialog::Accepted;
 }
 
 void TMainForm::SpeedButton1Click() {
-    TSaveForm* dialog = forms().SaveForm;
-    dialog->setWindowTitle(QStringLiteral("読込フォルダの選択"));
-    dialog->SetPrompt(QStringLiteral("読込フォルダを選択してください。"));
-    dialog->SelectFolder(LoadFolder);
-    if (dialog->exec() != QDialog::Accepted) {
+    if (!chooseFolder(QStringLiteral("読込フォルダの選択"),
+                      QStringLiteral("読込フォルダを選択してください。"), LoadFolder)) {
         return;
     }
     LoadFolder = WorkPath;
@@ -179,11 +187,8 @@ void TMainForm::SpeedButton1Click() {
 }
 
 void TMainForm::SpeedButton2Click() {
-    TSaveForm* dialog = forms().SaveForm;
-    dialog->setWindowTitle(QStringLiteral("保存フォルダの選択"));
-    dialog->SetPrompt(QStringLiteral("保存フォルダを選択してください。"));
-    dialog->SelectFolder(SaveFolder);
-    if (dialog->exec() != QDialog::Accepted) {
+    if (!chooseFolder(QStringLiteral("保存フォルダの選択"),
+                      QStringLiteral("保存フォルダを選択してください。"), SaveFolder)) {
         return;
     }
     SaveFolder = WorkPath;

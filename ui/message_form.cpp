@@ -1,6 +1,7 @@
 #include "ui/message_form.h"
 
 #include "ui/app_fonts.h"
+#include "ui/window_frame.h"
 #include "ui/dialog_placement.h"
 #include "ui/forms.h"
 #include "ui/help_viewer.h"
@@ -22,8 +23,7 @@ constexpr int kPathWidth = 297;
 
 TFileCheckForm::TFileCheckForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("確認"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    useFixedFrame(this);
     setFont(msGothic(12));
     setFixedSize(356, 101);
 
