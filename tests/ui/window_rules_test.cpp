@@ -59,8 +59,7 @@ TEST(PreviewGeometry, DecodesAtTheSmallestScaleThatFillsTheBox)
     for (const ScaleCase& c : cases) {
         EXPECT_EQ(previewScale(c.width, c.height), c.expected) << c.width << "x" << c.height;
     }
-    // halves go to the even neighbour: 1/2 x 111 = 55.5 -> 56, and 3/2 x 111
-    // -> 166.5 for the wide side is never needed: the long side gets 111
+    // the short side's halves go to the even neighbour: 1/2 x 111 = 55.5 -> 56
     EXPECT_EQ(previewRect(2, 1, {117, 117}), QRect(3, 30, 111, 56));
     EXPECT_EQ(previewRect(1, 2, {117, 117}), QRect(30, 3, 56, 111));
 }
