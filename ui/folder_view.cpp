@@ -32,22 +32,22 @@ TFolderView::TFolderView(QWidget* parent) : QTreeView(parent) {
 }
 
 void TFolderView::Rebuild() {
-    QFileSystemModel* old = model;
+    QFileSystemModel* old = folders;
     QItemSelectionModel* oldSelection = selectionModel();
-    model = new QFileSystemModel(this);
-    model->setReadOnly(true);
-    model->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
-    model->setRootPath(kRoot);
-    connect(model, &QFileSystemModel::directoryLoaded, this, &TFolderView::scrollToPending);
-    setModel(model);
-    for (int column = 1; column < model->columnCount(); ++column) {
+    folders = new QFileSystemModel(this);
+    folders->setReadOnly(true);
+    folders->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
+    folders->setRootPath(kRoot);
+    connect(folders, &QFileSystemModel::directoryLoaded, this, &TFolderView::scrollToPending);
+    setModel(folders);
+    for (int column = 1; column < folders->columnCount(); ++column) {
         hideColumn(column);
     }
     delete oldSelection;
     delete old;
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &TFolderView::OnChange);
 
-    const QModelIndex top = model->index(kRoot);
+    const QModelIndex top = folders->index(kRoot);
     setCurrentIndex(top);
     expand(top);
 }
@@ -57,7 +57,7 @@ bool TFolderView::SelectPath(const QString& path) {
         return false;
     }
     const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QModelIndex item = model->index(folder);
+    const QModelIndex item = folders->index(folder);
     if (!item.isValid()) {
         return false;
     }
@@ -80,7 +80,7 @@ void TFolderView::scrollToPending(const QString& loadedFolder) {
 
 QString TFolderView::SelectedPath() const {
     const QModelIndex item = currentIndex();
-    return item.isValid() ? model->filePath(item) : QString();
+    return item.isValid() ? folders->filePath(item) : QString();
 }
 
 }  // namespace kobaru

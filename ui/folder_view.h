@@ -24,8 +24,6 @@ class TFolderView : public QTreeView {
     // selected and opened one level.
     void Rebuild();
 
-    QFileSystemModel* fileSystem() const { return model; }
-
   signals:
     // The selection changed (by the user or by the operations above).
     void OnChange();
@@ -33,7 +31,7 @@ class TFolderView : public QTreeView {
   private:
     void scrollToPending(const QString& loadedFolder);
 
-    QFileSystemModel* model = nullptr;
+    QFileSystemModel* folders = nullptr;
     QString pendingScroll;  // a selected folder whose siblings are still loading
 };
 
