@@ -6,6 +6,7 @@
 #include "controls/my_track_bar.h"
 #include "controls/sa_num_edit.h"
 #include "core/conversion_error.h"
+#include "core/jpeg_image.h"
 #include "core/parse_integer.h"
 #include "core/shrink.h"
 #include "platform/path_rules.h"
@@ -140,7 +141,7 @@ void TConfigForm::SpeedButton1Click() {
 
 void TConfigForm::loadSample(const QString& path) {
     reported(this, Qt::WaitCursor, [this, &path] {
-        QByteArray bytes = ConfigSample::readFile(path);
+        QByteArray bytes = readJpegFile(path);
         SaNumEdit2->SetText(QString::number(bytes.size()));
         viewed.reset();
         sample.load(std::move(bytes));

@@ -2,22 +2,8 @@
 
 #include "core/conversion_error.h"
 #include "core/shrink.h"
-#include "platform/file_reader.h"
 
 namespace kobaru {
-
-QByteArray ConfigSample::readFile(const QString& path) {
-    QByteArray bytes;
-    switch (platform::readWholeFile(path, bytes)) {
-        case platform::ReadResult::Read:
-            break;
-        case platform::ReadResult::CannotOpen:
-            throw ConversionError(texts::cannotOpen(path));
-        case platform::ReadResult::ReadFailed:
-            throw ConversionError(texts::readError());
-    }
-    return bytes;
-}
 
 void ConfigSample::load(QByteArray bytes) {
     loaded = true;

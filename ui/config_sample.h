@@ -35,11 +35,7 @@ struct ConvertedSample {
 // then fails with the header's error, until another file is loaded.
 class ConfigSample {
   public:
-    // The whole file's bytes. Throws ConversionError when the file cannot be
-    // opened or read; the sample is then unchanged.
-    static QByteArray readFile(const QString& path);
-
-    // Takes `bytes` as the sample and reads their header. Throws the
+    // Takes `bytes` (of readJpegFile) as the sample and reads their header. Throws the
     // header's ConversionError, the bytes staying the sample.
     void load(QByteArray bytes);
     void clear();

@@ -3,18 +3,10 @@
 #include <QInputDialog>
 
 namespace kobaru {
-namespace {
-
-InputBoxOverride::Answer& currentAnswer() {
-    static InputBoxOverride::Answer answer;
-    return answer;
-}
-
-}  // namespace
 
 bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& text) {
-    if (currentAnswer()) {
-        const std::optional<QString> typed = currentAnswer()(caption, prompt);
+    if (const auto& answer = InputBoxOverride::current()) {
+        const std::optional<QString> typed = answer(caption, prompt);
         if (typed) {
             text = *typed;
         }
@@ -27,14 +19,6 @@ bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, 
         text = typed;
     }
     return confirmed;
-}
-
-InputBoxOverride::InputBoxOverride(Answer answer) : previous(std::move(currentAnswer())) {
-    currentAnswer() = std::move(answer);
-}
-
-InputBoxOverride::~InputBoxOverride() {
-    currentAnswer() = std::move(previous);
 }
 
 }  // namespace kobaru

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/scoped_override.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,19 +15,10 @@ namespace kobaru {
 // true when the user confirmed with OK; `text` then holds what was typed.
 bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& text);
 
-// While alive, input boxes are answered by `answer` instead of being shown
-// (for tests): the typed text, or nothing for cancel.
-class InputBoxOverride {
-  public:
-    using Answer =
-        std::function<std::optional<QString>(const QString& caption, const QString& prompt)>;
-    explicit InputBoxOverride(Answer answer);
-    ~InputBoxOverride();
-    InputBoxOverride(const InputBoxOverride&) = delete;
-    InputBoxOverride& operator=(const InputBoxOverride&) = delete;
-
-  private:
-    Answer previous;
-};
+// While alive, input boxes are answered without a window (for tests): the
+// typed text, or nothing for cancel.
+using InputBoxOverride =
+    ScopedOverride<struct InputBoxTag, std::function<std::optional<QString>(
+                                           const QString& caption, const QString& prompt)>>;
 
 }  // namespace kobaru

@@ -3,14 +3,6 @@
 #include <QDesktopServices>
 
 namespace kobaru {
-namespace {
-
-UrlOpenerOverride::Opener& currentOpener() {
-    static UrlOpenerOverride::Opener opener;
-    return opener;
-}
-
-}  // namespace
 
 void openWebAddress(const QUrl& address) {
     const QString scheme = address.scheme();
@@ -18,19 +10,11 @@ void openWebAddress(const QUrl& address) {
         (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
         return;
     }
-    if (currentOpener()) {
-        currentOpener()(address);
+    if (const auto& opener = UrlOpenerOverride::current()) {
+        opener(address);
         return;
     }
     QDesktopServices::openUrl(address);  // the result is not examined
-}
-
-UrlOpenerOverride::UrlOpenerOverride(Opener opener) : previous(std::move(currentOpener())) {
-    currentOpener() = std::move(opener);
-}
-
-UrlOpenerOverride::~UrlOpenerOverride() {
-    currentOpener() = std::move(previous);
 }
 
 }  // namespace kobaru

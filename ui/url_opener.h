@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/scoped_override.h"
+
 #include <QUrl>
 
 #include <functional>
@@ -10,17 +12,8 @@ namespace kobaru {
 // browser. Only http and https addresses are handed on.
 void openWebAddress(const QUrl& address);
 
-// While alive, addresses are handed to `opener` instead (for tests).
-class UrlOpenerOverride {
-  public:
-    using Opener = std::function<void(const QUrl& address)>;
-    explicit UrlOpenerOverride(Opener opener);
-    ~UrlOpenerOverride();
-    UrlOpenerOverride(const UrlOpenerOverride&) = delete;
-    UrlOpenerOverride& operator=(const UrlOpenerOverride&) = delete;
-
-  private:
-    Opener previous;
-};
+// While alive, addresses are handed to its function instead (for tests).
+using UrlOpenerOverride =
+    ScopedOverride<struct UrlOpenerTag, std::function<void(const QUrl& address)>>;
 
 }  // namespace kobaru
