@@ -303,6 +303,17 @@ TEST_F(ConfigFormTest, FailuresAreReportedAndTheDialogStaysOpen) {
     dialog()->reject();
 }
 
+TEST_F(ConfigFormTest, TheSelectedEntryIsReadFromTheLoadFolder) {
+    QFile::remove(sample);  // listed, then gone
+    openDialog(dialog());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }));
+    // One delimiter between the folder (given with its own) and the name.
+    EXPECT_EQ(messages[0].text, QStringLiteral("ファイル %1/sample.jpg は開けません.").arg(photos));
+    EXPECT_FALSE(previewShown());
+    EXPECT_TRUE(dialog()->isVisible());
+    dialog()->reject();
+}
+
 TEST_F(ConfigFormTest, ANewSizeFromTheSizeDialogRecomputes) {
     BatchOptions options;
     setMainOptions(options);
