@@ -30,7 +30,7 @@ KobaruDecodeOptions codecOptions(JpegScale scale, JpegPerformance performance, b
 
 }  // namespace
 
-void JpegImage::loadFromFile(const QString& path) {
+QByteArray readJpegFile(const QString& path) {
     QByteArray bytes;
     switch (platform::readWholeFile(path, bytes)) {
         case platform::ReadResult::Read:
@@ -40,7 +40,11 @@ void JpegImage::loadFromFile(const QString& path) {
         case platform::ReadResult::ReadFailed:
             throw ConversionError(texts::readError());
     }
-    loadFromBytes(std::move(bytes));
+    return bytes;
+}
+
+void JpegImage::loadFromFile(const QString& path) {
+    loadFromBytes(readJpegFile(path));
 }
 
 void JpegImage::loadFromBytes(QByteArray bytes) {

@@ -97,6 +97,9 @@ class JpegImage {
     std::uint64_t memoryLimit_ = 0;
 };
 
+// The whole of a file, as loadFromFile reads it (the same failures).
+QByteArray readJpegFile(const QString& path);
+
 // Encodes a 24-bit (or palette) picture as a baseline-compatible JPEG with the
 // library's defaults for three-component input.
 QByteArray encodeJpeg(const Picture& picture, int quality, bool progressive);

@@ -1,9 +1,82 @@
 #include "ui/about_form.h"
 
+#include "ui/app_fonts.h"
+#include "ui/dialog_frame.h"
+#include "ui/dialog_placement.h"
+#include "ui/forms.h"
+#include "ui/main_form.h"
+#include "ui/title_box.h"
+#include "ui/url_opener.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
 namespace kobaru {
+namespace {
+
+QLabel* label(const QString& text, QWidget* parent, QRect geometry, const QFont& font,
+              const QColor& colour) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(geometry);
+    l->setFont(font);
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    l->setPalette(palette);
+    return l;
+}
+
+}  // namespace
 
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Kobaruについて"));
+    setUpFixedDialog(this, {268, 125}, msPGothic(12));
+
+    Panel5 = new TitleBox(this);
+    Panel5->setGeometry(1, 3, 264, 86);
+    Panel5->addShadowedText(QStringLiteral("Kobaru"), msPGothic(35, true), {17, 3}, {2, 2});
+    QFont versionFont = msGothic(12, true);
+    versionFont.setUnderline(true);
+    Panel5->addShadowedText(QStringLiteral("Version 1.0.1.1"), versionFont, {139, 20}, {1, 1});
+
+    const QColor navy(0x00, 0x00, 0x80);
+    Label16 = label(QStringLiteral("for Windows 95/98/Me/NT4.0/2000."), Panel5, {22, 41, 224, 13},
+                    msGothic(13), navy);
+    Label14 =
+        label(QStringLiteral("Produced by"), Panel5, {24, 60, 113, 12}, msUiGothic(12), Qt::blue);
+    Label14->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont linkFont = msUiGothic(12);
+    linkFont.setUnderline(true);
+    Label15 = label(QStringLiteral("Tessaline."), Panel5, {144, 59, 94, 12}, linkFont, Qt::blue);
+    Label15->setCursor(Qt::PointingHandCursor);
+    Label15->setToolTip(QString::fromLatin1(kMakerWebAddress));
+    Label15->installEventFilter(this);
+
+    BitBtn1 = okButton(this, QStringLiteral("OK"), {102, 96, 75, 25});
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAboutForm::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TAboutForm::FormShow() {
+    placeCentredOver(this, forms().MainForm, false);
+}
+
+bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label15 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        Label15->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        Label15Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAboutForm::Label15Click() {
+    openWebAddress(QUrl(QString::fromLatin1(kMakerWebAddress)));
 }
 
 }  // namespace kobaru

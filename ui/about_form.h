@@ -2,14 +2,38 @@
 
 #include <QDialog>
 
+class QLabel;
+class QPushButton;
+
 namespace kobaru {
 
-// (being built)
+class TitleBox;
+
+// The maker's web page, which the maker's name in the About dialog opens.
+inline constexpr char kMakerWebAddress[] = "https://tessaline.example/kobaru/";
+
+// The About dialog: the tool's name and version, the platforms it was made
+// for and the maker's name, which opens the maker's web page.
 class TAboutForm : public QDialog {
     Q_OBJECT
 
   public:
     explicit TAboutForm(QWidget* parent = nullptr);
+
+    TitleBox* Panel5 = nullptr;  // name and version, white over black
+    QLabel* Label16 = nullptr;   // the platforms
+    QLabel* Label14 = nullptr;   // the notice in front of the maker's name
+    QLabel* Label15 = nullptr;   // "Tessaline.", a link
+    QPushButton* BitBtn1 = nullptr;
+
+    void Label15Click();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void FormShow();
 };
 
 }  // namespace kobaru

@@ -1,9 +1,257 @@
+// The detail-settings dialog's handlers: the settings copied in and written
+// back, the sample loaded, and the preview recomputed on the events that
+// end a change.
 #include "ui/config_form.h"
 
+#include "controls/my_track_bar.h"
+#include "controls/sa_num_edit.h"
+#include "core/conversion_error.h"
+#include "core/jpeg_image.h"
+#include "core/parse_integer.h"
+#include "core/shrink.h"
+#include "platform/path_rules.h"
+#include "ui/busy_cursor.h"
+#include "ui/forms.h"
+#include "ui/main_form.h"
+#include "ui/message_box.h"
+#include "ui/picture_file_dialog.h"
+#include "ui/picture_image.h"
+#include "ui/radio_group.h"
+#include "ui/size_form.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <new>
+
 namespace kobaru {
+namespace {
+
+QString qualityText(int quality) {
+    return QString::number(quality) + u'%';
+}
+
+// Runs an operation of the dialog under a busy cursor; a failure ends it
+// and is shown in the error box once the cursor is back.
+template <typename Operation>
+void reported(QWidget* dialog, Qt::CursorShape cursor, Operation operation) {
+    QString failure;
+    try {
+        const BusyCursor busy(cursor);
+        operation();
+        return;
+    } catch (const ConversionError& e) {
+        failure = e.text();
+    } catch (const std::bad_alloc&) {
+        failure = texts::outOfMemory();
+    }
+    showErrorBox(dialog, failure);
+}
+
+}  // namespace
 
 TConfigForm::TConfigForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("詳細設定"));
+    buildSettings();
+    buildPictureInfo();
+    buildPreviewSide();
+    connectHandlers();
+    FormCreate();
+}
+
+TConfigForm::~TConfigForm() = default;
+
+void TConfigForm::connectHandlers() {
+    connect(RadioGroup1, &TRadioGroup::OnClick, this, &TConfigForm::Change);
+    connect(CheckBox1, &QCheckBox::clicked, this, &TConfigForm::Change);
+    connect(MyTrackBar1, &TMyTrackBar::OnChange, this, &TConfigForm::MyTrackBar1Change);
+    connect(MyTrackBar2, &TMyTrackBar::OnChange, this, &TConfigForm::MyTrackBar2Change);
+    for (TMyTrackBar* bar : {MyTrackBar1, MyTrackBar2}) {
+        connect(bar, &TMyTrackBar::OnKeyUp, this, &TConfigForm::Change);
+        connect(bar, &TMyTrackBar::OnMouseUp, this, &TConfigForm::Change);
+        connect(bar, &TMyTrackBar::OnMouseWheel, this, &TConfigForm::wheelTurned);
+    }
+    connect(Button1, &QPushButton::clicked, this, &TConfigForm::Button1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TConfigForm::SpeedButton1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TConfigForm::BitBtn1Click);
+}
+
+void TConfigForm::FormCreate() {
+    if (OpenPictureFolder.isEmpty() && forms().MainForm != nullptr) {
+        OpenPictureFolder = forms().MainForm->LoadFolder;
+    }
+}
+
+void TConfigForm::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TConfigForm::FormShow() {
+    TMainForm* main = forms().MainForm;
+    move(main->pos());
+    discardSample();
+
+    // Copied in without recomputing anything.
+    RadioGroup1->SetItemIndex(main->RadioGroup1->ItemIndex());
+    SaNumEdit1->SetText(main->SaNumEdit1->GetText());
+    MyTrackBar2->SetPosition(main->Sharp);
+    MyTrackBar1->SetPosition(main->Quality);
+    CheckBox1->setChecked(main->CheckBox1->isChecked());
+    MyTrackBar1Change();
+    MyTrackBar2Change();
+
+    for (TSaNumEdit* field :
+         {SaNumEdit2, SaNumEdit3, SaNumEdit4, SaNumEdit8, SaNumEdit9, SaNumEdit10}) {
+        field->SetText(QStringLiteral("0"));
+    }
+
+    // The selected picture loads once the dialog is on the screen, so that
+    // the busy cursor and any error box appear over it.
+    const int showing = ++showings;
+    QTimer::singleShot(0, this, [this, showing] { loadSelectedSample(showing); });
+}
+
+void TConfigForm::loadSelectedSample(int showing) {
+    if (showing != showings || !isVisible()) {
+        return;
+    }
+    TMainForm* main = forms().MainForm;
+    const QList<QListWidgetItem*> selected = main->ListBox1->selectedItems();
+    if (selected.isEmpty()) {
+        return;
+    }
+    loadSample(platform::joinPath(main->LoadFolder, selected.first()->text()));
+}
+
+void TConfigForm::SpeedButton1Click() {
+    const QString chosen = choosePictureFile(this, OpenPictureFolder, OpenPictureFileName);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    OpenPictureFolder = platform::folderPart(chosen);
+    OpenPictureFileName = platform::fileNamePart(chosen);
+    loadSample(chosen);
+}
+
+void TConfigForm::loadSample(const QString& path) {
+    reported(this, Qt::WaitCursor, [this, &path] {
+        QByteArray bytes = readJpegFile(path);
+        SaNumEdit2->SetText(QString::number(bytes.size()));
+        viewed.reset();
+        sample.load(std::move(bytes));
+        SaNumEdit3->SetText(QString::number(sample.width()));
+        SaNumEdit4->SetText(QString::number(sample.height()));
+        View();
+    });
+}
+
+SampleSettings TConfigForm::currentSettings() const {
+    SampleSettings settings;
+    settings.sizePos = static_cast<SizeMode>(RadioGroup1->ItemIndex());
+    settings.size = parseInteger(SaNumEdit1->GetText());
+    settings.sharp = MyTrackBar2->Position();
+    settings.quality = MyTrackBar1->Position();
+    settings.progressive = CheckBox1->isChecked();
+    return settings;
+}
+
+void TConfigForm::View() {
+    const SampleSettings settings = currentSettings();
+    const PictureSize target = sample.targetSize(settings);
+    SaNumEdit9->SetText(QString::number(target.width));
+    SaNumEdit10->SetText(QString::number(target.height));
+
+    ConvertedSample converted = sample.convert(target, settings);
+    Image1->setPixmap(QPixmap::fromImage(toQImage(converted.shown)));
+    Image1->resize(converted.shown.width(), converted.shown.height());
+    Image1->show();
+    SaNumEdit8->SetText(QString::number(converted.jpeg.size()));
+    viewed = settings;
+}
+
+Picture TConfigForm::Shrink(const Picture& source, int width, int height) const {
+    return kobaru::Shrink(source, width, height, MyTrackBar2->Position());
+}
+
+void TConfigForm::recompute(Qt::CursorShape cursor) {
+    if (Image1->isHidden()) {  // no sample shown yet
+        return;
+    }
+    reported(this, cursor, [this] {
+        // The same settings give the same picture: nothing to do.
+        if (viewed && *viewed == currentSettings()) {
+            return;
+        }
+        View();
+    });
+}
+
+void TConfigForm::Change() {
+    recompute(Qt::BusyCursor);
+}
+
+// The wheel moves a track bar's thumb without a key or button being
+// released: the preview follows once the turns queued so far are handled.
+void TConfigForm::wheelTurned() {
+    if (wheelRecomputePosted) {
+        return;
+    }
+    wheelRecomputePosted = true;
+    QTimer::singleShot(0, this, [this] {
+        wheelRecomputePosted = false;
+        Change();
+    });
+}
+
+void TConfigForm::MyTrackBar1Change() {
+    Label6->setText(qualityText(MyTrackBar1->Position()));
+}
+
+void TConfigForm::MyTrackBar2Change() {
+    Label11->setText(QString::number(MyTrackBar2->Position()));
+}
+
+void TConfigForm::Button1Click() {
+    TSizeForm* sizeForm = forms().SizeForm;
+    sizeForm->OpenedFrom = 1;
+    if (sizeForm->exec() == QDialog::Accepted) {
+        recompute(Qt::WaitCursor);
+    }
+}
+
+void TConfigForm::BitBtn1Click() {
+    TMainForm* main = forms().MainForm;
+    main->RadioGroup1->SetItemIndex(RadioGroup1->ItemIndex());
+    main->SaNumEdit1->SetText(SaNumEdit1->GetText());
+    main->Sharp = MyTrackBar2->Position();
+    main->Label2->setText(QString::number(main->Sharp));
+    main->Quality = MyTrackBar1->Position();
+    main->Label5->setText(qualityText(main->Quality));
+    main->CheckBox1->setChecked(CheckBox1->isChecked());
+    accept();
+}
+
+void TConfigForm::done(int result) {
+    FormClose();
+    QDialog::done(result);
+}
+
+void TConfigForm::FormClose() {
+    discardSample();
+}
+
+void TConfigForm::discardSample() {
+    sample.clear();
+    viewed.reset();
+    Image1->hide();
+    Image1->clear();
+    Image1->resize(0, 0);
 }
 
 }  // namespace kobaru

@@ -6,6 +6,7 @@
 #include "core/jpeg_image.h"
 #include "core/rotate_image.h"
 #include "platform/path_rules.h"
+#include "ui/busy_cursor.h"
 #include "ui/message_box.h"
 #include "ui/picture_image.h"
 #include "ui/preview_geometry.h"
@@ -20,15 +21,6 @@
 
 namespace kobaru {
 namespace {
-
-// The busy cursor while a preview decodes, set back however it ends.
-class BusyCursor {
-  public:
-    explicit BusyCursor(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 Picture decodePreview(const QString& path) {
     JpegImage jpeg;

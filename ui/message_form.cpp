@@ -1,7 +1,7 @@
 #include "ui/message_form.h"
 
 #include "ui/app_fonts.h"
-#include "ui/window_frame.h"
+#include "ui/dialog_frame.h"
 #include "ui/dialog_placement.h"
 #include "ui/forms.h"
 #include "ui/help_viewer.h"
@@ -23,9 +23,7 @@ constexpr int kPathWidth = 297;
 
 TFileCheckForm::TFileCheckForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("確認"));
-    useFixedFrame(this);
-    setFont(msGothic(12));
-    setFixedSize(356, 101);
+    setUpFixedDialog(this, {356, 101}, msGothic(12));
 
     Image1 = new QLabel(this);
     Image1->setGeometry(8, 8, 32, 32);

@@ -1,6 +1,9 @@
 #include "ui/picture_file_dialog.h"
 
+#include "ui/picture_preview_pane.h"
+
 #include <QFileDialog>
+#include <QGridLayout>
 
 namespace kobaru {
 namespace {
@@ -24,6 +27,14 @@ QStringList runDialog(QWidget* parent, const QString& startFolder, const QString
     dialog.setDirectory(startFolder);
     if (!startName.isEmpty()) {
         dialog.selectFile(startName);
+    }
+    // The selected picture beside the list, as a picture-opening dialog shows it.
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        auto* preview = new PicturePreviewPane(&dialog);
+        grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+        QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
+                         &PicturePreviewPane::showFile);
+        dialog.resize(760, 440);  // room for the list's columns beside the preview
     }
     if (dialog.exec() != QDialog::Accepted) {
         return {};

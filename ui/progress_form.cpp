@@ -1,7 +1,7 @@
 #include "ui/progress_form.h"
 
 #include "ui/app_fonts.h"
-#include "ui/window_frame.h"
+#include "ui/dialog_frame.h"
 #include "ui/dialog_placement.h"
 #include "ui/forms.h"
 #include "ui/help_viewer.h"
@@ -31,9 +31,7 @@ QLabel* pathLine(QWidget* parent, QRect geometry, int helpTopic) {
 
 TProgressForm::TProgressForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("画像サイズ変換処理"));
-    useFixedFrame(this);
-    setFont(msGothic(12));
-    setFixedSize(308, 136);
+    setUpFixedDialog(this, {308, 136}, msGothic(12));
     setCursor(Qt::BusyCursor);
     setModal(false);
 

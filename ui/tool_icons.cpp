@@ -46,6 +46,9 @@ QIcon toolIcon(ToolIcon icon) {
         case ToolIcon::NewFolder:
             return QIcon::fromTheme(QStringLiteral("folder-new"),
                                     style->standardIcon(QStyle::SP_FileDialogNewFolder));
+        case ToolIcon::Home:
+            return QIcon::fromTheme(QStringLiteral("go-home"),
+                                    style->standardIcon(QStyle::SP_DirHomeIcon));
     }
     return {};
 }

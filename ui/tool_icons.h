@@ -11,7 +11,8 @@ enum class ToolIcon {
     FolderLink,
     Convert,
     Refresh,
-    NewFolder
+    NewFolder,
+    Home
 };
 
 // The picture of a tool button: the desktop's icon theme where it has one,

@@ -1,0 +1,362 @@
+#include "ui/config_form.h"
+#include "controls/my_track_bar.h"
+#include "controls/sa_num_edit.h"
+#include "core/conversion_error.h"
+#include "core/convert_file.h"
+#include "core/jpeg_image.h"
+#include "dialog_test.h"
+#include "test_pictures.h"
+#include "ui/picture_file_dialog.h"
+#include "ui/radio_group.h"
+#include "ui/size_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+namespace kobaru {
+namespace {
+
+using testing::DialogTest;
+using testing::gradientPicture;
+using testing::jpegOf;
+using testing::writeFile;
+
+// A progressive file whose header reads well but whose second scan is
+// preceded by a second frame header: the decoder fails in the middle.
+QByteArray withFailingScan(QByteArray bytes) {
+    const qsizetype frame = bytes.indexOf(QByteArray("\xFF\xC2", 2));
+    const qsizetype firstScan = bytes.indexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype secondScan = bytes.indexOf(QByteArray("\xFF\xDA", 2), firstScan + 2);
+    const int length = (static_cast<unsigned char>(bytes[frame + 2]) << 8) |
+                       static_cast<unsigned char>(bytes[frame + 3]);
+    bytes.insert(secondScan, bytes.mid(frame, 2 + length));
+    return bytes;
+}
+
+// A point near the right end of a track bar's channel, where a press moves
+// the thumb one page to the right.
+QPoint rightOfChannel(const TMyTrackBar* bar) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    option.tickPosition = bar->tickPosition();
+    option.tickInterval = bar->tickInterval();
+    const QRect groove =
+        bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, bar);
+    return {groove.right() - 2, groove.center().y()};
+}
+
+class ConfigFormTest : public DialogTest {
+  protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        photos = makeFolder(QStringLiteral("photos"));
+        sample = photos + QStringLiteral("/sample.jpg");
+        writeFile(sample, jpegOf(gradientPicture(640, 480)));
+        main()->LoadFolder = photos + u'/';  // a trailing delimiter is welcome
+        main()->FileRead();
+        main()->ListBox1->setCurrentRow(0);
+    }
+
+    TConfigForm* dialog() const { return forms().ConfigForm; }
+    bool previewShown() const { return !dialog()->Image1->isHidden(); }
+    QString field(const TSaNumEdit* edit) const { return edit->GetText(); }
+    QString dimensionsAfter() const {
+        return field(dialog()->SaNumEdit9) + u'x' + field(dialog()->SaNumEdit10);
+    }
+
+    void setMainOptions(const BatchOptions& options) {
+        main()->RadioGroup1->SetItemIndex(static_cast<int>(options.sizePos));
+        main()->SaNumEdit1->SetText(options.sizeText);
+        main()->Sharp = options.sharp;
+        main()->Quality = options.quality;
+        main()->CheckBox1->setChecked(options.progressive);
+    }
+    void openWithSample() {
+        openDialog(dialog());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return previewShown(); }));
+    }
+    // The length of the file a batch writes from `path` with `options`.
+    static QString batchLength(const BatchOptions& options, const QString& path) {
+        return QString::number(convertFile(path, options).size());
+    }
+    QString batchLength(const BatchOptions& options) const { return batchLength(options, sample); }
+
+    QString photos;
+    QString sample;
+};
+
+TEST_F(ConfigFormTest, TheSampleIsConvertedAsABatchWritesIt) {
+    struct Case {
+        SizeMode side;
+        const char* size;
+        int sharp;
+        int quality;
+        bool progressive;
+        const char* after;
+    };
+    const Case cases[] = {
+        {SizeMode::smLongSide, "160", 3, 70, false, "160x120"},
+        {SizeMode::smShortSide, "160", 3, 70, false, "213x160"},
+        {SizeMode::smLongSide, "160", 0, 0, false, "160x120"},
+        {SizeMode::smVertical, "100", 5, 100, true, "133x100"},
+        {SizeMode::smHorizontal, "800", 1, 50, false, "800x600"},
+    };
+    // Turning is the batch's business only.
+    main()->RadioGroup2->SetItemIndex(static_cast<int>(RotationMode::rmRight90));
+    for (const Case& c : cases) {
+        BatchOptions options;
+        options.sizePos = c.side;
+        options.sizeText = QString::fromLatin1(c.size);
+        options.sharp = c.sharp;
+        options.quality = c.quality;
+        options.progressive = c.progressive;
+        SCOPED_TRACE(QStringLiteral("side %1 size %2 sharp %3 quality %4")
+                         .arg(int(c.side))
+                         .arg(c.size)
+                         .arg(c.sharp)
+                         .arg(c.quality)
+                         .toStdString());
+        setMainOptions(options);
+        openWithSample();
+
+        EXPECT_EQ(field(dialog()->SaNumEdit2), QString::number(QFileInfo(sample).size()));
+        EXPECT_EQ(field(dialog()->SaNumEdit3) + u'x' + field(dialog()->SaNumEdit4),
+                  QStringLiteral("640x480"));
+        EXPECT_EQ(dimensionsAfter(), QString::fromLatin1(c.after));
+        EXPECT_EQ(
+            QStringLiteral("%1x%2").arg(dialog()->Image1->width()).arg(dialog()->Image1->height()),
+            QString::fromLatin1(c.after));
+        EXPECT_EQ(dialog()->Label11->text(), QString::number(c.sharp));
+        EXPECT_EQ(dialog()->Label6->text(), QStringLiteral("%1%").arg(c.quality));
+        options.quality = std::max(c.quality, 1);  // the library knows no quality 0
+        EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
+        dialog()->reject();
+    }
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ConfigFormTest, OnlyTheEndOfAChangeRecomputes) {
+    BatchOptions options;  // long side 160, sharpness 3, quality 70
+    setMainOptions(options);
+    openWithSample();
+    ASSERT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
+
+    click(dialog()->RadioGroup1->button(3));
+    options.sizePos = SizeMode::smShortSide;
+    EXPECT_EQ(dimensionsAfter(), QStringLiteral("213x160"));
+    EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
+
+    click(dialog()->CheckBox1);
+    options.progressive = true;
+    EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
+
+    // A key moves the quality; its release recomputes.
+    const QString before = batchLength(options);
+    options.quality = 71;
+    ASSERT_NE(batchLength(options), before);
+    dialog()->MyTrackBar1->setFocus();
+    QTest::keyPress(dialog()->MyTrackBar1, Qt::Key_Right);
+    EXPECT_EQ(dialog()->Label6->text(), QStringLiteral("71%"));
+    EXPECT_EQ(field(dialog()->SaNumEdit8), before);
+    QTest::keyRelease(dialog()->MyTrackBar1, Qt::Key_Right);
+    EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
+
+    // A press on the sharpness channel moves the thumb; the release recomputes.
+    TMyTrackBar* sharpness = dialog()->MyTrackBar2;
+    const QPoint right = rightOfChannel(sharpness);
+    const QString beforeSharp = batchLength(options);
+    options.sharp = 4;
+    ASSERT_NE(batchLength(options), beforeSharp);
+    QTest::mousePress(sharpness, Qt::LeftButton, {}, right);
+    EXPECT_EQ(dialog()->Label11->text(), QStringLiteral("4"));
+    EXPECT_EQ(field(dialog()->SaNumEdit8), beforeSharp);
+    QTest::mouseRelease(sharpness, Qt::LeftButton, {}, right);
+    EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
+
+    // The wheel moves the thumb without a release: the preview follows.
+    const QPoint centre = dialog()->MyTrackBar1->rect().center();
+    QWheelEvent wheel(centre, dialog()->MyTrackBar1->mapToGlobal(centre), {}, {0, 120},
+                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(dialog()->MyTrackBar1, &wheel);
+    options.quality = dialog()->MyTrackBar1->Position();
+    ASSERT_NE(options.quality, 71);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return field(dialog()->SaNumEdit8) == batchLength(options); }));
+    EXPECT_TRUE(messages.empty());
+    dialog()->reject();
+}
+
+TEST_F(ConfigFormTest, WithoutASelectedFileNothingIsShownOrComputed) {
+    openWithSample();
+    dialog()->reject();  // the sample goes with the dialog
+    main()->ListBox1->clearSelection();
+    openDialog(dialog());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(previewShown());
+    for (const TSaNumEdit* edit :
+         {dialog()->SaNumEdit2, dialog()->SaNumEdit3, dialog()->SaNumEdit4, dialog()->SaNumEdit8,
+          dialog()->SaNumEdit9, dialog()->SaNumEdit10}) {
+        EXPECT_EQ(field(edit), QStringLiteral("0"));
+    }
+    dialog()->MyTrackBar1->setFocus();
+    QTest::keyClick(dialog()->MyTrackBar1, Qt::Key_Left);
+    click(dialog()->RadioGroup1->button(0));
+    EXPECT_EQ(dialog()->Label6->text(), QStringLiteral("69%"));
+    EXPECT_EQ(field(dialog()->SaNumEdit9), QStringLiteral("0"));
+    EXPECT_FALSE(previewShown());
+    EXPECT_TRUE(messages.empty());
+    dialog()->reject();
+}
+
+TEST_F(ConfigFormTest, OkWritesTheValuesBackAndCancelDropsThem) {
+    BatchOptions options;
+    setMainOptions(options);
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "OK" : "cancel");
+        openWithSample();
+        EXPECT_EQ(dialog()->RadioGroup1->ItemIndex(), 2);  // the main window's values again
+        EXPECT_EQ(dialog()->MyTrackBar1->Position(), 70);
+        click(dialog()->RadioGroup1->button(3));
+        dialog()->SaNumEdit1->SetText(QStringLiteral("640"));
+        dialog()->MyTrackBar2->SetPosition(5);
+        dialog()->MyTrackBar1->SetPosition(85);
+        click(dialog()->CheckBox1);
+        EXPECT_EQ(dialog()->Label6->text(), QStringLiteral("85%"));
+        click(confirm ? dialog()->BitBtn1 : dialog()->BitBtn2);
+        EXPECT_FALSE(dialog()->isVisible());
+        EXPECT_EQ(main()->RadioGroup1->ItemIndex(), confirm ? 3 : 2);
+        EXPECT_EQ(main()->SaNumEdit1->GetText(), confirm ? "640" : "160");
+        EXPECT_EQ(main()->Sharp, confirm ? 5 : 3);
+        EXPECT_EQ(main()->Label2->text(), confirm ? "5" : "3");
+        EXPECT_EQ(main()->Quality, confirm ? 85 : 70);
+        EXPECT_EQ(main()->Label5->text(), confirm ? "85%" : "70%");
+        EXPECT_EQ(main()->CheckBox1->isChecked(), confirm);
+    }
+}
+
+TEST_F(ConfigFormTest, FailuresAreReportedAndTheDialogStaysOpen) {
+    BatchOptions options;
+    setMainOptions(options);
+    openWithSample();
+    const QString lengthAfter = field(dialog()->SaNumEdit8);
+    const QString broken = photos + QStringLiteral("/broken.jpg");
+    const QString damaged = photos + QStringLiteral("/damaged.jpg");
+    writeFile(broken, QByteArray("not a jpeg at all"));
+    writeFile(damaged, withFailingScan(jpegOf(gradientPicture(320, 320), true)));
+    QString chosen;
+    const PictureFileChooserOverride chooser(
+        [&](const QString&, bool) { return QStringList{chosen}; });
+
+    // A file that cannot be read changes nothing.
+    chosen = photos + QStringLiteral("/missing.jpg");
+    click(dialog()->SpeedButton1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.back().text, QStringLiteral("ファイル %1 は開けません.").arg(chosen));
+    EXPECT_EQ(field(dialog()->SaNumEdit2), QString::number(QFileInfo(sample).size()));
+
+    // A header that cannot be read: only the file's length is new, and the
+    // file stays the sample, failing each recomputation the same way.
+    chosen = broken;
+    click(dialog()->SpeedButton1);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages.back().text.startsWith(QStringLiteral("JPEG エラー #")));
+    EXPECT_EQ(field(dialog()->SaNumEdit2), QStringLiteral("17"));
+    EXPECT_EQ(field(dialog()->SaNumEdit3), QStringLiteral("640"));
+    EXPECT_EQ(dimensionsAfter(), QStringLiteral("160x120"));
+    EXPECT_TRUE(previewShown());
+    click(dialog()->RadioGroup1->button(3));
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[2].text, messages[1].text);
+
+    // A scan that fails: the new target size is shown, the rest is kept.
+    chosen = damaged;
+    click(dialog()->SpeedButton1);
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_TRUE(messages.back().text.startsWith(QStringLiteral("JPEG エラー #")));
+    EXPECT_EQ(field(dialog()->SaNumEdit3), QStringLiteral("320"));
+    EXPECT_EQ(dimensionsAfter(), QStringLiteral("160x160"));
+    EXPECT_EQ(field(dialog()->SaNumEdit8), lengthAfter);
+
+    for (const ShownMessage& m : messages) {
+        EXPECT_EQ(m.icon, QMessageBox::Critical);
+    }
+    EXPECT_TRUE(dialog()->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    dialog()->reject();
+}
+
+TEST_F(ConfigFormTest, TheSelectedEntryIsReadFromTheLoadFolder) {
+    QFile::remove(sample);  // listed, then gone
+    openDialog(dialog());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }));
+    // One delimiter between the folder (given with its own) and the name.
+    EXPECT_EQ(messages[0].text, QStringLiteral("ファイル %1/sample.jpg は開けません.").arg(photos));
+    EXPECT_FALSE(previewShown());
+    EXPECT_TRUE(dialog()->isVisible());
+    dialog()->reject();
+}
+
+TEST_F(ConfigFormTest, ANewSizeFromTheSizeDialogRecomputes) {
+    BatchOptions options;
+    setMainOptions(options);
+    openWithSample();
+    TSizeForm* sizeForm = forms().SizeForm;
+    for (const bool confirm : {false, true}) {
+        QTimer::singleShot(0, [&] {
+            if (becomesActive(sizeForm)) {
+                sizeForm->SaNumEdit1->SetText(QStringLiteral("320"));
+                click(confirm ? sizeForm->BitBtn1 : sizeForm->BitBtn2);
+            } else {
+                sizeForm->reject();
+            }
+        });
+        click(dialog()->Button1);
+        EXPECT_EQ(dimensionsAfter(), confirm ? "320x240" : "160x120");
+    }
+    options.sizeText = QStringLiteral("320");
+    EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
+    EXPECT_EQ(main()->SaNumEdit1->GetText(), QStringLiteral("160"));
+    dialog()->reject();
+}
+
+TEST_F(ConfigFormTest, TheOpenPictureDialogStartsWhereTheLastChoiceWas) {
+    const QString other = makeFolder(QStringLiteral("elsewhere"));
+    writeFile(other + QStringLiteral("/square.jpg"), jpegOf(gradientPicture(300, 300)));
+    QStringList startFolders;
+    const PictureFileChooserOverride chooser([&](const QString& start, bool several) {
+        EXPECT_FALSE(several);
+        startFolders << start;
+        return QStringList{other + QStringLiteral("/square.jpg")};
+    });
+    main()->ListBox1->clearSelection();
+    openDialog(dialog());
+    click(dialog()->SpeedButton1);
+    EXPECT_EQ(dimensionsAfter(), QStringLiteral("160x160"));  // a square: both sides
+    EXPECT_TRUE(previewShown());
+    click(dialog()->SpeedButton1);
+    ASSERT_EQ(startFolders.size(), 2);
+    EXPECT_EQ(startFolders[0], dir.path());  // the load folder at start-up
+    EXPECT_EQ(startFolders[1], other);
+    dialog()->reject();
+}
+
+}  // namespace
+}  // namespace kobaru

@@ -1,0 +1,139 @@
+#include "ui/save_form.h"
+#include "dialog_test.h"
+#include "ui/folder_view.h"
+#include "ui/input_box.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <optional>
+
+namespace kobaru {
+namespace {
+
+using testing::DialogTest;
+
+class SaveFormTest : public DialogTest {
+  protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        deep = makeFolder(QStringLiteral(
+            "photographs_of_the_year/a_rather_long_folder_name_for_a_trip/day_one/deep"));
+    }
+
+    TSaveForm* dialog() const { return forms().SaveForm; }
+
+    // Creates a folder through "新規作成", the input box answered with `typed`.
+    void createFolder(std::optional<QString> typed) {
+        const InputBoxOverride answer([&](const QString& caption, const QString&) {
+            EXPECT_EQ(caption, QStringLiteral("新規フォルダの作成"));
+            return typed;
+        });
+        click(dialog()->SpeedButton1);
+    }
+
+    QString deep;
+};
+
+TEST_F(SaveFormTest, SelectingAPathOpensTheWayAndShowsItShortened) {
+    dialog()->SelectFolder(deep);
+    openDialog(dialog());
+    EXPECT_EQ(dialog()->CurrentFolder, deep);
+    EXPECT_EQ(dialog()->FolderView1->SelectedPath(), deep);
+    const QModelIndex item = dialog()->FolderView1->currentIndex();
+    EXPECT_TRUE(dialog()->FolderView1->isExpanded(item.parent().parent()));
+
+    const QString shown = dialog()->Panel1->text();
+    EXPECT_NE(shown, deep);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("/deep")));
+    EXPECT_TRUE(shown.contains(QStringLiteral(".../")));
+    EXPECT_LE(QFontMetrics(dialog()->font()).horizontalAdvance(shown), dialog()->Panel1->width());
+
+    // A path that names no folder changes nothing.
+    dialog()->SelectFolder(path(QStringLiteral("missing")));
+    EXPECT_EQ(dialog()->CurrentFolder, deep);
+}
+
+TEST_F(SaveFormTest, RebuildingKeepsTheSelectedFolder) {
+    dialog()->SelectFolder(deep);
+    openDialog(dialog());
+    const QAbstractItemModel* before = dialog()->FolderView1->model();
+    click(dialog()->SpeedButton2);
+    EXPECT_NE(dialog()->FolderView1->model(), before);  // read afresh
+    EXPECT_EQ(dialog()->CurrentFolder, deep);
+    EXPECT_EQ(dialog()->FolderView1->SelectedPath(), deep);
+}
+
+TEST_F(SaveFormTest, NewFolderIsCreatedOneLevelDownAndSelected) {
+    const QString parent = makeFolder(QStringLiteral("Photos"));
+    dialog()->SelectFolder(parent);
+    openDialog(dialog());
+
+    createFolder(QStringLiteral("new"));
+    const QString created = parent + QStringLiteral("/new");
+    EXPECT_TRUE(QFileInfo(created).isDir());
+    EXPECT_EQ(dialog()->CurrentFolder, created);
+    EXPECT_EQ(dialog()->Panel1->text().section(u'/', -1), QStringLiteral("new"));
+    EXPECT_TRUE(messages.empty());
+
+    // Cancel or an empty name: nothing happens.
+    dialog()->SelectFolder(parent);
+    createFolder(std::nullopt);
+    createFolder(QString());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(dialog()->CurrentFolder, parent);
+}
+
+TEST_F(SaveFormTest, AFolderThatCannotBeCreatedIsReported) {
+    const QString parent = makeFolder(QStringLiteral("Photos/new"));
+    dialog()->SelectFolder(path(QStringLiteral("Photos")));
+    openDialog(dialog());
+    for (const QString& name :
+         {QStringLiteral("new"), QStringLiteral("new/inner"), QStringLiteral("..")}) {
+        SCOPED_TRACE(name.toStdString());
+        messages.clear();
+        createFolder(name);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption, QStringLiteral("エラー"));
+        EXPECT_EQ(messages[0].text, QStringLiteral("フォルダの作成に失敗しました。"));
+        EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(dialog()->CurrentFolder, path(QStringLiteral("Photos")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Photos/new/inner"))));
+}
+
+TEST_F(SaveFormTest, ChoosingFillsWorkPathAndCancelLeavesIt) {
+    main()->WorkPath = QStringLiteral("before");
+    dialog()->SelectFolder(deep);
+    openDialog(dialog());
+    click(dialog()->BitBtn2);
+    EXPECT_EQ(dialog()->result(), QDialog::Rejected);
+    EXPECT_EQ(main()->WorkPath, QStringLiteral("before"));
+
+    openDialog(dialog());
+    QTest::keyClick(dialog(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog()->isVisible());
+    EXPECT_EQ(main()->WorkPath, QStringLiteral("before"));
+
+    openDialog(dialog());
+    EXPECT_EQ(dialog()->CurrentFolder, deep);  // the tree kept its state
+    click(dialog()->BitBtn1);
+    EXPECT_EQ(dialog()->result(), QDialog::Accepted);
+    EXPECT_EQ(main()->WorkPath, deep);
+}
+
+TEST_F(SaveFormTest, TheHomeButtonSelectsTheHomeFolder) {
+    const QString home = makeFolder(QStringLiteral("home/user"));
+    const QByteArray previous = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    openDialog(dialog());
+    click(dialog()->SpeedButton3);
+    qputenv("HOME", previous);
+    EXPECT_EQ(dialog()->CurrentFolder, home);
+}
+
+}  // namespace
+}  // namespace kobaru

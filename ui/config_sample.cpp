@@ -1,0 +1,50 @@
+#include "ui/config_sample.h"
+
+#include "core/conversion_error.h"
+#include "core/shrink.h"
+
+namespace kobaru {
+
+void ConfigSample::load(QByteArray bytes) {
+    loaded = true;
+    headerError.reset();
+    try {
+        jpeg.loadFromBytes(std::move(bytes));
+    } catch (const ConversionError& e) {
+        headerError = e.text();
+        throw;
+    }
+}
+
+void ConfigSample::clear() {
+    jpeg = JpegImage();
+    headerError.reset();
+    loaded = false;
+}
+
+void ConfigSample::throwIfUnreadable() const {
+    if (headerError) {
+        throw ConversionError(*headerError);
+    }
+}
+
+PictureSize ConfigSample::targetSize(const SampleSettings& settings) const {
+    throwIfUnreadable();
+    return TargetSize(jpeg.width(), jpeg.height(), settings.sizePos, settings.size);
+}
+
+ConvertedSample ConfigSample::convert(PictureSize target, const SampleSettings& settings) {
+    throwIfUnreadable();
+    ConvertedSample converted;
+    {
+        const Picture shrunk = Shrink(jpeg.picture(), target.width, target.height, settings.sharp);
+        converted.jpeg = encodeJpeg(shrunk, encoderQuality(settings.quality), settings.progressive);
+    }
+    JpegImage written;
+    written.loadFromBytes(converted.jpeg);
+    written.setSmoothing(false);
+    converted.shown = written.takePicture();
+    return converted;
+}
+
+}  // namespace kobaru

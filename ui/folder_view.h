@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QTreeView>
+
+class QFileSystemModel;
+
+namespace kobaru {
+
+// The folder tree: every folder (no files, no hidden folders unless asked
+// for by path) from the file system's root "/" down, read lazily as the
+// items are opened. It keeps its expansion and selection until rebuilt.
+class TFolderView : public QTreeView {
+    Q_OBJECT
+
+  public:
+    explicit TFolderView(QWidget* parent = nullptr);
+
+    // Selects the folder `path` names, opening the items on the way; false,
+    // with nothing changed, when the path names no folder.
+    bool SelectPath(const QString& path);
+    // The selected folder's full path; empty when nothing is selected.
+    QString SelectedPath() const;
+    // Empties the tree and reads it afresh: the root as its only top item,
+    // selected and opened one level.
+    void Rebuild();
+
+  signals:
+    // The selection changed (by the user or by the operations above).
+    void OnChange();
+
+  private:
+    void scrollToPending(const QString& loadedFolder);
+
+    QFileSystemModel* folders = nullptr;
+    QString pendingScroll;  // a selected folder whose siblings are still loading
+};
+
+}  // namespace kobaru

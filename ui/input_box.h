@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/scoped_override.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace kobaru {
+
+// The single-line input box: a caption, a prompt and a text to edit. Answers
+// true when the user confirmed with OK; `text` then holds what was typed.
+bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& text);
+
+// While alive, input boxes are answered without a window (for tests): the
+// typed text, or nothing for cancel.
+using InputBoxOverride =
+    ScopedOverride<struct InputBoxTag, std::function<std::optional<QString>(
+                                           const QString& caption, const QString& prompt)>>;
+
+}  // namespace kobaru

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ui/scoped_override.h"
+
+#include <QUrl>
+
+#include <functional>
+
+namespace kobaru {
+
+// Hands a web address to the desktop, which opens it in the user's web
+// browser. Only http and https addresses are handed on.
+void openWebAddress(const QUrl& address);
+
+// While alive, addresses are handed to its function instead (for tests).
+using UrlOpenerOverride =
+    ScopedOverride<struct UrlOpenerTag, std::function<void(const QUrl& address)>>;
+
+}  // namespace kobaru
