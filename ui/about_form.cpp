@@ -34,10 +34,11 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
 
     Panel5 = new TitleBox(this);
     Panel5->setGeometry(1, 3, 264, 86);
-    Panel5->addShadowedText(QStringLiteral("Kobaru"), msPGothic(35, true), {17, 3}, {2, 2});
+    // The labels' design widths: 104 for the name, 106 for the version.
+    Panel5->addShadowedText(QStringLiteral("Kobaru"), msPGothic(35, true), {17, 3}, {2, 2}, 104);
     QFont versionFont = msGothic(12, true);
     versionFont.setUnderline(true);
-    Panel5->addShadowedText(QStringLiteral("Version 1.0.1.1"), versionFont, {139, 20}, {1, 1});
+    Panel5->addShadowedText(QStringLiteral("Version 1.0.1.1"), versionFont, {139, 20}, {1, 1}, 106);
 
     const QColor navy(0x00, 0x00, 0x80);
     Label16 = label(QStringLiteral("for Windows 95/98/Me/NT4.0/2000."), Panel5, {22, 41, 224, 13},

@@ -2,10 +2,10 @@
 
 #include "controls/sa_num_edit.h"
 #include "ui/app_fonts.h"
-#include "ui/window_frame.h"
 #include "ui/radio_group.h"
 #include "ui/title_box.h"
 #include "ui/tool_icons.h"
+#include "ui/window_frame.h"
 
 #include <QAction>
 #include <QActionGroup>

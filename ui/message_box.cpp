@@ -3,18 +3,9 @@
 #include <QApplication>
 
 namespace kobaru {
-namespace {
-
-MessageBoxOverride::Handler& currentHandler() {
-    static MessageBoxOverride::Handler handler;
-    return handler;
-}
-
-}  // namespace
-
 void showMessage(QWidget* parent, const ShownMessage& message) {
-    if (currentHandler()) {
-        currentHandler()(parent, message);
+    if (const auto& handler = MessageBoxOverride::current()) {
+        handler(parent, message);
         return;
     }
     QMessageBox box(message.icon, message.caption, message.text, QMessageBox::Ok, parent);
@@ -32,14 +23,6 @@ QString errorBoxText(const QString& text) {
 
 void showErrorBox(QWidget* parent, const QString& text) {
     showMessage(parent, {QStringLiteral("Kobaru"), errorBoxText(text), QMessageBox::Critical});
-}
-
-MessageBoxOverride::MessageBoxOverride(Handler handler) : previous(std::move(currentHandler())) {
-    currentHandler() = std::move(handler);
-}
-
-MessageBoxOverride::~MessageBoxOverride() {
-    currentHandler() = std::move(previous);
 }
 
 }  // namespace kobaru

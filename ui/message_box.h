@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "ui/scoped_override.h"
+
 #include <functional>
 
 class QWidget;
@@ -28,17 +30,9 @@ QString errorBoxText(const QString& text);
 // error icon, OK, and the application's title "Kobaru" as caption.
 void showErrorBox(QWidget* parent, const QString& text);
 
-// While alive, message boxes are handed to `handler` instead of being shown.
-class MessageBoxOverride {
-  public:
-    using Handler = std::function<void(QWidget* parent, const ShownMessage& message)>;
-    explicit MessageBoxOverride(Handler handler);
-    ~MessageBoxOverride();
-    MessageBoxOverride(const MessageBoxOverride&) = delete;
-    MessageBoxOverride& operator=(const MessageBoxOverride&) = delete;
-
-  private:
-    Handler previous;
-};
+// While alive, message boxes are handed to the handler instead of being shown.
+using MessageBoxOverride =
+    ScopedOverride<struct MessageBoxTag,
+                   std::function<void(QWidget* parent, const ShownMessage& message)>>;
 
 }  // namespace kobaru

@@ -8,15 +8,10 @@
 namespace kobaru {
 namespace {
 
-PictureFileChooserOverride::Chooser& currentChooser() {
-    static PictureFileChooserOverride::Chooser chooser;
-    return chooser;
-}
-
 QStringList runDialog(QWidget* parent, const QString& startFolder, const QString& startName,
                       const QString& filter, bool several) {
-    if (currentChooser()) {
-        return currentChooser()(startFolder, several);
+    if (const auto& chooser = PictureFileChooserOverride::current()) {
+        return chooser(startFolder, several);
     }
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -52,15 +47,6 @@ QString choosePictureFile(QWidget* parent, const QString& startFolder, const QSt
     const QStringList chosen =
         runDialog(parent, startFolder, startName, QStringLiteral("JPEG(*.jpg)"), false);
     return chosen.isEmpty() ? QString() : chosen.first();
-}
-
-PictureFileChooserOverride::PictureFileChooserOverride(Chooser chooser)
-    : previous(std::move(currentChooser())) {
-    currentChooser() = std::move(chooser);
-}
-
-PictureFileChooserOverride::~PictureFileChooserOverride() {
-    currentChooser() = std::move(previous);
 }
 
 }  // namespace kobaru

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "ui/scoped_override.h"
+
 #include <functional>
 
 class QWidget;
@@ -14,18 +16,10 @@ namespace kobaru {
 QStringList choosePictureFiles(QWidget* parent, const QString& startFolder);
 QString choosePictureFile(QWidget* parent, const QString& startFolder, const QString& startName);
 
-// While alive, the dialogs are answered by `chooser` (for tests): it gets
+// While alive, the dialogs are answered by the chooser (for tests): it gets
 // the start folder and whether several files may be chosen.
-class PictureFileChooserOverride {
-  public:
-    using Chooser = std::function<QStringList(const QString& startFolder, bool several)>;
-    explicit PictureFileChooserOverride(Chooser chooser);
-    ~PictureFileChooserOverride();
-    PictureFileChooserOverride(const PictureFileChooserOverride&) = delete;
-    PictureFileChooserOverride& operator=(const PictureFileChooserOverride&) = delete;
-
-  private:
-    Chooser previous;
-};
+using PictureFileChooserOverride =
+    ScopedOverride<struct PictureFileChooserTag,
+                   std::function<QStringList(const QString& startFolder, bool several)>>;
 
 }  // namespace kobaru

@@ -4,8 +4,7 @@
 
 namespace kobaru {
 
-void useFixedFrame(QWidget* window, Qt::WindowType kind)
-{
+void useFixedFrame(QWidget* window, Qt::WindowType kind) {
     window->setWindowFlags(kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint);

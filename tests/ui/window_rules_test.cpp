@@ -19,8 +19,7 @@ struct PlacementCase {
     QPoint expected;
 };
 
-TEST(DialogPlacement, CentresOverTheOwnerAndStaysOnTheScreen)
-{
+TEST(DialogPlacement, CentresOverTheOwnerAndStaysOnTheScreen) {
     const PlacementCase cases[] = {
         {"middle", {300, 200, 431, 330}, {316, 160}, {357, 285}},
         {"odd halves truncate", {0, 0, 101, 101}, {50, 50}, {25, 25}},
@@ -36,8 +35,7 @@ TEST(DialogPlacement, CentresOverTheOwnerAndStaysOnTheScreen)
     EXPECT_EQ(centredOver({-400, -50, 200, 100}, {100, 50}), QPoint(-350, -25));
 }
 
-TEST(ErrorBox, AddsAFullStopAfterCharactersThatSortAfterIt)
-{
+TEST(ErrorBox, AddsAFullStopAfterCharactersThatSortAfterIt) {
     EXPECT_EQ(errorBoxText(QStringLiteral("JPEG エラー #53")), QStringLiteral("JPEG エラー #53."));
     EXPECT_EQ(errorBoxText(QStringLiteral("メモリが足りません")),
               QStringLiteral("メモリが足りません."));
@@ -51,8 +49,7 @@ struct ScaleCase {
     JpegScale expected;
 };
 
-TEST(PreviewGeometry, DecodesAtTheSmallestScaleThatFillsTheBox)
-{
+TEST(PreviewGeometry, DecodesAtTheSmallestScaleThatFillsTheBox) {
     const ScaleCase cases[] = {{500, 375, JpegScale::Eighth}, {38, 50, JpegScale::Quarter},
                                {7, 4, JpegScale::Full},       {27, 200, JpegScale::Half},
                                {55, 55, JpegScale::Eighth},   {13, 100, JpegScale::Full}};
