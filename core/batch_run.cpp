@@ -60,9 +60,9 @@ bool fileExists(const QString& path) {
 class ConversionQueue {
   public:
     ConversionQueue(int jobs, const BatchOptions& options, BatchUser& user)
-        : jobs_(jobs), options_(options), user_(user) {
-        if (jobs_ > 1) {
-            pool_.emplace(jobs_);
+        : window_(jobs > 1 ? kWindowPerJob * jobs : 1), options_(options), user_(user) {
+        if (jobs > 1) {
+            pool_.emplace(jobs);
         }
     }
 
@@ -87,7 +87,7 @@ class ConversionQueue {
         pending_.push_back(std::move(pending));
     }
 
-    // Writes files, oldest first, until fewer than `jobs` are pending and none
+    // Writes files, oldest first, until fewer than the window are pending and none
     // pending writes `inputPath` or `outputPath` (a later file must see the
     // earlier ones on disk, as it would one at a time). False when the run
     // has to end.
@@ -102,7 +102,7 @@ class ConversionQueue {
             }
             return false;
         };
-        while (!pending_.empty() && (static_cast<int>(pending_.size()) >= jobs_ || touches())) {
+        while (!pending_.empty() && (static_cast<int>(pending_.size()) >= window_ || touches())) {
             if (!writeOldest()) {
                 return false;
             }
@@ -169,7 +169,12 @@ class ConversionQueue {
         pending_.clear();
     }
 
-    const int jobs_;
+    // How many files may be ahead of the oldest unwritten one. More than the
+    // number of workers, so that a worker finishing a small file can start
+    // the next one while a large one ahead of it is still in work; only
+    // `jobs` are decoded at a time, the others wait as encoded bytes.
+    static constexpr int kWindowPerJob = 4;
+    const int window_;
     const BatchOptions& options_;
     BatchUser& user_;
     std::deque<Pending> pending_;
