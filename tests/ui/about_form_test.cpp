@@ -16,9 +16,9 @@ TEST_F(AboutFormTest, TheMakersNameOpensTheWebPageAndTheDialogStays) {
     QList<QUrl> opened;
     const UrlOpenerOverride opener([&](const QUrl& address) { opened << address; });
     TAboutForm* about = forms().AboutForm;
-    main()->move(-150, 700);  // partly off the screen
+    main->move(-150, 700);  // partly off the screen
     openDialog(about);
-    EXPECT_LE((centreOf(about) - centreOf(main())).manhattanLength(), 2);
+    EXPECT_LE((centreOf(about) - centreOf(main)).manhattanLength(), 2);
 
     click(about->Label15);
     ASSERT_EQ(opened.size(), 1);

@@ -69,9 +69,9 @@ class ConfigFormTest : public DialogTest {
         photos = makeFolder(QStringLiteral("photos"));
         sample = photos + QStringLiteral("/sample.jpg");
         writeFile(sample, jpegOf(gradientPicture(640, 480)));
-        main()->LoadFolder = photos + u'/';  // a trailing delimiter is welcome
-        main()->FileRead();
-        main()->ListBox1->setCurrentRow(0);
+        main->LoadFolder = photos + u'/';  // a trailing delimiter is welcome
+        main->FileRead();
+        main->ListBox1->setCurrentRow(0);
     }
 
     TConfigForm* dialog() const { return forms().ConfigForm; }
@@ -82,11 +82,11 @@ class ConfigFormTest : public DialogTest {
     }
 
     void setMainOptions(const BatchOptions& options) {
-        main()->RadioGroup1->SetItemIndex(static_cast<int>(options.sizePos));
-        main()->SaNumEdit1->SetText(options.sizeText);
-        main()->Sharp = options.sharp;
-        main()->Quality = options.quality;
-        main()->CheckBox1->setChecked(options.progressive);
+        main->RadioGroup1->SetItemIndex(static_cast<int>(options.sizePos));
+        main->SaNumEdit1->SetText(options.sizeText);
+        main->Sharp = options.sharp;
+        main->Quality = options.quality;
+        main->CheckBox1->setChecked(options.progressive);
     }
     void openWithSample() {
         openDialog(dialog());
@@ -119,7 +119,7 @@ TEST_F(ConfigFormTest, TheSampleIsConvertedAsABatchWritesIt) {
         {SizeMode::smHorizontal, "800", 1, 50, false, "800x600"},
     };
     // Turning is the batch's business only.
-    main()->RadioGroup2->SetItemIndex(static_cast<int>(RotationMode::rmRight90));
+    main->RadioGroup2->SetItemIndex(static_cast<int>(RotationMode::rmRight90));
     for (const Case& c : cases) {
         BatchOptions options;
         options.sizePos = c.side;
@@ -207,7 +207,7 @@ TEST_F(ConfigFormTest, OnlyTheEndOfAChangeRecomputes) {
 TEST_F(ConfigFormTest, WithoutASelectedFileNothingIsShownOrComputed) {
     openWithSample();
     dialog()->reject();  // the sample goes with the dialog
-    main()->ListBox1->clearSelection();
+    main->ListBox1->clearSelection();
     openDialog(dialog());
     QCoreApplication::processEvents();
     EXPECT_FALSE(previewShown());
@@ -242,13 +242,13 @@ TEST_F(ConfigFormTest, OkWritesTheValuesBackAndCancelDropsThem) {
         EXPECT_EQ(dialog()->Label6->text(), QStringLiteral("85%"));
         click(confirm ? dialog()->BitBtn1 : dialog()->BitBtn2);
         EXPECT_FALSE(dialog()->isVisible());
-        EXPECT_EQ(main()->RadioGroup1->ItemIndex(), confirm ? 3 : 2);
-        EXPECT_EQ(main()->SaNumEdit1->GetText(), confirm ? "640" : "160");
-        EXPECT_EQ(main()->Sharp, confirm ? 5 : 3);
-        EXPECT_EQ(main()->Label2->text(), confirm ? "5" : "3");
-        EXPECT_EQ(main()->Quality, confirm ? 85 : 70);
-        EXPECT_EQ(main()->Label5->text(), confirm ? "85%" : "70%");
-        EXPECT_EQ(main()->CheckBox1->isChecked(), confirm);
+        EXPECT_EQ(main->RadioGroup1->ItemIndex(), confirm ? 3 : 2);
+        EXPECT_EQ(main->SaNumEdit1->GetText(), confirm ? "640" : "160");
+        EXPECT_EQ(main->Sharp, confirm ? 5 : 3);
+        EXPECT_EQ(main->Label2->text(), confirm ? "5" : "3");
+        EXPECT_EQ(main->Quality, confirm ? 85 : 70);
+        EXPECT_EQ(main->Label5->text(), confirm ? "85%" : "70%");
+        EXPECT_EQ(main->CheckBox1->isChecked(), confirm);
     }
 }
 
@@ -333,7 +333,7 @@ TEST_F(ConfigFormTest, ANewSizeFromTheSizeDialogRecomputes) {
     }
     options.sizeText = QStringLiteral("320");
     EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
-    EXPECT_EQ(main()->SaNumEdit1->GetText(), QStringLiteral("160"));
+    EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("160"));
     dialog()->reject();
 }
 
@@ -346,14 +346,14 @@ TEST_F(ConfigFormTest, TheOpenPictureDialogStartsWhereTheLastChoiceWas) {
         startFolders << start;
         return QStringList{other + QStringLiteral("/square.jpg")};
     });
-    main()->ListBox1->clearSelection();
+    main->ListBox1->clearSelection();
     openDialog(dialog());
     click(dialog()->SpeedButton1);
     EXPECT_EQ(dimensionsAfter(), QStringLiteral("160x160"));  // a square: both sides
     EXPECT_TRUE(previewShown());
     click(dialog()->SpeedButton1);
     ASSERT_EQ(startFolders.size(), 2);
-    EXPECT_EQ(startFolders[0], dir.path());  // the load folder at start-up
+    EXPECT_EQ(startFolders[0], programFolder());  // the load folder at start-up
     EXPECT_EQ(startFolders[1], other);
     dialog()->reject();
 }

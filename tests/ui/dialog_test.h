@@ -1,11 +1,6 @@
 #pragma once
 
-#include "platform/registry.h"
-#include "qstring_printer.h"
-#include "registry_test_folder.h"
-#include "ui/forms.h"
-#include "ui/main_form.h"
-#include "ui/message_box.h"
+#include "ui_test_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,22 +15,19 @@
 
 namespace kobaru::testing {
 
-// The program's seven windows over a registry in a temporary folder, the
-// main window on the (offscreen) screen, and every message box recorded
-// instead of shown.
-class DialogTest : public ::testing::Test {
+// The program's windows with the main window on the (offscreen) screen, for
+// tests that open the dialogs as the program does.
+class DialogTest : public UiTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        createForms({&registry, {}, dir.path()});
-        main()->move(300, 200);
-        main()->show();
-        ASSERT_TRUE(becomesActive(main()));
+        QDir().mkpath(programFolder());
+        start();
+        main->move(300, 200);
+        main->show();
+        ASSERT_TRUE(becomesActive(main));
     }
-    void TearDown() override { destroyForms(); }
 
-    TMainForm* main() const { return forms().MainForm; }
-    QString path(const QString& name) const { return dir.filePath(name); }
     QString makeFolder(const QString& name) const {
         QDir(dir.path()).mkpath(name);
         return path(name);
@@ -54,13 +46,6 @@ class DialogTest : public ::testing::Test {
     }
     // The centre of a window's outer frame.
     static QPoint centreOf(const QWidget* window) { return window->frameGeometry().center(); }
-
-    RegistryTestFolder registryFolder;  // before the registry is made
-    platform::Registry registry;
-    QTemporaryDir dir;
-    std::vector<ShownMessage> messages;
-    MessageBoxOverride messageCapture{
-        [this](QWidget*, const ShownMessage& message) { messages.push_back(message); }};
 };
 
 }  // namespace kobaru::testing

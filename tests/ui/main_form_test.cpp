@@ -91,7 +91,7 @@ TEST_F(MainFormTest, FirstStartShowsTheDesignValuesAndTheCloseStoresTwelveValues
     EXPECT_FALSE(main->Panel4->text().isEmpty());
     EXPECT_EQ(main->ListBox1->count(), 0);
     EXPECT_EQ(buttons(), (ButtonStates{false, false, false}));
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(messages.empty());
 
     stop();
     platform::Registry again;
@@ -145,10 +145,11 @@ TEST_F(MainFormTest, AValueOfTheWrongTypeIsReportedAndTheWindowStillOpens) {
         key->writeInteger(QStringLiteral("Quality"), 20);
     }
     start();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].caption, QStringLiteral("Kobaru"));
-    EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
-    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("Sharp"))) << shown[0].text.toStdString();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Kobaru"));
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Sharp")))
+        << messages[0].text.toStdString();
     EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("320"));  // read before the error
     EXPECT_EQ(main->Quality, 70);                                   // never read
     EXPECT_TRUE(main->LoadFolder.isEmpty());  // the rest of the start-up was skipped
@@ -318,8 +319,8 @@ TEST_F(MainFormTest, ADamagedPictureIsReportedAndLeavesThePreviewHidden) {
     start({photos});
     main->CheckBox2->setChecked(true);
     select(0);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("JPEG エラー #")));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("JPEG エラー #")));
     EXPECT_FALSE(main->Image1->isVisibleTo(main));
     EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("bad.jpg")));
 }
@@ -361,7 +362,7 @@ TEST_F(BatchFromTheWindowTest, ConvertsAskingThroughTheOverwriteDialog) {
     EXPECT_EQ(forms().ProgressForm->Label3->text(), QStringLiteral("3/3"));
     EXPECT_FALSE(forms().ProgressForm->isVisible());
     EXPECT_TRUE(main->IsEnabledForInput());
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(BatchFromTheWindowTest, CancelEndsTheRunAfterTheFileInWork) {
@@ -376,14 +377,14 @@ TEST_F(BatchFromTheWindowTest, AFailureIsShownAfterTheDialogsClose) {
     writeFile(in + QStringLiteral("/2.jpg"), "broken");
     startWithList();
     bool progressHiddenWhenShown = false;
-    MessageBoxOverride check([&](QWidget*, const ShownMessage& message) {
+    MessageBoxOverride checkOrder([&](QWidget*, const ShownMessage& message) {
         progressHiddenWhenShown = !forms().ProgressForm->isVisible() && main->IsEnabledForInput();
-        shown.push_back(message);
+        messages.push_back(message);
     });
     main->BitBtn1->click();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("JPEG エラー #")));
-    EXPECT_TRUE(shown[0].text.endsWith(u'.'));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("JPEG エラー #")));
+    EXPECT_TRUE(messages[0].text.endsWith(u'.'));
     EXPECT_TRUE(progressHiddenWhenShown);
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"1-s.jpg"});
 }
@@ -392,9 +393,9 @@ TEST_F(BatchFromTheWindowTest, AMissingSaveFolderIsSaidAndNothingElseHappens) {
     startWithList();
     main->SaveFolder = path(QStringLiteral("gone"));
     main->BitBtn1->click();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].caption, QStringLiteral("エラー"));
-    EXPECT_EQ(shown[0].text, QStringLiteral("保存フォルダがありません！"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("エラー"));
+    EXPECT_EQ(messages[0].text, QStringLiteral("保存フォルダがありません！"));
     EXPECT_FALSE(forms().ProgressForm->isVisible());
     EXPECT_TRUE(main->IsEnabledForInput());
 }

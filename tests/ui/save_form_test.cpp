@@ -106,23 +106,23 @@ TEST_F(SaveFormTest, AFolderThatCannotBeCreatedIsReported) {
 }
 
 TEST_F(SaveFormTest, ChoosingFillsWorkPathAndCancelLeavesIt) {
-    main()->WorkPath = QStringLiteral("before");
+    main->WorkPath = QStringLiteral("before");
     dialog()->SelectFolder(deep);
     openDialog(dialog());
     click(dialog()->BitBtn2);
     EXPECT_EQ(dialog()->result(), QDialog::Rejected);
-    EXPECT_EQ(main()->WorkPath, QStringLiteral("before"));
+    EXPECT_EQ(main->WorkPath, QStringLiteral("before"));
 
     openDialog(dialog());
     QTest::keyClick(dialog(), Qt::Key_Escape);
     EXPECT_FALSE(dialog()->isVisible());
-    EXPECT_EQ(main()->WorkPath, QStringLiteral("before"));
+    EXPECT_EQ(main->WorkPath, QStringLiteral("before"));
 
     openDialog(dialog());
     EXPECT_EQ(dialog()->CurrentFolder, deep);  // the tree kept its state
     click(dialog()->BitBtn1);
     EXPECT_EQ(dialog()->result(), QDialog::Accepted);
-    EXPECT_EQ(main()->WorkPath, deep);
+    EXPECT_EQ(main->WorkPath, deep);
 }
 
 TEST_F(SaveFormTest, TheHomeButtonSelectsTheHomeFolder) {

@@ -19,7 +19,7 @@ class SizeFormTest : public DialogTest {
     TSaNumEdit* field() const { return dialog()->SaNumEdit1; }
 
     void openFromMain(const QString& size) {
-        main()->SaNumEdit1->SetText(size);
+        main->SaNumEdit1->SetText(size);
         dialog()->OpenedFrom = 0;
         openDialog(dialog());
         ASSERT_TRUE(field()->hasFocus());
@@ -90,15 +90,15 @@ TEST_F(SizeFormTest, OkPassesTheBoundedSizeToTheMainWindowByMouseOrEnter) {
         }
         EXPECT_FALSE(dialog()->isVisible());
         EXPECT_EQ(dialog()->result(), QDialog::Accepted);
-        EXPECT_EQ(main()->SaNumEdit1->GetText(), QStringLiteral("3999"));
+        EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("3999"));
     }
 }
 
 TEST_F(SizeFormTest, OpensCentredOverTheMainWindowWithItsSize) {
-    main()->move(40, 500);
+    main->move(40, 500);
     openFromMain(QStringLiteral("640"));
     EXPECT_EQ(field()->GetText(), QStringLiteral("640"));
-    const QPoint offset = centreOf(dialog()) - centreOf(main());
+    const QPoint offset = centreOf(dialog()) - centreOf(main);
     EXPECT_LE(offset.manhattanLength(), 2);
 }
 
@@ -108,7 +108,7 @@ TEST_F(SizeFormTest, CancelWritesNothing) {
     ASSERT_EQ(field()->GetText(), QStringLiteral("740"));
     click(dialog()->BitBtn2);
     EXPECT_EQ(dialog()->result(), QDialog::Rejected);
-    EXPECT_EQ(main()->SaNumEdit1->GetText(), QStringLiteral("640"));
+    EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("640"));
 }
 
 TEST_F(SizeFormTest, AnEmptyFieldIsReportedAndPassesNothing) {
@@ -126,14 +126,14 @@ TEST_F(SizeFormTest, AnEmptyFieldIsReportedAndPassesNothing) {
     QCoreApplication::processEvents();  // nothing more is on its way
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_TRUE(dialog()->isVisible());
-    EXPECT_EQ(main()->SaNumEdit1->GetText(), QStringLiteral("640"));
+    EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("640"));
     dialog()->reject();
 }
 
 // The detail dialog opens the size dialog over itself; the size goes back
 // to the detail dialog only.
 TEST_F(SizeFormTest, OpenedFromTheDetailDialogWritesIntoItsField) {
-    main()->SaNumEdit1->SetText(QStringLiteral("160"));
+    main->SaNumEdit1->SetText(QStringLiteral("160"));
     TConfigForm* config = forms().ConfigForm;
     openDialog(config);
     bool sawDialog = false;
@@ -151,7 +151,7 @@ TEST_F(SizeFormTest, OpenedFromTheDetailDialogWritesIntoItsField) {
     click(config->Button1);
     EXPECT_TRUE(sawDialog);
     EXPECT_EQ(config->SaNumEdit1->GetText(), QStringLiteral("170"));
-    EXPECT_EQ(main()->SaNumEdit1->GetText(), QStringLiteral("160"));
+    EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("160"));
     config->reject();
 }
 

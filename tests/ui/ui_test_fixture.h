@@ -61,9 +61,9 @@ class UiTest : public ::testing::Test {
     QTemporaryDir dir;
     std::unique_ptr<platform::Registry> registry;
     TMainForm* main = nullptr;
-    std::vector<ShownMessage> shown;
-    MessageBoxOverride messages{
-        [this](QWidget*, const ShownMessage& message) { shown.push_back(message); }};
+    std::vector<ShownMessage> messages;
+    MessageBoxOverride messageCapture{
+        [this](QWidget*, const ShownMessage& message) { messages.push_back(message); }};
 };
 
 }  // namespace kobaru::testing
