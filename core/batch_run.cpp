@@ -1,9 +1,9 @@
 #include "core/batch_run.h"
 
 #include "core/conversion_error.h"
+#include "core/jpeg_image.h"
 #include "core/output_file_name.h"
 #include "core/worker_pool.h"
-#include "platform/atomic_file.h"
 #include "platform/path_rules.h"
 
 #include <QDir>
@@ -30,17 +30,6 @@ Converted convertCatching(const QString& inputPath, const BatchOptions& options)
         return {{}, e.text()};
     } catch (const std::bad_alloc&) {
         return {{}, texts::outOfMemory()};
-    }
-}
-
-void writeOutput(const QString& path, const QByteArray& bytes) {
-    switch (platform::writeFileAtomically(path, bytes)) {
-        case platform::AtomicWriteResult::Written:
-            return;
-        case platform::AtomicWriteResult::CannotCreate:
-            throw ConversionError(texts::cannotCreate(path));
-        case platform::AtomicWriteResult::WriteFailed:
-            throw ConversionError(texts::writeError());
     }
 }
 
@@ -142,7 +131,7 @@ class ConversionQueue {
                 if (converted.error) {
                     throw ConversionError(*converted.error);
                 }
-                writeOutput(pending.outputPath, converted.bytes);
+                writeJpegFile(pending.outputPath, converted.bytes);
             } catch (const ConversionError& e) {
                 failure_ = e.text();
                 abandon();

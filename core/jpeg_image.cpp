@@ -208,7 +208,10 @@ const QByteArray& JpegImage::compressedBytes() {
 }
 
 void JpegImage::saveToFile(const QString& path) {
-    const QByteArray& bytes = compressedBytes();
+    writeJpegFile(path, compressedBytes());
+}
+
+void writeJpegFile(const QString& path, const QByteArray& bytes) {
     switch (platform::writeFileAtomically(path, bytes)) {
         case platform::AtomicWriteResult::Written:
             return;

@@ -100,6 +100,10 @@ class JpegImage {
 // The whole of a file, as loadFromFile reads it (the same failures).
 QByteArray readJpegFile(const QString& path);
 
+// Writes the bytes of a JPEG file as a whole: after a failure the old file,
+// if any, is unchanged. Throws ConversionError with the user's text.
+void writeJpegFile(const QString& path, const QByteArray& bytes);
+
 // Encodes a 24-bit (or palette) picture as a baseline-compatible JPEG with the
 // library's defaults for three-component input.
 QByteArray encodeJpeg(const Picture& picture, int quality, bool progressive);
