@@ -47,8 +47,14 @@ int main(int argc, char* argv[]) {
     const BatchResult result = run.run(user);
     switch (result.end) {
         case BatchEnd::MissingSaveFolder:
-        case BatchEnd::Failed:
             printLine(stderr, QStringLiteral("kobaru-batch: ") + result.errorText);
+            return 1;
+        case BatchEnd::Failed:
+            // Name the file: in a log without the progress line the text alone
+            // would not say which photo to look at.
+            printLine(
+                stderr,
+                QStringLiteral("kobaru-batch: %1: %2").arg(result.failedPath, result.errorText));
             return 1;
         case BatchEnd::Cancelled:
         case BatchEnd::Aborted:

@@ -112,6 +112,7 @@ class ConversionQueue {
     int handled() const { return handled_; }
     bool cancelled() const { return cancelled_; }
     const std::optional<QString>& failure() const { return failure_; }
+    const QString& failedPath() const { return failedPath_; }
 
   private:
     struct Pending {
@@ -134,6 +135,7 @@ class ConversionQueue {
                 writeJpegFile(pending.outputPath, converted.bytes);
             } catch (const ConversionError& e) {
                 failure_ = e.text();
+                failedPath_ = pending.inputPath;
                 abandon();
                 return false;
             }
@@ -171,6 +173,7 @@ class ConversionQueue {
     int handled_ = 0;
     bool cancelled_ = false;
     std::optional<QString> failure_;
+    QString failedPath_;
     std::optional<WorkerPool> pool_;  // last: its threads end before the rest goes
 };
 
@@ -238,7 +241,7 @@ BatchResult BatchRun::run(BatchUser& user) {
     user.closeProgress();
 
     if (queue.failure()) {
-        return {BatchEnd::Failed, *queue.failure(), queue.handled()};
+        return {BatchEnd::Failed, *queue.failure(), queue.handled(), queue.failedPath()};
     }
     if (queue.cancelled()) {
         return {BatchEnd::Cancelled, {}, queue.handled()};

@@ -28,8 +28,9 @@ enum class BatchEnd {
 
 struct BatchResult {
     BatchEnd end = BatchEnd::Completed;
-    QString errorText;  // for MissingSaveFolder and Failed
-    int handled = 0;    // ticked files converted or skipped
+    QString errorText;   // for MissingSaveFolder and Failed
+    int handled = 0;     // ticked files converted or skipped
+    QString failedPath;  // for Failed: the source file that could not be converted
 };
 
 // Converts every ticked entry into the save folder, in list order, asking

@@ -106,7 +106,7 @@ TEST_F(KobaruBatchTest, AFailureEndsTheRunWithItsTextAndExitCodeOne) {
         const Outcome result = runBatch(
             {QStringLiteral("--jobs"), QLatin1String(jobs), QStringLiteral("-o"), out(), in()});
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(result.err.contains(QStringLiteral("JPEG エラー #")))
+        EXPECT_TRUE(result.err.contains(QStringLiteral("/2.jpg: JPEG エラー #")))
             << result.err.toStdString();
         EXPECT_EQ(outputs(), QStringList{QStringLiteral("1-s.jpg")}) << "jobs " << jobs;
     }

@@ -181,6 +181,7 @@ TEST_P(BatchRunTest, ADamagedThirdOfFiveEndsTheRunWithTheLibrarysError) {
     EXPECT_EQ(result.end, BatchEnd::Failed);
     EXPECT_TRUE(result.errorText.startsWith(QStringLiteral("JPEG エラー #")))
         << result.errorText.toStdString();
+    EXPECT_EQ(result.failedPath, in() + QStringLiteral("/p03.jpg"));
     EXPECT_EQ(written(), (QStringList{"p01-s.jpg", "p02-s.jpg"}));
     EXPECT_EQ(user.events.back(), "close");
 }
