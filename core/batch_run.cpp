@@ -190,7 +190,7 @@ BatchResult BatchRun::run(BatchUser& user) {
     const QString loadFolder = platform::StripTrailingDelimiter(loadFolder_);
     const QString saveFolder = platform::StripTrailingDelimiter(saveFolder_);
     if (!platform::FolderCheck(saveFolder_)) {
-        return {BatchEnd::MissingSaveFolder, texts::missingSaveFolder(), 0};
+        return {BatchEnd::MissingSaveFolder, texts::missingSaveFolder(), 0, {}};
     }
 
     int total = 0;
@@ -244,9 +244,9 @@ BatchResult BatchRun::run(BatchUser& user) {
         return {BatchEnd::Failed, *queue.failure(), queue.handled(), queue.failedPath()};
     }
     if (queue.cancelled()) {
-        return {BatchEnd::Cancelled, {}, queue.handled()};
+        return {BatchEnd::Cancelled, {}, queue.handled(), {}};
     }
-    return {end, {}, queue.handled()};
+    return {end, {}, queue.handled(), {}};
 }
 
 }  // namespace kobaru

@@ -18,6 +18,7 @@
 #include "ui/picture_image.h"
 #include "ui/radio_group.h"
 #include "ui/size_form.h"
+#include "ui/window_frame.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -94,7 +95,7 @@ void TConfigForm::showEvent(QShowEvent* event) {
 
 void TConfigForm::FormShow() {
     TMainForm* main = forms().MainForm;
-    move(main->pos());
+    moveFrameTo(this, main->pos());
     discardSample();
 
     // Copied in without recomputing anything.

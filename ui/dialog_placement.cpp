@@ -1,5 +1,10 @@
 #include "ui/dialog_placement.h"
 
+#include "ui/window_frame.h"
+
+#include <QScreen>
+#include <QWidget>
+
 namespace kobaru {
 
 QPoint centredOver(const QRect& owner, const QSize& size) {
@@ -24,23 +29,21 @@ QPoint centredOverOnScreen(const QRect& owner, const QSize& size, const QRect& s
     return place;
 }
 
-}  // namespace kobaru
-
-#include <QScreen>
-#include <QWidget>
-
-namespace kobaru {
-
 void placeCentredOver(QWidget* window, const QWidget* owner, bool keepOnScreen) {
     if (owner == nullptr) {
         return;
     }
-    const QSize size = window->frameGeometry().size();
+    QSize size = window->frameGeometry().size();
+    if (window->frameGeometry() == window->geometry()) {
+        // Not framed yet, so its frame is unknown: the same window manager
+        // frames the owner, so take the owner's.
+        size += owner->frameGeometry().size() - owner->geometry().size();
+    }
     const QScreen* screen = owner->screen();
     if (keepOnScreen && screen != nullptr) {
-        window->move(centredOverOnScreen(owner->frameGeometry(), size, screen->geometry()));
+        moveFrameTo(window, centredOverOnScreen(owner->frameGeometry(), size, screen->geometry()));
     } else {
-        window->move(centredOver(owner->frameGeometry(), size));
+        moveFrameTo(window, centredOver(owner->frameGeometry(), size));
     }
 }
 

@@ -87,7 +87,7 @@ TMainForm::TMainForm(const StartUp& startUp, QWidget* parent)
     buildMenu();
     connectHandlers();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    move(428, 144);
+    moveFrameTo(this, QPoint(428, 144));
 
     FormCreate(startUp);
 }

@@ -7,6 +7,7 @@
 #include "ui/message_box.h"
 #include "ui/radio_group.h"
 #include "ui/settings.h"
+#include "ui/window_frame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,10 +30,10 @@ void TMainForm::FormCreate(const StartUp& startUp) {
     for (const AppliedSetting& applied : load.applied) {
         switch (applied.value) {
             case SettingsValue::Top:
-                move(x(), s.Top);
+                moveFrameTo(this, QPoint(x(), s.Top));
                 break;
             case SettingsValue::Left:
-                move(s.Left, y());
+                moveFrameTo(this, QPoint(s.Left, y()));
                 break;
             case SettingsValue::LoadFolder:
                 LoadFolder = s.LoadFolder;

@@ -2,6 +2,7 @@
 
 #include <Qt>
 
+class QPoint;
 class QWidget;
 
 namespace kobaru {
@@ -9,5 +10,9 @@ namespace kobaru {
 // A fixed border with a caption, the system menu and a close box, and no
 // minimise or maximise box: the frame of every window of the tool.
 void useFixedFrame(QWidget* window, Qt::WindowType kind = Qt::Dialog);
+
+// Moves a top-level window so that the top-left corner of its outer frame is
+// at `place`, shown or not. Use it instead of QWidget::move for windows.
+void moveFrameTo(QWidget* window, const QPoint& place);
 
 }  // namespace kobaru

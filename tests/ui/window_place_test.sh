@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Under a real window manager the main window's stored position is its outer
+# frame's, and the next start puts the frame back there: the window must not
+# creep by one title bar per start. A dialog shown twice opens at the same
+# place both times. Runs its own X server, so that its window manager touches
+# no other test's windows.
+set -euo pipefail
+kobaru=$1
+
+for tool in Xvfb openbox xdotool xwininfo; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Waits up to ten seconds for a command to succeed.
+wait_for() {
+    for _ in $(seq 100); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+wait_for test -s "$work/display" || fail "the X server did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    fail "the window manager did not start"
+
+export KOBARU_REGISTRY_DIR="$work/registry"
+export XDG_CONFIG_HOME="$work/config"
+settings="$KOBARU_REGISTRY_DIR/HKEY_CURRENT_USER.reg"
+
+# The top-left corner of the frame around a client window, from the client's
+# absolute position and the frame extents the window manager announces.
+frame_corner() {
+    local id=$1 x y left top
+    x=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')
+    read -r left _ top _ < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    echo "$((x - left)),$((y - top))"
+}
+
+main_window() { xdotool search --onlyvisible --name '^Kobaru$' | head -n 1; }
+
+# Starts the tool, runs the given checks while it is up, and closes it
+# through its menu so that it stores its settings.
+with_kobaru() {
+    "$kobaru" >/dev/null 2>&1 &
+    local pid=$!
+    wait_for main_window || fail "the main window did not appear"
+    main=$(main_window)
+    wait_for sh -c "xprop -id $main _NET_FRAME_EXTENTS | grep -q ="
+    "$@"
+    xdotool windowactivate --sync "$main" key --clearmodifiers alt+f
+    sleep 0.3
+    xdotool key x
+    wait_for sh -c "! kill -0 $pid" || fail "the tool did not close"
+}
+
+stored() { grep -i "^\"$1\"=" "$settings" | sed 's/.*dword://'; }
+
+expect_frame_at() {
+    local corner
+    corner=$(frame_corner "$main")
+    [ "$corner" = "$1" ] || fail "main window frame at $corner, expected $1"
+}
+
+# First start: the frame at the top-left corner, and stored as 0, 0.
+with_kobaru expect_frame_at 0,0
+[ "$(stored Left),$(stored Top)" = "00000000,00000000" ] ||
+    fail "stored $(stored Left),$(stored Top) after the first start"
+
+# A remembered place comes back exactly, start after start.
+sed -i 's/^"Left"=dword:.*/"Left"=dword:000000c8/; s/^"Top"=dword:.*/"Top"=dword:00000096/' \
+    "$settings"
+with_kobaru expect_frame_at 200,150
+with_kobaru expect_frame_at 200,150
+[ "$(stored Left),$(stored Top)" = "000000c8,00000096" ] ||
+    fail "stored $(stored Left),$(stored Top) after two starts at 200,150"
+
+# The About box opens at the same place the first and the second time.
+about_corner() {
+    xdotool windowactivate --sync "$main" key --clearmodifiers alt+h
+    sleep 0.3
+    xdotool key a
+    wait_for xdotool search --onlyvisible --name 'Kobaruについて' || fail "no About box"
+    local about
+    about=$(xdotool search --onlyvisible --name 'Kobaruについて' | head -n 1)
+    wait_for sh -c "xprop -id $about _NET_FRAME_EXTENTS | grep -q ="
+    frame_corner "$about"
+    xdotool key Escape
+    wait_for sh -c "! xdotool search --onlyvisible --name 'Kobaruについて'"
+}
+about_twice() {
+    local first second
+    first=$(about_corner)
+    second=$(about_corner)
+    [ "$first" = "$second" ] || fail "About box at $first, then at $second"
+}
+with_kobaru about_twice
+
+echo "window places kept"
