@@ -67,6 +67,7 @@ void TMainForm::FormCreate(const StartUp& startUp) {
                 break;
         }
     }
+    bringOntoScreen(this);
     // What the store has to say (a settings file moved aside), and a value
     // of the wrong type, are shown once the window is up.
     for (const platform::RegistryNotice& notice : load.notices) {

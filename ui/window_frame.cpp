@@ -1,6 +1,8 @@
 #include "ui/window_frame.h"
 
+#include <QGuiApplication>
 #include <QPoint>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -32,6 +34,18 @@ void moveFrameTo(QWidget* window, const QPoint& place) {
     const bool frameUnknown = window->frameGeometry() == window->geometry();
     if (frameUnknown && handle != nullptr && handle->handle() != nullptr) {
         handle->setFramePosition(place);
+    }
+}
+
+void bringOntoScreen(QWidget* window) {
+    const QRect frame(window->pos(), window->frameGeometry().size());
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(frame)) {
+            return;
+        }
+    }
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        moveFrameTo(window, primary->availableGeometry().topLeft());
     }
 }
 

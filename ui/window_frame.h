@@ -15,4 +15,9 @@ void useFixedFrame(QWidget* window, Qt::WindowType kind = Qt::Dialog);
 // at `place`, shown or not. Use it instead of QWidget::move for windows.
 void moveFrameTo(QWidget* window, const QPoint& place);
 
+// Moves a window that lies on no screen at all, such as one placed where a
+// monitor used to be, to the top-left corner of the primary screen's free
+// area. A window with any part on a screen stays where it is.
+void bringOntoScreen(QWidget* window);
+
 }  // namespace kobaru

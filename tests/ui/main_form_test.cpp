@@ -14,12 +14,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -131,6 +133,25 @@ TEST_F(MainFormTest, SettingsComeBackAtTheNextStart) {
     EXPECT_TRUE(main->RendouButton->isChecked());
     EXPECT_EQ(main->LoadFolder, photos);
     EXPECT_EQ(main->ListBox1->count(), 0);  // a remembered folder is not listed
+}
+
+TEST_F(MainFormTest, APlaceOffEveryScreenOpensAtTheScreensCorner) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint off[] = {{screen.right() + 500, 40}, {-3000, -3000}};
+    for (const QPoint& place : off) {
+        start();
+        main->move(place);
+        stop();
+        start();
+        EXPECT_EQ(main->pos(), screen.topLeft()) << place.x() << "," << place.y();
+        stop();
+    }
+
+    start();  // partly on the screen: kept as it was
+    main->move(screen.right() - 50, screen.bottom() - 50);
+    stop();
+    start();
+    EXPECT_EQ(main->pos(), QPoint(screen.right() - 50, screen.bottom() - 50));
 }
 
 TEST_F(MainFormTest, AValueOfTheWrongTypeIsReportedAndTheWindowStillOpens) {
