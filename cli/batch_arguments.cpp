@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -54,18 +55,10 @@ std::optional<int> integerIn(const QString& text, int low, int high) {
     return value;
 }
 
-// The characters the suffix field of the tool refuses.
+// What the suffix field of the tool would take.
 bool isValidSuffix(const QString& suffix) {
-    static const QString refused = QStringLiteral("\"*,./:;<>?\\|");
-    if (suffix.size() > kMaxAddNameLength) {
-        return false;
-    }
-    for (const QChar c : suffix) {
-        if (refused.contains(c)) {
-            return false;
-        }
-    }
-    return true;
+    return suffix.size() <= kMaxAddNameLength &&
+           std::none_of(suffix.begin(), suffix.end(), isRefusedAddNameCharacter);
 }
 
 }  // namespace
@@ -115,7 +108,7 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
             continue;
         }
         if (arg == QLatin1String("--progressive")) {
-            result.options.progressive = true;
+            result.options.Progressive = true;
             continue;
         }
         // Every other option takes a value, as the next argument or after "=".
@@ -137,26 +130,26 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
         } else if (name == QLatin1String("--side")) {
             const auto side = lookup(kSides, value);
             valid = side.has_value();
-            result.options.sizePos = side.value_or(SizeMode::smLongSide);
+            result.options.SizePos = side.value_or(SizeMode::smLongSide);
         } else if (name == QLatin1String("--size")) {
             const auto size = integerIn(value, kMinSize, kMaxSize);
             valid = size.has_value();
-            result.options.sizeText = QString::number(size.value_or(0));
+            result.options.Size = size.value_or(0);
         } else if (name == QLatin1String("--sharp")) {
             const auto sharp = integerIn(value, 0, kMaxSharp);
             valid = sharp.has_value();
-            result.options.sharp = sharp.value_or(0);
+            result.options.Sharp = sharp.value_or(0);
         } else if (name == QLatin1String("--quality")) {
             const auto quality = integerIn(value, 0, kMaxQuality);
             valid = quality.has_value();
-            result.options.quality = quality.value_or(0);
+            result.options.Quality = quality.value_or(0);
         } else if (name == QLatin1String("--rotate")) {
             const auto rotation = lookup(kRotations, value);
             valid = rotation.has_value();
-            result.options.rotation = rotation.value_or(RotationMode::rmNone);
+            result.options.Rotation = rotation.value_or(RotationMode::rmNone);
         } else if (name == QLatin1String("--suffix")) {
             valid = isValidSuffix(value);
-            result.options.addName = value;
+            result.options.AddName = value;
         } else if (name == QLatin1String("--overwrite")) {
             result.overwrite = lookup(kPolicies, value);
             valid = result.overwrite.has_value();

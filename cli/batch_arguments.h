@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/batch_run.h"
-#include "core/convert_file.h"
+#include "core/conversion_settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +15,7 @@ enum class OverwritePolicy { Ask, All, None };
 
 struct BatchArguments {
     QString saveFolder;
-    BatchOptions options;
+    ConversionSettings options;
     std::optional<OverwritePolicy> overwrite;  // unset: ask on a terminal, else none
     int jobs = 1;
     QStringList sources;  // files and folders, as given

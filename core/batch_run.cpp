@@ -23,9 +23,13 @@ struct Converted {
     std::optional<QString> error;
 };
 
-Converted convertCatching(const QString& inputPath, const BatchOptions& options) {
+Converted convertCatching(const QString& inputPath, const ConversionSettings& settings,
+                          const std::optional<QString>& sizeError) {
+    if (sizeError) {
+        return {{}, *sizeError};
+    }
     try {
-        return {convertFile(inputPath, options), std::nullopt};
+        return {convertFile(inputPath, settings), std::nullopt};
     } catch (const ConversionError& e) {
         return {{}, e.text()};
     } catch (const std::bad_alloc&) {
@@ -48,8 +52,12 @@ bool fileExists(const QString& path) {
 // strictly in list order.
 class ConversionQueue {
   public:
-    ConversionQueue(int jobs, const BatchOptions& options, BatchUser& user)
-        : window_(jobs > 1 ? kWindowPerJob * jobs : 1), options_(options), user_(user) {
+    ConversionQueue(int jobs, const ConversionSettings& settings,
+                    const std::optional<QString>& sizeError, BatchUser& user)
+        : window_(jobs > 1 ? kWindowPerJob * jobs : 1),
+          settings_(settings),
+          sizeError_(sizeError),
+          user_(user) {
         if (jobs > 1) {
             pool_.emplace(jobs);
         }
@@ -66,11 +74,12 @@ class ConversionQueue {
             pending.result = promise->get_future();
             if (pool_) {
                 pool_->post([promise, inputPath, this] {
-                    promise->set_value(abandoned_ ? Converted{}
-                                                  : convertCatching(inputPath, options_));
+                    promise->set_value(abandoned_
+                                           ? Converted{}
+                                           : convertCatching(inputPath, settings_, sizeError_));
                 });
             } else {
-                promise->set_value(convertCatching(inputPath, options_));
+                promise->set_value(convertCatching(inputPath, settings_, sizeError_));
             }
         }
         pending_.push_back(std::move(pending));
@@ -166,7 +175,8 @@ class ConversionQueue {
     // `jobs` are decoded at a time, the others wait as encoded bytes.
     static constexpr int kWindowPerJob = 4;
     const int window_;
-    const BatchOptions& options_;
+    const ConversionSettings& settings_;
+    const std::optional<QString>& sizeError_;
     BatchUser& user_;
     std::deque<Pending> pending_;
     std::atomic<bool> abandoned_ = false;
@@ -180,11 +190,11 @@ class ConversionQueue {
 }  // namespace
 
 BatchRun::BatchRun(QString loadFolder, QString saveFolder, std::vector<BatchItem> items,
-                   BatchOptions options)
+                   ConversionSettings settings)
     : loadFolder_(std::move(loadFolder)),
       saveFolder_(std::move(saveFolder)),
       items_(std::move(items)),
-      options_(std::move(options)) {}
+      settings_(std::move(settings)) {}
 
 BatchResult BatchRun::run(BatchUser& user) {
     const QString loadFolder = platform::StripTrailingDelimiter(loadFolder_);
@@ -201,7 +211,7 @@ BatchResult BatchRun::run(BatchUser& user) {
 
     BatchEnd end = BatchEnd::Completed;
     bool overwriteAll = false;
-    ConversionQueue queue(jobs_, options_, user);
+    ConversionQueue queue(jobs_, settings_, sizeError_, user);
     for (const BatchItem& item : items_) {
         if (!item.ticked) {
             continue;
@@ -210,7 +220,7 @@ BatchResult BatchRun::run(BatchUser& user) {
                                    ? loadFolder
                                    : platform::StripTrailingDelimiter(item.loadFolder);
         const QString inputPath = folder + platform::kPathDelimiter + item.text;
-        const QString outputPath = OutputFileName(saveFolder, item.text, options_.addName);
+        const QString outputPath = OutputFileName(saveFolder, item.text, settings_.AddName);
         if (!queue.makeRoomFor(inputPath, outputPath)) {
             break;
         }

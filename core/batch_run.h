@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace kobaru {
@@ -40,7 +41,12 @@ struct BatchResult {
 class BatchRun {
   public:
     BatchRun(QString loadFolder, QString saveFolder, std::vector<BatchItem> items,
-             BatchOptions options);
+             ConversionSettings settings);
+
+    // The window's size field held no integer: every ticked file fails with
+    // `text`, so the run ends at the first one (after the save-folder check,
+    // the progress and any question for that file, as a failure does).
+    void setSizeError(QString text) { sizeError_ = std::move(text); }
 
     // Converts up to `jobs` files at once. The bytes written, the questions
     // and their order, and the end of the run are those of one at a time.
@@ -52,7 +58,8 @@ class BatchRun {
     QString loadFolder_;
     QString saveFolder_;
     std::vector<BatchItem> items_;
-    BatchOptions options_;
+    ConversionSettings settings_;
+    std::optional<QString> sizeError_;
     int jobs_ = 1;
 };
 

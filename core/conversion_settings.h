@@ -22,13 +22,34 @@ enum class RotationMode : int {
     rmFlipVertical = 5,    // mirror top to bottom
 };
 
+// What a converted file keeps of its source's metadata.
+enum class MetadataMode : int {
+    None = 0,           // pixels only
+    ColourProfile = 1,  // the ICC profile
+    All = 2,            // the ICC profile, EXIF, XMP and IPTC
+};
+
 inline constexpr int kMinSize = 8;
 inline constexpr int kMaxSize = 3999;
 inline constexpr int kMaxSharp = 5;
 inline constexpr int kMaxQuality = 100;
 inline constexpr int kMaxAddNameLength = 6;
 
-// The options of one conversion.
+// The characters a file-name suffix may not hold (they would leave the save
+// folder or make a name the file systems of the photos' users refuse).
+inline constexpr char16_t kRefusedAddNameCharacters[] = u"\"*,./:;<>?\\|";
+
+inline bool isRefusedAddNameCharacter(QChar c) {
+    for (const char16_t refused : kRefusedAddNameCharacters) {
+        if (refused != 0 && c.unicode() == refused) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The options of one conversion, shared by the batch run, the detail
+// dialog's sample and kobaru-batch.
 struct ConversionSettings {
     SizeMode SizePos = SizeMode::smLongSide;
     int Size = 160;
@@ -37,6 +58,13 @@ struct ConversionSettings {
     bool Progressive = false;
     RotationMode Rotation = RotationMode::rmNone;
     QString AddName = QStringLiteral("-s");
+    // Turn the picture upright by its EXIF orientation before everything else.
+    bool FollowOrientation = true;
+    MetadataMode Metadata = MetadataMode::ColourProfile;
+    // Keep the source's own size where the new one would be larger.
+    bool NoEnlarge = false;
+    // Give each written file its source's modification and access times.
+    bool KeepDates = false;
 
     friend bool operator==(const ConversionSettings&, const ConversionSettings&) = default;
 };

@@ -1,25 +1,24 @@
 #include "core/convert_file.h"
 
 #include "core/jpeg_image.h"
-#include "core/parse_integer.h"
 #include "core/rotate_image.h"
 #include "core/shrink.h"
 #include "core/target_size.h"
 
 namespace kobaru {
 
-QByteArray convertFile(const QString& inputPath, const BatchOptions& options) {
+QByteArray convertFile(const QString& inputPath, const ConversionSettings& settings) {
     JpegImage source;
     source.loadFromFile(inputPath);
-    if (options.rotation != RotationMode::rmNone) {
+    if (settings.Rotation != RotationMode::rmNone) {
         Picture picture = source.takePicture();
-        RotateImage(options.rotation, picture);
+        RotateImage(settings.Rotation, picture);
         source.assign(std::move(picture));
     }
-    const PictureSize size = TargetSize(source.width(), source.height(), options.sizePos,
-                                        parseInteger(options.sizeText));
-    const Picture shrunk = Shrink(source.takePicture(), size.width, size.height, options.sharp);
-    return encodeJpeg(shrunk, encoderQuality(options.quality), options.progressive);
+    const PictureSize size =
+        TargetSize(source.width(), source.height(), settings.SizePos, settings.Size);
+    const Picture shrunk = Shrink(source.takePicture(), size.width, size.height, settings.Sharp);
+    return encodeJpeg(shrunk, encoderQuality(settings.Quality), settings.Progressive);
 }
 
 }  // namespace kobaru

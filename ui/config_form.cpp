@@ -8,7 +8,6 @@
 #include "core/conversion_error.h"
 #include "core/jpeg_image.h"
 #include "core/parse_integer.h"
-#include "core/shrink.h"
 #include "platform/path_rules.h"
 #include "ui/busy_cursor.h"
 #include "ui/forms.h"
@@ -16,6 +15,7 @@
 #include "ui/message_box.h"
 #include "ui/picture_file_dialog.h"
 #include "ui/picture_image.h"
+#include "ui/quality_text.h"
 #include "ui/radio_group.h"
 #include "ui/size_form.h"
 #include "ui/window_frame.h"
@@ -32,10 +32,6 @@
 
 namespace kobaru {
 namespace {
-
-QString qualityText(int quality) {
-    return QString::number(quality) + u'%';
-}
 
 // Runs an operation of the dialog under a busy cursor; a failure ends it
 // and is shown in the error box once the cursor is back.
@@ -152,18 +148,18 @@ void TConfigForm::loadSample(const QString& path) {
     });
 }
 
-SampleSettings TConfigForm::currentSettings() const {
-    SampleSettings settings;
-    settings.sizePos = static_cast<SizeMode>(RadioGroup1->ItemIndex());
-    settings.size = parseInteger(SaNumEdit1->GetText());
-    settings.sharp = MyTrackBar2->Position();
-    settings.quality = MyTrackBar1->Position();
-    settings.progressive = CheckBox1->isChecked();
+ConversionSettings TConfigForm::currentSettings() const {
+    ConversionSettings settings;
+    settings.SizePos = static_cast<SizeMode>(RadioGroup1->ItemIndex());
+    settings.Size = parseInteger(SaNumEdit1->GetText());
+    settings.Sharp = MyTrackBar2->Position();
+    settings.Quality = MyTrackBar1->Position();
+    settings.Progressive = CheckBox1->isChecked();
     return settings;
 }
 
 void TConfigForm::View() {
-    const SampleSettings settings = currentSettings();
+    const ConversionSettings settings = currentSettings();
     const PictureSize target = sample.targetSize(settings);
     SaNumEdit9->SetText(QString::number(target.width));
     SaNumEdit10->SetText(QString::number(target.height));
@@ -174,10 +170,6 @@ void TConfigForm::View() {
     Image1->show();
     SaNumEdit8->SetText(QString::number(converted.jpeg.size()));
     viewed = settings;
-}
-
-Picture TConfigForm::Shrink(const Picture& source, int width, int height) const {
-    return kobaru::Shrink(source, width, height, MyTrackBar2->Position());
 }
 
 void TConfigForm::recompute(Qt::CursorShape cursor) {

@@ -70,9 +70,6 @@ class TConfigForm : public QDialog {
     // Converts the sample with the dialog's settings and shows the result.
     // Throws ConversionError.
     void View();
-    // The resampling and sharpening of a batch file, with this dialog's
-    // sharpness.
-    Picture Shrink(const Picture& source, int width, int height) const;
 
     // --- handlers -----------------------------------------------------------
     void SpeedButton1Click();
@@ -97,7 +94,7 @@ class TConfigForm : public QDialog {
     void FormClose();
     void loadSelectedSample(int showing);
     void loadSample(const QString& path);
-    SampleSettings currentSettings() const;
+    ConversionSettings currentSettings() const;
     // Recomputes the preview, if one is shown and the settings changed,
     // under `cursor`; a failure goes to the error box.
     void recompute(Qt::CursorShape cursor);
@@ -105,7 +102,7 @@ class TConfigForm : public QDialog {
     void wheelTurned();
 
     ConfigSample sample;
-    std::optional<SampleSettings> viewed;  // what the preview shows
+    std::optional<ConversionSettings> viewed;  // what the preview shows
     int showings = 0;
     bool wheelRecomputePosted = false;
 };

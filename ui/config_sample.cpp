@@ -28,17 +28,17 @@ void ConfigSample::throwIfUnreadable() const {
     }
 }
 
-PictureSize ConfigSample::targetSize(const SampleSettings& settings) const {
+PictureSize ConfigSample::targetSize(const ConversionSettings& settings) const {
     throwIfUnreadable();
-    return TargetSize(jpeg.width(), jpeg.height(), settings.sizePos, settings.size);
+    return TargetSize(jpeg.width(), jpeg.height(), settings.SizePos, settings.Size);
 }
 
-ConvertedSample ConfigSample::convert(PictureSize target, const SampleSettings& settings) {
+ConvertedSample ConfigSample::convert(PictureSize target, const ConversionSettings& settings) {
     throwIfUnreadable();
     ConvertedSample converted;
     {
-        const Picture shrunk = Shrink(jpeg.picture(), target.width, target.height, settings.sharp);
-        converted.jpeg = encodeJpeg(shrunk, encoderQuality(settings.quality), settings.progressive);
+        const Picture shrunk = Shrink(jpeg.picture(), target.width, target.height, settings.Sharp);
+        converted.jpeg = encodeJpeg(shrunk, encoderQuality(settings.Quality), settings.Progressive);
     }
     JpegImage written;
     written.loadFromBytes(converted.jpeg);

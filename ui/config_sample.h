@@ -12,16 +12,6 @@
 
 namespace kobaru {
 
-// What the detail-settings dialog converts its sample with.
-struct SampleSettings {
-    SizeMode sizePos = SizeMode::smLongSide;
-    int size = 160;
-    int sharp = 3;
-    int quality = 70;
-    bool progressive = false;
-    friend bool operator==(const SampleSettings&, const SampleSettings&) = default;
-};
-
 // The converted sample: the JPEG as a batch would write it, and that JPEG
 // decoded again (without interblock smoothing) for showing its artefacts.
 struct ConvertedSample {
@@ -45,12 +35,12 @@ class ConfigSample {
     int height() const { return jpeg.height(); }
 
     // The size the converted sample gets: the sample's own sides, never
-    // turned, with the side `settings.sizePos` names brought to `size`.
-    PictureSize targetSize(const SampleSettings& settings) const;
+    // turned, with the side `settings.SizePos` names brought to `settings.Size`.
+    PictureSize targetSize(const ConversionSettings& settings) const;
 
     // Resamples and sharpens the sample to `target` and encodes it, exactly
     // as a batch converts a file that is not turned. Throws ConversionError.
-    ConvertedSample convert(PictureSize target, const SampleSettings& settings);
+    ConvertedSample convert(PictureSize target, const ConversionSettings& settings);
 
   private:
     void throwIfUnreadable() const;

@@ -91,8 +91,6 @@ class TMainForm : public QMainWindow {
     // --- operations -------------------------------------------------------
     // Lists the pictures of LoadFolder, all ticked.
     void FileRead();
-    // The resampling and sharpening of a batch file, with this window's Sharp.
-    Picture Shrink(const Picture& source, int width, int height) const;
 
     // --- handlers -----------------------------------------------------------
     void BitBtn1Click();  // the batch run

@@ -4,6 +4,8 @@
 
 #include "controls/sa_num_edit.h"
 #include "core/batch_run.h"
+#include "core/conversion_error.h"
+#include "core/parse_integer.h"
 #include "ui/batch_dialogs_user.h"
 #include "ui/message_box.h"
 #include "ui/message_form.h"
@@ -24,16 +26,24 @@ void TMainForm::BitBtn1Click() {
         const QListWidgetItem* item = ListBox1->item(i);
         items.push_back({item->text(), item->checkState() == Qt::Checked, {}});
     }
-    BatchOptions options;
-    options.sizePos = static_cast<SizeMode>(RadioGroup1->ItemIndex());
-    options.sizeText = SaNumEdit1->GetText();
-    options.sharp = Sharp;
-    options.quality = Quality;
-    options.progressive = CheckBox1->isChecked();
-    options.rotation = static_cast<RotationMode>(std::max(0, RadioGroup2->ItemIndex()));
-    options.addName = ComboBox1->currentText();
+    ConversionSettings settings;
+    settings.SizePos = static_cast<SizeMode>(RadioGroup1->ItemIndex());
+    settings.Sharp = Sharp;
+    settings.Quality = Quality;
+    settings.Progressive = CheckBox1->isChecked();
+    settings.Rotation = static_cast<RotationMode>(std::max(0, RadioGroup2->ItemIndex()));
+    settings.AddName = ComboBox1->currentText();
+    std::optional<QString> sizeError;
+    try {
+        settings.Size = parseInteger(SaNumEdit1->GetText());
+    } catch (const ConversionError& e) {
+        sizeError = e.text();
+    }
 
-    BatchRun run(LoadFolder, SaveFolder, std::move(items), options);
+    BatchRun run(LoadFolder, SaveFolder, std::move(items), settings);
+    if (sizeError) {
+        run.setSizeError(*sizeError);
+    }
     BatchDialogsUser user([this](bool enabled) { SetInputEnabled(enabled); }, forms().ProgressForm,
                           forms().FileCheckForm);
     runActive = true;

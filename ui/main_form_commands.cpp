@@ -3,8 +3,8 @@
 
 #include "controls/sa_num_edit.h"
 #include "core/conversion_error.h"
+#include "core/conversion_settings.h"
 #include "core/parse_integer.h"
-#include "core/shrink.h"
 #include "ui/about_form.h"
 #include "ui/config_form.h"
 #include "ui/help_viewer.h"
@@ -64,21 +64,17 @@ void TMainForm::connectHandlers() {
     connect(KobaruA1, &QAction::triggered, this, &TMainForm::KobaruA1Click);
 }
 
-Picture TMainForm::Shrink(const Picture& source, int width, int height) const {
-    return kobaru::Shrink(source, width, height, Sharp);
-}
-
 void TMainForm::SaNumEdit1Enter() {
     SaNumEdit1->SelectAll();
 }
 
 void TMainForm::SaNumEdit1Exit() {
     try {
-        if (parseInteger(SaNumEdit1->GetText()) < 8) {
-            SaNumEdit1->SetText(QStringLiteral("8"));
+        if (parseInteger(SaNumEdit1->GetText()) < kMinSize) {
+            SaNumEdit1->SetText(QString::number(kMinSize));
         }
-        if (parseInteger(SaNumEdit1->GetText()) > 3999) {
-            SaNumEdit1->SetText(QStringLiteral("3999"));
+        if (parseInteger(SaNumEdit1->GetText()) > kMaxSize) {
+            SaNumEdit1->SetText(QString::number(kMaxSize));
         }
     } catch (const ConversionError& e) {
         // The focus is still moving: report once it has settled.

@@ -5,6 +5,7 @@
 #include "controls/sa_num_edit.h"
 #include "ui/help_viewer.h"
 #include "ui/message_box.h"
+#include "ui/quality_text.h"
 #include "ui/radio_group.h"
 #include "ui/settings.h"
 #include "ui/window_frame.h"
@@ -16,14 +17,6 @@
 #include <QToolButton>
 
 namespace kobaru {
-namespace {
-
-QString qualityText(int quality) {
-    return QString::number(quality) + u'%';
-}
-
-}  // namespace
-
 void TMainForm::FormCreate(const StartUp& startUp) {
     SettingsLoad load = loadSettings(*registry);
     const Settings& s = load.settings;

@@ -1,4 +1,5 @@
 #include "core/batch_run.h"
+#include "core/conversion_error.h"
 #include "core/jpeg_image.h"
 #include "test_pictures.h"
 
@@ -71,8 +72,9 @@ class BatchRunTest : public ::testing::TestWithParam<int> {
         return items;
     }
 
-    BatchResult run(std::vector<BatchItem> items, ScriptedUser& user, BatchOptions options = {}) {
-        options.sizeText = QStringLiteral("16");
+    BatchResult run(std::vector<BatchItem> items, ScriptedUser& user,
+                    ConversionSettings options = {}) {
+        options.Size = 16;
         BatchRun batch(in(), out() + u'/', std::move(items), options);
         batch.setJobs(GetParam());
         return batch.run(user);
@@ -192,8 +194,8 @@ TEST_P(BatchRunTest, AnEmptyFileEndsTheRunWithTheArithmeticError) {
     ScriptedUser user;
     EXPECT_EQ(run(items, user).errorText, QStringLiteral("不正な浮動小数点数演算命令"));
 
-    BatchOptions turned;
-    turned.rotation = RotationMode::rmRight90;
+    ConversionSettings turned;
+    turned.Rotation = RotationMode::rmRight90;
     ScriptedUser again;
     again.answers = {OverwriteAnswer::All};
     EXPECT_TRUE(run(items, again, turned).errorText.startsWith(QStringLiteral("JPEG エラー #")));
@@ -201,9 +203,8 @@ TEST_P(BatchRunTest, AnEmptyFileEndsTheRunWithTheArithmeticError) {
 
 TEST_P(BatchRunTest, ASizeThatIsNoIntegerFailsAtTheFirstTickedFile) {
     ScriptedUser user;
-    BatchOptions options;
-    options.sizeText = QStringLiteral("16a");
-    BatchRun batch(in(), out(), makePhotos(2), options);
+    BatchRun batch(in(), out(), makePhotos(2), {});
+    batch.setSizeError(texts::notAnInteger(QStringLiteral("16a")));
     batch.setJobs(GetParam());
     const BatchResult result = batch.run(user);
     EXPECT_EQ(result.errorText, QStringLiteral("'16a' は整数ではありません"));
@@ -216,9 +217,9 @@ TEST_P(BatchRunTest, AnEmptySuffixIntoTheLoadFolderReplacesTheSources) {
     const QByteArray original = readFile(in() + QStringLiteral("/p02.jpg"));
     ScriptedUser user;
     user.answers = {OverwriteAnswer::No, OverwriteAnswer::Yes, OverwriteAnswer::No};
-    BatchOptions options;
-    options.addName.clear();
-    options.sizeText = QStringLiteral("16");
+    ConversionSettings options;
+    options.AddName.clear();
+    options.Size = 16;
     BatchRun batch(in() + u'/', in(), items, options);
     batch.setJobs(GetParam());
     EXPECT_EQ(batch.run(user).end, BatchEnd::Completed);
@@ -236,9 +237,9 @@ TEST_P(BatchRunTest, ALaterFileReadsWhatAnEarlierOneWroteInTheSameRun) {
     writeFile(in() + QStringLiteral("/a-s.jpg"), jpegOf(gradientPicture(64, 48)));
     ScriptedUser user;
     user.answers = {OverwriteAnswer::Yes};
-    BatchOptions options;
-    options.sizeText = QStringLiteral("100");
-    options.sizePos = SizeMode::smHorizontal;
+    ConversionSettings options;
+    options.Size = 100;
+    options.SizePos = SizeMode::smHorizontal;
     BatchRun batch(in(), in(), {{"a.jpg", true, {}}, {"a-s.jpg", true, {}}}, options);
     batch.setJobs(GetParam());
     EXPECT_EQ(batch.run(user).end, BatchEnd::Completed);

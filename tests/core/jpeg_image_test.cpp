@@ -56,8 +56,8 @@ TEST_F(JpegImageTest, GrayscaleDecodesToAPaletteAndIsWrittenWithThreeComponents)
     EXPECT_LE(picture.paletteEntries().size(), 236u);
     EXPECT_EQ(picture.colorAt(5, 5).r, picture.colorAt(5, 5).g);
 
-    BatchOptions options;
-    options.sizeText = QStringLiteral("20");
+    ConversionSettings options;
+    options.Size = 20;
     JpegImage written;
     written.loadFromBytes(convertFile(path("gray.jpg"), options));
     EXPECT_EQ(written.componentCount(), 3);
@@ -68,14 +68,14 @@ TEST_F(JpegImageTest, GrayscaleDecodesToAPaletteAndIsWrittenWithThreeComponents)
 
 TEST_F(JpegImageTest, QualityZeroIsWrittenAsQualityOne) {
     writeFile(path("in.jpg"), jpegOf(gradientPicture(40, 30)));
-    BatchOptions options;
-    options.sizeText = QStringLiteral("40");
-    options.sharp = 0;
-    options.quality = 0;
+    ConversionSettings options;
+    options.Size = 40;
+    options.Sharp = 0;
+    options.Quality = 0;
     const QByteArray atZero = convertFile(path("in.jpg"), options);
-    options.quality = 1;
+    options.Quality = 1;
     EXPECT_EQ(atZero, convertFile(path("in.jpg"), options));
-    options.quality = 2;
+    options.Quality = 2;
     EXPECT_NE(atZero, convertFile(path("in.jpg"), options));
 }
 

@@ -81,22 +81,24 @@ class ConfigFormTest : public DialogTest {
         return field(dialog()->SaNumEdit9) + u'x' + field(dialog()->SaNumEdit10);
     }
 
-    void setMainOptions(const BatchOptions& options) {
-        main->RadioGroup1->SetItemIndex(static_cast<int>(options.sizePos));
-        main->SaNumEdit1->SetText(options.sizeText);
-        main->Sharp = options.sharp;
-        main->Quality = options.quality;
-        main->CheckBox1->setChecked(options.progressive);
+    void setMainOptions(const ConversionSettings& options) {
+        main->RadioGroup1->SetItemIndex(static_cast<int>(options.SizePos));
+        main->SaNumEdit1->SetText(QString::number(options.Size));
+        main->Sharp = options.Sharp;
+        main->Quality = options.Quality;
+        main->CheckBox1->setChecked(options.Progressive);
     }
     void openWithSample() {
         openDialog(dialog());
         ASSERT_TRUE(QTest::qWaitFor([this] { return previewShown(); }));
     }
     // The length of the file a batch writes from `path` with `options`.
-    static QString batchLength(const BatchOptions& options, const QString& path) {
+    static QString batchLength(const ConversionSettings& options, const QString& path) {
         return QString::number(convertFile(path, options).size());
     }
-    QString batchLength(const BatchOptions& options) const { return batchLength(options, sample); }
+    QString batchLength(const ConversionSettings& options) const {
+        return batchLength(options, sample);
+    }
 
     QString photos;
     QString sample;
@@ -121,12 +123,12 @@ TEST_F(ConfigFormTest, TheSampleIsConvertedAsABatchWritesIt) {
     // Turning is the batch's business only.
     main->RadioGroup2->SetItemIndex(static_cast<int>(RotationMode::rmRight90));
     for (const Case& c : cases) {
-        BatchOptions options;
-        options.sizePos = c.side;
-        options.sizeText = QString::fromLatin1(c.size);
-        options.sharp = c.sharp;
-        options.quality = c.quality;
-        options.progressive = c.progressive;
+        ConversionSettings options;
+        options.SizePos = c.side;
+        options.Size = QString::fromLatin1(c.size).toInt();
+        options.Sharp = c.sharp;
+        options.Quality = c.quality;
+        options.Progressive = c.progressive;
         SCOPED_TRACE(QStringLiteral("side %1 size %2 sharp %3 quality %4")
                          .arg(int(c.side))
                          .arg(c.size)
@@ -145,7 +147,7 @@ TEST_F(ConfigFormTest, TheSampleIsConvertedAsABatchWritesIt) {
             QString::fromLatin1(c.after));
         EXPECT_EQ(dialog()->Label11->text(), QString::number(c.sharp));
         EXPECT_EQ(dialog()->Label6->text(), QStringLiteral("%1%").arg(c.quality));
-        options.quality = std::max(c.quality, 1);  // the library knows no quality 0
+        options.Quality = std::max(c.quality, 1);  // the library knows no quality 0
         EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
         dialog()->reject();
     }
@@ -154,23 +156,23 @@ TEST_F(ConfigFormTest, TheSampleIsConvertedAsABatchWritesIt) {
 }
 
 TEST_F(ConfigFormTest, OnlyTheEndOfAChangeRecomputes) {
-    BatchOptions options;  // long side 160, sharpness 3, quality 70
+    ConversionSettings options;  // long side 160, sharpness 3, quality 70
     setMainOptions(options);
     openWithSample();
     ASSERT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
 
     click(dialog()->RadioGroup1->button(3));
-    options.sizePos = SizeMode::smShortSide;
+    options.SizePos = SizeMode::smShortSide;
     EXPECT_EQ(dimensionsAfter(), QStringLiteral("213x160"));
     EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
 
     click(dialog()->CheckBox1);
-    options.progressive = true;
+    options.Progressive = true;
     EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
 
     // A key moves the quality; its release recomputes.
     const QString before = batchLength(options);
-    options.quality = 71;
+    options.Quality = 71;
     ASSERT_NE(batchLength(options), before);
     dialog()->MyTrackBar1->setFocus();
     QTest::keyPress(dialog()->MyTrackBar1, Qt::Key_Right);
@@ -183,7 +185,7 @@ TEST_F(ConfigFormTest, OnlyTheEndOfAChangeRecomputes) {
     TMyTrackBar* sharpness = dialog()->MyTrackBar2;
     const QPoint right = rightOfChannel(sharpness);
     const QString beforeSharp = batchLength(options);
-    options.sharp = 4;
+    options.Sharp = 4;
     ASSERT_NE(batchLength(options), beforeSharp);
     QTest::mousePress(sharpness, Qt::LeftButton, {}, right);
     EXPECT_EQ(dialog()->Label11->text(), QStringLiteral("4"));
@@ -196,8 +198,8 @@ TEST_F(ConfigFormTest, OnlyTheEndOfAChangeRecomputes) {
     QWheelEvent wheel(centre, dialog()->MyTrackBar1->mapToGlobal(centre), {}, {0, 120},
                       Qt::NoButton, {}, Qt::NoScrollPhase, false);
     QApplication::sendEvent(dialog()->MyTrackBar1, &wheel);
-    options.quality = dialog()->MyTrackBar1->Position();
-    ASSERT_NE(options.quality, 71);
+    options.Quality = dialog()->MyTrackBar1->Position();
+    ASSERT_NE(options.Quality, 71);
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return field(dialog()->SaNumEdit8) == batchLength(options); }));
     EXPECT_TRUE(messages.empty());
@@ -227,7 +229,7 @@ TEST_F(ConfigFormTest, WithoutASelectedFileNothingIsShownOrComputed) {
 }
 
 TEST_F(ConfigFormTest, OkWritesTheValuesBackAndCancelDropsThem) {
-    BatchOptions options;
+    ConversionSettings options;
     setMainOptions(options);
     for (const bool confirm : {false, true}) {
         SCOPED_TRACE(confirm ? "OK" : "cancel");
@@ -253,7 +255,7 @@ TEST_F(ConfigFormTest, OkWritesTheValuesBackAndCancelDropsThem) {
 }
 
 TEST_F(ConfigFormTest, FailuresAreReportedAndTheDialogStaysOpen) {
-    BatchOptions options;
+    ConversionSettings options;
     setMainOptions(options);
     openWithSample();
     const QString lengthAfter = field(dialog()->SaNumEdit8);
@@ -315,7 +317,7 @@ TEST_F(ConfigFormTest, TheSelectedEntryIsReadFromTheLoadFolder) {
 }
 
 TEST_F(ConfigFormTest, ANewSizeFromTheSizeDialogRecomputes) {
-    BatchOptions options;
+    ConversionSettings options;
     setMainOptions(options);
     openWithSample();
     TSizeForm* sizeForm = forms().SizeForm;
@@ -331,7 +333,7 @@ TEST_F(ConfigFormTest, ANewSizeFromTheSizeDialogRecomputes) {
         click(dialog()->Button1);
         EXPECT_EQ(dimensionsAfter(), confirm ? "320x240" : "160x120");
     }
-    options.sizeText = QStringLiteral("320");
+    options.Size = 320;
     EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
     EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("160"));
     dialog()->reject();
