@@ -3,6 +3,7 @@
 #include "core/conversion_settings.h"
 #include "platform/directory_search.h"
 #include "platform/path_rules.h"
+#include "platform/processor_count.h"
 
 #include <QFileInfo>
 
@@ -84,7 +85,7 @@ QString usageText() {
         "  --suffix 文字           ファイル名に付加する文字（6 文字まで、既定 \"-s\"）\n"
         "  --overwrite 方法        同名のファイルがあるとき: ask（確認する）, all（全て上書）,\n"
         "                          none（上書しない）。既定は端末なら ask、それ以外は none\n"
-        "  --jobs N                同時に変換するファイル数（既定 1）\n"
+        "  --jobs N                同時に変換するファイル数（既定はプロセッサの数）\n"
         "  -h, --help              この説明を表示する\n"
         "\n"
         "終了コード: 0 正常終了または中止、1 変換の失敗、2 使い方の誤り\n");
@@ -92,6 +93,7 @@ QString usageText() {
 
 std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, QString& error) {
     BatchArguments result;
+    result.jobs = platform::processorCount();
     bool onlySources = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];

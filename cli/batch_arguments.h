@@ -17,7 +17,7 @@ struct BatchArguments {
     QString saveFolder;
     ConversionSettings options;
     std::optional<OverwritePolicy> overwrite;  // unset: ask on a terminal, else none
-    int jobs = 1;
+    int jobs = 1;  // parseBatchArguments sets it to the processor count unless given
     QStringList sources;  // files and folders, as given
     bool help = false;
 };

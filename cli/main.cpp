@@ -3,6 +3,7 @@
 #include "cli/batch_arguments.h"
 #include "cli/terminal_user.h"
 #include "core/batch_run.h"
+#include "platform/memory_reuse.h"
 
 #include <QCoreApplication>
 
@@ -21,6 +22,7 @@ void printLine(std::FILE* stream, const QString& text) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    platform::keepFreedMemoryForReuse();
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();

@@ -1,41 +1,21 @@
 #include "core/batch_run.h"
 
 #include "core/conversion_error.h"
+#include "core/conversion_scheduler.h"
 #include "core/jpeg_image.h"
 #include "core/output_file_name.h"
-#include "core/worker_pool.h"
 #include "platform/path_rules.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <atomic>
+#include <algorithm>
 #include <deque>
-#include <future>
 #include <memory>
 #include <optional>
 
 namespace kobaru {
 namespace {
-
-struct Converted {
-    QByteArray bytes;
-    std::optional<QString> error;
-};
-
-Converted convertCatching(const QString& inputPath, const ConversionSettings& settings,
-                          const std::optional<QString>& sizeError) {
-    if (sizeError) {
-        return {{}, *sizeError};
-    }
-    try {
-        return {convertFile(inputPath, settings), std::nullopt};
-    } catch (const ConversionError& e) {
-        return {{}, e.text()};
-    } catch (const std::bad_alloc&) {
-        return {{}, texts::outOfMemory()};
-    }
-}
 
 QString samePathKey(const QString& path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -46,41 +26,40 @@ bool fileExists(const QString& path) {
     return info.exists() && !info.isDir();
 }
 
-// The ticked files between being decided on and being written. With one job
-// every file is converted as it is handed in; with more, conversions run on
-// worker threads while the run goes on asking, and the results are written
-// strictly in list order.
+// What a conversion costs, roughly: the size of its file.
+std::uint64_t conversionCost(const QString& inputPath) {
+    return static_cast<std::uint64_t>(std::max<qint64>(QFileInfo(inputPath).size(), 0));
+}
+
+// The ticked files between being decided on and being written. Conversions
+// run ahead on worker threads while the run goes on through the list; the
+// results are written strictly in list order, and the user hears of each
+// file (its paths, its question, its step) in list order too, exactly as if
+// they were converted one at a time.
 class ConversionQueue {
   public:
     ConversionQueue(int jobs, const ConversionSettings& settings,
                     const std::optional<QString>& sizeError, BatchUser& user)
         : window_(jobs > 1 ? kWindowPerJob * jobs : 1),
-          settings_(settings),
-          sizeError_(sizeError),
-          user_(user) {
-        if (jobs > 1) {
-            pool_.emplace(jobs);
-        }
-    }
+          user_(user),
+          scheduler_(jobs - 1,
+                     [&settings, &sizeError](const QString& inputPath, const StopFlag& stop) {
+                         if (sizeError) {
+                             throw ConversionError(*sizeError);
+                         }
+                         return convertFile(inputPath, settings, &stop);
+                     }) {}
 
     ~ConversionQueue() { abandon(); }
 
     // Hands in one ticked file; `convert` false for a file the user chose to
-    // keep, which only counts.
-    void submit(const QString& inputPath, const QString& outputPath, bool convert) {
-        Pending pending{inputPath, outputPath, samePathKey(outputPath), {}, convert};
+    // keep, which only counts; `pathsShown` when the user has already seen
+    // its paths (with its question).
+    void submit(const QString& inputPath, const QString& outputPath, bool convert,
+                bool pathsShown) {
+        Pending pending{inputPath, outputPath, samePathKey(outputPath), nullptr, pathsShown};
         if (convert) {
-            auto promise = std::make_shared<std::promise<Converted>>();
-            pending.result = promise->get_future();
-            if (pool_) {
-                pool_->post([promise, inputPath, this] {
-                    promise->set_value(abandoned_
-                                           ? Converted{}
-                                           : convertCatching(inputPath, settings_, sizeError_));
-                });
-            } else {
-                promise->set_value(convertCatching(inputPath, settings_, sizeError_));
-            }
+            pending.job = scheduler_.submit(inputPath, conversionCost(inputPath));
         }
         pending_.push_back(std::move(pending));
     }
@@ -93,12 +72,9 @@ class ConversionQueue {
         const QString inputKey = samePathKey(inputPath);
         const QString outputKey = samePathKey(outputPath);
         auto touches = [&] {
-            for (const Pending& p : pending_) {
-                if (p.outputKey == inputKey || p.outputKey == outputKey) {
-                    return true;
-                }
-            }
-            return false;
+            return std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) {
+                return p.outputKey == inputKey || p.outputKey == outputKey;
+            });
         };
         while (!pending_.empty() && (static_cast<int>(pending_.size()) >= window_ || touches())) {
             if (!writeOldest()) {
@@ -128,15 +104,18 @@ class ConversionQueue {
         QString inputPath;
         QString outputPath;
         QString outputKey;
-        std::future<Converted> result;
-        bool convert;
+        std::shared_ptr<ConversionScheduler::Job> job;  // none: kept, not converted
+        bool pathsShown;
     };
 
     bool writeOldest() {
         Pending pending = std::move(pending_.front());
         pending_.pop_front();
-        if (pending.convert) {
-            Converted converted = pending.result.get();
+        if (!pending.pathsShown) {
+            user_.setPaths(pending.inputPath, pending.outputPath);
+        }
+        if (pending.job) {
+            ConversionResult converted = scheduler_.take(pending.job);
             try {
                 if (converted.error) {
                     throw ConversionError(*converted.error);
@@ -158,33 +137,26 @@ class ConversionQueue {
         return true;
     }
 
-    // Drops the pending files unwritten; conversions not yet started are skipped.
+    // Drops the pending files unwritten; conversions in work stop early.
     void abandon() {
-        abandoned_ = true;
-        for (Pending& p : pending_) {
-            if (p.result.valid()) {
-                p.result.wait();
-            }
-        }
+        scheduler_.stopAll();
         pending_.clear();
     }
 
     // How many files may be ahead of the oldest unwritten one. More than the
-    // number of workers, so that a worker finishing a small file can start
-    // the next one while a large one ahead of it is still in work; only
-    // `jobs` are decoded at a time, the others wait as encoded bytes.
+    // number of workers, so that the workers can take the largest of them
+    // first and a worker finishing a small file can start the next one while
+    // a large one ahead of it is still in work; only `jobs` are decoded at a
+    // time, the others wait as encoded bytes or not yet started.
     static constexpr int kWindowPerJob = 4;
     const int window_;
-    const ConversionSettings& settings_;
-    const std::optional<QString>& sizeError_;
     BatchUser& user_;
     std::deque<Pending> pending_;
-    std::atomic<bool> abandoned_ = false;
     int handled_ = 0;
     bool cancelled_ = false;
     std::optional<QString> failure_;
     QString failedPath_;
-    std::optional<WorkerPool> pool_;  // last: its threads end before the rest goes
+    ConversionScheduler scheduler_;  // last: its threads end before the rest goes
 };
 
 }  // namespace
@@ -224,28 +196,35 @@ BatchResult BatchRun::run(BatchUser& user) {
         if (!queue.makeRoomFor(inputPath, outputPath)) {
             break;
         }
+        if (overwriteAll || !fileExists(outputPath)) {
+            queue.submit(inputPath, outputPath, true, false);
+            continue;
+        }
+        // A question waits until every earlier file is written: one at a
+        // time, a failure or a cancel before it would never have let it be
+        // asked.
+        if (!queue.finish()) {
+            break;
+        }
         user.setPaths(inputPath, outputPath);
-
         bool convert = true;
-        if (!overwriteAll && fileExists(outputPath)) {
-            switch (user.askOverwrite(outputPath)) {
-                case OverwriteAnswer::Yes:
-                    break;
-                case OverwriteAnswer::No:
-                    convert = false;
-                    break;
-                case OverwriteAnswer::All:
-                    overwriteAll = true;
-                    break;
-                case OverwriteAnswer::Cancel:
-                    end = BatchEnd::Aborted;
-                    break;
-            }
+        switch (user.askOverwrite(outputPath)) {
+            case OverwriteAnswer::Yes:
+                break;
+            case OverwriteAnswer::No:
+                convert = false;
+                break;
+            case OverwriteAnswer::All:
+                overwriteAll = true;
+                break;
+            case OverwriteAnswer::Cancel:
+                end = BatchEnd::Aborted;
+                break;
         }
         if (end == BatchEnd::Aborted) {
             break;
         }
-        queue.submit(inputPath, outputPath, convert);
+        queue.submit(inputPath, outputPath, convert, true);
     }
     queue.finish();
     user.closeProgress();

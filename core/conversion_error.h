@@ -45,6 +45,11 @@ inline QString invalidFloatOperation() {
 inline QString notAnInteger(const QString& text) {
     return QStringLiteral("'%1' は整数ではありません").arg(text);
 }
+// A failure nobody foresaw (a bug): its own words, if it has any.
+inline QString unexpectedError(const QString& detail) {
+    return detail.isEmpty() ? QStringLiteral("予期しないエラーが発生しました")
+                            : QStringLiteral("予期しないエラーが発生しました: %1").arg(detail);
+}
 inline QString missingSaveFolder() {
     return QStringLiteral("保存フォルダがありません！");
 }

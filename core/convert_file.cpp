@@ -1,24 +1,85 @@
 #include "core/convert_file.h"
 
+#include "core/conversion_error.h"
+#include "core/decoded_rows.h"
+#include "core/jpeg_decoder.h"
 #include "core/jpeg_image.h"
-#include "core/rotate_image.h"
-#include "core/shrink.h"
+#include "core/photo_metadata.h"
+#include "core/picture_turn.h"
+#include "core/resample.h"
+#include "core/sharpen.h"
 #include "core/target_size.h"
 
 namespace kobaru {
+namespace {
 
-QByteArray convertFile(const QString& inputPath, const ConversionSettings& settings) {
-    JpegImage source;
-    source.loadFromFile(inputPath);
-    if (settings.Rotation != RotationMode::rmNone) {
-        Picture picture = source.takePicture();
-        RotateImage(settings.Rotation, picture);
-        source.assign(std::move(picture));
+// The new size, from the picture's sides as it will be saved.
+PictureSize newSize(int width, int height, const ConversionSettings& settings) {
+    const PictureSize size = TargetSize(width, height, settings.SizePos, settings.Size);
+    if (settings.NoEnlarge && (size.width > width || size.height > height)) {
+        return {width, height};
     }
-    const PictureSize size =
-        TargetSize(source.width(), source.height(), settings.SizePos, settings.Size);
-    const Picture shrunk = Shrink(source.takePicture(), size.width, size.height, settings.Sharp);
-    return encodeJpeg(shrunk, encoderQuality(settings.Quality), settings.Progressive);
+    return size;
+}
+
+// A file of 0 bytes has no header and so no sides: turning it fails in the
+// decoder, with the library's own code; otherwise the size has no ratio.
+[[noreturn]] void failWithoutHeader(const QByteArray& bytes, const ConversionSettings& settings) {
+    if (settings.Rotation != RotationMode::rmNone) {
+        JpegDecoder decoder(bytes, {});
+    }
+    TargetSize(0, 0, settings.SizePos, settings.Size);
+    throw ConversionError(texts::invalidFloatOperation());
+}
+
+}  // namespace
+
+QByteArray convertFile(const QString& inputPath, const ConversionSettings& settings,
+                       const StopFlag* stop) {
+    return convertJpeg(readJpegFile(inputPath), settings, stop);
+}
+
+QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settings,
+                       const StopFlag* stop) {
+    if (bytes.isEmpty()) {
+        failWithoutHeader(bytes, settings);
+    }
+    JpegDecodeOptions options;
+    options.saveMarkers = settings.FollowOrientation || settings.Metadata != MetadataMode::None;
+    options.stop = stop;
+    JpegDecoder decoder(bytes, options);
+    const std::vector<JpegMarker> markers = decoder.markers();
+    const Turn upright =
+        settings.FollowOrientation ? Turn::fromExifOrientation(exifOrientation(markers)) : Turn();
+    const Turn turn = upright.then(Turn::fromRotation(settings.Rotation));
+    const int width = turn.turnedWidth(decoder.width(), decoder.height());
+    const int height = turn.turnedHeight(decoder.width(), decoder.height());
+    const PictureSize size = newSize(width, height, settings);
+    checkPictureSize(size.width, size.height);
+
+    decoder.start();
+    Picture picture;
+    if (turn.isIdentity()) {
+        // The common case: the rows go from the decoder into the resampling
+        // as they come, and the full picture is never held.
+        DecodedRows rows(decoder);
+        picture = resample(rows, width, height, size.width, size.height, stop);
+        rows.finish();
+    } else {
+        const Picture turned = decodeTurned(decoder, turn);
+        throwIfStopped(stop);
+        picture = resample(turned, size.width, size.height);
+    }
+    sharpen(picture, settings.Sharp);
+
+    const QByteArray profile =
+        settings.Metadata != MetadataMode::None ? decoder.iccProfile() : QByteArray();
+    QByteArray jpeg =
+        encodeJpeg(picture, encoderQuality(settings.Quality), settings.Progressive, profile);
+    if (settings.Metadata == MetadataMode::All) {
+        jpeg = writeCarriedMetadata(jpeg, readCarriedMetadata(markers), size.width, size.height);
+    }
+    return jpeg;
 }
 
 }  // namespace kobaru

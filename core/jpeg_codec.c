@@ -1,6 +1,7 @@
 #include "core/jpeg_codec.h"
 
 #include <setjmp.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -119,14 +120,48 @@ static void install_source(j_decompress_ptr cinfo, BlockSource* src, const unsig
 
 /* ---- decoding ---- */
 
+struct KobaruJpegDecoder {
+    struct jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    BlockSource src;
+    struct jpeg_progress_mgr progress;
+    KobaruDecodeOptions options;
+    int header_width;
+    int header_height;
+    JSAMPARRAY cmyk_row;
+    int failed;
+    KobaruJpegStatus failure;
+};
+
 static int is_cmyk(const struct jpeg_decompress_struct* cinfo) {
     return cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
 }
 
-/* Header read, then the decoding parameters set; shared by both calls. */
+/* Called by the library now and then while it decodes: ends a file with
+ * more scans than allowed (each scan of a progressive file may cost a pass
+ * over the whole picture, so a small file could otherwise keep a decode busy
+ * for hours), and a decode the caller no longer wants. */
+static void on_progress(j_common_ptr cinfo) {
+    KobaruJpegDecoder* decoder = (KobaruJpegDecoder*)((char*)cinfo - offsetof(KobaruJpegDecoder, cinfo));
+    const KobaruDecodeOptions* options = &decoder->options;
+    if (options->max_scans > 0 && decoder->cinfo.input_scan_number > options->max_scans) {
+        ERREXIT(cinfo, JERR_BAD_PROGRESSION);
+    }
+    if (options->should_stop != NULL && options->should_stop(options->stop_context)) {
+        decoder->failure.stopped = 1;
+        ERREXIT(cinfo, JERR_BAD_STATE);
+    }
+}
+
+/* Header read, then the decoding parameters set. */
 static void prepare_decoding(j_decompress_ptr cinfo, const KobaruDecodeOptions* options) {
     if (options->max_memory != 0) {
         cinfo->mem->max_memory_to_use = (long)options->max_memory;
+    }
+    if (options->save_markers) {
+        jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
+        jpeg_save_markers(cinfo, JPEG_APP0 + 2, 0xFFFF);
+        jpeg_save_markers(cinfo, JPEG_APP0 + 13, 0xFFFF);
     }
     jpeg_read_header(cinfo, TRUE);
     cinfo->scale_num = 1;
@@ -148,36 +183,126 @@ static void prepare_decoding(j_decompress_ptr cinfo, const KobaruDecodeOptions* 
     }
 }
 
-int kobaru_jpeg_read_header(const unsigned char* data, size_t size,
-                            const KobaruDecodeOptions* options, KobaruJpegHeader* header,
-                            KobaruJpegStatus* status) {
-    struct jpeg_decompress_struct cinfo;
-    ErrorManager err;
-    BlockSource src;
+/* Every entry point sets its own jump point; after one failure the decoder
+ * answers every later call with that failure. */
+#define DECODER_ENTRY(decoder, status, failed_value)           \
+    do {                                                       \
+        if ((decoder)->failed) {                               \
+            *(status) = (decoder)->failure;                    \
+            return failed_value;                               \
+        }                                                      \
+        if (setjmp((decoder)->err.jump)) {                     \
+            fill_status(&(decoder)->failure, &(decoder)->err); \
+            (decoder)->failed = 1;                             \
+            *(status) = (decoder)->failure;                    \
+            return failed_value;                               \
+        }                                                      \
+    } while (0)
 
-    memset(header, 0, sizeof *header);
-    cinfo.err = NULL;
-    install_error_manager(&err);
-    cinfo.err = &err.pub;
-    if (setjmp(err.jump)) {
-        fill_status(status, &err);
-        jpeg_destroy_decompress(&cinfo);
+/* Reads the header into a decoder just allocated; 0 on failure. */
+static int open_decoder(KobaruJpegDecoder* decoder, const unsigned char* data, size_t size,
+                        KobaruJpegHeader* header, KobaruJpegStatus* status) {
+    j_decompress_ptr cinfo = &decoder->cinfo;
+    install_error_manager(&decoder->err);
+    cinfo->err = &decoder->err.pub;
+    if (setjmp(decoder->err.jump)) {
+        fill_status(status, &decoder->err);
+        status->stopped = decoder->failure.stopped;
         return 0;
     }
-    jpeg_create_decompress(&cinfo);
-    install_source(&cinfo, &src, data, size);
-    prepare_decoding(&cinfo, options);
-    jpeg_calc_output_dimensions(&cinfo);
+    jpeg_create_decompress(cinfo);
+    decoder->progress.progress_monitor = on_progress;
+    cinfo->progress = &decoder->progress;
+    install_source(cinfo, &decoder->src, data, size);
+    prepare_decoding(cinfo, &decoder->options);
+    jpeg_calc_output_dimensions(cinfo);
 
-    header->image_width = (int)cinfo.image_width;
-    header->image_height = (int)cinfo.image_height;
-    header->output_width = (int)cinfo.output_width;
-    header->output_height = (int)cinfo.output_height;
-    header->palette_output = cinfo.quantize_colors ? 1 : 0;
-    header->num_components = cinfo.num_components;
-    header->progressive = jpeg_has_multiple_scans(&cinfo) ? 1 : 0;
-    jpeg_destroy_decompress(&cinfo);
+    header->image_width = (int)cinfo->image_width;
+    header->image_height = (int)cinfo->image_height;
+    header->output_width = (int)cinfo->output_width;
+    header->output_height = (int)cinfo->output_height;
+    header->palette_output = cinfo->quantize_colors ? 1 : 0;
+    header->num_components = cinfo->num_components;
+    header->progressive = jpeg_has_multiple_scans(cinfo) ? 1 : 0;
+    decoder->header_width = header->output_width;
+    decoder->header_height = header->output_height;
     return 1;
+}
+
+KobaruJpegDecoder* kobaru_jpeg_decoder_open(const unsigned char* data, size_t size,
+                                            const KobaruDecodeOptions* options,
+                                            KobaruJpegHeader* header, KobaruJpegStatus* status) {
+    KobaruJpegDecoder* decoder = (KobaruJpegDecoder*)calloc(1, sizeof *decoder);
+    memset(header, 0, sizeof *header);
+    memset(status, 0, sizeof *status);
+    if (decoder == NULL) {
+        status->msg_code = JERR_OUT_OF_MEMORY;
+        status->out_of_memory = 1;
+        return NULL;
+    }
+    decoder->options = *options;
+    if (!open_decoder(decoder, data, size, header, status)) {
+        kobaru_jpeg_decoder_close(decoder);
+        return NULL;
+    }
+    return decoder;
+}
+
+int kobaru_jpeg_decoder_marker(const KobaruJpegDecoder* decoder, int index, int* code,
+                               const unsigned char** data, unsigned int* length) {
+    jpeg_saved_marker_ptr marker = decoder->cinfo.marker_list;
+    for (; marker != NULL && index > 0; --index) {
+        marker = marker->next;
+    }
+    if (marker == NULL) {
+        return 0;
+    }
+    *code = marker->marker;
+    *data = marker->data;
+    *length = marker->data_length;
+    return 1;
+}
+
+int kobaru_jpeg_decoder_icc_profile(KobaruJpegDecoder* decoder, unsigned char** profile,
+                                    unsigned int* length) {
+    KobaruJpegStatus ignored;
+    *profile = NULL;
+    *length = 0;
+    DECODER_ENTRY(decoder, &ignored, 0);
+    if (!jpeg_read_icc_profile(&decoder->cinfo, profile, length)) {
+        *profile = NULL;
+        *length = 0;
+        return 0;
+    }
+    return 1;
+}
+
+int kobaru_jpeg_decoder_start(KobaruJpegDecoder* decoder, KobaruJpegStatus* status) {
+    j_decompress_ptr cinfo = &decoder->cinfo;
+    DECODER_ENTRY(decoder, status, 0);
+    jpeg_start_decompress(cinfo);
+    if ((int)cinfo->output_width != decoder->header_width ||
+        (int)cinfo->output_height != decoder->header_height) {
+        ERREXIT(cinfo, JERR_BAD_DCTSIZE);
+    }
+    if (cinfo->out_color_space == JCS_CMYK) {
+        decoder->cmyk_row = (*cinfo->mem->alloc_sarray)((j_common_ptr)cinfo, JPOOL_IMAGE,
+                                                        cinfo->output_width * 4, 1);
+    }
+    return 1;
+}
+
+int kobaru_jpeg_decoder_palette(const KobaruJpegDecoder* decoder, unsigned char* palette) {
+    const struct jpeg_decompress_struct* cinfo = &decoder->cinfo;
+    int i;
+    if (!cinfo->quantize_colors || cinfo->colormap == NULL) {
+        return 0;
+    }
+    for (i = 0; i < cinfo->actual_number_of_colors && i < 256; ++i) {
+        JSAMPLE gray = cinfo->colormap[0][i];
+        palette[3 * i] = palette[3 * i + 1] = palette[3 * i + 2] = gray;
+    }
+    return i;
 }
 
 static unsigned char cmyk_channel(int value, int black, int inverted) {
@@ -197,61 +322,48 @@ static void cmyk_row_to_rgb(const JSAMPLE* cmyk, unsigned char* rgb, JDIMENSION 
     }
 }
 
-int kobaru_jpeg_decode(const unsigned char* data, size_t size, const KobaruDecodeOptions* options,
-                       int expected_width, int expected_height, unsigned char* pixels,
-                       unsigned char* palette, int* palette_count, KobaruJpegStatus* status) {
-    struct jpeg_decompress_struct cinfo;
-    ErrorManager err;
-    BlockSource src;
-    JSAMPARRAY cmyk_row = NULL;
-    size_t stride;
-    int i;
-
-    install_error_manager(&err);
-    cinfo.err = &err.pub;
-    if (setjmp(err.jump)) {
-        fill_status(status, &err);
-        jpeg_destroy_decompress(&cinfo);
-        return 0;
-    }
-    jpeg_create_decompress(&cinfo);
-    install_source(&cinfo, &src, data, size);
-    prepare_decoding(&cinfo, options);
-    jpeg_start_decompress(&cinfo);
-    if ((int)cinfo.output_width != expected_width || (int)cinfo.output_height != expected_height) {
-        ERREXIT(&cinfo, JERR_BAD_DCTSIZE);
-    }
-    stride = (size_t)cinfo.output_width * (cinfo.quantize_colors ? 1u : 3u);
-    if (cinfo.out_color_space == JCS_CMYK) {
-        cmyk_row = (*cinfo.mem->alloc_sarray)((j_common_ptr)&cinfo, JPOOL_IMAGE,
-                                              cinfo.output_width * 4, 1);
-    }
-    while (cinfo.output_scanline < cinfo.output_height) {
-        unsigned char* line = pixels + stride * cinfo.output_scanline;
-        if (cmyk_row != NULL) {
-            jpeg_read_scanlines(&cinfo, cmyk_row, 1);
-            cmyk_row_to_rgb(cmyk_row[0], line, cinfo.output_width, cinfo.saw_Adobe_marker);
+static int read_rows(KobaruJpegDecoder* decoder, unsigned char** rows, int count) {
+    j_decompress_ptr cinfo = &decoder->cinfo;
+    int read = 0;
+    while (read < count && cinfo->output_scanline < cinfo->output_height) {
+        if (decoder->cmyk_row != NULL) {
+            if (jpeg_read_scanlines(cinfo, decoder->cmyk_row, 1) == 1) {
+                cmyk_row_to_rgb(decoder->cmyk_row[0], rows[read], cinfo->output_width,
+                                cinfo->saw_Adobe_marker);
+                ++read;
+            }
         } else {
-            JSAMPROW row = line;
-            jpeg_read_scanlines(&cinfo, &row, 1);
+            read += (int)jpeg_read_scanlines(cinfo, (JSAMPARRAY)(rows + read),
+                                             (JDIMENSION)(count - read));
         }
     }
-    if (cinfo.quantize_colors) {
-        *palette_count = cinfo.actual_number_of_colors;
-        for (i = 0; i < cinfo.actual_number_of_colors && i < 256; ++i) {
-            JSAMPLE gray = cinfo.colormap[0][i];
-            palette[3 * i] = palette[3 * i + 1] = palette[3 * i + 2] = gray;
-        }
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
+    return read;
+}
+
+int kobaru_jpeg_decoder_read(KobaruJpegDecoder* decoder, unsigned char** rows, int count,
+                             KobaruJpegStatus* status) {
+    DECODER_ENTRY(decoder, status, -1);
+    return read_rows(decoder, rows, count);
+}
+
+int kobaru_jpeg_decoder_finish(KobaruJpegDecoder* decoder, KobaruJpegStatus* status) {
+    DECODER_ENTRY(decoder, status, 0);
+    jpeg_finish_decompress(&decoder->cinfo);
     return 1;
+}
+
+void kobaru_jpeg_decoder_close(KobaruJpegDecoder* decoder) {
+    if (decoder != NULL) {
+        jpeg_destroy_decompress(&decoder->cinfo);
+        free(decoder);
+    }
 }
 
 /* ---- encoding ---- */
 
 int kobaru_jpeg_encode(const unsigned char* rgb, int width, int height, int quality,
-                       int progressive, unsigned char** out, unsigned long* out_size,
+                       int progressive, const unsigned char* icc_profile,
+                       unsigned int icc_length, unsigned char** out, unsigned long* out_size,
                        KobaruJpegStatus* status) {
     struct jpeg_compress_struct cinfo;
     ErrorManager err;
@@ -281,6 +393,9 @@ int kobaru_jpeg_encode(const unsigned char* rgb, int width, int height, int qual
         jpeg_simple_progression(&cinfo);
     }
     jpeg_start_compress(&cinfo, TRUE);
+    if (icc_profile != NULL && icc_length > 0) {
+        jpeg_write_icc_profile(&cinfo, icc_profile, icc_length);
+    }
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = (JSAMPROW)(rgb + stride * cinfo.next_scanline);
         jpeg_write_scanlines(&cinfo, &row, 1);
@@ -290,6 +405,6 @@ int kobaru_jpeg_encode(const unsigned char* rgb, int width, int height, int qual
     return 1;
 }
 
-void kobaru_jpeg_free(unsigned char* buffer) {
+void kobaru_jpeg_free(void* buffer) {
     free(buffer);
 }

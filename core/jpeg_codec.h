@@ -1,7 +1,9 @@
 /* The calls into libjpeg. Every setjmp/longjmp of the library's error
  * handling stays inside these plain C functions, so no C++ object ever lives
- * across a longjmp. Each function answers 1 on success and 0 on failure,
- * with the library's message code in the status. */
+ * across a longjmp. A decoder is an object of its own, driven call by call
+ * (each call sets its own jump point), so that a picture can be decoded a few
+ * rows at a time. Calls answer 1 on success and 0 on failure, with the
+ * library's message code in the status. */
 #ifndef KOBARU_JPEG_CODEC_H
 #define KOBARU_JPEG_CODEC_H
 
@@ -14,6 +16,7 @@ extern "C" {
 typedef struct KobaruJpegStatus {
     int msg_code;      /* libjpeg's code of the error that ended the call */
     int out_of_memory; /* the error was the library running out of memory */
+    int stopped;       /* the caller's stop request ended the decode */
 } KobaruJpegStatus;
 
 typedef struct KobaruDecodeOptions {
@@ -21,6 +24,12 @@ typedef struct KobaruDecodeOptions {
     int block_smoothing;      /* do_block_smoothing */
     int best_speed;           /* fast integer transform, ordered dither, one pass */
     unsigned long max_memory; /* the library's memory limit; 0 leaves its default */
+    int save_markers;         /* keep the APP1, APP2 and APP13 markers */
+    int max_scans;            /* more scans than this fail the decode; 0: no limit */
+    /* Asked now and then while decoding; answering non-zero ends the decode
+     * as failed, with `stopped` set. May be NULL. */
+    int (*should_stop)(void* context);
+    void* stop_context;
 } KobaruDecodeOptions;
 
 typedef struct KobaruJpegHeader {
@@ -33,25 +42,52 @@ typedef struct KobaruJpegHeader {
     int progressive;    /* several scans */
 } KobaruJpegHeader;
 
-int kobaru_jpeg_read_header(const unsigned char* data, size_t size,
-                            const KobaruDecodeOptions* options, KobaruJpegHeader* header,
-                            KobaruJpegStatus* status);
+typedef struct KobaruJpegDecoder KobaruJpegDecoder;
 
-/* Decodes into `pixels`, rows top to bottom with no padding: three bytes a
- * pixel (R, G, B), or one index a pixel when the header said palette_output,
- * in which case `palette` (256 entries of R, G, B) and `palette_count` are
- * filled. The output size must be the one kobaru_jpeg_read_header gave. */
-int kobaru_jpeg_decode(const unsigned char* data, size_t size, const KobaruDecodeOptions* options,
-                       int expected_width, int expected_height, unsigned char* pixels,
-                       unsigned char* palette, int* palette_count, KobaruJpegStatus* status);
+/* Reads the header of `size` bytes at `data` (which must stay valid until the
+ * decoder is closed) and sets the decoding parameters. NULL on failure. */
+KobaruJpegDecoder* kobaru_jpeg_decoder_open(const unsigned char* data, size_t size,
+                                            const KobaruDecodeOptions* options,
+                                            KobaruJpegHeader* header, KobaruJpegStatus* status);
 
-/* Encodes three-byte RGB rows. On success *out holds a buffer of *out_size
- * bytes that the caller frees with kobaru_jpeg_free. */
+/* The markers saved with save_markers, in file order: code (0xE1, 0xE2,
+ * 0xED), payload and its length. Answers 0 past the last one. */
+int kobaru_jpeg_decoder_marker(const KobaruJpegDecoder* decoder, int index, int* code,
+                               const unsigned char** data, unsigned int* length);
+
+/* The ICC profile of the saved APP2 markers, joined in sequence order, in a
+ * buffer the caller frees with kobaru_jpeg_free; 0 when there is none or its
+ * markers are inconsistent. */
+int kobaru_jpeg_decoder_icc_profile(KobaruJpegDecoder* decoder, unsigned char** profile,
+                                    unsigned int* length);
+
+/* Starts decompressing (a progressive file is read whole here). The output
+ * size is checked against the header's. */
+int kobaru_jpeg_decoder_start(KobaruJpegDecoder* decoder, KobaruJpegStatus* status);
+
+/* After start, for palette output: fills `palette` (256 entries of R, G, B)
+ * and answers the number of entries. */
+int kobaru_jpeg_decoder_palette(const KobaruJpegDecoder* decoder, unsigned char* palette);
+
+/* Decodes the next rows into rows[0..count-1]: three bytes a pixel (R, G,
+ * B), or one index a pixel for palette output. Answers the number of rows
+ * written (at least 1 while rows remain), or -1 on failure. */
+int kobaru_jpeg_decoder_read(KobaruJpegDecoder* decoder, unsigned char** rows, int count,
+                             KobaruJpegStatus* status);
+
+/* After the last row: reads the rest of the file up to its end. */
+int kobaru_jpeg_decoder_finish(KobaruJpegDecoder* decoder, KobaruJpegStatus* status);
+
+void kobaru_jpeg_decoder_close(KobaruJpegDecoder* decoder);
+
+/* Encodes three-byte RGB rows, with `icc_profile` (may be NULL) written as
+ * APP2 markers. On success *out holds a buffer of *out_size bytes that the
+ * caller frees with kobaru_jpeg_free. */
 int kobaru_jpeg_encode(const unsigned char* rgb, int width, int height, int quality,
-                       int progressive, unsigned char** out, unsigned long* out_size,
-                       KobaruJpegStatus* status);
+                       int progressive, const unsigned char* icc_profile, unsigned int icc_length,
+                       unsigned char** out, unsigned long* out_size, KobaruJpegStatus* status);
 
-void kobaru_jpeg_free(unsigned char* buffer);
+void kobaru_jpeg_free(void* buffer);
 
 #ifdef __cplusplus
 }

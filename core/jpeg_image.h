@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/jpeg_decoder.h"
+#include "core/jpeg_marker.h"
 #include "core/picture.h"
 
 #include <QByteArray>
@@ -7,11 +9,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kobaru {
-
-enum class JpegScale { Full = 1, Half = 2, Quarter = 4, Eighth = 8 };
-enum class JpegPerformance { BestQuality, BestSpeed };
 
 // A JPEG picture: the compressed bytes of a file and, once asked for, the
 // decoded picture. Every failure throws ConversionError with the text the
@@ -25,12 +25,14 @@ class JpegImage {
     void loadFromFile(const QString& path);
     void loadFromBytes(QByteArray bytes);
 
-    // The header's size at the current scale, or the held picture's size.
-    int width() const;
-    int height() const;
+    // The header's size at the current scale.
+    int width() const { return header_.width; }
+    int height() const { return header_.height; }
     bool isProgressive() const { return header_.progressive; }
     // The number of colour components the file has (0 without a header).
     int componentCount() const { return header_.components; }
+    // The APP1, APP2 and APP13 markers of the file (EXIF, ICC, XMP, IPTC).
+    const std::vector<JpegMarker>& markers() const { return markers_; }
 
     // Changing these drops a decoded picture, so the next request decodes again.
     void setScale(JpegScale scale);
@@ -46,55 +48,29 @@ class JpegImage {
     // keeps its compressed bytes.
     Picture takePicture();
 
-    // Holds a copy of `picture` instead of compressed bytes.
-    void assign(Picture picture);
-
-    void setQuality(int quality) { quality_ = quality; }
-    int quality() const { return quality_; }
-    void setProgressive(bool progressive) { progressive_ = progressive; }
-    bool progressive() const { return progressive_; }
-
-    // Encodes the held picture into new compressed bytes.
-    void compress();
-    // The compressed bytes, compressing first when there are none.
-    const QByteArray& compressedBytes();
-
-    // Writes the compressed bytes to `path`. The file is replaced as a whole:
-    // after a failure the old file, if any, is unchanged.
-    void saveToFile(const QString& path);
-
     // An upper bound on the memory a decode may take; 0 means the memory the
     // system has available at the time of decoding.
-    void setMemoryLimit(std::uint64_t bytes) { memoryLimit_ = bytes; }
+    void setMemoryLimit(std::uint64_t bytes) { options_.memoryLimit = bytes; }
+    // Asked while decoding: a request ends the decode with ConversionStopped.
+    void setStopFlag(const StopFlag* stop) { options_.stop = stop; }
 
   private:
     struct Header {
         int width = 0;
         int height = 0;
-        bool palette = false;
         bool progressive = false;
         int components = 0;
-    };
-    struct DecodeOptions {
-        JpegScale scale = JpegScale::Full;
-        JpegPerformance performance = JpegPerformance::BestQuality;
-        bool smoothing = true;
     };
 
     void readHeader();
     Picture decode() const;
-    void dropPicture();
-    std::uint64_t decodeBudget() const;
 
     QByteArray bytes_;
     bool hasHeader_ = false;
     Header header_;
-    DecodeOptions options_;
+    std::vector<JpegMarker> markers_;
+    JpegDecodeOptions options_;
     std::optional<Picture> picture_;
-    bool holdsAssignedPicture_ = false;
-    int quality_ = 90;
-    bool progressive_ = false;
-    std::uint64_t memoryLimit_ = 0;
 };
 
 // The whole of a file, as loadFromFile reads it (the same failures).
@@ -105,7 +81,9 @@ QByteArray readJpegFile(const QString& path);
 void writeJpegFile(const QString& path, const QByteArray& bytes);
 
 // Encodes a 24-bit (or palette) picture as a baseline-compatible JPEG with the
-// library's defaults for three-component input.
-QByteArray encodeJpeg(const Picture& picture, int quality, bool progressive);
+// library's defaults for three-component input, with `iccProfile` (if any)
+// in APP2 markers.
+QByteArray encodeJpeg(const Picture& picture, int quality, bool progressive,
+                      const QByteArray& iccProfile = {});
 
 }  // namespace kobaru

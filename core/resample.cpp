@@ -1,6 +1,7 @@
 #include "core/resample.h"
 
 #include "core/extended_precision.h"
+#include "core/jpeg_decoder.h"
 #include "core/resample_footprint.h"
 #include "core/vector_clones.h"
 
@@ -23,9 +24,6 @@
 // defined one.
 
 namespace kobaru {
-#ifdef KOBARU_COUNT_FALLBACKS
-long resampleFallbacks = 0;
-#endif
 namespace {
 
 // Error bound of one term of a sum (in units of the largest possible mean,
@@ -37,13 +35,14 @@ constexpr double kErrorPerTerm = 0x1p-43 * 256.0;
 // The target pixel (tx, ty) computed the defined way: the footprint's
 // source rows top to bottom, columns left to right, each term and each
 // partial sum rounded as defined.
-void exactPixel(const Picture& source, const AxisFootprints& fx, const AxisFootprints& fy, int tx,
-                int ty, float area, std::uint8_t* out) {
+// `rows` are the footprint's rows, first(ty) to last(ty).
+void exactPixel(const std::uint8_t* const* rows, const AxisFootprints& fx, const AxisFootprints& fy,
+                int tx, int ty, float area, std::uint8_t* out) {
     double sum[3] = {0.0, 0.0, 0.0};
     const double* wys = fy.weights(ty);
     const double* wxs = fx.weights(tx);
-    for (int i = fy.first(ty), a = 0; i <= fy.last(ty); ++i, ++a) {
-        const std::uint8_t* row = source.row(i);
+    for (int a = 0; a < fy.count(ty); ++a) {
+        const std::uint8_t* row = rows[a];
         for (int j = fx.first(tx), b = 0; j <= fx.last(tx); ++j, ++b) {
             for (int c = 0; c < 3; ++c) {
                 sum[c] = static_cast<double>(static_cast<Extended>(sum[c]) +
@@ -60,15 +59,15 @@ void exactPixel(const Picture& source, const AxisFootprints& fx, const AxisFootp
 }
 
 // columns[k] = sum of weights[r] * rows[r][k] over the footprint's rows.
-KOBARU_VECTOR_CLONES void sumRowsDown(const Picture& source, int firstRow, int rowCount,
+KOBARU_VECTOR_CLONES void sumRowsDown(const std::uint8_t* const* rows, int rowCount,
                                       const double* weights, double* columns, std::size_t length) {
-    const std::uint8_t* row = source.row(firstRow);
+    const std::uint8_t* row = rows[0];
     const double w0 = weights[0];
     for (std::size_t k = 0; k < length; ++k) {
         columns[k] = w0 * static_cast<double>(row[k]);
     }
     for (int r = 1; r < rowCount; ++r) {
-        row = source.row(firstRow + r);
+        row = rows[r];
         const double w = weights[r];
         for (std::size_t k = 0; k < length; ++k) {
             columns[k] += w * static_cast<double>(row[k]);
@@ -80,6 +79,12 @@ KOBARU_VECTOR_CLONES void sumRowsDown(const Picture& source, int firstRow, int r
 // footprint's end have weight 0 and read a zero column, so every target
 // pixel runs the same short loop. Adding 0 changes no sum.
 struct PaddedTaps {
+    // At most, for a footprint table of `sourceLength` cells over `width`.
+    static std::uint64_t bytesFor(int sourceLength, int width) {
+        const std::uint64_t taps = static_cast<std::uint64_t>(sourceLength) / width + 2;
+        return static_cast<std::uint64_t>(width) * (taps * sizeof(double) + sizeof(std::size_t));
+    }
+
     PaddedTaps(const AxisFootprints& fx, int width) : taps(fx.maxCount()) {
         firstColumn.resize(static_cast<std::size_t>(width));
         weights.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(taps), 0.0);
@@ -158,43 +163,70 @@ bool nearHalf(double mean, double bound) {
     return distance <= bound && distance >= -bound;
 }
 
+// The rows of a picture held whole.
+class PictureRows : public ResampleSource {
+  public:
+    explicit PictureRows(const Picture& picture) : picture_(picture) {}
+    const std::uint8_t* row(int y) override { return picture_.row(y); }
+
+  private:
+    const Picture& picture_;
+};
+
 }  // namespace
 
-Picture resample(const Picture& source, int width, int height) {
-    assert(source.format() == PixelFormat::Rgb24);
-    assert(source.width() >= 1 && source.height() >= 1 && width >= 1 && height >= 1);
-    const AxisFootprints fx(source.width(), width);
-    const AxisFootprints fy(source.height(), height);
+Picture resample(ResampleSource& source, int sourceWidth, int sourceHeight, int width, int height,
+                 const StopFlag* stop) {
+    assert(sourceWidth >= 1 && sourceHeight >= 1 && width >= 1 && height >= 1);
+    // The tables below grow with the target's sides: refuse what cannot be
+    // held before making them.
+    checkPictureSize(width, height);
+    ensureMemoryFor(AxisFootprints::bytesFor(sourceWidth, width) +
+                    AxisFootprints::bytesFor(sourceHeight, height) +
+                    PaddedTaps::bytesFor(sourceWidth, width));
+    const AxisFootprints fx(sourceWidth, width);
+    const AxisFootprints fy(sourceHeight, height);
     const PaddedTaps taps(fx, width);
-    const float area = resampleArea(source.width(), source.height(), width, height);
+    const float area = resampleArea(sourceWidth, sourceHeight, width, height);
     // A product with the reciprocal is within two units in the last place of
     // the quotient: well inside the bound.
     const double reciprocal = 1.0 / static_cast<double>(area);
 
     Picture target = Picture::rgb(width, height);
-    const std::size_t rowLength = source.stride();
+    const std::size_t rowLength = 3 * static_cast<std::size_t>(sourceWidth);
+    ensureMemoryFor(sizeof(double) * (rowLength + 3 * static_cast<std::uint64_t>(width)));
     // Zero columns after the last one, for the padding taps.
     std::vector<double> columns(rowLength + 3 * static_cast<std::size_t>(taps.taps) + 1, 0.0);
     std::vector<double> means(3 * static_cast<std::size_t>(width) + 1);
+    std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(fy.maxCount()));
+    source.prepare(fy.maxCount());
     for (int ty = 0; ty < height; ++ty) {
-        sumRowsDown(source, fy.first(ty), fy.count(ty), fy.weights(ty), columns.data(), rowLength);
+        throwIfStopped(stop);
+        const int count = fy.count(ty);
+        for (int a = 0; a < count; ++a) {
+            rows[static_cast<std::size_t>(a)] = source.row(fy.first(ty) + a);
+        }
+        sumRowsDown(rows.data(), count, fy.weights(ty), columns.data(), rowLength);
         sumAcross(taps, columns.data(), reciprocal, width, means.data());
-        const int terms = taps.taps * fy.count(ty) + taps.taps + fy.count(ty) + 8;
+        const double terms = static_cast<double>(taps.taps) * count + taps.taps + count + 8;
         const double bound = terms * kErrorPerTerm;
         std::uint8_t* out = target.row(ty);
         if (roundMeans(means.data(), 3 * static_cast<std::size_t>(width), bound, out)) {
             for (int tx = 0; tx < width; ++tx) {
                 const double* m = means.data() + 3 * tx;
                 if (nearHalf(m[0], bound) || nearHalf(m[1], bound) || nearHalf(m[2], bound)) {
-                    exactPixel(source, fx, fy, tx, ty, area, out + 3 * tx);
-#ifdef KOBARU_COUNT_FALLBACKS
-                    ++resampleFallbacks;
-#endif
+                    exactPixel(rows.data(), fx, fy, tx, ty, area, out + 3 * tx);
                 }
             }
         }
     }
     return target;
+}
+
+Picture resample(const Picture& source, int width, int height) {
+    assert(source.format() == PixelFormat::Rgb24);
+    PictureRows rows(source);
+    return resample(rows, source.width(), source.height(), width, height, nullptr);
 }
 
 }  // namespace kobaru

@@ -1,11 +1,34 @@
 #pragma once
 
 #include "core/picture.h"
+#include "core/stop_flag.h"
+
+#include <cstdint>
 
 namespace kobaru {
+
+// Hands the rows of a 24-bit source to the resampling. Rows are asked for
+// footprint by footprint, top to bottom: every row of one target row's
+// footprint is asked for before that target row is computed, and the first
+// rows of the footprints never go back up. A row given must stay valid while
+// it can still belong to the current footprint.
+class ResampleSource {
+  public:
+    virtual ~ResampleSource() = default;
+    // Called once before the first row: a footprint spans at most
+    // `rowsAtOnce` rows.
+    virtual void prepare(int rowsAtOnce) { (void)rowsAtOnce; }
+    virtual const std::uint8_t* row(int y) = 0;
+};
 
 // The box-filter resampling of a 24-bit picture; byte for byte the result of
 // resampleReference, computed faster.
 Picture resample(const Picture& source, int width, int height);
+
+// The same over rows handed in one footprint at a time, so that a picture
+// being decoded need not be held whole. Throws ConversionStopped when `stop`
+// is requested.
+Picture resample(ResampleSource& source, int sourceWidth, int sourceHeight, int width, int height,
+                 const StopFlag* stop);
 
 }  // namespace kobaru

@@ -30,6 +30,13 @@ AxisFootprints::AxisFootprints(int sourceLength, int targetLength) {
     }
 }
 
+std::uint64_t AxisFootprints::bytesFor(int sourceLength, int targetLength) {
+    const auto targets = static_cast<std::uint64_t>(targetLength);
+    // Every cell lies in one footprint, apart from the cells two footprints share.
+    const std::uint64_t weights = static_cast<std::uint64_t>(sourceLength) + 2 * targets;
+    return targets * (2 * sizeof(int) + sizeof(std::size_t)) + weights * sizeof(double);
+}
+
 float resampleArea(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight) {
     return static_cast<float>(
         static_cast<Extended>(static_cast<std::int64_t>(sourceWidth) * sourceHeight) / targetWidth /

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace kobaru {
@@ -13,6 +14,10 @@ namespace kobaru {
 class AxisFootprints {
   public:
     AxisFootprints(int sourceLength, int targetLength);
+
+    // The memory the tables of a resampling of `sourceLength` cells to
+    // `targetLength` take, at most.
+    static std::uint64_t bytesFor(int sourceLength, int targetLength);
 
     int first(int t) const { return first_[static_cast<std::size_t>(t)]; }
     int last(int t) const { return last_[static_cast<std::size_t>(t)]; }

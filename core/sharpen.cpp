@@ -8,8 +8,9 @@
 
 namespace kobaru {
 
-int sharpenBlendWeight(int sharp) {
-    const int k = 10 - 2 * sharp;
+std::int64_t sharpenBlendWeight(int sharp) {
+    // In 64 bits: a level read from stored settings may be any int.
+    const std::int64_t k = 10 - 2 * static_cast<std::int64_t>(sharp);
     return k == 0 ? 1 : k;
 }
 
@@ -29,19 +30,21 @@ KOBARU_VECTOR_CLONES void sharpenRow(const std::uint8_t* up, const std::uint8_t*
     }
 }
 
-// Any other weight (a level above 5 read from stored settings).
-void sharpenRowWithWeight(int k, const std::uint8_t* up, const std::uint8_t* mid,
+// Any other weight (a level above 5 read from stored settings), in 64 bits:
+// k may be as low as 10 - 2^32, and (5 + k) x 255 still fits.
+void sharpenRowWithWeight(std::int64_t k, const std::uint8_t* up, const std::uint8_t* mid,
                           const std::uint8_t* down, std::uint8_t* out, std::size_t stride) {
     for (std::size_t i = 3; i < stride - 3; ++i) {
-        const int v = ((5 + k) * mid[i] - up[i] - mid[i - 3] - mid[i + 3] - down[i]) / (k + 1);
-        out[i] = static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+        const std::int64_t v =
+            ((5 + k) * mid[i] - up[i] - mid[i - 3] - mid[i + 3] - down[i]) / (k + 1);
+        out[i] = static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
     }
 }
 
 using RowFunction = void (*)(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
                              std::uint8_t*, std::size_t);
 
-RowFunction rowFunctionFor(int k) {
+RowFunction rowFunctionFor(std::int64_t k) {
     switch (k) {
         case 8:
             return sharpenRow<8>;
@@ -66,7 +69,7 @@ void sharpen(Picture& picture, int sharp) {
     if (sharp <= 0 || w < 3 || h < 3) {
         return;
     }
-    const int k = sharpenBlendWeight(sharp);
+    const std::int64_t k = sharpenBlendWeight(sharp);
     const RowFunction fastRow = rowFunctionFor(k);
     const std::size_t stride = picture.stride();
 

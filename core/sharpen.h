@@ -2,6 +2,8 @@
 
 #include "core/picture.h"
 
+#include <cstdint>
+
 namespace kobaru {
 
 // Sharpens a 24-bit picture in place at level `sharp` (1-5; 0 does nothing):
@@ -12,6 +14,6 @@ namespace kobaru {
 void sharpen(Picture& picture, int sharp);
 
 // The blend weight of a sharpness level.
-int sharpenBlendWeight(int sharp);
+std::int64_t sharpenBlendWeight(int sharp);
 
 }  // namespace kobaru

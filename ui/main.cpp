@@ -1,4 +1,5 @@
 // Kobaru: the desktop batch JPEG resizer.
+#include "platform/memory_reuse.h"
 #include "platform/registry.h"
 #include "ui/app_fonts.h"
 #include "ui/forms.h"
@@ -28,6 +29,7 @@ void installJapaneseTranslations(QApplication& app) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    platform::keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kobaru"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.1.1"));

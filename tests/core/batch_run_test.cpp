@@ -96,12 +96,11 @@ TEST_P(BatchRunTest, ConvertsEveryTickedFileInListOrder) {
     EXPECT_EQ(result.end, BatchEnd::Completed);
     EXPECT_EQ(result.handled, 3);
     EXPECT_EQ(written(), (QStringList{"p01-s.jpg", "p03-s.jpg", "p05-s.jpg"}));
-    if (GetParam() == 1) {
-        // unticked items neither show their names nor move the bar
-        EXPECT_EQ(user.events,
-                  (std::vector<std::string>{"show 3", "paths p01.jpg", "step 1/3", "paths p03.jpg",
-                                            "step 2/3", "paths p05.jpg", "step 3/3", "close"}));
-    }
+    // Unticked items neither show their names nor move the bar; with several
+    // jobs the user sees exactly what one job shows.
+    EXPECT_EQ(user.events,
+              (std::vector<std::string>{"show 3", "paths p01.jpg", "step 1/3", "paths p03.jpg",
+                                        "step 2/3", "paths p05.jpg", "step 3/3", "close"}));
     JpegImage converted;
     converted.loadFromFile(out() + QStringLiteral("/p03-s.jpg"));
     EXPECT_EQ(converted.width(), 16);
@@ -186,6 +185,40 @@ TEST_P(BatchRunTest, ADamagedThirdOfFiveEndsTheRunWithTheLibrarysError) {
     EXPECT_EQ(result.failedPath, in() + QStringLiteral("/p03.jpg"));
     EXPECT_EQ(written(), (QStringList{"p01-s.jpg", "p02-s.jpg"}));
     EXPECT_EQ(user.events.back(), "close");
+}
+
+TEST_P(BatchRunTest, NoQuestionIsAskedPastAFileThatFails) {
+    // One at a time, the run ends at the damaged third file and never reaches
+    // the questions for the fourth and fifth; several jobs must not ask them
+    // either, nor name any file after the third.
+    std::vector<BatchItem> items = makePhotos(5);
+    writeFile(in() + QStringLiteral("/p03.jpg"), QByteArray("\xFF\xD8\xFF\xD9", 4));
+    writeFile(out() + QStringLiteral("/p04-s.jpg"), "old");
+    writeFile(out() + QStringLiteral("/p05-s.jpg"), "old");
+    ScriptedUser user;  // any question fails the test
+    const BatchResult result = run(items, user);
+    EXPECT_EQ(result.end, BatchEnd::Failed);
+    EXPECT_EQ(user.events,
+              (std::vector<std::string>{"show 5", "paths p01.jpg", "step 1/5", "paths p02.jpg",
+                                        "step 2/5", "paths p03.jpg", "close"}));
+    EXPECT_EQ(readFile(out() + QStringLiteral("/p04-s.jpg")), "old");
+}
+
+TEST_P(BatchRunTest, QuestionsComeInListOrderAfterEveryEarlierFileIsWritten) {
+    std::vector<BatchItem> items = makePhotos(6);
+    writeFile(out() + QStringLiteral("/p03-s.jpg"), "old");
+    writeFile(out() + QStringLiteral("/p06-s.jpg"), "old");
+    ScriptedUser user;
+    user.answers = {OverwriteAnswer::No, OverwriteAnswer::Yes};
+    const BatchResult result = run(items, user);
+    EXPECT_EQ(result.end, BatchEnd::Completed);
+    EXPECT_EQ(user.events,
+              (std::vector<std::string>{"show 6", "paths p01.jpg", "step 1/6", "paths p02.jpg",
+                                        "step 2/6", "paths p03.jpg", "ask p03-s.jpg", "step 3/6",
+                                        "paths p04.jpg", "step 4/6", "paths p05.jpg", "step 5/6",
+                                        "paths p06.jpg", "ask p06-s.jpg", "step 6/6", "close"}));
+    EXPECT_EQ(readFile(out() + QStringLiteral("/p03-s.jpg")), "old");
+    EXPECT_NE(readFile(out() + QStringLiteral("/p06-s.jpg")), "old");
 }
 
 TEST_P(BatchRunTest, AnEmptyFileEndsTheRunWithTheArithmeticError) {

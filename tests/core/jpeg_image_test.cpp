@@ -136,18 +136,17 @@ TEST_F(JpegImageTest, AFileBeingWrittenByAnotherProgramIsRefused) {
 }
 
 TEST_F(JpegImageTest, SavingIntoAMissingFolderCannotCreateTheFile) {
-    JpegImage image;
-    image.assign(gradientPicture(8, 8));
+    const QByteArray bytes = encodeJpeg(gradientPicture(8, 8), 90, false);
     const QString target = path("no/such/folder/out.jpg");
-    EXPECT_EQ(errorOf([&] { image.saveToFile(target); }),
+    EXPECT_EQ(errorOf([&] { writeJpegFile(target, bytes); }),
               QStringLiteral("ファイル %1 を作成できません").arg(target));
 }
 
 TEST_F(JpegImageTest, AWriteThatFailsMidwayLeavesTheOldFileIntact) {
     const QByteArray old = jpegOf(gradientPicture(16, 16));
     writeFile(path("out.jpg"), old);
-    JpegImage image;
-    image.assign(randomPicture(400, 300, 9));  // far more than the limit below
+    const QByteArray bytes = encodeJpeg(randomPicture(400, 300, 9), 90, false);
+    ASSERT_GT(bytes.size(), 2048);  // far more than the limit below
 
     // Let the file system refuse to grow any file past 2 KiB.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -156,7 +155,7 @@ TEST_F(JpegImageTest, AWriteThatFailsMidwayLeavesTheOldFileIntact) {
     rlimit limited = saved;
     limited.rlim_cur = 2048;
     setrlimit(RLIMIT_FSIZE, &limited);
-    const QString error = errorOf([&] { image.saveToFile(path("out.jpg")); });
+    const QString error = errorOf([&] { writeJpegFile(path("out.jpg"), bytes); });
     setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_EQ(error, QStringLiteral("ストリームへの書き込みエラー"));
@@ -168,10 +167,9 @@ TEST_F(JpegImageTest, AWriteThatFailsMidwayLeavesTheOldFileIntact) {
 TEST_F(JpegImageTest, SavingReplacesTheWholeFileAndKeepsItsPermissions) {
     writeFile(path("out.jpg"), QByteArray(100000, 'x'));
     QFile::setPermissions(path("out.jpg"), QFile::ReadOwner | QFile::WriteOwner);
-    JpegImage image;
-    image.assign(gradientPicture(8, 8));
-    image.saveToFile(path("out.jpg"));
-    EXPECT_EQ(readFile(path("out.jpg")), image.compressedBytes());
+    const QByteArray bytes = encodeJpeg(gradientPicture(8, 8), 90, false);
+    writeJpegFile(path("out.jpg"), bytes);
+    EXPECT_EQ(readFile(path("out.jpg")), bytes);
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path("out.jpg")).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);

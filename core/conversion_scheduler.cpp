@@ -1,0 +1,120 @@
+#include "core/conversion_scheduler.h"
+
+#include "core/conversion_error.h"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+
+namespace kobaru {
+
+class ConversionScheduler::Job {
+  public:
+    Job(QString inputPath, std::uint64_t cost) : inputPath(std::move(inputPath)), cost(cost) {}
+
+    enum class State { Waiting, Running, Done };
+
+    const QString inputPath;
+    const std::uint64_t cost;
+    State state = State::Waiting;
+    ConversionResult result;
+};
+
+ConversionScheduler::ConversionScheduler(int workers, Conversion conversion)
+    : conversion_(std::move(conversion)) {
+    for (int i = 0; i < workers; ++i) {
+        threads_.emplace_back([this] { work(); });
+    }
+}
+
+ConversionScheduler::~ConversionScheduler() {
+    stopAll();
+    {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& thread : threads_) {
+        thread.join();
+    }
+}
+
+std::shared_ptr<ConversionScheduler::Job> ConversionScheduler::submit(const QString& inputPath,
+                                                                      std::uint64_t cost) {
+    auto job = std::make_shared<Job>(inputPath, cost);
+    {
+        std::lock_guard lock(mutex_);
+        waiting_.push_back(job);
+    }
+    changed_.notify_one();
+    return job;
+}
+
+ConversionResult ConversionScheduler::convert(Job& job) {
+    // Whatever goes wrong in one conversion is that file's failure: nothing
+    // may escape a worker thread, and the run must go on to its end.
+    try {
+        return {conversion_(job.inputPath, stop_), std::nullopt};
+    } catch (const ConversionError& e) {
+        return {{}, e.text()};
+    } catch (const ConversionStopped&) {
+        return {{}, QString()};
+    } catch (const std::bad_alloc&) {
+        return {{}, texts::outOfMemory()};
+    } catch (const std::exception& e) {
+        return {{}, texts::unexpectedError(QString::fromLocal8Bit(e.what()))};
+    } catch (...) {
+        return {{}, texts::unexpectedError(QString())};
+    }
+}
+
+void ConversionScheduler::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return closing_ || !waiting_.empty(); });
+        if (waiting_.empty()) {
+            return;
+        }
+        const auto largest =
+            std::max_element(waiting_.begin(), waiting_.end(),
+                             [](const auto& a, const auto& b) { return a->cost < b->cost; });
+        const std::shared_ptr<Job> job = *largest;
+        waiting_.erase(largest);
+        job->state = Job::State::Running;
+        ++running_;
+        lock.unlock();
+        ConversionResult result = convert(*job);
+        lock.lock();
+        job->result = std::move(result);
+        job->state = Job::State::Done;
+        --running_;
+        changed_.notify_all();
+    }
+}
+
+ConversionResult ConversionScheduler::take(const std::shared_ptr<Job>& job) {
+    std::unique_lock lock(mutex_);
+    if (job->state == Job::State::Waiting) {
+        std::erase(waiting_, job);
+        job->state = Job::State::Running;
+        lock.unlock();
+        ConversionResult result = convert(*job);
+        lock.lock();
+        job->result = std::move(result);
+        job->state = Job::State::Done;
+    }
+    changed_.wait(lock, [&] { return job->state == Job::State::Done; });
+    return std::move(job->result);
+}
+
+void ConversionScheduler::stopAll() {
+    std::unique_lock lock(mutex_);
+    stop_.request();
+    for (const std::shared_ptr<Job>& job : waiting_) {
+        job->state = Job::State::Done;
+    }
+    waiting_.clear();
+    changed_.wait(lock, [this] { return running_ == 0; });
+}
+
+}  // namespace kobaru

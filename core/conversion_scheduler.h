@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/stop_flag.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace kobaru {
+
+// What became of one conversion.
+struct ConversionResult {
+    QByteArray bytes;
+    std::optional<QString> error;  // the text the user sees
+};
+
+// Runs conversions on worker threads while their results are taken in the
+// order the caller chooses. Workers start the largest waiting conversion
+// first, so a large photo near the end of a batch does not leave the other
+// workers idle; a caller that takes a result nobody has started runs the
+// conversion itself rather than wait.
+class ConversionScheduler {
+  public:
+    using Conversion = std::function<QByteArray(const QString& inputPath, const StopFlag& stop)>;
+
+    class Job;
+
+    // `workers` threads besides the caller's (0: the caller converts alone).
+    ConversionScheduler(int workers, Conversion conversion);
+    ~ConversionScheduler();
+    ConversionScheduler(const ConversionScheduler&) = delete;
+    ConversionScheduler& operator=(const ConversionScheduler&) = delete;
+
+    // Queues a conversion; `cost` orders the waiting ones (larger first).
+    std::shared_ptr<Job> submit(const QString& inputPath, std::uint64_t cost);
+
+    // The result of `job`: converted now on the caller's thread if no worker
+    // has started it, else awaited.
+    ConversionResult take(const std::shared_ptr<Job>& job);
+
+    // Drops every waiting conversion and asks the running ones to stop;
+    // returns when no worker converts any more.
+    void stopAll();
+
+  private:
+    void work();
+    ConversionResult convert(Job& job);
+
+    Conversion conversion_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::shared_ptr<Job>> waiting_;
+    int running_ = 0;
+    bool closing_ = false;
+    StopFlag stop_;
+    std::vector<std::thread> threads_;  // last: they end before the rest goes
+};
+
+}  // namespace kobaru

@@ -1,0 +1,176 @@
+#include "core/jpeg_decoder.h"
+
+#include "core/conversion_error.h"
+#include "core/jpeg_codec.h"
+#include "platform/memory_info.h"
+
+#include <array>
+
+namespace kobaru {
+namespace {
+
+// libjpeg-turbo's own tools stop a progressive file after this many scans;
+// real encoders write about ten.
+constexpr int kMaxScans = 500;
+
+int stopRequested(void* context) {
+    return static_cast<const StopFlag*>(context)->requested() ? 1 : 0;
+}
+
+KobaruDecodeOptions codecOptions(const JpegDecodeOptions& options, std::uint64_t budget) {
+    KobaruDecodeOptions codec{};
+    codec.scale_denom = static_cast<int>(options.scale);
+    codec.block_smoothing = options.smoothing ? 1 : 0;
+    codec.best_speed = options.performance == JpegPerformance::BestSpeed ? 1 : 0;
+    codec.max_memory = static_cast<unsigned long>(budget);
+    codec.save_markers = options.saveMarkers ? 1 : 0;
+    codec.max_scans = kMaxScans;
+    if (options.stop != nullptr) {
+        codec.should_stop = stopRequested;
+        codec.stop_context = const_cast<StopFlag*>(options.stop);
+    }
+    return codec;
+}
+
+}  // namespace
+
+void checkPictureSize(std::int64_t width, std::int64_t height) {
+    if (width < 0 || height < 0 ||
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) >
+            kMaxPicturePixels) {
+        throw ConversionError(texts::outOfMemory());
+    }
+}
+
+JpegDecoder::JpegDecoder(const QByteArray& bytes, const JpegDecodeOptions& options)
+    : options_(options) {
+    const KobaruDecodeOptions codec = codecOptions(options_, budget());
+    KobaruJpegHeader header{};
+    KobaruJpegStatus status{};
+    decoder_ =
+        kobaru_jpeg_decoder_open(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                 static_cast<size_t>(bytes.size()), &codec, &header, &status);
+    if (decoder_ == nullptr) {
+        fail(status.msg_code, status.out_of_memory != 0, status.stopped != 0);
+    }
+    width_ = header.output_width;
+    height_ = header.output_height;
+    palette_ = header.palette_output != 0;
+    progressive_ = header.progressive != 0;
+    components_ = header.num_components;
+}
+
+JpegDecoder::~JpegDecoder() {
+    kobaru_jpeg_decoder_close(decoder_);
+}
+
+std::uint64_t JpegDecoder::budget() const {
+    return options_.memoryLimit != 0 ? options_.memoryLimit : platform::availableMemoryBytes();
+}
+
+void JpegDecoder::fail(int messageCode, bool outOfMemory, bool stopped) const {
+    if (stopped) {
+        throw ConversionStopped{};
+    }
+    if (outOfMemory) {
+        throw ConversionError(texts::outOfMemory());
+    }
+    throw ConversionError(texts::jpegError(messageCode));
+}
+
+std::vector<JpegMarker> JpegDecoder::markers() const {
+    std::vector<JpegMarker> result;
+    int code = 0;
+    const unsigned char* data = nullptr;
+    unsigned int length = 0;
+    for (int i = 0; kobaru_jpeg_decoder_marker(decoder_, i, &code, &data, &length); ++i) {
+        result.push_back({code, QByteArray(reinterpret_cast<const char*>(data),
+                                           static_cast<qsizetype>(length))});
+    }
+    return result;
+}
+
+QByteArray JpegDecoder::iccProfile() {
+    unsigned char* profile = nullptr;
+    unsigned int length = 0;
+    if (!kobaru_jpeg_decoder_icc_profile(decoder_, &profile, &length)) {
+        return {};
+    }
+    QByteArray bytes(reinterpret_cast<const char*>(profile), static_cast<qsizetype>(length));
+    kobaru_jpeg_free(profile);
+    return bytes;
+}
+
+void JpegDecoder::start() {
+    // A header may declare a picture far larger than the file: refuse before
+    // the library allocates, rather than have the system end the process. A
+    // progressive file keeps every coefficient (two bytes each) until the end.
+    checkPictureSize(width_, height_);
+    const std::uint64_t pixels =
+        static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
+    if (progressive_ && pixels * 2u * static_cast<std::uint64_t>(components_) > budget()) {
+        throw ConversionError(texts::outOfMemory());
+    }
+    KobaruJpegStatus status{};
+    if (!kobaru_jpeg_decoder_start(decoder_, &status)) {
+        fail(status.msg_code, status.out_of_memory != 0, status.stopped != 0);
+    }
+}
+
+std::vector<Rgb> JpegDecoder::paletteEntries() const {
+    std::array<unsigned char, 256 * 3> palette{};
+    const int count = kobaru_jpeg_decoder_palette(decoder_, palette.data());
+    std::vector<Rgb> entries(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        entries[static_cast<std::size_t>(i)] = {palette[3 * i], palette[3 * i + 1],
+                                                palette[3 * i + 2]};
+    }
+    return entries;
+}
+
+int JpegDecoder::readRows(std::uint8_t** rows, int count) {
+    KobaruJpegStatus status{};
+    const int read = kobaru_jpeg_decoder_read(decoder_, rows, count, &status);
+    if (read < 0) {
+        fail(status.msg_code, status.out_of_memory != 0, status.stopped != 0);
+    }
+    rowsRead_ += read;
+    return read;
+}
+
+void JpegDecoder::readAll(Picture& picture) {
+    constexpr int kBatch = 16;
+    std::array<std::uint8_t*, kBatch> rows{};
+    while (rowsRead_ < height_) {
+        const int count = std::min(kBatch, height_ - rowsRead_);
+        for (int i = 0; i < count; ++i) {
+            rows[static_cast<std::size_t>(i)] = picture.row(rowsRead_ + i);
+        }
+        if (readRows(rows.data(), count) == 0) {
+            break;
+        }
+    }
+    finish();
+}
+
+void JpegDecoder::finish() {
+    KobaruJpegStatus status{};
+    if (!kobaru_jpeg_decoder_finish(decoder_, &status)) {
+        fail(status.msg_code, status.out_of_memory != 0, status.stopped != 0);
+    }
+}
+
+Picture decodeJpeg(const QByteArray& bytes, const JpegDecodeOptions& options) {
+    JpegDecoder decoder(bytes, options);
+    decoder.start();
+    Picture picture = decoder.paletteOutput()
+                          ? Picture::palette(decoder.width(), decoder.height(), {})
+                          : Picture::rgb(decoder.width(), decoder.height());
+    decoder.readAll(picture);
+    if (decoder.paletteOutput()) {
+        picture.setPaletteEntries(decoder.paletteEntries());
+    }
+    return picture;
+}
+
+}  // namespace kobaru

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/jpeg_marker.h"
+#include "core/picture.h"
+#include "core/stop_flag.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <vector>
+
+struct KobaruJpegDecoder;
+
+namespace kobaru {
+
+enum class JpegScale { Full = 1, Half = 2, Quarter = 4, Eighth = 8 };
+enum class JpegPerformance { BestQuality, BestSpeed };
+
+// The most pixels a picture may have, read or made: more than any camera
+// gives, far less than a header can claim (65535 x 65535). A file beyond it
+// would take minutes and gigabytes before it could fail.
+inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 30;
+
+// Throws ConversionError("メモリが足りません") for a picture of more pixels than
+// kMaxPicturePixels (or with a negative side).
+void checkPictureSize(std::int64_t width, std::int64_t height);
+
+struct JpegDecodeOptions {
+    JpegScale scale = JpegScale::Full;
+    JpegPerformance performance = JpegPerformance::BestQuality;
+    bool smoothing = true;
+    // Keep the APP1, APP2 and APP13 markers (EXIF, ICC profile, XMP, IPTC).
+    bool saveMarkers = false;
+    // An upper bound on the memory the decode may take; 0: what the system
+    // has available at the time of decoding.
+    std::uint64_t memoryLimit = 0;
+    // Asked while decoding; a request ends the decode with ConversionStopped.
+    const StopFlag* stop = nullptr;
+};
+
+// One decode of a JPEG file's bytes, a few rows at a time: the header is read
+// on construction, then start(), readRows() until every row is read, and
+// finish(). Every failure throws ConversionError with the user's text; the
+// bytes must outlive the decoder.
+class JpegDecoder {
+  public:
+    JpegDecoder(const QByteArray& bytes, const JpegDecodeOptions& options);
+    ~JpegDecoder();
+    JpegDecoder(const JpegDecoder&) = delete;
+    JpegDecoder& operator=(const JpegDecoder&) = delete;
+
+    // The output size at the requested scale.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Grayscale files give one palette index a pixel, others three bytes.
+    bool paletteOutput() const { return palette_; }
+    bool progressive() const { return progressive_; }
+    int componentCount() const { return components_; }
+
+    std::vector<JpegMarker> markers() const;
+    // The ICC profile of the APP2 markers (saveMarkers), empty without one.
+    QByteArray iccProfile();
+
+    // Starts decompressing; refuses first a decode the memory cannot hold.
+    void start();
+    // After start(), for palette output.
+    std::vector<Rgb> paletteEntries() const;
+    // Decodes the next rows (at most `count`) into `rows`; answers how many.
+    int readRows(std::uint8_t** rows, int count);
+    int rowsRead() const { return rowsRead_; }
+    // Decodes every row into `picture`, which must be of this decoder's size
+    // and format, then finishes.
+    void readAll(Picture& picture);
+    // After the last row: reads the rest of the file.
+    void finish();
+
+  private:
+    [[noreturn]] void fail(int messageCode, bool outOfMemory, bool stopped) const;
+    std::uint64_t budget() const;
+
+    KobaruJpegDecoder* decoder_ = nullptr;
+    JpegDecodeOptions options_;
+    int width_ = 0;
+    int height_ = 0;
+    bool palette_ = false;
+    bool progressive_ = false;
+    int components_ = 0;
+    int rowsRead_ = 0;
+};
+
+// The picture of `bytes` decoded whole: 24-bit, or 8-bit palette for a
+// grayscale file.
+Picture decodeJpeg(const QByteArray& bytes, const JpegDecodeOptions& options);
+
+}  // namespace kobaru

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/conversion_settings.h"
+#include "core/picture.h"
+
+namespace kobaru {
+
+class JpegDecoder;
+
+// One of the eight ways to turn and mirror a picture: a permutation of its
+// pixels that maps the pixel (x, y) of a w x h picture to
+// (a x + b y, c x + d y), moved back into the picture. Two turns made one
+// after the other are one turn, so any chain of them costs one pass.
+class Turn {
+  public:
+    Turn() = default;
+
+    // What the EXIF orientation `value` asks for to show the picture upright:
+    // 2 mirror, 3 half turn, 4 flip, 5 transpose, 6 quarter turn clockwise,
+    // 7 transverse, 8 quarter turn anticlockwise; anything else nothing.
+    static Turn fromExifOrientation(int value);
+    static Turn fromRotation(RotationMode mode);
+
+    // This turn, then `next`.
+    Turn then(Turn next) const;
+
+    bool isIdentity() const { return a_ == 1 && d_ == 1; }
+    // The width and height trade places.
+    bool swapsSides() const { return a_ == 0; }
+    int turnedWidth(int width, int height) const { return swapsSides() ? height : width; }
+    int turnedHeight(int width, int height) const { return swapsSides() ? width : height; }
+
+    friend bool operator==(Turn, Turn) = default;
+
+  private:
+    Turn(int a, int b, int c, int d) : a_(a), b_(b), c_(c), d_(d) {}
+    friend class TurnMapping;
+
+    int a_ = 1;
+    int b_ = 0;
+    int c_ = 0;
+    int d_ = 1;
+};
+
+// `source` turned: the identity gives the picture as it is (a palette picture
+// stays one); every other turn gives a 24-bit picture, palette indices taking
+// the colours they select.
+Picture turnPicture(const Picture& source, Turn turn);
+
+// Decodes the rest of `decoder` (started, no row read yet) straight into the
+// turned picture, a band of rows at a time, and finishes the decode: the
+// picture is never held unturned.
+Picture decodeTurned(JpegDecoder& decoder, Turn turn);
+
+}  // namespace kobaru

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <atomic>
+
+namespace kobaru {
+
+// A request, from any thread, that work in progress end early: a conversion
+// nobody will write any more, a preview replaced by a newer one. Work that
+// sees it throws ConversionStopped.
+class StopFlag {
+  public:
+    void request() { requested_.store(true, std::memory_order_relaxed); }
+    bool requested() const { return requested_.load(std::memory_order_relaxed); }
+
+  private:
+    std::atomic<bool> requested_ = false;
+};
+
+// Thrown by work that ended because of its StopFlag; never shown to a user.
+struct ConversionStopped {};
+
+inline void throwIfStopped(const StopFlag* stop) {
+    if (stop != nullptr && stop->requested()) {
+        throw ConversionStopped{};
+    }
+}
+
+}  // namespace kobaru

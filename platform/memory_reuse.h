@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform {
+
+// Lets freed memory of up to tens of megabytes go back to the allocator's
+// free lists instead of the system, so the next photo of a batch reuses the
+// pages the last one touched. By default such blocks are mapped afresh for
+// every photo and the system zeroes each page again on first touch: for a
+// batch of large photos that costs more time than the resampling. Call once,
+// at the start of a program that converts many pictures.
+void keepFreedMemoryForReuse();
+
+}  // namespace platform

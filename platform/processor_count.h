@@ -1,0 +1,8 @@
+#pragma once
+
+namespace platform {
+
+// The processors this process may run on (at least 1).
+int processorCount();
+
+}  // namespace platform

@@ -1,0 +1,135 @@
+#include "core/conversion_scheduler.h"
+#include "core/conversion_error.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+namespace kobaru {
+namespace {
+
+TEST(ConversionSchedulerTest, AnyExceptionBecomesTheFilesFailure) {
+    struct Case {
+        const char* name;
+        std::function<void()> throwIt;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"conversion error", [] { throw ConversionError(QStringLiteral("JPEG エラー #42")); },
+         QStringLiteral("JPEG エラー #42")},
+        {"out of memory", [] { throw std::bad_alloc(); }, QStringLiteral("メモリが足りません")},
+        {"a bug", [] { throw std::logic_error("index out of range"); },
+         QStringLiteral("予期しないエラーが発生しました: index out of range")},
+        {"anything", [] { throw 7; }, QStringLiteral("予期しないエラーが発生しました")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int workers : {0, 1}) {
+            ConversionScheduler scheduler(workers, [&](const QString&, const StopFlag&) {
+                c.throwIt();
+                return QByteArray();
+            });
+            const ConversionResult result = scheduler.take(scheduler.submit({}, 0));
+            ASSERT_TRUE(result.error.has_value());
+            EXPECT_EQ(*result.error, c.expected);
+        }
+    }
+}
+
+// A conversion that waits, holding its worker, until released.
+class Gate {
+  public:
+    void enter() {
+        std::unique_lock lock(mutex_);
+        entered_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+    }
+    void waitUntilEntered() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return entered_; });
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool entered_ = false;
+    bool open_ = false;
+};
+
+TEST(ConversionSchedulerTest, AWorkerStartsTheLargestWaitingConversionFirst) {
+    Gate gate;
+    std::mutex mutex;
+    std::vector<QString> startedByWorker;
+    const std::thread::id caller = std::this_thread::get_id();
+    ConversionScheduler scheduler(1, [&](const QString& path, const StopFlag&) {
+        if (std::this_thread::get_id() != caller) {
+            std::lock_guard lock(mutex);
+            startedByWorker.push_back(path);
+        }
+        if (path == QStringLiteral("first")) {
+            gate.enter();
+        }
+        return path.toUtf8();
+    });
+    const auto first = scheduler.submit(QStringLiteral("first"), 1);
+    gate.waitUntilEntered();  // the worker is busy: the rest wait
+    const auto small = scheduler.submit(QStringLiteral("small"), 10);
+    const auto large = scheduler.submit(QStringLiteral("large"), 1000);
+    const auto middle = scheduler.submit(QStringLiteral("middle"), 100);
+    gate.open();
+    // Left alone, the worker takes the waiting ones largest first.
+    const auto allStarted = [&] {
+        std::lock_guard lock(mutex);
+        return startedByWorker.size() == 4;
+    };
+    while (!allStarted()) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(startedByWorker, (std::vector<QString>{"first", "large", "middle", "small"}));
+    // Results are taken in the caller's order.
+    for (const auto& [job, bytes] : {std::pair{small, "small"}, std::pair{first, "first"},
+                                     std::pair{large, "large"}, std::pair{middle, "middle"}}) {
+        EXPECT_EQ(scheduler.take(job).bytes, bytes);
+    }
+}
+
+TEST(ConversionSchedulerTest, TheCallerConvertsWhatNoWorkerHasStarted) {
+    const std::thread::id caller = std::this_thread::get_id();
+    ConversionScheduler scheduler(0, [&](const QString&, const StopFlag&) {
+        return QByteArray(std::this_thread::get_id() == caller ? "caller" : "worker");
+    });
+    EXPECT_EQ(scheduler.take(scheduler.submit({}, 0)).bytes, "caller");
+}
+
+TEST(ConversionSchedulerTest, StopAllEndsRunningConversionsAndDropsWaitingOnes) {
+    Gate gate;
+    std::atomic<int> runs = 0;
+    ConversionScheduler scheduler(1, [&](const QString&, const StopFlag& stop) {
+        ++runs;
+        gate.open();
+        gate.enter();
+        while (!stop.requested()) {
+            std::this_thread::yield();
+        }
+        throwIfStopped(&stop);
+        return QByteArray("never");
+    });
+    scheduler.submit(QStringLiteral("running"), 2);
+    gate.waitUntilEntered();
+    scheduler.submit(QStringLiteral("waiting"), 1);
+    scheduler.stopAll();  // returns only once the running one has ended
+    EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
+}  // namespace kobaru
