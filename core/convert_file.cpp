@@ -13,15 +13,6 @@
 namespace kobaru {
 namespace {
 
-// The new size, from the picture's sides as it will be saved.
-PictureSize newSize(int width, int height, const ConversionSettings& settings) {
-    const PictureSize size = TargetSize(width, height, settings.SizePos, settings.Size);
-    if (settings.NoEnlarge && (size.width > width || size.height > height)) {
-        return {width, height};
-    }
-    return size;
-}
-
 // A file of 0 bytes has no header and so no sides: turning it fails in the
 // decoder, with the library's own code; otherwise the size has no ratio.
 [[noreturn]] void failWithoutHeader(const QByteArray& bytes, const ConversionSettings& settings) {
@@ -48,14 +39,19 @@ QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settin
     options.saveMarkers = settings.FollowOrientation || settings.Metadata != MetadataMode::None;
     options.stop = stop;
     JpegDecoder decoder(bytes, options);
-    const std::vector<JpegMarker> markers = decoder.markers();
+    std::vector<JpegMarker> markers = decoder.markers();
     const Turn upright =
         settings.FollowOrientation ? Turn::fromExifOrientation(exifOrientation(markers)) : Turn();
     const Turn turn = upright.then(Turn::fromRotation(settings.Rotation));
     const int width = turn.turnedWidth(decoder.width(), decoder.height());
     const int height = turn.turnedHeight(decoder.width(), decoder.height());
-    const PictureSize size = newSize(width, height, settings);
+    const PictureSize size = convertedSize(width, height, settings);
     checkPictureSize(size.width, size.height);
+    SourceMetadata source;
+    if (settings.Metadata != MetadataMode::None) {
+        source.iccProfile = decoder.iccProfile();
+        source.markers = std::move(markers);
+    }
 
     decoder.start();
     Picture picture;
@@ -70,14 +66,27 @@ QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settin
         throwIfStopped(stop);
         picture = resample(turned, size.width, size.height);
     }
-    sharpen(picture, settings.Sharp);
+    return encodeConverted(picture, settings, source);
+}
 
+PictureSize convertedSize(int width, int height, const ConversionSettings& settings) {
+    const PictureSize size = TargetSize(width, height, settings.SizePos, settings.Size);
+    if (settings.NoEnlarge && (size.width > width || size.height > height)) {
+        return {width, height};
+    }
+    return size;
+}
+
+QByteArray encodeConverted(Picture& resampled, const ConversionSettings& settings,
+                           const SourceMetadata& source) {
+    sharpen(resampled, settings.Sharp);
     const QByteArray profile =
-        settings.Metadata != MetadataMode::None ? decoder.iccProfile() : QByteArray();
+        settings.Metadata != MetadataMode::None ? source.iccProfile : QByteArray();
     QByteArray jpeg =
-        encodeJpeg(picture, encoderQuality(settings.Quality), settings.Progressive, profile);
+        encodeJpeg(resampled, encoderQuality(settings.Quality), settings.Progressive, profile);
     if (settings.Metadata == MetadataMode::All) {
-        jpeg = writeCarriedMetadata(jpeg, readCarriedMetadata(markers), size.width, size.height);
+        jpeg = writeCarriedMetadata(jpeg, readCarriedMetadata(source.markers), resampled.width(),
+                                    resampled.height());
     }
     return jpeg;
 }

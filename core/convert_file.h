@@ -1,10 +1,15 @@
 #pragma once
 
 #include "core/conversion_settings.h"
+#include "core/jpeg_marker.h"
+#include "core/picture.h"
 #include "core/stop_flag.h"
+#include "core/target_size.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <vector>
 
 namespace kobaru {
 
@@ -18,5 +23,21 @@ QByteArray convertFile(const QString& inputPath, const ConversionSettings& setti
 // The same for the bytes of a file already read.
 QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settings,
                        const StopFlag* stop = nullptr);
+
+// The size a picture of `width` x `height` (upright and turned) is converted
+// to: TargetSize, or the picture's own size where that would be larger and
+// the settings say never to enlarge (either side larger counts).
+PictureSize convertedSize(int width, int height, const ConversionSettings& settings);
+
+// What the source's markers give a conversion.
+struct SourceMetadata {
+    QByteArray iccProfile;
+    std::vector<JpegMarker> markers;
+};
+
+// The end of every conversion: sharpens the resampled picture and encodes it
+// with the chosen quality, progression and metadata.
+QByteArray encodeConverted(Picture& resampled, const ConversionSettings& settings,
+                           const SourceMetadata& source);
 
 }  // namespace kobaru

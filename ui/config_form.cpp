@@ -11,6 +11,7 @@
 #include "platform/path_rules.h"
 #include "ui/busy_cursor.h"
 #include "ui/forms.h"
+#include "ui/latest_task.h"
 #include "ui/main_form.h"
 #include "ui/message_box.h"
 #include "ui/picture_file_dialog.h"
@@ -33,13 +34,12 @@
 namespace kobaru {
 namespace {
 
-// Runs an operation of the dialog under a busy cursor; a failure ends it
-// and is shown in the error box once the cursor is back.
+// Runs an operation of the dialog; a failure ends it and is shown in the
+// error box.
 template <typename Operation>
-void reported(QWidget* dialog, Qt::CursorShape cursor, Operation operation) {
+void reported(QWidget* dialog, Operation operation) {
     QString failure;
     try {
-        const BusyCursor busy(cursor);
         operation();
         return;
     } catch (const ConversionError& e) {
@@ -52,7 +52,8 @@ void reported(QWidget* dialog, Qt::CursorShape cursor, Operation operation) {
 
 }  // namespace
 
-TConfigForm::TConfigForm(QWidget* parent) : QDialog(parent) {
+TConfigForm::TConfigForm(QWidget* parent)
+    : QDialog(parent), sampleTask(std::make_unique<LatestTask>()) {
     setWindowTitle(QStringLiteral("詳細設定"));
     buildSettings();
     buildPictureInfo();
@@ -137,14 +138,19 @@ void TConfigForm::SpeedButton1Click() {
 }
 
 void TConfigForm::loadSample(const QString& path) {
-    reported(this, Qt::WaitCursor, [this, &path] {
-        QByteArray bytes = readJpegFile(path);
+    reported(this, [this, &path] {
+        QByteArray bytes;
+        {
+            const BusyCursor busy(Qt::WaitCursor);  // reading a large file takes a moment
+            bytes = readJpegFile(path);
+        }
         SaNumEdit2->SetText(QString::number(bytes.size()));
-        viewed.reset();
-        sample.load(std::move(bytes));
+        requested.reset();
+        sampleTask->cancel();
+        sample.load(std::move(bytes), forms().MainForm->followsOrientation());
         SaNumEdit3->SetText(QString::number(sample.width()));
         SaNumEdit4->SetText(QString::number(sample.height()));
-        View();
+        View(Qt::WaitCursor);
     });
 }
 
@@ -158,30 +164,43 @@ ConversionSettings TConfigForm::currentSettings() const {
     return settings;
 }
 
-void TConfigForm::View() {
+void TConfigForm::View(Qt::CursorShape cursor) {
     const ConversionSettings settings = currentSettings();
     const PictureSize target = sample.targetSize(settings);
     SaNumEdit9->SetText(QString::number(target.width));
     SaNumEdit10->SetText(QString::number(target.height));
 
-    ConvertedSample converted = sample.convert(target, settings);
-    Image1->setPixmap(QPixmap::fromImage(toQImage(converted.shown)));
-    Image1->resize(converted.shown.width(), converted.shown.height());
-    Image1->show();
-    SaNumEdit8->SetText(QString::number(converted.jpeg.size()));
-    viewed = settings;
+    // The conversion runs off the interface thread: the dialog keeps
+    // answering, and a newer request replaces one still in work.
+    requested = settings;
+    sampleTask->start<ConvertedSample>(
+        cursor, sample.conversion(target, settings),
+        [this](ConvertedSample& converted) {
+            Image1->setPixmap(QPixmap::fromImage(toQImage(converted.shown)));
+            Image1->resize(converted.shown.width(), converted.shown.height());
+            Image1->show();
+            SaNumEdit8->SetText(QString::number(converted.jpeg.size()));
+        },
+        [this](const QString& text) {
+            requested.reset();
+            showErrorBox(this, text);
+        });
+}
+
+bool TConfigForm::SampleInWork() const {
+    return sampleTask->awaited();
 }
 
 void TConfigForm::recompute(Qt::CursorShape cursor) {
-    if (Image1->isHidden()) {  // no sample shown yet
+    if (Image1->isHidden() && !SampleInWork()) {  // no sample shown yet
         return;
     }
-    reported(this, cursor, [this] {
+    reported(this, [this, cursor] {
         // The same settings give the same picture: nothing to do.
-        if (viewed && *viewed == currentSettings()) {
+        if (requested && *requested == currentSettings()) {
             return;
         }
-        View();
+        View(cursor);
     });
 }
 
@@ -240,8 +259,9 @@ void TConfigForm::FormClose() {
 }
 
 void TConfigForm::discardSample() {
+    sampleTask->cancel();
     sample.clear();
-    viewed.reset();
+    requested.reset();
     Image1->hide();
     Image1->clear();
     Image1->resize(0, 0);

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -17,6 +18,7 @@ class QToolButton;
 
 namespace kobaru {
 
+class LatestTask;
 class TMyTrackBar;
 class TRadioGroup;
 class TSaNumEdit;
@@ -67,9 +69,13 @@ class TConfigForm : public QDialog {
     QString OpenPictureFileName = QStringLiteral("*.jpg");
 
     // --- operations ---------------------------------------------------------
-    // Converts the sample with the dialog's settings and shows the result.
-    // Throws ConversionError.
-    void View();
+    // Converts the sample with the dialog's settings and shows the result
+    // once it is ready, under `cursor` meanwhile. Throws ConversionError
+    // for what fails at once (the size, the header); a later failure goes
+    // to the error box.
+    void View(Qt::CursorShape cursor = Qt::BusyCursor);
+    // A conversion of the sample is in work.
+    bool SampleInWork() const;
 
     // --- handlers -----------------------------------------------------------
     void SpeedButton1Click();
@@ -102,7 +108,8 @@ class TConfigForm : public QDialog {
     void wheelTurned();
 
     ConfigSample sample;
-    std::optional<ConversionSettings> viewed;  // what the preview shows
+    std::optional<ConversionSettings> requested;  // what the preview shows or will show
+    std::unique_ptr<LatestTask> sampleTask;
     int showings = 0;
     bool wheelRecomputePosted = false;
 };

@@ -1,15 +1,65 @@
 #include "ui/config_sample.h"
 
 #include "core/conversion_error.h"
-#include "core/shrink.h"
+#include "core/convert_file.h"
+#include "core/jpeg_decoder.h"
+#include "core/jpeg_image.h"
+#include "core/photo_metadata.h"
+#include "core/picture_turn.h"
+#include "core/resample.h"
+
+#include <mutex>
 
 namespace kobaru {
 
-void ConfigSample::load(QByteArray bytes) {
+// The sample's file, read once; its upright picture is decoded by the first
+// conversion that needs it and kept for the later ones.
+class ConfigSample::Source {
+  public:
+    Source(QByteArray bytes, bool followOrientation) : bytes(std::move(bytes)) {
+        if (this->bytes.isEmpty()) {
+            return;  // no header: sides 0 x 0, whose size has no ratio
+        }
+        JpegDecodeOptions options;
+        options.saveMarkers = true;
+        JpegDecoder decoder(this->bytes, options);
+        metadata.markers = decoder.markers();
+        metadata.iccProfile = decoder.iccProfile();
+        upright = followOrientation ? Turn::fromExifOrientation(exifOrientation(metadata.markers))
+                                    : Turn();
+        width = upright.turnedWidth(decoder.width(), decoder.height());
+        height = upright.turnedHeight(decoder.width(), decoder.height());
+    }
+
+    const Picture& picture(const StopFlag& stop) {
+        std::lock_guard lock(mutex);
+        if (!decoded) {
+            JpegDecodeOptions options;
+            options.stop = &stop;
+            JpegDecoder decoder(bytes, options);
+            decoder.start();
+            decoded = decodeTurned(decoder, upright);
+        }
+        return *decoded;
+    }
+
+    const QByteArray bytes;
+    SourceMetadata metadata;
+    Turn upright;
+    int width = 0;
+    int height = 0;
+
+  private:
+    std::mutex mutex;
+    std::optional<Picture> decoded;
+};
+
+void ConfigSample::load(QByteArray bytes, bool followOrientation) {
     loaded = true;
     headerError.reset();
+    source.reset();
     try {
-        jpeg.loadFromBytes(std::move(bytes));
+        source = std::make_shared<Source>(std::move(bytes), followOrientation);
     } catch (const ConversionError& e) {
         headerError = e.text();
         throw;
@@ -17,9 +67,17 @@ void ConfigSample::load(QByteArray bytes) {
 }
 
 void ConfigSample::clear() {
-    jpeg = JpegImage();
+    source.reset();
     headerError.reset();
     loaded = false;
+}
+
+int ConfigSample::width() const {
+    return source ? source->width : 0;
+}
+
+int ConfigSample::height() const {
+    return source ? source->height : 0;
 }
 
 void ConfigSample::throwIfUnreadable() const {
@@ -30,21 +88,24 @@ void ConfigSample::throwIfUnreadable() const {
 
 PictureSize ConfigSample::targetSize(const ConversionSettings& settings) const {
     throwIfUnreadable();
-    return TargetSize(jpeg.width(), jpeg.height(), settings.SizePos, settings.Size);
+    return convertedSize(width(), height(), settings);
 }
 
-ConvertedSample ConfigSample::convert(PictureSize target, const ConversionSettings& settings) {
+ConfigSample::Conversion ConfigSample::conversion(PictureSize target,
+                                                  const ConversionSettings& settings) const {
     throwIfUnreadable();
-    ConvertedSample converted;
-    {
-        const Picture shrunk = Shrink(jpeg.picture(), target.width, target.height, settings.Sharp);
-        converted.jpeg = encodeJpeg(shrunk, encoderQuality(settings.Quality), settings.Progressive);
-    }
-    JpegImage written;
-    written.loadFromBytes(converted.jpeg);
-    written.setSmoothing(false);
-    converted.shown = written.takePicture();
-    return converted;
+    return [source = source, target, settings](const StopFlag& stop) {
+        ConvertedSample converted;
+        {
+            Picture picture = resample(source->picture(stop), target.width, target.height);
+            throwIfStopped(&stop);
+            converted.jpeg = encodeConverted(picture, settings, source->metadata);
+        }
+        JpegDecodeOptions options;
+        options.smoothing = false;
+        converted.shown = decodeJpeg(converted.jpeg, options);
+        return converted;
+    };
 }
 
 }  // namespace kobaru

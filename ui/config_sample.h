@@ -1,13 +1,15 @@
 #pragma once
 
 #include "core/conversion_settings.h"
-#include "core/jpeg_image.h"
 #include "core/picture.h"
+#include "core/stop_flag.h"
 #include "core/target_size.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace kobaru {
@@ -19,33 +21,39 @@ struct ConvertedSample {
     Picture shown;
 };
 
-// The detail-settings dialog's sample picture: the bytes of one JPEG file
-// and, once converted, its decoded picture (kept for the next conversion).
-// A file whose header cannot be read is still the sample: every conversion
-// then fails with the header's error, until another file is loaded.
+// The detail-settings dialog's sample picture: the bytes of one JPEG file,
+// upright by its EXIF orientation when the conversion follows it, and, once
+// decoded, its picture (kept for the next conversion). A file whose header
+// cannot be read is still the sample: every conversion then fails with the
+// header's error, until another file is loaded.
 class ConfigSample {
   public:
     // Takes `bytes` (of readJpegFile) as the sample and reads their header. Throws the
     // header's ConversionError, the bytes staying the sample.
-    void load(QByteArray bytes);
+    void load(QByteArray bytes, bool followOrientation);
     void clear();
     bool isEmpty() const { return !loaded; }
 
-    int width() const { return jpeg.width(); }
-    int height() const { return jpeg.height(); }
+    // The sample's sides as it is shown (upright).
+    int width() const;
+    int height() const;
 
-    // The size the converted sample gets: the sample's own sides, never
-    // turned, with the side `settings.SizePos` names brought to `settings.Size`.
+    // The size the converted sample gets: the sample's upright sides, never
+    // turned as chosen, brought to the settings' size.
     PictureSize targetSize(const ConversionSettings& settings) const;
 
-    // Resamples and sharpens the sample to `target` and encodes it, exactly
-    // as a batch converts a file that is not turned. Throws ConversionError.
-    ConvertedSample convert(PictureSize target, const ConversionSettings& settings);
+    // The conversion of the sample to `target`, exactly as a batch converts
+    // the file when it is not turned: a function to run off the interface
+    // thread (it shares the sample's decoded picture). Throws, when called,
+    // ConversionError or ConversionStopped.
+    using Conversion = std::function<ConvertedSample(const StopFlag&)>;
+    Conversion conversion(PictureSize target, const ConversionSettings& settings) const;
 
   private:
+    class Source;
     void throwIfUnreadable() const;
 
-    JpegImage jpeg;
+    std::shared_ptr<Source> source;
     std::optional<QString> headerError;
     bool loaded = false;
 };

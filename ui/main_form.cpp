@@ -2,6 +2,7 @@
 
 #include "controls/sa_num_edit.h"
 #include "ui/app_fonts.h"
+#include "ui/latest_task.h"
 #include "ui/radio_group.h"
 #include "ui/title_box.h"
 #include "ui/tool_icons.h"
@@ -72,7 +73,7 @@ QFrame* panel(QWidget* parent, QRect geometry, QFrame::Shadow shadow = QFrame::R
 }  // namespace
 
 TMainForm::TMainForm(const StartUp& startUp, QWidget* parent)
-    : QMainWindow(parent), registry(startUp.registry) {
+    : QMainWindow(parent), registry(startUp.registry), previewTask(std::make_unique<LatestTask>()) {
     setWindowTitle(QStringLiteral("Kobaru"));
     useFixedFrame(this, Qt::Window);
     setFont(msGothic(12));

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/picture.h"
+#include "platform/processor_count.h"
 #include "ui/forms.h"
 
 #include <QMainWindow>
 #include <QString>
+
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -19,6 +22,8 @@ class QPushButton;
 class QToolButton;
 
 namespace kobaru {
+
+class LatestTask;
 
 class TRadioGroup;
 class TSaNumEdit;
@@ -157,9 +162,17 @@ class TMainForm : public QMainWindow {
     QString ShortenForDisplay(const QString& path, const QLabel* display) const;
     bool ComboBox1KeyPress(QChar key);
 
+  public:
+    // How many files a batch run converts at once.
+    int BatchJobs = platform::processorCount();
+    // Whether conversions turn photos upright by their EXIF orientation.
+    bool followsOrientation() const { return true; }
+
+  private:
     platform::Registry* registry;
-    bool runActive = false;      // a batch run is going on
-    bool closeAfterRun = false;  // the window was asked to close meanwhile
+    std::unique_ptr<LatestTask> previewTask;  // the preview's decode
+    bool runActive = false;                   // a batch run is going on
+    bool closeAfterRun = false;               // the window was asked to close meanwhile
 };
 
 }  // namespace kobaru

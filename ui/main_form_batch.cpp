@@ -1,11 +1,13 @@
 // The convert command: the batch run over the ticked entries, shown in the
-// progress dialog and asking through the overwrite dialog.
+// progress dialog and asking through the overwrite dialog. The files are
+// converted on worker threads; the window keeps handling its events.
 #include "ui/main_form.h"
 
 #include "controls/sa_num_edit.h"
 #include "core/batch_run.h"
 #include "core/conversion_error.h"
 #include "core/parse_integer.h"
+#include "ui/background_batch.h"
 #include "ui/batch_dialogs_user.h"
 #include "ui/message_box.h"
 #include "ui/message_form.h"
@@ -44,10 +46,11 @@ void TMainForm::BitBtn1Click() {
     if (sizeError) {
         run.setSizeError(*sizeError);
     }
+    run.setJobs(BatchJobs);
     BatchDialogsUser user([this](bool enabled) { SetInputEnabled(enabled); }, forms().ProgressForm,
                           forms().FileCheckForm);
     runActive = true;
-    const BatchResult result = run.run(user);
+    const BatchResult result = runInBackground(run, user, this);
     runActive = false;
     switch (result.end) {
         case BatchEnd::MissingSaveFolder:

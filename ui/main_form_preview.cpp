@@ -4,9 +4,10 @@
 
 #include "core/conversion_error.h"
 #include "core/jpeg_image.h"
-#include "core/rotate_image.h"
+#include "core/photo_metadata.h"
+#include "core/picture_turn.h"
 #include "platform/path_rules.h"
-#include "ui/busy_cursor.h"
+#include "ui/latest_task.h"
 #include "ui/message_box.h"
 #include "ui/picture_image.h"
 #include "ui/preview_geometry.h"
@@ -22,23 +23,29 @@
 namespace kobaru {
 namespace {
 
-Picture decodePreview(const QString& path) {
+// The preview of a file as the batch would turn it: upright by its EXIF
+// orientation (when followed), then turned or mirrored as chosen.
+Picture decodePreview(const QString& path, RotationMode rotation, bool followOrientation,
+                      const StopFlag& stop) {
     JpegImage jpeg;
+    jpeg.setStopFlag(&stop);
     jpeg.setPerformance(JpegPerformance::BestSpeed);
     jpeg.setScale(JpegScale::Eighth);
     jpeg.loadFromFile(path);
     const JpegScale scale = previewScale(jpeg.width(), jpeg.height());
     if (scale != JpegScale::Eighth) {
         jpeg.setScale(scale);
-        jpeg.loadFromFile(path);
     }
-    return jpeg.takePicture();
+    const Turn upright =
+        followOrientation ? Turn::fromExifOrientation(exifOrientation(jpeg.markers())) : Turn();
+    return turnPicture(jpeg.takePicture(), upright.then(Turn::fromRotation(rotation)));
 }
 
 }  // namespace
 
 void TMainForm::ListBox1Click() {
     Image1->hide();
+    previewTask->cancel();
     QListWidgetItem* current = currentEntry();
     if (!CheckBox2->isChecked() || current == nullptr) {
         return;
@@ -49,18 +56,20 @@ void TMainForm::ListBox1Click() {
     if (!QFileInfo(WorkPath).isFile()) {
         return;
     }
-    const BusyCursor busy(Qt::BusyCursor);
-    try {
-        Picture picture = decodePreview(WorkPath);
-        if (RadioGroup2->ItemIndex() > 0) {
-            RotateImage(static_cast<RotationMode>(RadioGroup2->ItemIndex()), picture);
-        }
-        Image1->setPixmap(QPixmap::fromImage(toQImage(picture)));
-        Image1->setGeometry(previewRect(picture.width(), picture.height(), Panel6->size()));
-        Image1->show();
-    } catch (const ConversionError& e) {
-        showErrorBox(this, e.text());
-    }
+    // Decoded off the interface thread: arrowing down a list of large photos
+    // never stops the window, and only the last selection is shown.
+    const RotationMode rotation = static_cast<RotationMode>(std::max(0, RadioGroup2->ItemIndex()));
+    previewTask->start<Picture>(
+        Qt::BusyCursor,
+        [path = WorkPath, rotation, follow = followsOrientation()](const StopFlag& stop) {
+            return decodePreview(path, rotation, follow, stop);
+        },
+        [this](Picture& picture) {
+            Image1->setPixmap(QPixmap::fromImage(toQImage(picture)));
+            Image1->setGeometry(previewRect(picture.width(), picture.height(), Panel6->size()));
+            Image1->show();
+        },
+        [this](const QString& text) { showErrorBox(this, text); });
 }
 
 }  // namespace kobaru

@@ -87,10 +87,6 @@ void TProgressForm::SetPaths(const QString& inputPath, const QString& outputPath
 bool TProgressForm::StepProgress() {
     ProgressBar1->setValue(ProgressBar1->value() + 1);
     Label3->setText(QStringLiteral("%1/%2").arg(ProgressBar1->value()).arg(TotalCount));
-    // The run holds the one thread between files: this is where the windows
-    // repaint and the cancel button is seen.
-    repaint();
-    QApplication::processEvents();
     return CancelRequested;
 }
 

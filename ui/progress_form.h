@@ -30,8 +30,9 @@ class TProgressForm : public QDialog {
 
     // Shows both paths, each shortened to its line.
     void SetPaths(const QString& inputPath, const QString& outputPath);
-    // One more file handled: advances the bar and the counter, lets pending
-    // events through and answers whether cancel was pressed.
+    // One more file handled: advances the bar and the counter and answers
+    // whether cancel was pressed (the run goes on off the interface thread,
+    // so a press is taken the moment it is made).
     bool StepProgress();
     void BitBtn1Click();
 

@@ -76,6 +76,11 @@ class ConfigFormTest : public DialogTest {
 
     TConfigForm* dialog() const { return forms().ConfigForm; }
     bool previewShown() const { return !dialog()->Image1->isHidden(); }
+    // The sample is converted in the background: waits until no conversion
+    // is in work.
+    void settled() const {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !dialog()->SampleInWork(); }));
+    }
     QString field(const TSaNumEdit* edit) const { return edit->GetText(); }
     QString dimensionsAfter() const {
         return field(dialog()->SaNumEdit9) + u'x' + field(dialog()->SaNumEdit10);
@@ -164,10 +169,12 @@ TEST_F(ConfigFormTest, OnlyTheEndOfAChangeRecomputes) {
     click(dialog()->RadioGroup1->button(3));
     options.SizePos = SizeMode::smShortSide;
     EXPECT_EQ(dimensionsAfter(), QStringLiteral("213x160"));
+    settled();
     EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
 
     click(dialog()->CheckBox1);
     options.Progressive = true;
+    settled();
     EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
 
     // A key moves the quality; its release recomputes.
@@ -177,8 +184,10 @@ TEST_F(ConfigFormTest, OnlyTheEndOfAChangeRecomputes) {
     dialog()->MyTrackBar1->setFocus();
     QTest::keyPress(dialog()->MyTrackBar1, Qt::Key_Right);
     EXPECT_EQ(dialog()->Label6->text(), QStringLiteral("71%"));
+    EXPECT_FALSE(dialog()->SampleInWork());
     EXPECT_EQ(field(dialog()->SaNumEdit8), before);
     QTest::keyRelease(dialog()->MyTrackBar1, Qt::Key_Right);
+    settled();
     EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
 
     // A press on the sharpness channel moves the thumb; the release recomputes.
@@ -189,8 +198,10 @@ TEST_F(ConfigFormTest, OnlyTheEndOfAChangeRecomputes) {
     ASSERT_NE(batchLength(options), beforeSharp);
     QTest::mousePress(sharpness, Qt::LeftButton, {}, right);
     EXPECT_EQ(dialog()->Label11->text(), QStringLiteral("4"));
+    EXPECT_FALSE(dialog()->SampleInWork());
     EXPECT_EQ(field(dialog()->SaNumEdit8), beforeSharp);
     QTest::mouseRelease(sharpness, Qt::LeftButton, {}, right);
+    settled();
     EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
 
     // The wheel moves the thumb without a release: the preview follows.
@@ -278,6 +289,7 @@ TEST_F(ConfigFormTest, FailuresAreReportedAndTheDialogStaysOpen) {
     // file stays the sample, failing each recomputation the same way.
     chosen = broken;
     click(dialog()->SpeedButton1);
+    settled();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_TRUE(messages.back().text.startsWith(QStringLiteral("JPEG エラー #")));
     EXPECT_EQ(field(dialog()->SaNumEdit2), QStringLiteral("17"));
@@ -285,12 +297,14 @@ TEST_F(ConfigFormTest, FailuresAreReportedAndTheDialogStaysOpen) {
     EXPECT_EQ(dimensionsAfter(), QStringLiteral("160x120"));
     EXPECT_TRUE(previewShown());
     click(dialog()->RadioGroup1->button(3));
+    settled();
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[2].text, messages[1].text);
 
     // A scan that fails: the new target size is shown, the rest is kept.
     chosen = damaged;
     click(dialog()->SpeedButton1);
+    settled();
     ASSERT_EQ(messages.size(), 4u);
     EXPECT_TRUE(messages.back().text.startsWith(QStringLiteral("JPEG エラー #")));
     EXPECT_EQ(field(dialog()->SaNumEdit3), QStringLiteral("320"));
@@ -334,6 +348,7 @@ TEST_F(ConfigFormTest, ANewSizeFromTheSizeDialogRecomputes) {
         EXPECT_EQ(dimensionsAfter(), confirm ? "320x240" : "160x120");
     }
     options.Size = 320;
+    settled();
     EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
     EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("160"));
     dialog()->reject();
@@ -352,6 +367,7 @@ TEST_F(ConfigFormTest, TheOpenPictureDialogStartsWhereTheLastChoiceWas) {
     openDialog(dialog());
     click(dialog()->SpeedButton1);
     EXPECT_EQ(dimensionsAfter(), QStringLiteral("160x160"));  // a square: both sides
+    settled();
     EXPECT_TRUE(previewShown());
     click(dialog()->SpeedButton1);
     ASSERT_EQ(startFolders.size(), 2);

@@ -11,6 +11,7 @@
 #include "ui_test_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -23,7 +24,11 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+
+#include <functional>
+#include <map>
 
 namespace kobaru {
 namespace {
@@ -72,6 +77,10 @@ class MainFormTest : public UiTest {
 
     void select(int row) {
         main->ListBox1->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    }
+    // The preview is decoded in the background: waits until it is shown.
+    bool previewShown() const {
+        return QTest::qWaitFor([this] { return main->Image1->isVisibleTo(main); });
     }
 };
 
@@ -326,7 +335,7 @@ TEST_F(MainFormTest, ThePreviewDecodesSmallAndFitsTheBox) {
         main->RadioGroup2->button(c.rotation)->click();
         const QString name = QStringLiteral("%1x%2.jpg").arg(c.width).arg(c.height);
         select(static_cast<int>(entries(main->ListBox1).indexOf(name)));
-        EXPECT_TRUE(main->Image1->isVisibleTo(main)) << name.toStdString();
+        EXPECT_TRUE(previewShown()) << name.toStdString();
         EXPECT_EQ(main->Image1->geometry(), c.expected) << name.toStdString();
         EXPECT_EQ(main->windowTitle(), QStringLiteral("Kobaru - ") + photos + u'/' + name);
     }
@@ -340,10 +349,29 @@ TEST_F(MainFormTest, ADamagedPictureIsReportedAndLeavesThePreviewHidden) {
     start({photos});
     main->CheckBox2->setChecked(true);
     select(0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("JPEG エラー #")));
     EXPECT_FALSE(main->Image1->isVisibleTo(main));
     EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("bad.jpg")));
+}
+
+TEST_F(MainFormTest, APreviewReplacedByANewerOneShowsTheNewer) {
+    const QString photos = folder(QStringLiteral("photos"));
+    photo(photos + QStringLiteral("/a-wide.jpg"), 3000, 2000);
+    photo(photos + QStringLiteral("/b-tall.jpg"), 300, 400);
+    start({photos});
+    main->CheckBox2->setChecked(true);
+    select(0);
+    select(1);  // before the first is decoded
+    ASSERT_TRUE(previewShown());
+    EXPECT_EQ(main->Image1->geometry(), QRect(17, 3, 83, 111));  // the tall one
+    // Nothing of the first arrives later.
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->Image1->geometry(), QRect(17, 3, 83, 111));
+    EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("b-tall.jpg")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 class BatchFromTheWindowTest : public MainFormTest {
@@ -387,11 +415,54 @@ TEST_F(BatchFromTheWindowTest, ConvertsAskingThroughTheOverwriteDialog) {
 }
 
 TEST_F(BatchFromTheWindowTest, CancelEndsTheRunAfterTheFileInWork) {
-    startWithList();
-    whenShown(forms().ProgressForm, [] { forms().ProgressForm->BitBtn1->click(); });
-    main->BitBtn1->click();
-    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"1-s.jpg"});
-    EXPECT_TRUE(main->IsEnabledForInput());
+    for (const int jobs : {1, 2}) {
+        SCOPED_TRACE(jobs);
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        startWithList();
+        main->BatchJobs = jobs;
+        whenShown(forms().ProgressForm, [] { forms().ProgressForm->BitBtn1->click(); });
+        main->BitBtn1->click();
+        EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"1-s.jpg"});
+        EXPECT_TRUE(main->IsEnabledForInput());
+        stop();
+    }
+}
+
+TEST_F(BatchFromTheWindowTest, TwoJobsWriteTheBytesAndAskTheQuestionsOfOne) {
+    for (const char* name : {"4.jpg", "5.jpg", "6.jpg"}) {
+        photo(in + u'/' + QLatin1String(name), 200, 150);
+    }
+    std::map<int, std::pair<QStringList, std::map<QString, QByteArray>>> runs;
+    for (const int jobs : {1, 2}) {
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        writeFile(out + QStringLiteral("/2-s.jpg"), "old");
+        writeFile(out + QStringLiteral("/5-s.jpg"), "old");
+        startWithList();
+        main->BatchJobs = jobs;
+        QStringList& asked = runs[jobs].first;
+        // "上書する" for the first question, "上書しない" for the second.
+        std::function<void()> answer = [&] {
+            asked.append(forms().FileCheckForm->Label1->text());
+            (asked.size() == 1 ? forms().FileCheckForm->BitBtn1 : forms().FileCheckForm->BitBtn2)
+                ->click();
+            if (asked.size() == 1) {
+                QTimer::singleShot(0, [&] { whenShown(forms().FileCheckForm, answer); });
+            }
+        };
+        whenShown(forms().FileCheckForm, answer);
+        main->BitBtn1->click();
+        for (const QString& name : QDir(out).entryList(QDir::Files)) {
+            runs[jobs].second[name] = readFile(out + u'/' + name);
+        }
+        EXPECT_EQ(forms().ProgressForm->Label3->text(), QStringLiteral("6/6"));
+        stop();
+    }
+    EXPECT_EQ(runs[1].first.size(), 2);
+    EXPECT_EQ(runs[2].first, runs[1].first);
+    EXPECT_EQ(runs[2].second, runs[1].second);
+    EXPECT_EQ(runs[1].second[QStringLiteral("5-s.jpg")], "old");
 }
 
 TEST_F(BatchFromTheWindowTest, AFailureIsShownAfterTheDialogsClose) {

@@ -1,0 +1,80 @@
+#include "ui/background_batch.h"
+
+#include "core/conversion_error.h"
+#include "ui/interface_thread_user.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QObject>
+
+#include <exception>
+#include <new>
+#include <thread>
+
+namespace kobaru {
+namespace {
+
+// The user as the run left it: a progress shown and not closed is closed.
+class ClosingUser : public BatchUser {
+  public:
+    explicit ClosingUser(BatchUser& user) : user(user) {}
+    ~ClosingUser() override {
+        if (open) {
+            user.closeProgress();
+        }
+    }
+    void showProgress(int totalCount) override {
+        open = true;
+        user.showProgress(totalCount);
+    }
+    void setPaths(const QString& inputPath, const QString& outputPath) override {
+        user.setPaths(inputPath, outputPath);
+    }
+    bool StepProgress() override { return user.StepProgress(); }
+    void closeProgress() override {
+        open = false;
+        user.closeProgress();
+    }
+    OverwriteAnswer askOverwrite(const QString& outputPath) override {
+        return user.askOverwrite(outputPath);
+    }
+
+  private:
+    BatchUser& user;
+    bool open = false;
+};
+
+BatchResult failedWith(const QString& text) {
+    BatchResult result;
+    result.end = BatchEnd::Failed;
+    result.errorText = text;
+    return result;
+}
+
+}  // namespace
+
+BatchResult runInBackground(BatchRun& run, BatchUser& user, QObject* context) {
+    ClosingUser closing(user);  // on the interface thread: its destructor runs here
+    InterfaceThreadUser carried(closing, context);
+    BatchResult result;
+    QEventLoop loop;
+    std::thread thread([&] {
+        try {
+            result = run.run(carried);
+        } catch (const ConversionError& e) {
+            result = failedWith(e.text());
+        } catch (const std::bad_alloc&) {
+            result = failedWith(texts::outOfMemory());
+        } catch (const std::exception& e) {
+            result = failedWith(texts::unexpectedError(QString::fromLocal8Bit(e.what())));
+        } catch (...) {
+            result = failedWith(texts::unexpectedError(QString()));
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    thread.join();
+    return result;
+}
+
+}  // namespace kobaru

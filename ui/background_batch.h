@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/batch_run.h"
+
+class QObject;
+
+namespace kobaru {
+
+// Runs `run` on a thread of its own, its user's calls carried over to the
+// interface thread of `context`, and keeps handling the interface's events
+// until it has ended: the windows move, repaint and take a cancel click
+// while files are converted. Whatever the run throws ends it as failed
+// (with the progress closed), so the caller's state is always restored.
+BatchResult runInBackground(BatchRun& run, BatchUser& user, QObject* context);
+
+}  // namespace kobaru
