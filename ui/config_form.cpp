@@ -149,7 +149,10 @@ void TConfigForm::loadSample(const QString& path) {
 }
 
 ConversionSettings TConfigForm::currentSettings() const {
-    ConversionSettings settings;
+    // Orientation, metadata and never-enlarge come from the main window's
+    // menu, so the sample is converted as the batch would convert it (its
+    // keep-dates option means nothing to a sample in memory).
+    ConversionSettings settings = forms().MainForm->menuOptions();
     settings.SizePos = static_cast<SizeMode>(RadioGroup1->ItemIndex());
     settings.Size = parseInteger(SaNumEdit1->GetText());
     settings.Sharp = MyTrackBar2->Position();

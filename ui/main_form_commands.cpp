@@ -112,6 +112,32 @@ void TMainForm::O1Click() {
     Rendou1->setChecked(RendouButton->isChecked());
 }
 
+MetadataMode TMainForm::metadataChoice() const {
+    for (const QAction* item : {MetadataNone1, MetadataProfile1, MetadataAll1}) {
+        if (item->isChecked()) {
+            return static_cast<MetadataMode>(item->data().toInt());
+        }
+    }
+    return ConversionSettings().Metadata;
+}
+
+void TMainForm::setMetadataChoice(MetadataMode mode) {
+    for (QAction* item : {MetadataNone1, MetadataProfile1, MetadataAll1}) {
+        if (item->data().toInt() == static_cast<int>(mode)) {
+            item->setChecked(true);  // the group clears the others
+        }
+    }
+}
+
+ConversionSettings TMainForm::menuOptions() const {
+    ConversionSettings options;
+    options.FollowOrientation = Orientation1->isChecked();
+    options.Metadata = metadataChoice();
+    options.NoEnlarge = NoEnlarge1->isChecked();
+    options.KeepDates = KeepDates1->isChecked();
+    return options;
+}
+
 void TMainForm::Preview1Click() {
     CheckBox2->setChecked(!CheckBox2->isChecked());
 }
