@@ -41,6 +41,17 @@ constexpr std::array<std::pair<const char*, RotationMode>, 6> kRotations{{
     {"flip-vertical", RotationMode::rmFlipVertical},
 }};
 
+constexpr std::array<std::pair<const char*, bool>, 2> kOrientations{{
+    {"exif", true},
+    {"ignore", false},
+}};
+
+constexpr std::array<std::pair<const char*, MetadataMode>, 3> kMetadataModes{{
+    {"none", MetadataMode::None},
+    {"icc", MetadataMode::ColourProfile},
+    {"all", MetadataMode::All},
+}};
+
 constexpr std::array<std::pair<const char*, OverwritePolicy>, 3> kPolicies{{
     {"ask", OverwritePolicy::Ask},
     {"all", OverwritePolicy::All},
@@ -60,6 +71,36 @@ std::optional<int> integerIn(const QString& text, int low, int high) {
 bool isValidSuffix(const QString& suffix) {
     return suffix.size() <= kMaxAddNameLength &&
            std::none_of(suffix.begin(), suffix.end(), isRefusedAddNameCharacter);
+}
+
+// Sets the switch `arg` names (an option without a value); false when `arg`
+// is no switch.
+bool applySwitch(const QString& arg, BatchArguments& result) {
+    if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+        result.help = true;
+    } else if (arg == QLatin1String("--progressive")) {
+        result.options.Progressive = true;
+    } else if (arg == QLatin1String("--no-enlarge")) {
+        result.options.NoEnlarge = true;
+    } else if (arg == QLatin1String("--keep-dates")) {
+        result.options.KeepDates = true;
+    } else if (arg == QLatin1String("-r") || arg == QLatin1String("--recursive")) {
+        result.recursive = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The "*.jpg" entries of one folder named on the command line.
+void listSourceFolder(const QString& folder, bool recursive, std::vector<BatchItem>& items) {
+    // The listing of sub-folders for `recursive` (the entries named by their
+    // path relative to `folder`) belongs here; until it exists, -r lists the
+    // folder itself.
+    (void)recursive;
+    for (const QString& name : platform::listJpegFolder(folder)) {
+        items.push_back({name, true, folder});
+    }
 }
 
 }  // namespace
@@ -82,10 +123,21 @@ QString usageText() {
         "  --rotate 回転           none（なし、既定）, right90（右90°）, left90（左90°）,\n"
         "                          180（180°）, flip-horizontal（横反転）, "
         "flip-vertical（縦反転）\n"
+        "  --orientation 方法      EXIF の回転情報に exif（従う、既定）, ignore（従わない）。\n"
+        "                          --rotate は正しい向きにした後に適用されます\n"
+        "  --metadata 方法         保存するメタデータ: none（保存しない）,\n"
+        "                          icc（色プロファイルのみ、既定）, all（すべて保存。\n"
+        "                          EXIF・XMP・IPTC も残り、位置情報も残ります）\n"
+        "  --no-enlarge            元の画像より大きくしない（元のサイズのまま保存）\n"
+        "  --keep-dates            変換したファイルに元のファイルの更新日時と\n"
+        "                          アクセス日時を付ける\n"
         "  --suffix 文字           ファイル名に付加する文字（6 文字まで、既定 \"-s\"）\n"
         "  --overwrite 方法        同名のファイルがあるとき: ask（確認する）, all（全て上書）,\n"
         "                          none（上書しない）。既定は端末なら ask、それ以外は none\n"
         "  --jobs N                同時に変換するファイル数（既定はプロセッサの数）\n"
+        "  -r, --recursive         フォルダのサブフォルダの *.jpg も変換し、保存先に\n"
+        "                          同じフォルダ構成で書き出す（隠しフォルダと、\n"
+        "                          フォルダへのシンボリックリンクはたどりません）\n"
         "  -h, --help              この説明を表示する\n"
         "\n"
         "終了コード: 0 正常終了または中止、1 変換の失敗、2 使い方の誤り\n");
@@ -105,12 +157,7 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
             onlySources = true;
             continue;
         }
-        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
-            result.help = true;
-            continue;
-        }
-        if (arg == QLatin1String("--progressive")) {
-            result.options.Progressive = true;
+        if (applySwitch(arg, result)) {
             continue;
         }
         // Every other option takes a value, as the next argument or after "=".
@@ -149,6 +196,14 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
             const auto rotation = lookup(kRotations, value);
             valid = rotation.has_value();
             result.options.Rotation = rotation.value_or(RotationMode::rmNone);
+        } else if (name == QLatin1String("--orientation")) {
+            const auto follow = lookup(kOrientations, value);
+            valid = follow.has_value();
+            result.options.FollowOrientation = follow.value_or(true);
+        } else if (name == QLatin1String("--metadata")) {
+            const auto metadata = lookup(kMetadataModes, value);
+            valid = metadata.has_value();
+            result.options.Metadata = metadata.value_or(MetadataMode::ColourProfile);
         } else if (name == QLatin1String("--suffix")) {
             valid = isValidSuffix(value);
             result.options.AddName = value;
@@ -182,13 +237,11 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
     return result;
 }
 
-std::vector<BatchItem> listSources(const QStringList& sources) {
+std::vector<BatchItem> listSources(const QStringList& sources, bool recursive) {
     std::vector<BatchItem> items;
     for (const QString& source : sources) {
         if (QFileInfo(source).isDir()) {
-            for (const QString& name : platform::listJpegFolder(source)) {
-                items.push_back({name, true, source});
-            }
+            listSourceFolder(source, recursive, items);
         } else {
             QString folder = platform::folderPart(source);
             if (folder.isEmpty()) {

@@ -18,7 +18,8 @@ struct BatchArguments {
     ConversionSettings options;
     std::optional<OverwritePolicy> overwrite;  // unset: ask on a terminal, else none
     int jobs = 1;  // parseBatchArguments sets it to the processor count unless given
-    QStringList sources;  // files and folders, as given
+    QStringList sources;     // files and folders, as given
+    bool recursive = false;  // folders given with their sub-folders
     bool help = false;
 };
 
@@ -27,8 +28,9 @@ struct BatchArguments {
 std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, QString& error);
 
 // The list items of the sources: a folder gives its "*.jpg" entries as the
-// tool lists its load folder, a file is an item of its own folder.
-std::vector<BatchItem> listSources(const QStringList& sources);
+// tool lists its load folder (with `recursive`, see listSourceFolder), a file
+// is an item of its own folder.
+std::vector<BatchItem> listSources(const QStringList& sources, bool recursive);
 
 QString usageText();
 

@@ -44,7 +44,8 @@ int main(int argc, char* argv[]) {
     TerminalUser user(policy, stdin, stderr);
     TerminalUser::installCancelHandler();
 
-    BatchRun run(QString(), parsed->saveFolder, listSources(parsed->sources), parsed->options);
+    BatchRun run(QString(), parsed->saveFolder, listSources(parsed->sources, parsed->recursive),
+                 parsed->options);
     run.setJobs(parsed->jobs);
     const BatchResult result = run.run(user);
     switch (result.end) {

@@ -147,7 +147,7 @@ void TConfigForm::loadSample(const QString& path) {
         SaNumEdit2->SetText(QString::number(bytes.size()));
         requested.reset();
         sampleTask->cancel();
-        sample.load(std::move(bytes), forms().MainForm->followsOrientation());
+        sample.load(std::move(bytes), forms().MainForm->menuOptions().FollowOrientation);
         SaNumEdit3->SetText(QString::number(sample.width()));
         SaNumEdit4->SetText(QString::number(sample.height()));
         View(Qt::WaitCursor);
@@ -155,7 +155,10 @@ void TConfigForm::loadSample(const QString& path) {
 }
 
 ConversionSettings TConfigForm::currentSettings() const {
-    ConversionSettings settings;
+    // Orientation, metadata and never-enlarge come from the main window's
+    // menu, so the sample is converted as the batch would convert it (its
+    // keep-dates option means nothing to a sample in memory).
+    ConversionSettings settings = forms().MainForm->menuOptions();
     settings.SizePos = static_cast<SizeMode>(RadioGroup1->ItemIndex());
     settings.Size = parseInteger(SaNumEdit1->GetText());
     settings.Sharp = MyTrackBar2->Position();

@@ -63,6 +63,14 @@ QPushButton* bitButton(const QString& caption, QWidget* parent, QRect geometry,
     return button;
 }
 
+// A menu item that carries an option's state in its check mark.
+QAction* checkItem(QMenu* menu, const QString& caption, bool checked) {
+    QAction* item = menu->addAction(caption);
+    item->setCheckable(true);
+    item->setChecked(checked);
+    return item;
+}
+
 QFrame* panel(QWidget* parent, QRect geometry, QFrame::Shadow shadow = QFrame::Raised) {
     auto* frame = new QFrame(parent);
     frame->setGeometry(geometry);
@@ -231,6 +239,8 @@ void TMainForm::buildMenu() {
     hozonforudanosettei1 = file->addAction(QStringLiteral("書込フォルダの設定(&W)"));
     hozonforudanosettei1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     file->addSeparator();
+    SubFolders1 = checkItem(file, QStringLiteral("サブフォルダも含める(&U)"), false);
+    file->addSeparator();
     syuuryou1 = file->addAction(QStringLiteral("終了(&X)"));
 
     O1 = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
@@ -253,11 +263,38 @@ void TMainForm::buildMenu() {
     O1->addSeparator();
     Preview1 = O1->addAction(QStringLiteral("画像プレビュー(&I)"));
     Preview1->setCheckable(true);
+    O1->addSeparator();
+    buildConversionOptionsMenu();
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     Help2 = help->addAction(QStringLiteral("ヘルプ(&H)"));
     help->addSeparator();
     KobaruA1 = help->addAction(QStringLiteral("Kobaruについて(&A)"));
+}
+
+// The options of the conversion that only the menu shows, at their defaults.
+void TMainForm::buildConversionOptionsMenu() {
+    const ConversionSettings defaults;
+    Orientation1 =
+        checkItem(O1, QStringLiteral("EXIFの回転情報に従う(&E)"), defaults.FollowOrientation);
+    Metadata1 = O1->addMenu(QStringLiteral("メタデータ(&M)"));
+    auto* choices = new QActionGroup(this);
+    struct Choice {
+        QAction** item;
+        MetadataMode mode;
+        const char* caption;
+    };
+    for (const Choice& choice :
+         {Choice{&MetadataNone1, MetadataMode::None, "保存しない"},
+          Choice{&MetadataProfile1, MetadataMode::ColourProfile, "色プロファイルのみ"},
+          Choice{&MetadataAll1, MetadataMode::All, "すべて保存"}}) {
+        *choice.item = checkItem(Metadata1, QString::fromUtf8(choice.caption),
+                                 choice.mode == defaults.Metadata);
+        (*choice.item)->setData(static_cast<int>(choice.mode));
+        choices->addAction(*choice.item);
+    }
+    NoEnlarge1 = checkItem(O1, QStringLiteral("拡大しない(&N)"), defaults.NoEnlarge);
+    KeepDates1 = checkItem(O1, QStringLiteral("元の日時を保つ(&D)"), defaults.KeepDates);
 }
 
 }  // namespace kobaru

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversion_settings.h"
 #include "core/picture.h"
 #include "platform/processor_count.h"
 #include "ui/forms.h"
@@ -79,6 +80,7 @@ class TMainForm : public QMainWindow {
     QAction* O2 = nullptr;                    // open picture files
     QAction* R1 = nullptr;                    // choose the load folder
     QAction* hozonforudanosettei1 = nullptr;  // choose the save folder
+    QAction* SubFolders1 = nullptr;           // list the sub-folders too (check item)
     QAction* syuuryou1 = nullptr;             // quit
     QMenu* O1 = nullptr;                      // options menu
     QMenu* P1 = nullptr;                      // size-side sub-menu
@@ -90,12 +92,26 @@ class TMainForm : public QMainWindow {
     QAction* C1 = nullptr;       // detail-settings dialog
     QAction* Rendou1 = nullptr;  // folder link
     QAction* Preview1 = nullptr;
+    // The conversion options that live only in the menu: each check item
+    // and the checked radio item of Metadata1 is the option's state.
+    QAction* Orientation1 = nullptr;  // follow the EXIF orientation
+    QMenu* Metadata1 = nullptr;       // what the outputs keep of the metadata
+    QAction* MetadataNone1 = nullptr;
+    QAction* MetadataProfile1 = nullptr;
+    QAction* MetadataAll1 = nullptr;
+    QAction* NoEnlarge1 = nullptr;
+    QAction* KeepDates1 = nullptr;
     QAction* Help2 = nullptr;
     QAction* KobaruA1 = nullptr;
 
     // --- operations -------------------------------------------------------
     // Lists the pictures of LoadFolder, all ticked.
     void FileRead();
+    // The conversion options the menu holds (FollowOrientation, Metadata,
+    // NoEnlarge, KeepDates); every other field keeps its initial value.
+    ConversionSettings menuOptions() const;
+    MetadataMode metadataChoice() const;
+    void setMetadataChoice(MetadataMode mode);
 
     // --- handlers -----------------------------------------------------------
     void BitBtn1Click();  // the batch run
@@ -143,6 +159,7 @@ class TMainForm : public QMainWindow {
     void buildListSide(QWidget* client);
     void buildOptions(QWidget* client);
     void buildMenu();
+    void buildConversionOptionsMenu();
     void connectHandlers();
 
     void FormCreate(const StartUp& startUp);
@@ -165,8 +182,6 @@ class TMainForm : public QMainWindow {
   public:
     // How many files a batch run converts at once.
     int BatchJobs = platform::processorCount();
-    // Whether conversions turn photos upright by their EXIF orientation.
-    bool followsOrientation() const { return true; }
 
   private:
     platform::Registry* registry;

@@ -28,7 +28,7 @@ void TMainForm::BitBtn1Click() {
         const QListWidgetItem* item = ListBox1->item(i);
         items.push_back({item->text(), item->checkState() == Qt::Checked, {}});
     }
-    ConversionSettings settings;
+    ConversionSettings settings = menuOptions();
     settings.SizePos = static_cast<SizeMode>(RadioGroup1->ItemIndex());
     settings.Sharp = Sharp;
     settings.Quality = Quality;

@@ -60,6 +60,8 @@ void TMainForm::connectHandlers() {
     connect(C1, &QAction::triggered, this, &TMainForm::Button1Click);
     connect(Rendou1, &QAction::triggered, this, &TMainForm::Rendou1Click);
     connect(Preview1, &QAction::triggered, this, &TMainForm::Preview1Click);
+    // The preview shows the picture as the batch will turn it.
+    connect(Orientation1, &QAction::toggled, this, &TMainForm::ListBox1Click);
     connect(Help2, &QAction::triggered, this, &TMainForm::Help2Click);
     connect(KobaruA1, &QAction::triggered, this, &TMainForm::KobaruA1Click);
 }
@@ -110,6 +112,32 @@ void TMainForm::P1Click() {
 void TMainForm::O1Click() {
     Preview1->setChecked(CheckBox2->isChecked());
     Rendou1->setChecked(RendouButton->isChecked());
+}
+
+MetadataMode TMainForm::metadataChoice() const {
+    for (const QAction* item : {MetadataNone1, MetadataProfile1, MetadataAll1}) {
+        if (item->isChecked()) {
+            return static_cast<MetadataMode>(item->data().toInt());
+        }
+    }
+    return ConversionSettings().Metadata;
+}
+
+void TMainForm::setMetadataChoice(MetadataMode mode) {
+    for (QAction* item : {MetadataNone1, MetadataProfile1, MetadataAll1}) {
+        if (item->data().toInt() == static_cast<int>(mode)) {
+            item->setChecked(true);  // the group clears the others
+        }
+    }
+}
+
+ConversionSettings TMainForm::menuOptions() const {
+    ConversionSettings options;
+    options.FollowOrientation = Orientation1->isChecked();
+    options.Metadata = metadataChoice();
+    options.NoEnlarge = NoEnlarge1->isChecked();
+    options.KeepDates = KeepDates1->isChecked();
+    return options;
 }
 
 void TMainForm::Preview1Click() {

@@ -61,7 +61,7 @@ void TMainForm::ListBox1Click() {
     const RotationMode rotation = static_cast<RotationMode>(std::max(0, RadioGroup2->ItemIndex()));
     previewTask->start<Picture>(
         Qt::BusyCursor,
-        [path = WorkPath, rotation, follow = followsOrientation()](const StopFlag& stop) {
+        [path = WorkPath, rotation, follow = menuOptions().FollowOrientation](const StopFlag& stop) {
             return decodePreview(path, rotation, follow, stop);
         },
         [this](Picture& picture) {

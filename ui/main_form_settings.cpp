@@ -10,6 +10,7 @@
 #include "ui/settings.h"
 #include "ui/window_frame.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -58,6 +59,21 @@ void TMainForm::FormCreate(const StartUp& startUp) {
             case SettingsValue::Rendou:
                 RendouButton->setChecked(s.Rendou);
                 break;
+            case SettingsValue::Orientation:
+                Orientation1->setChecked(s.Orientation);
+                break;
+            case SettingsValue::Metadata:
+                setMetadataChoice(s.Metadata);
+                break;
+            case SettingsValue::NoEnlarge:
+                NoEnlarge1->setChecked(s.NoEnlarge);
+                break;
+            case SettingsValue::KeepDates:
+                KeepDates1->setChecked(s.KeepDates);
+                break;
+            case SettingsValue::SubFolders:
+                SubFolders1->setChecked(s.SubFolders);
+                break;
         }
     }
     bringOntoScreen(this);
@@ -102,6 +118,12 @@ void TMainForm::FormCloseQuery() {
     s.Pos = RadioGroup1->ItemIndex();
     s.AddName = ComboBox1->currentText();
     s.Rendou = RendouButton->isChecked();
+    const ConversionSettings options = menuOptions();
+    s.Orientation = options.FollowOrientation;
+    s.Metadata = options.Metadata;
+    s.NoEnlarge = options.NoEnlarge;
+    s.KeepDates = options.KeepDates;
+    s.SubFolders = SubFolders1->isChecked();
     saveSettings(*registry, s);  // never keeps the window from closing
 }
 

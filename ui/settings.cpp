@@ -35,6 +35,16 @@ void visitField(SettingsValue value, SettingsType& settings, Visitor&& visit) {
             return visit(settings.AddName);
         case SettingsValue::Rendou:
             return visit(settings.Rendou);
+        case SettingsValue::Orientation:
+            return visit(settings.Orientation);
+        case SettingsValue::Metadata:
+            return visit(settings.Metadata);
+        case SettingsValue::NoEnlarge:
+            return visit(settings.NoEnlarge);
+        case SettingsValue::KeepDates:
+            return visit(settings.KeepDates);
+        case SettingsValue::SubFolders:
+            return visit(settings.SubFolders);
     }
 }
 
@@ -47,6 +57,16 @@ void readField(const platform::RegistryKey& key, const QString& name, bool& fiel
 void readField(const platform::RegistryKey& key, const QString& name, QString& field) {
     field = key.readString(name);
 }
+// A number outside 0-2 (written by hand, or by a later version with more
+// choices) is taken as the default, colour profile only, rather than handed
+// on as a mode no one knows.
+void readField(const platform::RegistryKey& key, const QString& name, MetadataMode& field) {
+    const int stored = key.readInteger(name);
+    field = stored >= static_cast<int>(MetadataMode::None) &&
+                    stored <= static_cast<int>(MetadataMode::All)
+                ? static_cast<MetadataMode>(stored)
+                : Settings().Metadata;
+}
 
 void writeField(platform::RegistryKey& key, const QString& name, int field) {
     key.writeInteger(name, field);
@@ -56,6 +76,9 @@ void writeField(platform::RegistryKey& key, const QString& name, bool field) {
 }
 void writeField(platform::RegistryKey& key, const QString& name, const QString& field) {
     key.writeString(name, field);
+}
+void writeField(platform::RegistryKey& key, const QString& name, MetadataMode field) {
+    key.writeInteger(name, static_cast<int>(field));
 }
 
 // Sets the value a missing entry stands for; false when a missing entry
@@ -76,6 +99,22 @@ bool applyMissing(SettingsValue value, Settings& settings) {
             return true;
         case SettingsValue::AddName:
             settings.AddName = QStringLiteral("-s");
+            return true;
+        // The menu's options: their defaults are the initial values of Settings.
+        case SettingsValue::Orientation:
+            settings.Orientation = Settings().Orientation;
+            return true;
+        case SettingsValue::Metadata:
+            settings.Metadata = Settings().Metadata;
+            return true;
+        case SettingsValue::NoEnlarge:
+            settings.NoEnlarge = Settings().NoEnlarge;
+            return true;
+        case SettingsValue::KeepDates:
+            settings.KeepDates = Settings().KeepDates;
+            return true;
+        case SettingsValue::SubFolders:
+            settings.SubFolders = Settings().SubFolders;
             return true;
         default:
             return false;
@@ -115,6 +154,16 @@ QString settingsValueName(SettingsValue value) {
             return QStringLiteral("AddName");
         case SettingsValue::Rendou:
             return QStringLiteral("Rendou");
+        case SettingsValue::Orientation:
+            return QStringLiteral("Orientation");
+        case SettingsValue::Metadata:
+            return QStringLiteral("Metadata");
+        case SettingsValue::NoEnlarge:
+            return QStringLiteral("NoEnlarge");
+        case SettingsValue::KeepDates:
+            return QStringLiteral("KeepDates");
+        case SettingsValue::SubFolders:
+            return QStringLiteral("SubFolders");
     }
     return {};
 }

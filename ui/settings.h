@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversion_settings.h"
 #include "platform/registry.h"
 
 #include <QString>
@@ -26,6 +27,12 @@ struct Settings {
     int Pos = 2;           // SizeMode index of RadioGroup1, as stored (not checked)
     QString AddName = QStringLiteral("-s");  // the suffix field's text
     bool Rendou = false;                     // folder link (RendouButton)
+    // The menu's options; each one's initial value is also its default.
+    bool Orientation = true;                              // follow the EXIF orientation
+    MetadataMode Metadata = MetadataMode::ColourProfile;  // stored as its number 0-2
+    bool NoEnlarge = false;
+    bool KeepDates = false;   // give outputs their sources' file times
+    bool SubFolders = false;  // list the load folder's sub-folders too
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };
@@ -45,15 +52,22 @@ enum class SettingsValue {
     Pos,
     AddName,
     Rendou,
+    Orientation,
+    Metadata,
+    NoEnlarge,
+    KeepDates,
+    SubFolders,
 };
 
-inline constexpr std::array<SettingsValue, 12> kSettingsOrder = {
-    SettingsValue::Top,        SettingsValue::Left,    SettingsValue::LoadFolder,
-    SettingsValue::SaveFolder, SettingsValue::Size,    SettingsValue::Sharp,
-    SettingsValue::Quality,    SettingsValue::Prog,    SettingsValue::Preview,
-    SettingsValue::Pos,        SettingsValue::AddName, SettingsValue::Rendou};
+inline constexpr std::array<SettingsValue, 17> kSettingsOrder = {
+    SettingsValue::Top,         SettingsValue::Left,      SettingsValue::LoadFolder,
+    SettingsValue::SaveFolder,  SettingsValue::Size,      SettingsValue::Sharp,
+    SettingsValue::Quality,     SettingsValue::Prog,      SettingsValue::Preview,
+    SettingsValue::Pos,         SettingsValue::AddName,   SettingsValue::Rendou,
+    SettingsValue::Orientation, SettingsValue::Metadata,  SettingsValue::NoEnlarge,
+    SettingsValue::KeepDates,   SettingsValue::SubFolders};
 
-// The registry value name: "Top", "Left", "LoadFolder", … "Rendou".
+// The registry value name: "Top", "Left", "LoadFolder", … "SubFolders".
 QString settingsValueName(SettingsValue value);
 
 // The key the settings live in, below HKEY_CURRENT_USER.
@@ -70,7 +84,8 @@ struct SettingsLoad {
     Settings settings;
     // What the window applies to its controls, in this order: every value
     // read, and the missing ones whose default replaces the design value
-    // (Top and Left 0, Sharp 3, Quality 70, AddName "-s"). A missing value
+    // (Top and Left 0, Sharp 3, Quality 70, AddName "-s", and the menu's
+    // options their defaults of `Settings`). A missing value
     // not listed here leaves its control at its design value.
     std::vector<AppliedSetting> applied;
     // Whether the settings key could be opened (or created). When it could
@@ -85,7 +100,7 @@ struct SettingsLoad {
     std::vector<platform::RegistryNotice> notices;
 };
 
-// Reads the twelve values in order from the settings key, creating the key
+// Reads the values in order from the settings key, creating the key
 // when missing. Never throws.
 SettingsLoad loadSettings(platform::Registry& registry, const Settings& design = {});
 
@@ -96,12 +111,12 @@ void fillEmptyFolders(Settings& settings, const QString& programFolder);
 
 struct SettingsSave {
     bool keyOpened = false;  // false: nothing was written
-    int written = 0;         // how many of the twelve values were stored
+    int written = 0;         // how many of the values were stored
     // The first write that failed; the values after it were still tried.
     std::optional<QString> error;
 };
 
-// Writes all twelve values in order, creating the key when missing. Never
+// Writes all values in order, creating the key when missing. Never
 // throws and never waits on the user: the window closes whatever happens.
 SettingsSave saveSettings(platform::Registry& registry, const Settings& settings) noexcept;
 

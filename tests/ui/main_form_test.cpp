@@ -84,7 +84,7 @@ class MainFormTest : public UiTest {
     }
 };
 
-TEST_F(MainFormTest, FirstStartShowsTheDesignValuesAndTheCloseStoresTwelveValues) {
+TEST_F(MainFormTest, FirstStartShowsTheDesignValuesAndTheCloseStoresEveryValue) {
     start();
     EXPECT_EQ(main->pos(), QPoint(0, 0));
     EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("160"));
@@ -108,7 +108,7 @@ TEST_F(MainFormTest, FirstStartShowsTheDesignValuesAndTheCloseStoresTwelveValues
     platform::Registry again;
     const SettingsLoad load = loadSettings(again);
     ASSERT_FALSE(load.error);
-    EXPECT_EQ(load.applied.size(), 12u);
+    EXPECT_EQ(load.applied.size(), kSettingsOrder.size());
     for (const AppliedSetting& value : load.applied) {
         EXPECT_TRUE(value.stored) << settingsValueName(value.value).toStdString();
     }
@@ -311,6 +311,88 @@ TEST_F(MainFormTest, TheSizeSideRadioGroupAndMenuStayInStep) {
     emit main->O1->aboutToShow();
     EXPECT_TRUE(main->Rendou1->isChecked());
     EXPECT_FALSE(main->Preview1->isChecked());
+}
+
+// What the conversion options of the menu are, read from its check marks.
+struct MenuMarks {
+    bool orientation, none, profile, all, noEnlarge, keepDates, subFolders;
+    friend bool operator==(const MenuMarks&, const MenuMarks&) = default;
+};
+
+MenuMarks menuMarks(const TMainForm* main) {
+    return {main->Orientation1->isChecked(),     main->MetadataNone1->isChecked(),
+            main->MetadataProfile1->isChecked(), main->MetadataAll1->isChecked(),
+            main->NoEnlarge1->isChecked(),       main->KeepDates1->isChecked(),
+            main->SubFolders1->isChecked()};
+}
+
+TEST_F(MainFormTest, TheMenuOptionsToggleAsClickedAndComeBackAtTheNextStart) {
+    start();
+    EXPECT_EQ(menuMarks(main), (MenuMarks{true, false, true, false, false, false, false}));
+    EXPECT_EQ(main->menuOptions(), ConversionSettings());
+
+    struct Step {
+        QAction* TMainForm::*item;
+        MenuMarks after;
+        ConversionSettings options;  // what the batch and the detail sample get
+    };
+    auto options = [](bool orientation, MetadataMode metadata, bool noEnlarge, bool keepDates) {
+        ConversionSettings o;
+        o.FollowOrientation = orientation;
+        o.Metadata = metadata;
+        o.NoEnlarge = noEnlarge;
+        o.KeepDates = keepDates;
+        return o;
+    };
+    const Step steps[] = {
+        {&TMainForm::Orientation1,
+         {false, false, true, false, false, false, false},
+         options(false, MetadataMode::ColourProfile, false, false)},
+        {&TMainForm::MetadataAll1,
+         {false, false, false, true, false, false, false},
+         options(false, MetadataMode::All, false, false)},
+        {&TMainForm::NoEnlarge1,
+         {false, false, false, true, true, false, false},
+         options(false, MetadataMode::All, true, false)},
+        {&TMainForm::KeepDates1,
+         {false, false, false, true, true, true, false},
+         options(false, MetadataMode::All, true, true)},
+        {&TMainForm::SubFolders1,
+         {false, false, false, true, true, true, true},
+         options(false, MetadataMode::All, true, true)},
+        {&TMainForm::MetadataNone1,
+         {false, true, false, false, true, true, true},
+         options(false, MetadataMode::None, true, true)},
+        {&TMainForm::Orientation1,
+         {true, true, false, false, true, true, true},
+         options(true, MetadataMode::None, true, true)},
+        {&TMainForm::NoEnlarge1,
+         {true, true, false, false, false, true, true},
+         options(true, MetadataMode::None, false, true)},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        (main->*step.item)->trigger();
+        EXPECT_EQ(menuMarks(main), step.after) << "step " << i;
+        EXPECT_EQ(main->menuOptions(), step.options) << "step " << i;
+        if (i == 4 || i + 1 == std::size(steps)) {  // two states survive a restart
+            stop();
+            start();
+            EXPECT_EQ(menuMarks(main), step.after) << "after a restart, step " << i;
+        }
+    }
+}
+
+TEST_F(MainFormTest, TheMenuOptionsAnswerTheKeysOfTheRealMenu) {
+    start();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QTest::keyClick(main, Qt::Key_O, Qt::AltModifier);  // "オプション(&O)"
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->O1->isVisible(); }));
+    QTest::keyClick(main->O1, Qt::Key_N);  // "拡大しない(&N)"
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->NoEnlarge1->isChecked(); }));
+    EXPECT_FALSE(main->O1->isVisible());
 }
 
 struct PreviewCase {

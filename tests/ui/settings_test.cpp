@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kobaru {
 namespace {
 
@@ -37,8 +39,18 @@ Settings chosenSettings() {
     s.Pos = 7;  // kept as stored; the window decides what it means
     s.AddName = QStringLiteral("_小");
     s.Rendou = true;
+    s.Orientation = false;
+    s.Metadata = MetadataMode::All;
+    s.NoEnlarge = true;
+    s.KeepDates = true;
+    s.SubFolders = true;
     return s;
 }
+
+// The values the menu holds, after the first twelve.
+constexpr SettingsValue kMenuValues[] = {SettingsValue::Orientation, SettingsValue::Metadata,
+                                         SettingsValue::NoEnlarge, SettingsValue::KeepDates,
+                                         SettingsValue::SubFolders};
 
 class SettingsTest : public ::testing::Test {
   protected:
@@ -51,14 +63,17 @@ class SettingsTest : public ::testing::Test {
     platform::Registry registry;
 };
 
-TEST_F(SettingsTest, FirstStartGivesTheDefaultsAndCloseStoresAllTwelve) {
+TEST_F(SettingsTest, FirstStartGivesTheDefaultsAndCloseStoresEveryValue) {
     SettingsLoad load = loadSettings(registry);
     EXPECT_TRUE(load.keyOpened);
     EXPECT_FALSE(load.error);
     EXPECT_TRUE(registry.openKey(RegistryRoot::CurrentUser, settingsKeyPath()));
-    EXPECT_EQ(valuesOf(load.applied),
-              (std::vector{SettingsValue::Top, SettingsValue::Left, SettingsValue::Sharp,
-                           SettingsValue::Quality, SettingsValue::AddName}));
+    EXPECT_EQ(
+        valuesOf(load.applied),
+        (std::vector{SettingsValue::Top, SettingsValue::Left, SettingsValue::Sharp,
+                     SettingsValue::Quality, SettingsValue::AddName, SettingsValue::Orientation,
+                     SettingsValue::Metadata, SettingsValue::NoEnlarge, SettingsValue::KeepDates,
+                     SettingsValue::SubFolders}));
     for (const AppliedSetting& a : load.applied) {
         EXPECT_FALSE(a.stored);
     }
@@ -73,9 +88,10 @@ TEST_F(SettingsTest, FirstStartGivesTheDefaultsAndCloseStoresAllTwelve) {
 
     const SettingsSave save = saveSettings(registry, load.settings);
     EXPECT_TRUE(save.keyOpened);
-    EXPECT_EQ(save.written, 12);
+    EXPECT_EQ(save.written, static_cast<int>(kSettingsOrder.size()));
     EXPECT_FALSE(save.error);
-    // All twelve, in the table's order, in the file a person can read.
+    // Every value, the first twelve as they have always been, in this order,
+    // in the file a person can read.
     QFile file(registry.filePath(RegistryRoot::CurrentUser));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QStringList names;
@@ -84,16 +100,15 @@ TEST_F(SettingsTest, FirstStartGivesTheDefaultsAndCloseStoresAllTwelve) {
     for (auto it = valueLine.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();) {
         names.append(it.next().captured(1));
     }
-    QStringList expectedNames;
-    for (const SettingsValue value : kSettingsOrder) {
-        expectedNames.append(settingsValueName(value));
-    }
-    EXPECT_EQ(names, expectedNames);
+    EXPECT_EQ(names,
+              (QStringList{"Top", "Left", "LoadFolder", "SaveFolder", "Size", "Sharp", "Quality",
+                           "Prog", "Preview", "Pos", "AddName", "Rendou", "Orientation", "Metadata",
+                           "NoEnlarge", "KeepDates", "SubFolders"}));
 }
 
 TEST_F(SettingsTest, WhatIsStoredComesBackAsStored) {
     const Settings chosen = chosenSettings();
-    ASSERT_EQ(saveSettings(registry, chosen).written, 12);
+    ASSERT_EQ(saveSettings(registry, chosen).written, static_cast<int>(kSettingsOrder.size()));
 
     platform::Registry nextRun(folder.path());
     const SettingsLoad load = loadSettings(nextRun);
@@ -109,12 +124,15 @@ TEST_F(SettingsTest, StoredEmptySuffixStaysEmpty) {
     settingsKey().writeString(QStringLiteral("AddName"), QString());
     const SettingsLoad load = loadSettings(registry);
     EXPECT_EQ(load.settings.AddName, QString());
-    EXPECT_EQ(load.applied.back().value, SettingsValue::AddName);
-    EXPECT_TRUE(load.applied.back().stored);
+    const auto addName = std::find_if(load.applied.begin(), load.applied.end(),
+                                      [](auto a) { return a.value == SettingsValue::AddName; });
+    ASSERT_NE(addName, load.applied.end());
+    EXPECT_TRUE(addName->stored);
 }
 
 TEST_F(SettingsTest, WrongTypeEndsTheLoadKeepingTheValuesBefore) {
-    ASSERT_EQ(saveSettings(registry, chosenSettings()).written, 12);
+    ASSERT_EQ(saveSettings(registry, chosenSettings()).written,
+              static_cast<int>(kSettingsOrder.size()));
     settingsKey().writeString(QStringLiteral("Sharp"), QStringLiteral("5"));
 
     Settings design;
@@ -131,6 +149,50 @@ TEST_F(SettingsTest, WrongTypeEndsTheLoadKeepingTheValuesBefore) {
     expected.SaveFolder = chosen.SaveFolder;
     expected.Size = chosen.Size;
     EXPECT_EQ(load.settings, expected);  // Quality and the rest were not read
+}
+
+TEST_F(SettingsTest, MissingMenuOptionsTakeTheirDefaultsWhateverTheDesign) {
+    Settings design;
+    design.Orientation = false;
+    design.Metadata = MetadataMode::None;
+    design.NoEnlarge = true;
+    design.KeepDates = true;
+    design.SubFolders = true;
+    const SettingsLoad load = loadSettings(registry, design);
+    EXPECT_TRUE(load.settings.Orientation);
+    EXPECT_EQ(load.settings.Metadata, MetadataMode::ColourProfile);
+    EXPECT_FALSE(load.settings.NoEnlarge);
+    EXPECT_FALSE(load.settings.KeepDates);
+    EXPECT_FALSE(load.settings.SubFolders);
+}
+
+TEST_F(SettingsTest, AMenuOptionOfTheWrongTypeEndsTheLoadAsAnyOtherValue) {
+    for (const SettingsValue wrong : kMenuValues) {
+        const QString name = settingsValueName(wrong);
+        ASSERT_EQ(saveSettings(registry, chosenSettings()).written,
+                  static_cast<int>(kSettingsOrder.size()));
+        settingsKey().writeString(name, QStringLiteral("1"));
+
+        const SettingsLoad load = loadSettings(registry);
+        EXPECT_EQ(load.error, platform::registry_texts::wrongType(name));
+        const std::vector<SettingsValue> applied = valuesOf(load.applied);
+        const auto at = std::find(kSettingsOrder.begin(), kSettingsOrder.end(), wrong);
+        EXPECT_EQ(applied, std::vector(kSettingsOrder.begin(), at)) << name.toStdString();
+    }
+}
+
+TEST_F(SettingsTest, AMetadataNumberOutsideTheChoicesIsTakenAsTheDefault) {
+    const std::pair<int, MetadataMode> cases[] = {
+        {0, MetadataMode::None},          {1, MetadataMode::ColourProfile},
+        {2, MetadataMode::All},           {3, MetadataMode::ColourProfile},
+        {7, MetadataMode::ColourProfile}, {-1, MetadataMode::ColourProfile},
+    };
+    for (const auto& [stored, expected] : cases) {
+        settingsKey().writeInteger(QStringLiteral("Metadata"), stored);
+        const SettingsLoad load = loadSettings(registry);
+        EXPECT_FALSE(load.error);
+        EXPECT_EQ(load.settings.Metadata, expected) << stored;
+    }
 }
 
 TEST_F(SettingsTest, KeyThatCannotBeOpenedLeavesTheDesignAndWritesNothing) {
