@@ -1,7 +1,9 @@
+#include "core/conversion_error.h"
 #include "core/convert_file.h"
 #include "core/jpeg_decoder.h"
 #include "core/jpeg_image.h"
 #include "core/rotate_image.h"
+#include "core/sharpen.h"
 #include "core/shrink.h"
 #include "core/target_size.h"
 #include "test_pictures.h"
@@ -57,6 +59,116 @@ TEST(ConvertFileTest, StreamingTheRowsGivesTheBytesOfTheWholePictureWay) {
             EXPECT_EQ(convertJpeg(bytes, s), convertedOneStepAtATime(bytes, s));
         }
     }
+}
+
+ConversionSettings plainSettings(SizeMode side, int size) {
+    ConversionSettings s;
+    s.SizePos = side;
+    s.Size = size;
+    s.Metadata = MetadataMode::None;
+    return s;
+}
+
+PictureSize sizeOf(const QByteArray& jpeg) {
+    JpegDecoder decoder(jpeg, {});
+    return {decoder.width(), decoder.height()};
+}
+
+TEST(ConvertFileTest, NeverEnlargeKeepsTheSourcesSizeWhereEitherSideWouldGrow) {
+    struct Case {
+        int width, height;
+        SizeMode side;
+        int size;
+        PictureSize expected;
+    };
+    const Case cases[] = {
+        {100, 80, SizeMode::smLongSide, 3999, {100, 80}},
+        {100, 800, SizeMode::smHorizontal, 200, {100, 800}},   // both sides would grow
+        {300, 100, SizeMode::smShortSide, 120, {300, 100}},     // the short side grows
+        {4000, 3000, SizeMode::smLongSide, 160, {160, 120}},    // shrinks as before
+        {100, 80, SizeMode::smLongSide, 100, {100, 80}},        // the same size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const QByteArray bytes = jpegOf(gradientPicture(c.width, c.height));
+        ConversionSettings s = plainSettings(c.side, c.size);
+        const QByteArray enlarging = convertJpeg(bytes, s);
+        s.NoEnlarge = true;
+        const QByteArray kept = convertJpeg(bytes, s);
+        EXPECT_EQ(sizeOf(kept), c.expected);
+        if (c.expected.width < c.width) {
+            EXPECT_EQ(kept, enlarging);
+        }
+    }
+}
+
+TEST(ConvertFileTest, AtItsOwnSizeAPictureIsOnlySharpened) {
+    const QByteArray bytes = jpegOf(randomPicture(100, 80, 4));
+    ConversionSettings s = plainSettings(SizeMode::smLongSide, 3999);
+    s.NoEnlarge = true;
+    s.Sharp = 4;
+    Picture sharpened = decodeJpeg(bytes, {});
+    sharpen(sharpened, 4);
+    EXPECT_EQ(convertJpeg(bytes, s), encodeJpeg(sharpened, s.Quality, false));
+}
+
+// A JPEG whose header claims `width` x `height`, whatever its data holds.
+QByteArray withClaimedSize(QByteArray bytes, int width, int height) {
+    const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    bytes[sof + 5] = static_cast<char>(height >> 8);
+    bytes[sof + 6] = static_cast<char>(height & 0xFF);
+    bytes[sof + 7] = static_cast<char>(width >> 8);
+    bytes[sof + 8] = static_cast<char>(width & 0xFF);
+    return bytes;
+}
+
+// A progressive JPEG with its last scan repeated: each repetition is one
+// more scan for the decoder to work through.
+QByteArray withRepeatedLastScan(const QByteArray& progressive, int repetitions) {
+    const qsizetype lastScan = progressive.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype end = progressive.lastIndexOf(QByteArray("\xFF\xD9", 2));
+    const QByteArray scan = progressive.mid(lastScan, end - lastScan);
+    return progressive.left(end) + scan.repeated(repetitions) + progressive.mid(end);
+}
+
+QString failureOf(const QByteArray& bytes, const ConversionSettings& s) {
+    try {
+        convertJpeg(bytes, s);
+    } catch (const ConversionError& e) {
+        return e.text();
+    }
+    return {};
+}
+
+TEST(ConvertFileTest, PicturesNoDesktopToolNeedsAreRefusedBeforeAnythingIsMade) {
+    const QByteArray small = jpegOf(gradientPicture(16, 8));
+    ASSERT_LT(small.size(), 2000);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        ConversionSettings settings;
+    };
+    const Case cases[] = {
+        // 4.2 gigapixels claimed by a file of a kilobyte or two.
+        {"claimed 65000 x 65000", withClaimedSize(small, 65000, 65000),
+         plainSettings(SizeMode::smLongSide, 160)},
+        // A real picture whose short side is brought to 3999: the long side
+        // would be 262 million pixels.
+        {"65500 x 1 to short side 3999", jpegOf(randomPicture(65500, 1, 1)),
+         plainSettings(SizeMode::smShortSide, 3999)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(failureOf(c.bytes, c.settings), QStringLiteral("メモリが足りません"));
+    }
+}
+
+TEST(ConvertFileTest, AProgressiveFileWithEndlessScansIsStoppedWithTheLibrarysError) {
+    const QByteArray progressive = jpegOf(gradientPicture(24, 16), true);
+    const ConversionSettings s = plainSettings(SizeMode::smLongSide, 16);
+    EXPECT_EQ(failureOf(withRepeatedLastScan(progressive, 400), s), QString());
+    EXPECT_TRUE(failureOf(withRepeatedLastScan(progressive, 600), s)
+                    .startsWith(QStringLiteral("JPEG エラー #")));
 }
 
 TEST(ConvertFileTest, AStopRequestEndsTheConversion) {

@@ -37,7 +37,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, SharpenTest,
                                            SharpenCase{5, 0, 255, 0},  // clamped below
                                            SharpenCase{5, 255, 0, 255},
                                            SharpenCase{1, 100, 50, 122},  // k = 8
-                                           SharpenCase{0, 100, 50, 100}));
+                                           SharpenCase{2, 100, 50, 128},  // k = 6: 900 / 7
+                                           SharpenCase{4, 100, 50, 166},  // k = 2: 500 / 3
+                                           SharpenCase{0, 100, 50, 100},
+                                           // Stored levels beyond 5: k = -2 divides by -1
+                                           SharpenCase{6, 100, 50, 0},
+                                           // k = 10 - 2^31: 100 + 200 / (k + 1), truncated
+                                           SharpenCase{1 << 30, 100, 50, 99}));
 
 TEST(Sharpen, NegativeResultsTruncateTowardZeroBeforeClamping) {
     // (6 x 1 - 4 x 2) / 2 = -1: clamped to 0, not wrapped to 255.

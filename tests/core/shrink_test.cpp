@@ -119,5 +119,22 @@ TEST(Resample, FastPathEqualsTheReferenceOnPhotoSizedRatios) {
     }
 }
 
+TEST(ResampleExactPath, AMeanOfExactlyAHalfIsRoundedToEvenTheDefinedWay) {
+    // Every footprint's last row and column are cut by the epsilon, so only
+    // the top left pixel of a 2 x 2 footprint counts whole; with zeros
+    // elsewhere the mean is an exact half. Adding a half and truncating (the
+    // fast rounding) would round 2.5 up; only the defined path, taken for
+    // means this close to a half, rounds it to even.
+    struct Case {
+        int topLeft, expected;
+    };
+    for (const auto& [topLeft, expected] :
+         {Case{10, 2}, Case{2, 0}, Case{18, 4}, Case{6, 2}, Case{14, 4}}) {
+        const Picture source = grayRows(2, 2, {topLeft, 0, 0, 0});
+        EXPECT_EQ(resample(source, 1, 1).row(0)[0], expected) << topLeft;
+        EXPECT_EQ(resampleReference(source, 1, 1).row(0)[0], expected) << topLeft;
+    }
+}
+
 }  // namespace
 }  // namespace kobaru
