@@ -326,6 +326,28 @@ TEST(WriteCarriedMetadataDimensionsTest, SetsOnlyTheDimensionTagsThatAreThere) {
     EXPECT_TRUE(found.iptc.empty());
 }
 
+TEST(WriteCarriedMetadataTest, LeavesOutAPartThatNoLongerFitsInAMarker) {
+    // Raw '>' in XML text is written back as "&gt;": a packet that fits in
+    // the source's marker outgrows one after encoding.
+    const std::string packet =
+        "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">"
+        "<xmp:Label>" +
+        std::string(30000, '>') +
+        "</xmp:Label></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+    std::vector<JpegMarker> markers = testing::photoMetadataMarkers({.orientation = 6});
+    markers.push_back({app1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) +
+                                 QByteArray::fromStdString(packet)});
+    const auto metadata = readCarriedMetadata(markers);
+    ASSERT_TRUE(metadata.hasXmp());
+
+    const ReadBack found = readBack(writeCarriedMetadata(encoderOutput(), metadata, 48, 64));
+    EXPECT_EQ(exifText(found.exif, "Exif.Image.Orientation"), "1");
+    EXPECT_TRUE(found.xmp.empty());
+}
+
 TEST(WriteCarriedMetadataIccTest, KeepsAProfileOverSeveralMarkersByteForByte) {
     const QByteArray profile = testing::fakeIccProfile(150000);  // three APP2 markers
     const QByteArray jpeg =
