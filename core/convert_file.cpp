@@ -80,15 +80,17 @@ PictureSize convertedSize(int width, int height, const ConversionSettings& setti
 QByteArray encodeConverted(Picture& resampled, const ConversionSettings& settings,
                            const SourceMetadata& source) {
     sharpen(resampled, settings.Sharp);
-    const QByteArray profile =
-        settings.Metadata != MetadataMode::None ? source.iccProfile : QByteArray();
-    QByteArray jpeg =
-        encodeJpeg(resampled, encoderQuality(settings.Quality), settings.Progressive, profile);
-    if (settings.Metadata == MetadataMode::All) {
-        jpeg = writeCarriedMetadata(jpeg, readCarriedMetadata(source.markers), resampled.width(),
-                                    resampled.height());
+    if (settings.Metadata == MetadataMode::None) {
+        return encodeJpeg(resampled, encoderQuality(settings.Quality), settings.Progressive);
     }
-    return jpeg;
+    // EXIF, XMP and IPTC right after the JFIF marker, then the colour profile.
+    const std::vector<JpegMarker> carried =
+        settings.Metadata == MetadataMode::All
+            ? carriedMetadataMarkers(readCarriedMetadata(source.markers), resampled.width(),
+                                     resampled.height())
+            : std::vector<JpegMarker>();
+    return encodeJpeg(resampled, encoderQuality(settings.Quality), settings.Progressive,
+                      source.iccProfile, carried);
 }
 
 }  // namespace kobaru

@@ -362,12 +362,13 @@ void kobaru_jpeg_decoder_close(KobaruJpegDecoder* decoder) {
 /* ---- encoding ---- */
 
 int kobaru_jpeg_encode(const unsigned char* rgb, int width, int height, int quality,
-                       int progressive, const unsigned char* icc_profile,
-                       unsigned int icc_length, unsigned char** out, unsigned long* out_size,
-                       KobaruJpegStatus* status) {
+                       int progressive, const KobaruJpegMarker* markers, int marker_count,
+                       const unsigned char* icc_profile, unsigned int icc_length,
+                       unsigned char** out, unsigned long* out_size, KobaruJpegStatus* status) {
     struct jpeg_compress_struct cinfo;
     ErrorManager err;
     size_t stride = (size_t)(width > 0 ? width : 0) * 3u;
+    int i;
 
     *out = NULL;
     *out_size = 0;
@@ -393,6 +394,9 @@ int kobaru_jpeg_encode(const unsigned char* rgb, int width, int height, int qual
         jpeg_simple_progression(&cinfo);
     }
     jpeg_start_compress(&cinfo, TRUE);
+    for (i = 0; i < marker_count; ++i) {
+        jpeg_write_marker(&cinfo, markers[i].code, markers[i].data, markers[i].length);
+    }
     if (icc_profile != NULL && icc_length > 0) {
         jpeg_write_icc_profile(&cinfo, icc_profile, icc_length);
     }

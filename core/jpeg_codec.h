@@ -80,11 +80,20 @@ int kobaru_jpeg_decoder_finish(KobaruJpegDecoder* decoder, KobaruJpegStatus* sta
 
 void kobaru_jpeg_decoder_close(KobaruJpegDecoder* decoder);
 
-/* Encodes three-byte RGB rows, with `icc_profile` (may be NULL) written as
- * APP2 markers. On success *out holds a buffer of *out_size bytes that the
- * caller frees with kobaru_jpeg_free. */
+/* A marker for the encoder to write: its code (0xE1 for APP1, ...) and payload. */
+typedef struct KobaruJpegMarker {
+    int code;
+    const unsigned char* data;
+    unsigned int length;
+} KobaruJpegMarker;
+
+/* Encodes three-byte RGB rows. After the JFIF marker come `markers` (may be
+ * NULL) in their order, then `icc_profile` (may be NULL) as APP2 markers. On
+ * success *out holds a buffer of *out_size bytes that the caller frees with
+ * kobaru_jpeg_free. */
 int kobaru_jpeg_encode(const unsigned char* rgb, int width, int height, int quality,
-                       int progressive, const unsigned char* icc_profile, unsigned int icc_length,
+                       int progressive, const KobaruJpegMarker* markers, int marker_count,
+                       const unsigned char* icc_profile, unsigned int icc_length,
                        unsigned char** out, unsigned long* out_size, KobaruJpegStatus* status);
 
 void kobaru_jpeg_free(void* buffer);

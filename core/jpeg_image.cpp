@@ -105,17 +105,24 @@ void writeJpegFile(const QString& path, const QByteArray& bytes) {
 }
 
 QByteArray encodeJpeg(const Picture& picture, int quality, bool progressive,
-                      const QByteArray& iccProfile) {
+                      const QByteArray& iccProfile, const std::vector<JpegMarker>& markers) {
     if (picture.format() != PixelFormat::Rgb24) {
-        return encodeJpeg(picture.toRgb24(), quality, progressive, iccProfile);
+        return encodeJpeg(picture.toRgb24(), quality, progressive, iccProfile, markers);
+    }
+    std::vector<KobaruJpegMarker> extra;
+    for (const JpegMarker& marker : markers) {
+        extra.push_back({marker.code,
+                         reinterpret_cast<const unsigned char*>(marker.data.constData()),
+                         static_cast<unsigned int>(marker.data.size())});
     }
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     KobaruJpegStatus status{};
-    if (!kobaru_jpeg_encode(
-            picture.bits(), picture.width(), picture.height(), quality, progressive ? 1 : 0,
-            reinterpret_cast<const unsigned char*>(iccProfile.constData()),
-            static_cast<unsigned int>(iccProfile.size()), &buffer, &size, &status)) {
+    if (!kobaru_jpeg_encode(picture.bits(), picture.width(), picture.height(), quality,
+                            progressive ? 1 : 0, extra.data(), static_cast<int>(extra.size()),
+                            reinterpret_cast<const unsigned char*>(iccProfile.constData()),
+                            static_cast<unsigned int>(iccProfile.size()), &buffer, &size,
+                            &status)) {
         throw ConversionError(status.out_of_memory ? texts::outOfMemory()
                                                    : texts::jpegError(status.msg_code));
     }

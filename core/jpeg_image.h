@@ -81,9 +81,10 @@ QByteArray readJpegFile(const QString& path);
 void writeJpegFile(const QString& path, const QByteArray& bytes);
 
 // Encodes a 24-bit (or palette) picture as a baseline-compatible JPEG with the
-// library's defaults for three-component input, with `iccProfile` (if any)
-// in APP2 markers.
+// library's defaults for three-component input; after the JFIF marker come
+// `markers` in their order and `iccProfile` (if any) in APP2 markers.
 QByteArray encodeJpeg(const Picture& picture, int quality, bool progressive,
-                      const QByteArray& iccProfile = {});
+                      const QByteArray& iccProfile = {},
+                      const std::vector<JpegMarker>& markers = {});
 
 }  // namespace kobaru

@@ -1,5 +1,5 @@
-#include "core/conversion_error.h"
 #include "core/convert_file.h"
+#include "core/conversion_error.h"
 #include "core/jpeg_decoder.h"
 #include "core/jpeg_image.h"
 #include "core/rotate_image.h"
@@ -83,10 +83,10 @@ TEST(ConvertFileTest, NeverEnlargeKeepsTheSourcesSizeWhereEitherSideWouldGrow) {
     };
     const Case cases[] = {
         {100, 80, SizeMode::smLongSide, 3999, {100, 80}},
-        {100, 800, SizeMode::smHorizontal, 200, {100, 800}},   // both sides would grow
-        {300, 100, SizeMode::smShortSide, 120, {300, 100}},     // the short side grows
-        {4000, 3000, SizeMode::smLongSide, 160, {160, 120}},    // shrinks as before
-        {100, 80, SizeMode::smLongSide, 100, {100, 80}},        // the same size
+        {100, 800, SizeMode::smHorizontal, 200, {100, 800}},  // both sides would grow
+        {300, 100, SizeMode::smShortSide, 120, {300, 100}},   // the short side grows
+        {4000, 3000, SizeMode::smLongSide, 160, {160, 120}},  // shrinks as before
+        {100, 80, SizeMode::smLongSide, 100, {100, 80}},      // the same size
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

@@ -5,6 +5,7 @@
 #include "core/convert_file.h"
 #include "core/jpeg_image.h"
 #include "dialog_test.h"
+#include "photo_metadata_fixtures.h"
 #include "test_pictures.h"
 #include "ui/picture_file_dialog.h"
 #include "ui/radio_group.h"
@@ -351,6 +352,22 @@ TEST_F(ConfigFormTest, ANewSizeFromTheSizeDialogRecomputes) {
     settled();
     EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
     EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("160"));
+    dialog()->reject();
+}
+
+TEST_F(ConfigFormTest, ATaggedSampleIsShownAndConvertedUpright) {
+    writeFile(sample,
+              testing::withPhotoMetadata(jpegOf(gradientPicture(640, 480)), {.orientation = 8}));
+    ConversionSettings options;
+    setMainOptions(options);
+    openWithSample();
+    settled();
+    EXPECT_EQ(field(dialog()->SaNumEdit3) + u'x' + field(dialog()->SaNumEdit4),
+              QStringLiteral("480x640"));
+    EXPECT_EQ(dimensionsAfter(), QStringLiteral("120x160"));
+    EXPECT_EQ(dialog()->Image1->size(), QSize(120, 160));
+    // The sample is converted as the batch converts the file, turn excepted.
+    EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
     dialog()->reject();
 }
 

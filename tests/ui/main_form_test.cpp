@@ -2,6 +2,7 @@
 // key and mouse events, real files in a temporary folder.
 #include "controls/sa_num_edit.h"
 #include "core/jpeg_image.h"
+#include "photo_metadata_fixtures.h"
 #include "test_pictures.h"
 #include "ui/help_viewer.h"
 #include "ui/message_form.h"
@@ -454,6 +455,21 @@ TEST_F(MainFormTest, APreviewReplacedByANewerOneShowsTheNewer) {
     EXPECT_EQ(main->Image1->geometry(), QRect(17, 3, 83, 111));
     EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("b-tall.jpg")));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainFormTest, ThePreviewShowsATaggedPhotoUprightUnlessTheTagIsIgnored) {
+    const QString photos = folder(QStringLiteral("photos"));
+    // Stored wide, shown tall: a phone's portrait.
+    writeFile(photos + QStringLiteral("/portrait.jpg"),
+              withPhotoMetadata(jpegOf(gradientPicture(400, 300)), {.orientation = 6}));
+    start({photos});
+    main->CheckBox2->setChecked(true);
+    select(0);
+    ASSERT_TRUE(previewShown());
+    EXPECT_EQ(main->Image1->geometry(), QRect(17, 3, 83, 111));
+    main->Orientation1->trigger();  // off: the stored picture
+    ASSERT_TRUE(previewShown());
+    EXPECT_EQ(main->Image1->geometry(), QRect(3, 17, 111, 83));
 }
 
 class BatchFromTheWindowTest : public MainFormTest {
