@@ -2,9 +2,8 @@
 
 #include "core/conversion_settings.h"
 #include "platform/directory_search.h"
+#include "platform/file_status.h"
 #include "platform/path_rules.h"
-
-#include <QFileInfo>
 
 #include <array>
 #include <utility>
@@ -94,7 +93,8 @@ QString usageText() {
         "  --jobs N                同時に変換するファイル数（既定 1）\n"
         "  -h, --help              この説明を表示する\n"
         "\n"
-        "終了コード: 0 正常終了または中止、1 変換の失敗、2 使い方の誤り\n");
+        "終了コード: 0 正常終了または「全て中止」、1 変換の失敗または Ctrl+C による中止、\n"
+        "            2 使い方の誤り\n");
 }
 
 std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, QString& error) {
@@ -190,7 +190,7 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
 std::vector<BatchItem> listSources(const QStringList& sources) {
     std::vector<BatchItem> items;
     for (const QString& source : sources) {
-        if (QFileInfo(source).isDir()) {
+        if (platform::isFolder(source)) {
             for (const QString& name : platform::listJpegFolder(source)) {
                 items.push_back({name, true, source});
             }

@@ -4,10 +4,8 @@
 #include "core/jpeg_image.h"
 #include "core/output_file_name.h"
 #include "core/worker_pool.h"
+#include "platform/file_status.h"
 #include "platform/path_rules.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <atomic>
 #include <deque>
@@ -34,12 +32,11 @@ Converted convertCatching(const QString& inputPath, const BatchOptions& options)
 }
 
 QString samePathKey(const QString& path) {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return platform::absoluteCleanPath(path);
 }
 
 bool fileExists(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
+    return platform::pathExists(path) && !platform::isFolder(path);
 }
 
 // The ticked files between being decided on and being written. With one job

@@ -11,6 +11,7 @@
 #include "core/shrink.h"
 #include "platform/path_rules.h"
 #include "ui/busy_cursor.h"
+#include "ui/file_list_entry.h"
 #include "ui/forms.h"
 #include "ui/main_form.h"
 #include "ui/message_box.h"
@@ -127,7 +128,7 @@ void TConfigForm::loadSelectedSample(int showing) {
     if (selected.isEmpty()) {
         return;
     }
-    loadSample(platform::joinPath(main->LoadFolder, selected.first()->text()));
+    loadSample(platform::joinPath(main->LoadFolder, fileListEntryName(selected.first())));
 }
 
 void TConfigForm::SpeedButton1Click() {

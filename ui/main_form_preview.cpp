@@ -5,8 +5,11 @@
 #include "core/conversion_error.h"
 #include "core/jpeg_image.h"
 #include "core/rotate_image.h"
+#include "platform/file_status.h"
+#include "platform/native_path.h"
 #include "platform/path_rules.h"
 #include "ui/busy_cursor.h"
+#include "ui/file_list_entry.h"
 #include "ui/message_box.h"
 #include "ui/picture_image.h"
 #include "ui/preview_geometry.h"
@@ -14,7 +17,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -43,10 +45,10 @@ void TMainForm::ListBox1Click() {
     if (!CheckBox2->isChecked() || current == nullptr) {
         return;
     }
-    WorkPath =
-        platform::StripTrailingDelimiter(LoadFolder) + platform::kPathDelimiter + current->text();
-    setWindowTitle(QStringLiteral("Kobaru - ") + WorkPath);
-    if (!QFileInfo(WorkPath).isFile()) {
+    WorkPath = platform::StripTrailingDelimiter(LoadFolder) + platform::kPathDelimiter +
+               fileListEntryName(current);
+    setWindowTitle(QStringLiteral("Kobaru - ") + platform::displayPath(WorkPath));
+    if (!platform::isRegularFile(WorkPath)) {
         return;
     }
     const BusyCursor busy(Qt::BusyCursor);
