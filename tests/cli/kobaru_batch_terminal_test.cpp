@@ -1,9 +1,7 @@
 // kobaru-batch on a terminal: a pseudo-terminal is its controlling terminal,
 // standard error goes to a log, and the test types the answers.
+#include "batch_folders.h"
 #include "test_pictures.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -92,18 +90,7 @@ TerminalOutcome runOnTerminal(const QStringList& arguments, std::vector<QByteArr
     return outcome;
 }
 
-class KobaruBatchTerminalTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        QDir().mkpath(in());
-        QDir().mkpath(out());
-    }
-    QString in() const { return dir_.filePath(QStringLiteral("in")); }
-    QString out() const { return dir_.filePath(QStringLiteral("out")); }
-    QString log() const { return dir_.filePath(QStringLiteral("log")); }
-
-    QTemporaryDir dir_;
-};
+using KobaruBatchTerminalTest = BatchFolders;
 
 // The question is asked on the terminal even with standard error in a log;
 // Ctrl+C there ends the run at once with exit code 1, the answer "c" with 0.
@@ -137,8 +124,8 @@ TEST_F(KobaruBatchTerminalTest, TheQuestionIsAskedAndAnsweredOnTheTerminal) {
         writeFile(out() + QStringLiteral("/a-s.jpg"), "old a");
         writeFile(out() + QStringLiteral("/b-s.jpg"), "old b");
 
-        const TerminalOutcome result =
-            runOnTerminal({QStringLiteral("-o"), out(), in()}, c.answers, log());
+        const TerminalOutcome result = runOnTerminal({QStringLiteral("-o"), out(), in()}, c.answers,
+                                                     path(QStringLiteral("log")));
         EXPECT_EQ(result.exitCode, c.exitCode) << c.what << "\n" << result.log.toStdString();
         EXPECT_EQ(result.terminal.count(QStringLiteral("上書きしますか？")),
                   static_cast<qsizetype>(c.answers.size()))

@@ -1,4 +1,5 @@
 // kobaru-batch as a user runs it: the real program on real files.
+#include "batch_folders.h"
 #include "core/jpeg_image.h"
 #include "platform/directory_search.h"
 #include "platform/native_path.h"
@@ -38,18 +39,7 @@ Outcome runBatch(const QStringList& arguments, const QByteArray& input = {}) {
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-class KobaruBatchTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        QDir().mkpath(in());
-        QDir().mkpath(out());
-    }
-    QString in() const { return dir_.filePath(QStringLiteral("in")); }
-    QString out() const { return dir_.filePath(QStringLiteral("out")); }
-    QStringList outputs() const { return QDir(out()).entryList(QDir::Files, QDir::Name); }
-
-    QTemporaryDir dir_;
-};
+using KobaruBatchTest = BatchFolders;
 
 TEST_F(KobaruBatchTest, AFolderIsListedAsTheToolListsIt) {
     writeFile(in() + QStringLiteral("/b.JPG"), jpegOf(gradientPicture(300, 200)));
