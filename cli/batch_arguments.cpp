@@ -2,10 +2,9 @@
 
 #include "core/conversion_settings.h"
 #include "platform/directory_search.h"
+#include "platform/file_status.h"
 #include "platform/path_rules.h"
 #include "platform/processor_count.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -140,7 +139,8 @@ QString usageText() {
         "                          フォルダへのシンボリックリンクはたどりません）\n"
         "  -h, --help              この説明を表示する\n"
         "\n"
-        "終了コード: 0 正常終了または中止、1 変換の失敗、2 使い方の誤り\n");
+        "終了コード: 0 正常終了または「全て中止」、1 変換の失敗または Ctrl+C による中止、\n"
+        "            2 使い方の誤り\n");
 }
 
 std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, QString& error) {
@@ -240,8 +240,7 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
 std::vector<BatchItem> listSources(const QStringList& sources, bool recursive) {
     std::vector<BatchItem> items;
     for (const QString& source : sources) {
-        if (QFileInfo(source).isDir()) {
-            listSourceFolder(source, recursive, items);
+#include <algorithm>
         } else {
             QString folder = platform::folderPart(source);
             if (folder.isEmpty()) {

@@ -1,9 +1,12 @@
 // kobaru-batch: converts JPEG files and folders from the command line with the
 // same conversion as the tool.
 #include "cli/batch_arguments.h"
+#include "cli/interrupt.h"
+#include "cli/question_terminal.h"
 #include "cli/terminal_user.h"
 #include "core/batch_run.h"
 #include "platform/memory_reuse.h"
+#include "platform/native_path.h"
 
 #include <QCoreApplication>
 
@@ -19,30 +22,47 @@ void printLine(std::FILE* stream, const QString& text) {
     std::fprintf(stream, "%s\n", text.toUtf8().constData());
 }
 
+int usageError(const QString& error) {
+    printLine(stderr, QStringLiteral("kobaru-batch: ") + error);
+    printLine(stderr, QStringLiteral("詳しくは kobaru-batch --help をご覧ください。"));
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     platform::keepFreedMemoryForReuse();
     QCoreApplication app(argc, argv);
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
+    const QStringList arguments = platform::argumentsFromNative(argc, argv);
 
     QString error;
     const std::optional<BatchArguments> parsed = parseBatchArguments(arguments, error);
     if (!parsed) {
-        printLine(stderr, QStringLiteral("kobaru-batch: ") + error);
-        printLine(stderr, QStringLiteral("詳しくは kobaru-batch --help をご覧ください。"));
-        return 2;
+        return usageError(error);
     }
     if (parsed->help) {
         std::fputs(usageText().toUtf8().constData(), stdout);
         return 0;
     }
 
-    const OverwritePolicy policy = parsed->overwrite.value_or(
-        ::isatty(STDIN_FILENO) ? OverwritePolicy::Ask : OverwritePolicy::None);
-    TerminalUser user(policy, stdin, stderr);
-    TerminalUser::installCancelHandler();
+    // The question goes to the controlling terminal, so that it is seen and
+    // answered with standard error in a log or standard input in a pipe.
+    std::optional<QuestionTerminal> terminal;
+    if (parsed->overwrite.value_or(OverwritePolicy::Ask) == OverwritePolicy::Ask) {
+        terminal = QuestionTerminal::open();
+    }
+    OverwritePolicy policy = OverwritePolicy::None;
+    if (parsed->overwrite) {
+        policy = *parsed->overwrite;
+        if (policy == OverwritePolicy::Ask && !terminal) {
+            return usageError(QStringLiteral(
+                "--overwrite ask は端末から実行したときだけ使えます（制御端末がありません）"));
+        }
+    } else if (terminal && ::isatty(STDIN_FILENO)) {
+        policy = OverwritePolicy::Ask;
+    }
+    installInterruptHandler();
+    TerminalUser user(policy, stderr, std::move(terminal));
 
     BatchRun run(QString(), parsed->saveFolder, listSources(parsed->sources, parsed->recursive),
                  parsed->options);
@@ -55,15 +75,15 @@ int main(int argc, char* argv[]) {
         case BatchEnd::Failed:
             // Name the file: in a log without the progress line the text alone
             // would not say which photo to look at.
-            printLine(
-                stderr,
-                QStringLiteral("kobaru-batch: %1: %2").arg(result.failedPath, result.errorText));
+            printLine(stderr, QStringLiteral("kobaru-batch: %1: %2")
+                                  .arg(platform::displayPath(result.failedPath), result.errorText));
             return 1;
         case BatchEnd::Cancelled:
         case BatchEnd::Aborted:
             printLine(stderr,
                       QStringLiteral("中止しました（%1 ファイル処理済み）").arg(result.handled));
-            return 0;
+            // The answer "全て中止" is a normal end; Ctrl+C is not.
+            return interruptRequested() ? 1 : 0;
         case BatchEnd::Completed:
             break;
     }

@@ -1,50 +1,37 @@
 #include "cli/terminal_user.h"
 
+#include "cli/interrupt.h"
+#include "platform/native_path.h"
 #include "platform/path_rules.h"
 
 #include <QByteArray>
 
 #include <unistd.h>
-#include <atomic>
-#include <csignal>
 
 namespace kobaru::cli {
 namespace {
-
-std::atomic<bool> cancelRequested = false;
-
-void onInterrupt(int) {
-    if (cancelRequested.exchange(true)) {
-        std::signal(SIGINT, SIG_DFL);
-        std::raise(SIGINT);
-    }
-}
 
 constexpr int kBarWidth = 24;
 
 }  // namespace
 
-TerminalUser::TerminalUser(OverwritePolicy policy, std::FILE* input, std::FILE* output)
+TerminalUser::TerminalUser(OverwritePolicy policy, std::FILE* progress,
+                           std::optional<QuestionTerminal> terminal)
     : policy_(policy),
-      input_(input),
-      output_(output),
-      interactive_(::isatty(fileno(output)) != 0) {}
-
-void TerminalUser::installCancelHandler() {
-    std::signal(SIGINT, onInterrupt);
-}
+      progress_(progress),
+      terminal_(std::move(terminal)),
+      interactive_(::isatty(fileno(progress)) != 0) {}
 
 void TerminalUser::showProgress(int totalCount) {
     total_ = totalCount;
     handled_ = 0;
-    cancelRequested = false;
     if (interactive_) {
         drawProgress();
     }
 }
 
 void TerminalUser::setPaths(const QString& inputPath, const QString&) {
-    current_ = platform::fileNamePart(inputPath);
+    current_ = platform::displayPath(platform::fileNamePart(inputPath));
     if (interactive_) {
         drawProgress();
     }
@@ -53,15 +40,15 @@ void TerminalUser::setPaths(const QString& inputPath, const QString&) {
 bool TerminalUser::StepProgress() {
     ++handled_;
     drawProgress();
-    return cancelRequested;
+    return interruptRequested();
 }
 
 void TerminalUser::closeProgress() {
     if (lineOpen_) {
-        std::fputc('\n', output_);
+        std::fputc('\n', progress_);
         lineOpen_ = false;
     }
-    std::fflush(output_);
+    std::fflush(progress_);
 }
 
 void TerminalUser::drawProgress() {
@@ -77,12 +64,12 @@ void TerminalUser::drawProgress() {
                                 .toUtf8();
     if (interactive_) {
         // Redraw in place; clear what a longer earlier line left behind.
-        std::fprintf(output_, "\r%s\033[K", line.constData());
+        std::fprintf(progress_, "\r%s\033[K", line.constData());
         lineOpen_ = true;
     } else {
-        std::fprintf(output_, "%s\n", line.constData());
+        std::fprintf(progress_, "%s\n", line.constData());
     }
-    std::fflush(output_);
+    std::fflush(progress_);
 }
 
 OverwriteAnswer TerminalUser::askOverwrite(const QString& outputPath) {
@@ -94,21 +81,26 @@ OverwriteAnswer TerminalUser::askOverwrite(const QString& outputPath) {
         case OverwritePolicy::Ask:
             break;
     }
+    if (!terminal_ || interruptRequested()) {
+        return OverwriteAnswer::Cancel;
+    }
     closeProgress();
-    const QByteArray question = QStringLiteral(
-                                    "\"%1\"\nは、同名のファイルがあります。上書きしますか？\n"
-                                    "  [y] 上書する  [n] 上書しない  [a] 全て上書  [c] 全て中止 > ")
-                                    .arg(outputPath)
-                                    .toUtf8();
+    const QString question = QStringLiteral(
+                                 "\"%1\"\nは、同名のファイルがあります。上書きしますか？\n"
+                                 "  [y] 上書する  [n] 上書しない  [a] 全て上書  [c] 全て中止 > ")
+                                 .arg(platform::displayPath(outputPath));
     for (;;) {
-        std::fputs(question.constData(), output_);
-        std::fflush(output_);
-        char answer[64];
-        if (!std::fgets(answer, sizeof answer, input_)) {
-            std::fputc('\n', output_);
-            return OverwriteAnswer::Cancel;  // no one left to answer
+        terminal_->write(question);
+        QByteArray answer;
+        switch (terminal_->readLine(answer)) {
+            case QuestionTerminal::Input::Line:
+                break;
+            case QuestionTerminal::Input::EndOfInput:  // no one left to answer
+            case QuestionTerminal::Input::Interrupted:
+                terminal_->write(QStringLiteral("\n"));
+                return OverwriteAnswer::Cancel;
         }
-        switch (answer[0]) {
+        switch (answer.isEmpty() ? '\n' : answer[0]) {
             case 'y':
             case 'Y':
                 return OverwriteAnswer::Yes;

@@ -1,18 +1,25 @@
 #pragma once
 
 #include "cli/batch_arguments.h"
+#include "cli/question_terminal.h"
 #include "core/batch_user.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace kobaru::cli {
 
-// The batch run's user on a terminal: a progress line on stderr, the
-// overwrite question answered on stdin or by the chosen policy, and Ctrl+C
-// as the cancel button (the file in work is finished first).
+// The batch run's user on a terminal: a progress line on `progress`
+// (standard error), the overwrite question asked on the controlling terminal
+// or answered by the chosen policy, and Ctrl+C as the cancel button (see
+// interrupt.h): between files it ends the run after the file in work, at the
+// question it ends the run at once.
 class TerminalUser : public BatchUser {
   public:
-    TerminalUser(OverwritePolicy policy, std::FILE* input, std::FILE* output);
+    // `terminal` is where the Ask policy asks; without one every question
+    // is answered "全て中止".
+    TerminalUser(OverwritePolicy policy, std::FILE* progress,
+                 std::optional<QuestionTerminal> terminal);
 
     void showProgress(int totalCount) override;
     void setPaths(const QString& inputPath, const QString& outputPath) override;
@@ -20,16 +27,12 @@ class TerminalUser : public BatchUser {
     void closeProgress() override;
     OverwriteAnswer askOverwrite(const QString& outputPath) override;
 
-    // Makes Ctrl+C ask the run to stop after the file in work; a second
-    // Ctrl+C ends the program at once.
-    static void installCancelHandler();
-
   private:
     void drawProgress();
 
     OverwritePolicy policy_;
-    std::FILE* input_;
-    std::FILE* output_;
+    std::FILE* progress_;
+    std::optional<QuestionTerminal> terminal_;
     bool interactive_;
     int total_ = 0;
     int handled_ = 0;

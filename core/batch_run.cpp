@@ -4,10 +4,8 @@
 #include "core/conversion_scheduler.h"
 #include "core/jpeg_image.h"
 #include "core/output_file_name.h"
+#include "platform/file_status.h"
 #include "platform/path_rules.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <deque>
@@ -18,17 +16,16 @@ namespace kobaru {
 namespace {
 
 QString samePathKey(const QString& path) {
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return platform::absoluteCleanPath(path);
 }
 
 bool fileExists(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
+    return platform::pathExists(path) && !platform::isFolder(path);
 }
 
 // What a conversion costs, roughly: the size of its file.
 std::uint64_t conversionCost(const QString& inputPath) {
-    return static_cast<std::uint64_t>(std::max<qint64>(QFileInfo(inputPath).size(), 0));
+    return static_cast<std::uint64_t>(std::max<qint64>(platform::fileSize(inputPath), 0));
 }
 
 // The ticked files between being decided on and being written. Conversions

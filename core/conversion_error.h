@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/native_path.h"
+
 #include <QString>
 
 #include <exception>
@@ -21,11 +23,12 @@ class ConversionError : public std::exception {
 
 namespace texts {
 
+// Paths appear as the user reads them (a name that is not UTF-8 with "�").
 inline QString cannotOpen(const QString& path) {
-    return QStringLiteral("ファイル %1 は開けません").arg(path);
+    return QStringLiteral("ファイル %1 は開けません").arg(platform::displayPath(path));
 }
 inline QString cannotCreate(const QString& path) {
-    return QStringLiteral("ファイル %1 を作成できません").arg(path);
+    return QStringLiteral("ファイル %1 を作成できません").arg(platform::displayPath(path));
 }
 inline QString jpegError(int messageCode) {
     return QStringLiteral("JPEG エラー #%1").arg(messageCode);

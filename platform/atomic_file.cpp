@@ -1,7 +1,6 @@
 #include "platform/atomic_file.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/native_path.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +8,7 @@
 #include <cerrno>
 
 #include <cstdio>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -49,42 +49,89 @@ bool writeAll(int fd, const char* data, qsizetype size) {
     return true;
 }
 
-QString resolvedTarget(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = info.symLinkTarget();
-        if (!target.isEmpty()) {
-            return target;
-        }
+// The folder part of a native path ("." for a bare name).
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) {
+        return QByteArrayLiteral(".");
     }
-    return path;
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+QByteArray nameOf(const QByteArray& path) {
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+std::optional<QByteArray> linkContents(const QByteArray& link) {
+    QByteArray buffer(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(link.constData(), buffer.data(), buffer.size());
+        if (n < 0) {
+            return std::nullopt;
+        }
+        if (n < buffer.size()) {
+            buffer.truncate(n);
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// The path at the end of a chain of symbolic links (the path itself when it
+// is none), as open() would follow it; a dangling link gives the path it
+// points at. Nothing for a loop or a chain longer than the system follows.
+std::optional<QByteArray> endOfLinks(QByteArray path) {
+    constexpr int kMaxLinks = 40;  // the kernel's limit too
+    for (int followed = 0; followed <= kMaxLinks; ++followed) {
+        struct stat info {};
+        if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return path;
+        }
+        const std::optional<QByteArray> target = linkContents(path);
+        if (!target || target->isEmpty()) {
+            return std::nullopt;
+        }
+        path = target->startsWith('/') ? *target : folderOf(path) + '/' + *target;
+    }
+    return std::nullopt;
+}
+
+// The permission bits the new file gets, or nothing when the existing target
+// must not be replaced: a folder, a pipe or a device, or a file that this
+// process could not open for writing (read-only for this user). The test is
+// the kernel's own for an open for writing, so root may replace a read-only
+// file, as it may write into one.
+std::optional<mode_t> modeForReplacing(const QByteArray& target) {
+    struct stat existing {};
+    if (::lstat(target.constData(), &existing) != 0) {
+        return 0666 & ~currentUmask();  // a new file (or a folder that fails later)
+    }
+    if (!S_ISREG(existing.st_mode) ||
+        ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
+        return std::nullopt;
+    }
+    return existing.st_mode & 07777;
 }
 
 }  // namespace
 
 AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& data,
                                       Durability durability) {
-    const QString target = resolvedTarget(path);
-    const QByteArray targetName = QFile::encodeName(target);
-    const QFileInfo info(target);
-    if (info.isDir()) {
+    const std::optional<QByteArray> target = endOfLinks(nativePath(path));
+    if (!target) {
+        return AtomicWriteResult::CannotCreate;
+    }
+    const std::optional<mode_t> mode = modeForReplacing(*target);
+    if (!mode) {
         return AtomicWriteResult::CannotCreate;
     }
 
-    mode_t mode = 0666 & ~currentUmask();
-    struct stat existing {};
-    if (::stat(targetName.constData(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    }
-
-    QByteArray tempName =
-        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) +
-        ".kobaru-XXXXXX";
+    QByteArray tempName = folderOf(*target) + "/." + nameOf(*target) + ".kobaru-XXXXXX";
     const int fd = ::mkstemp(tempName.data());
     if (fd < 0) {
         return AtomicWriteResult::CannotCreate;
     }
-    bool written = writeAll(fd, data.constData(), data.size()) && ::fchmod(fd, mode) == 0;
+    bool written = writeAll(fd, data.constData(), data.size()) && ::fchmod(fd, *mode) == 0;
     if (written && durability == Durability::Synced) {
         written = ::fsync(fd) == 0;
     }
@@ -95,7 +142,7 @@ AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& dat
         ::unlink(tempName.constData());
         return AtomicWriteResult::WriteFailed;
     }
-    if (::rename(tempName.constData(), targetName.constData()) != 0) {
+    if (::rename(tempName.constData(), target->constData()) != 0) {
         ::unlink(tempName.constData());
         return AtomicWriteResult::CannotCreate;
     }

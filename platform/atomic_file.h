@@ -19,8 +19,10 @@ enum class Durability {
 // Writes `data` to `path` so that the file either keeps its old contents or
 // holds the new ones completely: the bytes go to a temporary file in the same
 // folder, which is then renamed over the target. An existing target keeps its
-// permission bits; a symbolic link is followed, so the file it names is
-// replaced and the link stays. No temporary file remains after a failure.
+// permission bits; a chain of symbolic links is followed to its end, so the
+// file it names is replaced and every link stays. A target that could not be
+// opened for writing (read-only for this process, or no plain file) is not
+// replaced: CannotCreate. No temporary file remains after a failure.
 AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& data,
                                       Durability durability = Durability::Normal);
 

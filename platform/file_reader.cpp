@@ -1,6 +1,8 @@
 #include "platform/file_reader.h"
 
-#include <QFile>
+#include "platform/native_path.h"
+#include "platform/read_lease.h"
+#include "platform/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,51 +12,46 @@
 namespace platform {
 namespace {
 
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
+// Opens a plain file for reading, or nothing. A named pipe or a device
+// (a FIFO called "x.jpg", say) is refused without waiting for a writer or
+// touching the device: it is tested before opening, and the open itself does
+// not block, in case the name was swapped for a pipe in between.
+UniqueFd openRegularFile(const QByteArray& name) {
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return {};
     }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
+    UniqueFd file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file.isValid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return {};
+    }
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return {};
+    }
+    return file;
+}
 
-  private:
-    int fd_;
-};
-
-// A read lease can only be taken while no process has the file open for
-// writing. Where leases are not available (not our file, some file systems)
-// the check is skipped.
+// Where leases are not available (not our file, some file systems) the check
+// is skipped.
 bool someoneIsWriting(int fd) {
-    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
-        ::fcntl(fd, F_SETLEASE, F_UNLCK);
-        return false;
-    }
-    return errno == EAGAIN;
+    return ReadLease(fd).state() == ReadLease::State::Refused;
 }
 
 }  // namespace
 
 ReadResult readWholeFile(const QString& path, QByteArray& bytes) {
-    const QByteArray name = QFile::encodeName(path);
-    FileDescriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0) {
+    const UniqueFd file = openRegularFile(nativePath(path));
+    if (!file.isValid() || someoneIsWriting(file.get())) {
         return ReadResult::CannotOpen;
     }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) {
         return ReadResult::ReadFailed;
     }
-    if (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && someoneIsWriting(file.get()))) {
-        return ReadResult::CannotOpen;
-    }
 
     bytes.clear();
-    qsizetype capacity = S_ISREG(info.st_mode) ? static_cast<qsizetype>(info.st_size) : 0;
+    const auto capacity = static_cast<qsizetype>(info.st_size);
     // One byte more than the file's size, so the end is seen without growing.
     bytes.resize(capacity > 0 ? capacity + 1 : 65536);
     qsizetype filled = 0;

@@ -1,6 +1,7 @@
 #include "platform/file_update_lock.h"
 
-#include <QFile>
+#include "platform/native_path.h"
+#include "platform/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,30 +9,64 @@
 #include <unistd.h>
 #include <cerrno>
 
-namespace platform {
+#include <algorithm>
+#include <thread>
 
-std::optional<FileUpdateLock> FileUpdateLock::acquire(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Takes the flock before `deadline`, polling: flock itself cannot wait for a
+// limited time. Nothing when it was taken.
+std::optional<LockFailure> lockBefore(int fd, Clock::time_point deadline) {
+    std::chrono::milliseconds pause{1};
     for (;;) {
-        const int fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd < 0) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             return std::nullopt;
         }
-        int locked = 0;
-        do {
-            locked = ::flock(fd, LOCK_EX);
-        } while (locked != 0 && errno == EINTR);
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return LockFailure::CannotOpen;
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            return LockFailure::Busy;
+        }
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds{50});
+    }
+}
+
+}  // namespace
+
+std::optional<FileUpdateLock> FileUpdateLock::acquire(const QString& path, LockFailure* failure,
+                                                      std::chrono::milliseconds patience) {
+    const QByteArray name = nativePath(path);
+    const Clock::time_point deadline = Clock::now() + patience;
+    const auto fail = [failure](LockFailure why) {
+        if (failure != nullptr) {
+            *failure = why;
+        }
+        return std::nullopt;
+    };
+    for (;;) {
+        UniqueFd fd(::open(name.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
+        if (!fd.isValid()) {
+            return fail(LockFailure::CannotOpen);
+        }
+        if (const std::optional<LockFailure> refused = lockBefore(fd.get(), deadline)) {
+            return fail(*refused);
+        }
         struct stat held {};
         struct stat named {};
-        if (locked != 0 || ::fstat(fd, &held) != 0) {
-            ::close(fd);
-            return std::nullopt;
+        if (::fstat(fd.get(), &held) != 0) {
+            return fail(LockFailure::CannotOpen);
         }
         if (::stat(name.constData(), &named) == 0 && named.st_dev == held.st_dev &&
             named.st_ino == held.st_ino) {
-            return FileUpdateLock(fd);
+            return FileUpdateLock(fd.release());
         }
-        ::close(fd);  // replaced or moved while we waited: lock the file there now
+        // Replaced or moved while we waited: lock the file there now.
     }
 }
 

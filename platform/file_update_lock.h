@@ -2,10 +2,16 @@
 
 #include <QString>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 
 namespace platform {
+
+enum class LockFailure {
+    CannotOpen,  // the file could not be opened or created
+    Busy,        // another process held the lock for the whole wait
+};
 
 // An exclusive lock between processes for a file that is rewritten by
 // replacing it (temporary file + rename). The lock is taken on the file the
@@ -14,9 +20,16 @@ namespace platform {
 // both believe they hold it. A missing file is created empty first.
 class FileUpdateLock {
   public:
-    // Blocks until the lock is granted; nothing when the file cannot be
-    // opened or created.
-    static std::optional<FileUpdateLock> acquire(const QString& path);
+    // Long enough for another program to finish a synced write on a busy
+    // disk; short enough that a program holding the lock for good (stopped
+    // in a debugger, say) costs the user a moment, not the program.
+    static constexpr std::chrono::milliseconds kPatience{5000};
+
+    // Waits up to `patience` for the lock. Nothing when it is not granted;
+    // `failure` (if given) then says why.
+    static std::optional<FileUpdateLock> acquire(const QString& path,
+                                                 LockFailure* failure = nullptr,
+                                                 std::chrono::milliseconds patience = kPatience);
 
     FileUpdateLock(FileUpdateLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     FileUpdateLock& operator=(FileUpdateLock&&) = delete;

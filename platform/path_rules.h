@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -11,10 +10,8 @@
 //
 // On Linux the delimiter is "/" and there are no drives: the root folder "/"
 // plays the part of a drive root ("/" stripped is "", and FolderCheck then
-// tests "" + "/"). The Windows rules ("\" and ":" as delimiters, drives
-// "C:", Shift-JIS text in which a "\" that is the second byte of a double-byte
-// character is no delimiter) are in namespace windows_paths below, for a
-// Windows build to switch to.
+// tests "" + "/"). Linux has no short 8.3 aliases either, so every path is
+// already in its long form.
 namespace platform {
 
 inline constexpr char16_t kPathDelimiter = u'/';
@@ -25,7 +22,7 @@ QString StripTrailingDelimiter(const QString& folder);
 
 // Appends a delimiter to a non-empty path that does not end in one, so a
 // name can follow ("/tmp" -> "/tmp/", "" stays "").
-QString AppendBackslash(const QString& folder);
+QString withTrailingDelimiter(const QString& folder);
 
 // The text before the last delimiter; the root folder keeps its delimiter
 // ("/x.jpg" -> "/"). A path without a delimiter gives "".
@@ -54,36 +51,4 @@ using TextWidth = std::function<int(const QString&)>;
 // fits or only the name is left.
 QString ShortenPath(const QString& path, int maxWidth, const TextWidth& textWidth);
 
-// The path with every component in its long form. Linux has no short 8.3
-// aliases, so every path is its own long form.
-QString ExpandLongPath(const QString& path);
-
-namespace windows_paths {
-
-// Whether a byte starts a double-byte character in Shift-JIS.
-bool isLeadByte(char byte);
-
-QByteArray StripTrailingDelimiter(const QByteArray& folder);
-QByteArray AppendBackslash(const QByteArray& folder);
-
-// Before the last "\" or ":", keeping the delimiter of a drive: "C:\x.jpg"
-// -> "C:\", "C:x.jpg" -> "C:", "C:\a\x.jpg" -> "C:\a".
-QByteArray folderPart(const QByteArray& path);
-QByteArray fileNamePart(const QByteArray& path);
-QByteArray extensionPart(const QByteArray& path);
-
-// The drive ("C:") stays in front until only the drive and the name are
-// left: "C:\Program Files\Tools\Photos" -> "C:\...\Tools\Photos" ->
-// "C:\...\Photos" -> "...\Photos" -> "Photos".
-QByteArray ShortenPath(const QByteArray& path, int maxWidth,
-                       const std::function<int(const QByteArray&)>& textWidth);
-
-// Walks from the last component to the drive, asking `findLongName` for the
-// long name of each ("" when the component is missing). A path that does not
-// begin with a drive (a network path "\\server\share\x.jpg", a relative
-// path) is returned unchanged.
-QByteArray ExpandLongPath(const QByteArray& path,
-                          const std::function<QByteArray(const QByteArray&)>& findLongName);
-
-}  // namespace windows_paths
 }  // namespace platform

@@ -51,7 +51,7 @@ std::optional<RegistryKey> Registry::openKey(RegistryRoot root, const QString& p
             }
             current.findOrCreate(*names);
             return true;
-        });
+        }) == RegistryStore::Update::Done;
         if (!created) {
             return std::nullopt;
         }
@@ -73,7 +73,7 @@ bool Registry::deleteKey(RegistryRoot root, const QString& path) {
         }
         deleted = parent->removeSubKey(names->last());
         return deleted;
-    });
+    }) == RegistryStore::Update::Done;
     return written && deleted;
 }
 

@@ -22,6 +22,12 @@ class RegistryError : public std::exception {
     QByteArray utf8_;
 };
 
+// The store was locked by another program for longer than a write waits.
+class RegistryBusyError : public RegistryError {
+  public:
+    using RegistryError::RegistryError;
+};
+
 namespace registry_texts {
 
 inline QString wrongType(const QString& valueName) {
@@ -38,6 +44,12 @@ inline QString invalidName(const QString& valueName) {
 }
 inline QString cannotRead(const QString& filePath) {
     return QStringLiteral("レジストリ ファイル %1 を読み込めません").arg(filePath);
+}
+inline QString busy(const QString& filePath) {
+    return QStringLiteral(
+               "レジストリ ファイル %1 は他のプログラムが使用中のため、書き込めませんでした。"
+               "しばらくしてからやり直してください")
+        .arg(filePath);
 }
 inline QString keyDeleted(const QString& keyPath) {
     return QStringLiteral("レジストリ キー %1 は削除されています").arg(keyPath);

@@ -60,7 +60,7 @@ void RegistryKey::writeValue(RegistryValue value) {
     }
     const QString name = value.name;
     bool keyFound = false;
-    const bool stored = store_->update(root_, [&](RegistryNode& tree) {
+    const RegistryStore::Update stored = store_->update(root_, [&](RegistryNode& tree) {
         RegistryNode* key = tree.find(names_);
         keyFound = key != nullptr;
         if (keyFound) {
@@ -68,7 +68,10 @@ void RegistryKey::writeValue(RegistryValue value) {
         }
         return keyFound;
     });
-    if (!stored) {
+    if (stored == RegistryStore::Update::Busy) {
+        throw RegistryBusyError(registry_texts::busy(store_->filePath(root_)));
+    }
+    if (stored == RegistryStore::Update::Failed) {
         throw RegistryError(registry_texts::cannotWrite(name));
     }
     if (!keyFound) {

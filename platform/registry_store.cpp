@@ -77,7 +77,7 @@ std::optional<RegistryNode> RegistryStore::load(RegistryRoot root) {
             break;
     }
     // Settle it under the lock: a writer may have replaced the file meanwhile.
-    if (!update(root, [](RegistryNode&) { return false; })) {
+    if (update(root, [](RegistryNode&) { return false; }) != Update::Done) {
         return std::nullopt;
     }
     const ReadState again = read(root, tree);
@@ -87,14 +87,17 @@ std::optional<RegistryNode> RegistryStore::load(RegistryRoot root) {
     return tree;
 }
 
-bool RegistryStore::update(RegistryRoot root, const std::function<bool(RegistryNode&)>& change) {
+RegistryStore::Update RegistryStore::update(RegistryRoot root,
+                                            const std::function<bool(RegistryNode&)>& change) {
     if (!ensureFolder()) {
-        return false;
+        return Update::Failed;
     }
     for (;;) {
-        const std::optional<FileUpdateLock> lock = FileUpdateLock::acquire(filePath(root));
+        LockFailure failure = LockFailure::CannotOpen;
+        const std::optional<FileUpdateLock> lock =
+            FileUpdateLock::acquire(filePath(root), &failure);
         if (!lock) {
-            return false;
+            return failure == LockFailure::Busy ? Update::Busy : Update::Failed;
         }
         RegistryNode tree;
         switch (read(root, tree)) {
@@ -102,18 +105,20 @@ bool RegistryStore::update(RegistryRoot root, const std::function<bool(RegistryN
             case ReadState::Missing:
                 break;
             case ReadState::Failed:
-                return false;
+                return Update::Failed;
             case ReadState::Unreadable:
                 if (!moveAside(root)) {
-                    return false;
+                    return Update::Failed;
                 }
                 continue;  // the path is free now: lock whatever lies there next
         }
         if (!change(tree)) {
-            return true;
+            return Update::Done;
         }
         return writeFileAtomically(filePath(root), formatRegFile(tree, root), Durability::Synced) ==
-               AtomicWriteResult::Written;
+                       AtomicWriteResult::Written
+                   ? Update::Done
+                   : Update::Failed;
     }
 }
 

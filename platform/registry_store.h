@@ -28,10 +28,16 @@ class RegistryStore {
     // kept. Nothing when the file exists but cannot be read.
     std::optional<RegistryNode> load(RegistryRoot root);
 
+    enum class Update {
+        Done,    // written, or nothing to write
+        Failed,  // the file could not be read or written
+        Busy,    // another process held the file's lock for the whole wait
+    };
+
     // Loads the root under its lock, lets `change` edit the keys, and writes
-    // them back when `change` answers true. False when the file could not be
-    // read or written; the stored file is then as it was.
-    bool update(RegistryRoot root, const std::function<bool(RegistryNode&)>& change);
+    // them back when `change` answers true. Unless Done, the stored file is
+    // as it was.
+    Update update(RegistryRoot root, const std::function<bool(RegistryNode&)>& change);
 
     std::vector<RegistryNotice> takeNotices() { return std::exchange(notices_, {}); }
 

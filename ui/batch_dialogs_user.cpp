@@ -1,5 +1,6 @@
 #include "ui/batch_dialogs_user.h"
 
+#include "platform/native_path.h"
 #include "ui/message_form.h"
 #include "ui/progress_form.h"
 
@@ -20,7 +21,7 @@ void BatchDialogsUser::showProgress(int totalCount) {
 }
 
 void BatchDialogsUser::setPaths(const QString& inputPath, const QString& outputPath) {
-    progress->SetPaths(inputPath, outputPath);
+    progress->SetPaths(platform::displayPath(inputPath), platform::displayPath(outputPath));
 }
 
 bool BatchDialogsUser::StepProgress() {
@@ -33,7 +34,7 @@ void BatchDialogsUser::closeProgress() {
 }
 
 OverwriteAnswer BatchDialogsUser::askOverwrite(const QString& outputPath) {
-    return question->Ask(outputPath);
+    return question->Ask(platform::displayPath(outputPath));
 }
 
 }  // namespace kobaru

@@ -10,6 +10,7 @@
 #include "core/parse_integer.h"
 #include "platform/path_rules.h"
 #include "ui/busy_cursor.h"
+#include "ui/file_list_entry.h"
 #include "ui/forms.h"
 #include "ui/latest_task.h"
 #include "ui/main_form.h"
@@ -124,7 +125,7 @@ void TConfigForm::loadSelectedSample(int showing) {
     if (selected.isEmpty()) {
         return;
     }
-    loadSample(platform::joinPath(main->LoadFolder, selected.first()->text()));
+    loadSample(platform::joinPath(main->LoadFolder, fileListEntryName(selected.first())));
 }
 
 void TConfigForm::SpeedButton1Click() {

@@ -1,5 +1,6 @@
 // Kobaru: the desktop batch JPEG resizer.
 #include "platform/memory_reuse.h"
+#include "platform/native_path.h"
 #include "platform/registry.h"
 #include "ui/app_fonts.h"
 #include "ui/forms.h"
@@ -39,8 +40,8 @@ int main(int argc, char* argv[]) {
     kobaru::installHelpKey();
 
     platform::Registry registry;
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
+    // argv without the options QApplication took for itself ("-platform", ...).
+    const QStringList arguments = platform::argumentsFromNative(argc, argv);
     kobaru::createForms({&registry, arguments, QApplication::applicationDirPath()});
     kobaru::forms().MainForm->show();
     const int status = app.exec();

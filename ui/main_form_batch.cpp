@@ -9,6 +9,7 @@
 #include "core/parse_integer.h"
 #include "ui/background_batch.h"
 #include "ui/batch_dialogs_user.h"
+#include "ui/file_list_entry.h"
 #include "ui/message_box.h"
 #include "ui/message_form.h"
 #include "ui/progress_form.h"
@@ -26,7 +27,7 @@ void TMainForm::BitBtn1Click() {
     items.reserve(static_cast<std::size_t>(ListBox1->count()));
     for (int i = 0; i < ListBox1->count(); ++i) {
         const QListWidgetItem* item = ListBox1->item(i);
-        items.push_back({item->text(), item->checkState() == Qt::Checked, {}});
+        items.push_back({fileListEntryName(item), item->checkState() == Qt::Checked, {}});
     }
     ConversionSettings settings = menuOptions();
     settings.SizePos = static_cast<SizeMode>(RadioGroup1->ItemIndex());

@@ -5,6 +5,7 @@
 #include "core/conversion_error.h"
 #include "core/conversion_settings.h"
 #include "core/parse_integer.h"
+#include "platform/native_path.h"
 #include "ui/about_form.h"
 #include "ui/config_form.h"
 #include "ui/help_viewer.h"
@@ -192,7 +193,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile()) {
-            paths.append(url.toLocalFile());
+            paths.append(platform::pathFromFileUrl(url));
         }
     }
     if (!paths.isEmpty()) {

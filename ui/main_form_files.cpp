@@ -3,12 +3,14 @@
 #include "ui/main_form.h"
 
 #include "platform/directory_search.h"
+#include "platform/file_status.h"
+#include "platform/native_path.h"
 #include "platform/path_rules.h"
+#include "ui/file_list_entry.h"
 #include "ui/path_display.h"
 #include "ui/picture_file_dialog.h"
 #include "ui/save_form.h"
 
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -31,11 +33,11 @@ QString TMainForm::ShortenForDisplay(const QString& path, const QLabel* display)
 }
 
 void TMainForm::showLoadFolder() {
-    Panel3->setText(ShortenForDisplay(LoadFolder, Panel3));
+    Panel3->setText(ShortenForDisplay(platform::displayPath(LoadFolder), Panel3));
 }
 
 void TMainForm::showSaveFolder() {
-    Panel4->setText(ShortenForDisplay(SaveFolder, Panel4));
+    Panel4->setText(ShortenForDisplay(platform::displayPath(SaveFolder), Panel4));
 }
 
 void TMainForm::clearList() {
@@ -48,12 +50,12 @@ void TMainForm::clearList() {
 void TMainForm::addEntry(const QString& name) {
     int position = ListBox1->count();
     for (int i = 0; i < ListBox1->count(); ++i) {
-        if (platform::fileListLess(name, ListBox1->item(i)->text())) {
+        if (platform::fileListLess(name, fileListEntryName(ListBox1->item(i)))) {
             position = i;
             break;
         }
     }
-    auto* item = new QListWidgetItem(name);
+    QListWidgetItem* item = newFileListEntry(name);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
     const QSignalBlocker quiet(ListBox1);
@@ -91,12 +93,11 @@ void TMainForm::FileRead() {
     clearList();
     WorkPath = platform::StripTrailingDelimiter(LoadFolder);
     for (const QString& name : platform::searchJpegEntries(WorkPath + platform::kPathDelimiter)) {
-        const QString full = platform::ExpandLongPath(WorkPath + platform::kPathDelimiter + name);
-        addEntry(platform::fileNamePart(full));
+        addEntry(name);
     }
     tickAll(true);
     const bool enabled = ListBox1->count() > 0 &&
-                         QFileInfo(WorkPath + platform::kPathDelimiter).isDir() &&
+                         platform::isFolder(WorkPath + platform::kPathDelimiter) &&
                          platform::FolderCheck(SaveFolder);
     BitBtn1->setEnabled(enabled);
     BitBtn2->setEnabled(BitBtn1->isEnabled());
@@ -118,7 +119,7 @@ void TMainForm::takeArguments(const QStringList& arguments) {
     }
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (i == 0 && QFileInfo(argument).isDir()) {
+        if (i == 0 && platform::isFolder(argument)) {
             LoadFolder = argument;
             FileRead();
             break;
@@ -137,7 +138,7 @@ void TMainForm::WMDropFiles(const QStringList& paths) {
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QString& path = paths[i];
         if (i == 0) {
-            if (QFileInfo(path).isDir()) {
+            if (platform::isFolder(path)) {
                 LoadFolder = path;
                 FileRead();
                 break;

@@ -6,7 +6,10 @@
 #include "core/jpeg_image.h"
 #include "core/photo_metadata.h"
 #include "core/picture_turn.h"
+#include "platform/file_status.h"
+#include "platform/native_path.h"
 #include "platform/path_rules.h"
+#include "ui/file_list_entry.h"
 #include "ui/latest_task.h"
 #include "ui/message_box.h"
 #include "ui/picture_image.h"
@@ -15,7 +18,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -50,10 +52,10 @@ void TMainForm::ListBox1Click() {
     if (!CheckBox2->isChecked() || current == nullptr) {
         return;
     }
-    WorkPath =
-        platform::StripTrailingDelimiter(LoadFolder) + platform::kPathDelimiter + current->text();
-    setWindowTitle(QStringLiteral("Kobaru - ") + WorkPath);
-    if (!QFileInfo(WorkPath).isFile()) {
+    WorkPath = platform::StripTrailingDelimiter(LoadFolder) + platform::kPathDelimiter +
+               fileListEntryName(current);
+    setWindowTitle(QStringLiteral("Kobaru - ") + platform::displayPath(WorkPath));
+    if (!platform::isRegularFile(WorkPath)) {
         return;
     }
     // Decoded off the interface thread: arrowing down a list of large photos

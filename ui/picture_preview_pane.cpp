@@ -2,10 +2,10 @@
 
 #include "core/conversion_error.h"
 #include "core/jpeg_image.h"
+#include "platform/file_status.h"
 #include "platform/path_rules.h"
 #include "ui/picture_image.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -62,7 +62,7 @@ void PicturePreviewPane::clear() {
 void PicturePreviewPane::showFile(const QString& path) {
     clear();
     if (platform::extensionPart(path).toUpper() != QLatin1String(".JPG") ||
-        !QFileInfo(path).isFile()) {
+        !platform::isRegularFile(path)) {
         return;
     }
     try {

@@ -221,6 +221,12 @@ SettingsSave saveSettings(platform::Registry& registry, const Settings& settings
                     writeField(*key, settingsValueName(value), field);
                 });
                 ++save.written;
+            } catch (const platform::RegistryBusyError& error) {
+                // Every further value would wait as long again: give up.
+                if (!save.error) {
+                    save.error = error.text();
+                }
+                break;
             } catch (const platform::RegistryError& error) {
                 if (!save.error) {
                     save.error = error.text();

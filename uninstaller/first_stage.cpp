@@ -37,7 +37,7 @@ bool copyProgram(const QString& image, const QString& copy) {
 }  // namespace
 
 QString dataFilePath(const QString& folder, std::uint32_t tick) {
-    return platform::AppendBackslash(folder) + QStringLiteral("$$$qbuninst") +
+    return platform::withTrailingDelimiter(folder) + QStringLiteral("$$$qbuninst") +
            QString::number(static_cast<qint32>(tick)) + QStringLiteral(".ini");
 }
 
@@ -79,7 +79,7 @@ int RunFirstStage(const FirstStageContext& context) {
     body.reset();
     UninstallData(dataFile).writeGeneral(context.ownProgramPath, ::getpid());
 
-    const QString copy = platform::AppendBackslash(folder) + QStringLiteral("qbuninst.bin");
+    const QString copy = platform::withTrailingDelimiter(folder) + QStringLiteral("qbuninst.bin");
     copyProgram(context.programImage, copy);
 
     platform::NamedEvent event;

@@ -48,7 +48,7 @@ bool RemoveGroupFolder(bool common, const QString& group, RegistryAccess& regist
             return true;
         }
     }
-    return removeEmptyFolder(platform::AppendBackslash(programs) + group);
+    return removeEmptyFolder(platform::withTrailingDelimiter(programs) + group);
 }
 
 }  // namespace qbuninst

@@ -1,11 +1,17 @@
 // kobaru-batch as a user runs it: the real program on real files.
+#include "batch_folders.h"
 #include "core/jpeg_image.h"
+#include "platform/directory_search.h"
+#include "platform/native_path.h"
 #include "test_pictures.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -20,8 +26,11 @@ struct Outcome {
     QString err;
 };
 
+// Runs the program without a controlling terminal (its own session), as from
+// a script or a service: nothing can reach the terminal the tests run in.
 Outcome runBatch(const QStringList& arguments, const QByteArray& input = {}) {
     QProcess process;
+    process.setChildProcessModifier([] { ::setsid(); });
     process.start(QStringLiteral(KOBARU_BATCH_PATH), arguments);
     process.write(input);
     process.closeWriteChannel();
@@ -30,18 +39,7 @@ Outcome runBatch(const QStringList& arguments, const QByteArray& input = {}) {
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-class KobaruBatchTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        QDir().mkpath(in());
-        QDir().mkpath(out());
-    }
-    QString in() const { return dir_.filePath(QStringLiteral("in")); }
-    QString out() const { return dir_.filePath(QStringLiteral("out")); }
-    QStringList outputs() const { return QDir(out()).entryList(QDir::Files, QDir::Name); }
-
-    QTemporaryDir dir_;
-};
+using KobaruBatchTest = BatchFolders;
 
 TEST_F(KobaruBatchTest, AFolderIsListedAsTheToolListsIt) {
     writeFile(in() + QStringLiteral("/b.JPG"), jpegOf(gradientPicture(300, 200)));
@@ -78,17 +76,16 @@ TEST_F(KobaruBatchTest, OverwritePoliciesAndTheQuestion) {
     writeFile(out() + QStringLiteral("/a-s.jpg"), "old a");
     writeFile(out() + QStringLiteral("/b-s.jpg"), "old b");
 
-    // Without a terminal nothing is replaced unless asked for.
-    EXPECT_EQ(runBatch({QStringLiteral("-o"), out(), in()}).exitCode, 0);
+    // Without a terminal nothing is replaced unless asked for, and no one
+    // could answer a question.
+    EXPECT_EQ(runBatch({QStringLiteral("-o"), out(), in()}, "y\ny\n").exitCode, 0);
     EXPECT_EQ(readFile(out() + QStringLiteral("/a-s.jpg")), "old a");
-
     const Outcome asked = runBatch(
         {QStringLiteral("--overwrite"), QStringLiteral("ask"), QStringLiteral("-o"), out(), in()},
-        "n\ny\n");
-    EXPECT_EQ(asked.exitCode, 0);
-    EXPECT_TRUE(asked.err.contains(QStringLiteral("上書きしますか"))) << asked.err.toStdString();
+        "y\ny\n");
+    EXPECT_EQ(asked.exitCode, 2);
+    EXPECT_TRUE(asked.err.contains(QStringLiteral("端末"))) << asked.err.toStdString();
     EXPECT_EQ(readFile(out() + QStringLiteral("/a-s.jpg")), "old a");
-    EXPECT_NE(readFile(out() + QStringLiteral("/b-s.jpg")), "old b");
 
     EXPECT_EQ(
         runBatch({QStringLiteral("--overwrite=all"), QStringLiteral("-o"), out(), in()}).exitCode,
@@ -114,6 +111,43 @@ TEST_F(KobaruBatchTest, AFailureEndsTheRunWithItsTextAndExitCodeOne) {
     const Outcome missing = runBatch({QStringLiteral("-o"), dir_.filePath("nowhere"), in()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("保存フォルダがありません！")));
+}
+
+// Shift-JIS names from an old camera card: listed from a folder and taken
+// from the command line, converted, and written under the same bytes.
+TEST_F(KobaruBatchTest, NamesThatAreNotUtf8AreConvertedUnderTheirOwnBytes) {
+    const QString name = platform::pathFromNative("\x83\x4A\x83\x81\x83\x89");  // カメラ
+    writeFile(in() + u'/' + name + QStringLiteral(".jpg"), jpegOf(gradientPicture(64, 48)));
+    const Outcome fromFolder = runBatch({QStringLiteral("-o"), out(), in()});
+    EXPECT_EQ(fromFolder.exitCode, 0) << fromFolder.err.toStdString();
+    EXPECT_EQ(platform::listJpegFolder(out()), QStringList{name + QStringLiteral("-s.jpg")});
+    JpegImage written;
+    written.loadFromFile(out() + u'/' + name + QStringLiteral("-s.jpg"));
+    EXPECT_EQ(written.width(), 160);
+
+    // The same file named on the command line, its bytes passed as they are.
+    QProcess shell;
+    shell.setChildProcessModifier([] { ::setsid(); });
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("exec \"$0\" --suffix _c -o \"$1\" \"$(printf "
+                                "'%s/\\203J\\203\\201\\203\\211.jpg' \"$2\")\""),
+                 QStringLiteral(KOBARU_BATCH_PATH), out(), in()});
+    ASSERT_TRUE(shell.waitForFinished(120000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_FALSE(readFile(out() + u'/' + name + QStringLiteral("_c.jpg")).isEmpty());
+}
+
+// A named pipe called like a picture is not waited for: the run fails at once.
+TEST_F(KobaruBatchTest, ANamedPipeIsRefusedAtOnce) {
+    const QString pipe = in() + QStringLiteral("/pipe.jpg");
+    ASSERT_EQ(::mkfifo(platform::nativePath(pipe).constData(), 0644), 0);
+    for (const QString& source : {pipe, in()}) {
+        const Outcome result = runBatch({QStringLiteral("-o"), out(), source});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains(QStringLiteral("ファイル %1 は開けません").arg(pipe)))
+            << result.err.toStdString();
+    }
 }
 
 TEST_F(KobaruBatchTest, UsageErrorsExitWithTwo) {

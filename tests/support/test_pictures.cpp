@@ -2,10 +2,11 @@
 
 #include "core/jpeg_image.h"
 #include "jpeg_fixtures.h"
+#include "platform/native_path.h"
 
-#include <QFile>
-
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -84,19 +85,35 @@ QByteArray cmykJpeg(int width, int height, const std::uint8_t cmyk[4], bool adob
     return takeBuffer(buffer, size);
 }
 
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
+
+}  // namespace
+
 void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    const FilePointer file(std::fopen(platform::nativePath(path).constData(), "wb"));
+    if (!file || std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file.get()) !=
+                     static_cast<size_t>(bytes.size())) {
         throw std::runtime_error("cannot write test file " + path.toStdString());
     }
 }
 
 QByteArray readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
+    const FilePointer file(std::fopen(platform::nativePath(path).constData(), "rb"));
+    QByteArray bytes;
+    char buffer[65536];
+    while (file) {
+        const size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+        if (n == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<qsizetype>(n));
     }
-    return file.readAll();
+    return bytes;
 }
 
 }  // namespace kobaru::testing

@@ -28,6 +28,8 @@ QByteArray jpegOf(const Picture& picture, bool progressive = false);
 QByteArray grayJpeg(int width, int height, int value);
 QByteArray cmykJpeg(int width, int height, const std::uint8_t cmyk[4], bool adobeMarker);
 
+// By native name (platform/native_path.h), so escaped names work too. A
+// file that cannot be read gives no bytes.
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
 

@@ -3,6 +3,8 @@
 #include "controls/sa_num_edit.h"
 #include "core/jpeg_image.h"
 #include "photo_metadata_fixtures.h"
+#include "platform/directory_search.h"
+#include "platform/native_path.h"
 #include "test_pictures.h"
 #include "ui/help_viewer.h"
 #include "ui/message_form.h"
@@ -30,6 +32,7 @@
 
 #include <functional>
 #include <map>
+#include <sys/stat.h>
 
 namespace kobaru {
 namespace {
@@ -510,6 +513,39 @@ TEST_F(BatchFromTheWindowTest, ConvertsAskingThroughTheOverwriteDialog) {
     EXPECT_FALSE(forms().ProgressForm->isVisible());
     EXPECT_TRUE(main->IsEnabledForInput());
     EXPECT_TRUE(messages.empty());
+}
+
+// A Shift-JIS name from an old camera card: listed with "�" for the bytes
+// that are not UTF-8, converted, and written under its own bytes.
+TEST_F(BatchFromTheWindowTest, ANameThatIsNotUtf8IsListedAndConverted) {
+    const QString name = platform::pathFromNative("\x83\x4A\x83\x81\x83\x89.jpg");
+    photo(in + u'/' + name, 64, 48);
+    startWithList();
+    EXPECT_EQ(entries(main->ListBox1),
+              (QStringList{"1.jpg", "2.jpg", "3.jpg",
+                           QStringLiteral("\uFFFDJ\uFFFD\uFFFD\uFFFD\uFFFD.jpg")}));
+    main->BitBtn1->click();
+    EXPECT_TRUE(messages.empty());
+    const QString written = platform::pathFromNative("\x83\x4A\x83\x81\x83\x89-s.jpg");
+    EXPECT_EQ(platform::listJpegFolder(out),
+              (QStringList{"1-s.jpg", "2-s.jpg", "3-s.jpg", written}));
+    JpegImage converted;
+    converted.loadFromFile(out + u'/' + written);
+    EXPECT_EQ(converted.width(), 32);
+}
+
+// A named pipe called like a picture is listed, but the preview neither
+// waits for it nor complains, and the run refuses it at once.
+TEST_F(BatchFromTheWindowTest, ANamedPipeIsNeitherPreviewedNorWaitedFor) {
+    ASSERT_EQ(::mkfifo(platform::nativePath(in + QStringLiteral("/0.jpg")).constData(), 0644), 0);
+    startWithList();
+    main->CheckBox2->setChecked(true);
+    select(0);
+    EXPECT_FALSE(main->Image1->isVisibleTo(main));
+    EXPECT_TRUE(messages.empty());
+    main->BitBtn1->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("ファイル %1/0.jpg は開けません.").arg(in));
 }
 
 TEST_F(BatchFromTheWindowTest, CancelEndsTheRunAfterTheFileInWork) {

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace kobaru::cli {
+
+// Ctrl+C (SIGINT) as the cancel button of a run: the first one asks the run
+// to stop after the file in work and wakes a waiting question at once; a
+// second one ends the program at once.
+void installInterruptHandler();
+
+// Whether Ctrl+C has been pressed since the handler was installed.
+bool interruptRequested();
+
+// A descriptor that becomes readable when Ctrl+C is pressed, for waiting on
+// input and on Ctrl+C together (-1 before installInterruptHandler()).
+int interruptWakeDescriptor();
+
+}  // namespace kobaru::cli
