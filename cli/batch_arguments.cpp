@@ -240,7 +240,8 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
 std::vector<BatchItem> listSources(const QStringList& sources, bool recursive) {
     std::vector<BatchItem> items;
     for (const QString& source : sources) {
-#include <algorithm>
+        if (platform::isFolder(source)) {
+            listSourceFolder(source, recursive, items);
         } else {
             QString folder = platform::folderPart(source);
             if (folder.isEmpty()) {
