@@ -242,7 +242,7 @@ class TSaNumEdit : public QWidget {
     void postFocusMove(bool next);
     void measureFont();
     void followFocusChange(QWidget* now);
-    bool dialogTakesKey(int key) const;
+    bool windowTakesKey(int key) const;
     int frameWidth() const;
     NumEditMetrics metrics() const;
     NumEditGeometry geometry() const;

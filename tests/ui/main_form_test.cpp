@@ -3,6 +3,7 @@
 #include "controls/sa_num_edit.h"
 #include "core/jpeg_image.h"
 #include "test_pictures.h"
+#include "ui/filtered_line_edit.h"
 #include "ui/help_viewer.h"
 #include "ui/message_form.h"
 #include "ui/progress_form.h"
@@ -12,9 +13,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -278,14 +282,119 @@ TEST_F(MainFormTest, TheSizeFieldKeepsItsBoundsWhenLeft) {
     }
 }
 
+// Keys reach the combo box, which owns the focus, and go from there to its
+// line edit; so do input-method commits. Pastes come from the keyboard and
+// from the line edit's context menu.
 TEST_F(MainFormTest, TheSuffixFieldRefusesCharactersNoFileNameMayHold) {
     start();
-    QLineEdit* suffix = main->ComboBox1->lineEdit();
-    suffix->clear();
-    QTest::keyClicks(suffix, QStringLiteral("a.b\\_c/-"));
-    EXPECT_EQ(main->ComboBox1->currentText(), QStringLiteral("ab_c-"));
-    QTest::keyClicks(suffix, QStringLiteral("xyz"));
-    EXPECT_EQ(main->ComboBox1->currentText(), QStringLiteral("ab_c-x"));  // six at most
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QComboBox* suffix = main->ComboBox1;
+    suffix->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return suffix->hasFocus(); }));
+    auto* edit = qobject_cast<FilteredLineEdit*>(suffix->lineEdit());
+    ASSERT_NE(edit, nullptr);
+    QSignalSpy beeps(edit, &FilteredLineEdit::Refused);
+
+    struct Typed {
+        QString keys, kept;
+        int beeps;
+    };
+    const Typed cases[] = {
+        {QStringLiteral("-s.x/y"), QStringLiteral("-sxy"), 2},
+        {QStringLiteral("a:b*?"), QStringLiteral("ab"), 3},
+        {QStringLiteral("\"*,./:;<>?\\|x"), QStringLiteral("x"), 12},
+        {QStringLiteral("ab_c-xyz"), QStringLiteral("ab_c-x"), 0},  // six at most
+    };
+    for (const Typed& c : cases) {
+        suffix->clearEditText();
+        beeps.clear();
+        QTest::keyClicks(suffix, c.keys);
+        EXPECT_EQ(suffix->currentText(), c.kept) << c.keys.toStdString();
+        EXPECT_EQ(beeps.count(), c.beeps) << c.keys.toStdString();
+    }
+
+    // An input method commits a whole word: double-byte characters pass.
+    suffix->clearEditText();
+    beeps.clear();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("写真:1"));
+    QApplication::sendEvent(suffix, &commit);
+    EXPECT_EQ(suffix->currentText(), QStringLiteral("写真1"));
+    EXPECT_EQ(beeps.count(), 1);
+
+    // A paste keeps the rest of its first line, with one beep.
+    QApplication::clipboard()->setText(QStringLiteral("p/q*r\nsecond line"));
+    suffix->clearEditText();
+    beeps.clear();
+    QTest::keyClick(suffix, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(suffix->currentText(), QStringLiteral("pqr"));
+    EXPECT_EQ(beeps.count(), 1);
+
+    suffix->clearEditText();
+    const QPoint inside = suffix->rect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, inside, suffix->mapToGlobal(inside));
+    QApplication::sendEvent(suffix, &menuKey);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QString pasteKey = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text().endsWith(u'\t' + pasteKey)) {
+            paste = action;
+        }
+    }
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    EXPECT_EQ(suffix->currentText(), QStringLiteral("pqr"));
+    EXPECT_EQ(beeps.count(), 2);
+}
+
+// 全選択 is the window's default button and 全解除 its cancel button: Enter
+// and Esc press them from any control that does not use the key itself.
+TEST_F(MainFormTest, EnterTicksEverythingAndEscUnticksEverything) {
+    const QString photos = folder(QStringLiteral("photos"));
+    photo(photos + QStringLiteral("/a.jpg"));
+    photo(photos + QStringLiteral("/b.jpg"));
+    start({photos});
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_EQ(buttons(), (ButtonStates{true, true, true}));
+
+    QWidget* const focused[] = {main->ListBox1, main->SaNumEdit1, main->ComboBox1,
+                                main->RadioGroup2->button(1), main->CheckBox2};
+    for (QWidget* control : focused) {
+        SCOPED_TRACE(control->metaObject()->className());
+        for (const auto& [key, ticked] : {std::pair{Qt::Key_Escape, false},
+                                          {Qt::Key_Return, true},
+                                          {Qt::Key_Escape, false},
+                                          {Qt::Key_Enter, true}}) {
+            control->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus(); }));
+            QTest::keyClick(control, key);
+            EXPECT_EQ(allTicked(main->ListBox1), ticked) << key;
+            EXPECT_EQ(main->BitBtn1->isEnabled(), ticked) << key;
+            EXPECT_TRUE(main->ListBox1->hasFocus()) << key;  // the buttons move it there
+        }
+    }
+    EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("160"));
+    EXPECT_EQ(main->ComboBox1->currentText(), QStringLiteral("-s"));
+
+    // The combo box's open list takes Esc and Enter for itself.
+    main->ComboBox1->setFocus();
+    main->ComboBox1->showPopup();
+    QAbstractItemView* items = main->ComboBox1->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return items->isVisible(); }));
+    QTest::keyClick(items->window()->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !items->isVisible(); }));
+    EXPECT_TRUE(allTicked(main->ListBox1));
+
+    // A disabled default button takes no key.
+    main->BitBtn3->click();
+    main->BitBtn2->setEnabled(false);
+    QTest::keyClick(main->ListBox1, Qt::Key_Return);
+    EXPECT_FALSE(allTicked(main->ListBox1));
 }
 
 TEST_F(MainFormTest, TheSizeSideRadioGroupAndMenuStayInStep) {
