@@ -27,6 +27,10 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace kobaru {
@@ -501,6 +505,74 @@ TEST_F(BatchFromTheWindowTest, CancelEndsTheRunAfterTheFileInWork) {
     main->BitBtn1->click();
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"1-s.jpg"});
     EXPECT_TRUE(main->IsEnabledForInput());
+}
+
+// Where a link of a help page lies, in the help window's coordinates.
+QPoint firstLinkOf(QTextBrowser* help) {
+    for (QTextBlock block = help->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isAnchor()) {
+                QTextCursor at(help->document());
+                at.setPosition(it.fragment().position() + 1);
+                return help->viewport()->mapTo(help, help->cursorRect(at).center());
+            }
+        }
+    }
+    return {};
+}
+
+QTextBrowser* helpWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* browser = qobject_cast<QTextBrowser*>(window); browser && browser->isVisible()) {
+            return browser;
+        }
+    }
+    return nullptr;
+}
+
+// Help is a window of its own: a question waiting for its answer blocks the
+// main window and the progress dialog, not the help opened from it. Input
+// goes through the platform's window events, where a modal dialog blocks.
+TEST_F(BatchFromTheWindowTest, HelpOpenedDuringTheQuestionStaysUsable) {
+    static const bool helpKeyInstalled = (installHelpKey(), true);
+    ASSERT_TRUE(helpKeyInstalled);
+    writeFile(out + QStringLiteral("/2-s.jpg"), "old");
+    startWithList();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QString topic, afterLink;
+    bool progressTookClick = true;
+    TFileCheckForm* question = forms().FileCheckForm;
+    const auto useHelpAndProgress = [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(question));
+        // The offscreen platform may leave the progress dialog active.
+        question->activateWindow();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::focusWidget() == question->BitBtn1; }));
+        QTest::keyClick(question->windowHandle(), Qt::Key_F1);  // on " 上書する(&Y)"
+        topic = helpViewer().currentPage();
+        QTextBrowser* help = helpWindow();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, firstLinkOf(help));
+        afterLink = helpViewer().currentPage();
+
+        TProgressForm* progress = forms().ProgressForm;
+        const QPoint cancel =
+            progress->BitBtn1->mapTo(progress, progress->BitBtn1->rect().center());
+        QTest::mouseClick(progress->windowHandle(), Qt::LeftButton, {}, cancel);
+        progressTookClick = progress->CancelRequested;
+    };
+    whenShown(question, [&] {
+        useHelpAndProgress();
+        question->BitBtn2->click();  // "上書しない"
+    });
+    main->BitBtn1->click();
+    EXPECT_EQ(topic, QStringLiteral("topic-36.html"));
+    EXPECT_EQ(afterLink, QStringLiteral("index.html"));
+    EXPECT_FALSE(progressTookClick);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), (QStringList{"1-s.jpg", "2-s.jpg", "3-s.jpg"}));
+    helpViewer().quit();
 }
 
 TEST_F(BatchFromTheWindowTest, AFailureIsShownAfterTheDialogsClose) {
