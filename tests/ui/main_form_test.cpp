@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -504,6 +505,25 @@ TEST_F(BatchFromTheWindowTest, CancelEndsTheRunAfterTheFileInWork) {
     whenShown(forms().ProgressForm, [] { forms().ProgressForm->BitBtn1->click(); });
     main->BitBtn1->click();
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"1-s.jpg"});
+    EXPECT_TRUE(main->IsEnabledForInput());
+}
+
+// The close box reaches the dialog as a spontaneous close event, as the
+// window manager's close request does.
+TEST_F(BatchFromTheWindowTest, TheProgressCloseBoxIsCancelAndTheDialogStays) {
+    startWithList();
+    bool stillShown = false;
+    whenShown(forms().ProgressForm, [&] {
+        TProgressForm* progress = forms().ProgressForm;
+        QCloseEvent closeBox;
+        QSpontaneKeyEvent::setSpontaneous(&closeBox);
+        QApplication::instance()->notify(progress, &closeBox);
+        stillShown = progress->isVisible() && progress->CancelRequested;
+    });
+    main->BitBtn1->click();
+    EXPECT_TRUE(stillShown);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"1-s.jpg"});
+    EXPECT_FALSE(forms().ProgressForm->isVisible());  // the run closed it
     EXPECT_TRUE(main->IsEnabledForInput());
 }
 
