@@ -127,6 +127,12 @@ void TMyTrackBar::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TMyTrackBar::wheelEvent(QWheelEvent* event) {
+    // The wheel works the focused control: a bar that merely lies under the
+    // pointer leaves the turn to the window beneath.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
     const QPoint pos = event->position().toPoint();
     const int delta =
         event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();

@@ -21,6 +21,8 @@ class TrackBarStyle;
 //   key repeats OnKeyDown but is released (OnKeyUp) once.
 // - OnMouseWheel(), then OnMouseWheelDown()/OnMouseWheelUp() unless the
 //   first set *Handled; the slider itself scrolls unless one of them did.
+//   Only while the bar has the focus: without it, the bar neither moves nor
+//   fires, and the turn goes to its parent.
 class TMyTrackBar : public QSlider {
     Q_OBJECT
     Q_PROPERTY(int Min READ Min WRITE SetMin)

@@ -411,28 +411,28 @@ NumEditMetrics TSaNumEdit::metrics() const {
     return m;
 }
 
-NumEditGeometry TSaNumEdit::geometry() const {
+NumEditGeometry TSaNumEdit::contentLayout() const {
     return LayoutNumEdit(metrics());
 }
 
 QRect TSaNumEdit::LeftMarkRect() const {
-    return geometry().leftMark;
+    return contentLayout().leftMark;
 }
 
 QRect TSaNumEdit::BoxRect() const {
-    return geometry().box;
+    return contentLayout().box;
 }
 
 QRect TSaNumEdit::BodyRect() const {
-    return geometry().body;
+    return contentLayout().body;
 }
 
 QRect TSaNumEdit::RightMarkRect() const {
-    return geometry().rightMark;
+    return contentLayout().rightMark;
 }
 
 QPoint TSaNumEdit::CaretPoint() const {
-    return geometry().caret;
+    return contentLayout().caret;
 }
 
 QPoint TSaNumEdit::toClient(QPointF widgetPos) const {

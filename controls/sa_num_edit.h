@@ -105,7 +105,8 @@ class TSaNumEdit : public QWidget {
     // which it returns whenever the field is given a parent.
     QColor Color() const { return color; }
     void SetColor(const QColor& value);
-    // Text colour while disabled; invalid means the system's grey text.
+    // Text colour while disabled; invalid means the system's grey text
+    // (#808080).
     QColor DisabledColor() const { return disabledColor; }
     void SetDisabledColor(const QColor& value);
     bool Comma() const { return model.Format().Comma; }  // [true]
@@ -242,10 +243,11 @@ class TSaNumEdit : public QWidget {
     void postFocusMove(bool next);
     void measureFont();
     void followFocusChange(QWidget* now);
-    bool dialogTakesKey(int key) const;
+    bool windowTakesKey(int key) const;
     int frameWidth() const;
     NumEditMetrics metrics() const;
-    NumEditGeometry geometry() const;
+    // Where the marks, the box, the number and the caret stand now.
+    NumEditGeometry contentLayout() const;
     QPoint toClient(QPointF widgetPos) const;
     void setMargin(int& field, int pixels, bool height);
 

@@ -1,5 +1,6 @@
 // Keyboard, input method, mouse, focus and context menu of the numeric field.
 #include "controls/sa_num_edit.h"
+#include "controls/window_buttons.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -107,10 +108,10 @@ void TSaNumEdit::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    // Without EnterFocusMove, Enter and Esc belong to a dialog's default and
-    // cancel buttons.
+    // Without EnterFocusMove, Enter and Esc belong to the window's default
+    // and cancel buttons when it has them (a dialog always takes Esc).
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if ((enter || key == Qt::Key_Escape) && !enterFocusMove && dialogTakesKey(key)) {
+    if ((enter || key == Qt::Key_Escape) && !enterFocusMove && windowTakesKey(key)) {
         e->ignore();
         return;
     }
@@ -288,10 +289,11 @@ QVariant TSaNumEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     }
 }
 
-bool TSaNumEdit::dialogTakesKey(int key) const {
+// Whether the window presses a button on Enter or Esc.
+bool TSaNumEdit::windowTakesKey(int key) const {
     const auto* dialog = qobject_cast<const QDialog*>(window());
     if (dialog == nullptr) {
-        return false;
+        return buttonForKey(window(), key) != nullptr;
     }
     if (key == Qt::Key_Escape) {
         return true;

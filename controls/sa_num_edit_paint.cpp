@@ -8,11 +8,19 @@
 #include <QStyleOptionFrame>
 
 namespace kobaru {
+namespace {
+
+// The system's grey text on Windows, which reads on the white field.
+const QColor kGrayText(0x80, 0x80, 0x80);
+
+}  // namespace
 
 void TSaNumEdit::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPalette& pal = palette();
-    const QColor background = color.isValid() ? color : pal.color(QPalette::Base);
+    // The background is Color whether the field is enabled or not (the
+    // palette's disabled colours would paint it grey).
+    const QColor background = color.isValid() ? color : pal.color(QPalette::Active, QPalette::Base);
     painter.fillRect(rect(), background);
 
     if (borderStyle == bsSingle && ctl3D) {
@@ -39,14 +47,13 @@ void TSaNumEdit::paintEvent(QPaintEvent*) {
     QColor fill = background;
     QColor text = pal.color(QPalette::Active, QPalette::Text);
     if (!isEnabled()) {
-        text =
-            disabledColor.isValid() ? disabledColor : pal.color(QPalette::Disabled, QPalette::Text);
+        text = disabledColor.isValid() ? disabledColor : kGrayText;
     } else if (HasSelection()) {
         fill = pal.color(QPalette::Highlight);
         text = pal.color(QPalette::HighlightedText);
     }
 
-    const NumEditGeometry g = geometry();
+    const NumEditGeometry g = contentLayout();
     paintedBody = g.body;
     QRect block = g.body;
     if (!LeftMark().isEmpty()) {

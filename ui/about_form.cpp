@@ -4,6 +4,7 @@
 #include "ui/dialog_frame.h"
 #include "ui/dialog_placement.h"
 #include "ui/forms.h"
+#include "ui/help_viewer.h"
 #include "ui/main_form.h"
 #include "ui/title_box.h"
 #include "ui/url_opener.h"
@@ -28,6 +29,11 @@ QLabel* label(const QString& text, QWidget* parent, QRect geometry, const QFont&
 
 }  // namespace
 
+QUrl makerPageAddress() {
+    const QString web = QString::fromLatin1(kMakerWebAddress);
+    return web.isEmpty() ? HelpViewer::contentsPageAddress() : QUrl(web);
+}
+
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Kobaruについて"));
     setUpFixedDialog(this, {268, 125}, msPGothic(12));
@@ -50,7 +56,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     linkFont.setUnderline(true);
     Label15 = label(QStringLiteral("Tessaline."), Panel5, {144, 59, 94, 12}, linkFont, Qt::blue);
     Label15->setCursor(Qt::PointingHandCursor);
-    Label15->setToolTip(QString::fromLatin1(kMakerWebAddress));
+    Label15->setToolTip(makerPageAddress().toDisplayString(QUrl::PreferLocalFile));
     Label15->installEventFilter(this);
 
     BitBtn1 = okButton(this, QStringLiteral("OK"), {102, 96, 75, 25});
@@ -77,7 +83,7 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAboutForm::Label15Click() {
-    openWebAddress(QUrl(QString::fromLatin1(kMakerWebAddress)));
+    openWebAddress(makerPageAddress());
 }
 
 }  // namespace kobaru

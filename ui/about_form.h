@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QUrl>
 
 class QLabel;
 class QPushButton;
@@ -9,8 +10,13 @@ namespace kobaru {
 
 class TitleBox;
 
-// The maker's web page, which the maker's name in the About dialog opens.
-inline constexpr char kMakerWebAddress[] = "https://tessaline.example/kobaru/";
+// The maker's web address, which the maker's name in the About dialog
+// opens. Empty while the project has none.
+inline constexpr char kMakerWebAddress[] = "";
+
+// What the maker's name opens: the maker's web page, or, while there is no
+// web address, the contents page of the installed help.
+QUrl makerPageAddress();
 
 // The About dialog: the tool's name and version, the platforms it was made
 // for and the maker's name, which opens the maker's web page.

@@ -1,11 +1,10 @@
 #include "ui/folder_view.h"
 
-#include "platform/path_rules.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QScrollBar>
 
 namespace kobaru {
 namespace {
@@ -28,6 +27,9 @@ TFolderView::TFolderView(QWidget* parent) : QTreeView(parent) {
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      colours.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(colours);
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this] { following = false; });
+    }
     Rebuild();
 }
 
@@ -38,8 +40,11 @@ void TFolderView::Rebuild() {
     folders->setReadOnly(true);
     folders->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
     folders->setRootPath(kRoot);
-    connect(folders, &QFileSystemModel::directoryLoaded, this, &TFolderView::scrollToPending);
+    following = false;
     setModel(folders);
+    // After the view's own handling of the same signals, which lays it out.
+    connect(folders, &QAbstractItemModel::rowsInserted, this, &TFolderView::followSelection);
+    connect(folders, &QAbstractItemModel::layoutChanged, this, &TFolderView::followSelection);
     for (int column = 1; column < folders->columnCount(); ++column) {
         hideColumn(column);
     }
@@ -65,17 +70,35 @@ bool TFolderView::SelectPath(const QString& path) {
         expand(above);
     }
     setCurrentIndex(item);
-    scrollTo(item, QAbstractItemView::PositionAtCenter);
-    // The folder's siblings arrive later and move it: follow it until then.
-    pendingScroll = platform::folderPart(folder);
+    following = true;
+    followSelection();
     return true;
 }
 
-void TFolderView::scrollToPending(const QString& loadedFolder) {
-    if (!pendingScroll.isEmpty() && loadedFolder == pendingScroll) {
-        pendingScroll.clear();
+void TFolderView::followSelection() {
+    if (following && currentIndex().isValid()) {
         scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
     }
+}
+
+void TFolderView::showEvent(QShowEvent* event) {
+    QTreeView::showEvent(event);
+    followSelection();
+}
+
+void TFolderView::keyPressEvent(QKeyEvent* event) {
+    following = false;
+    QTreeView::keyPressEvent(event);
+}
+
+void TFolderView::mousePressEvent(QMouseEvent* event) {
+    following = false;
+    QTreeView::mousePressEvent(event);
+}
+
+void TFolderView::wheelEvent(QWheelEvent* event) {
+    following = false;
+    QTreeView::wheelEvent(event);
 }
 
 QString TFolderView::SelectedPath() const {

@@ -9,6 +9,11 @@ namespace kobaru {
 // The folder tree: every folder (no files, no hidden folders unless asked
 // for by path) from the file system's root "/" down, read lazily as the
 // items are opened. It keeps its expansion and selection until rebuilt.
+//
+// The folders on the way to a selected path are read in the background and
+// their rows arrive in any order, above the selected folder too; the tree
+// keeps the selected folder in view while they come, until the user moves
+// the view or the selection (click, key, wheel, scroll bar).
 class TFolderView : public QTreeView {
     Q_OBJECT
 
@@ -28,11 +33,17 @@ class TFolderView : public QTreeView {
     // The selection changed (by the user or by the operations above).
     void OnChange();
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
   private:
-    void scrollToPending(const QString& loadedFolder);
+    void followSelection();
 
     QFileSystemModel* folders = nullptr;
-    QString pendingScroll;  // a selected folder whose siblings are still loading
+    bool following = false;  // the view follows the selected folder
 };
 
 }  // namespace kobaru

@@ -12,6 +12,7 @@ namespace kobaru {
 namespace {
 
 const char* const kHelpContext = "HelpContext";
+const QString kContentsPage = QStringLiteral("index.html");
 
 class HelpKeyFilter : public QObject {
   public:
@@ -55,13 +56,17 @@ QString HelpViewer::helpFolder() {
     return QStringLiteral(KOBARU_SOURCE_HELP_DIR);
 }
 
+QUrl HelpViewer::contentsPageAddress() {
+    return QUrl::fromLocalFile(helpFolder() + u'/' + kContentsPage);
+}
+
 void HelpViewer::showFinder() {
-    showPage(QStringLiteral("index.html"));
+    showPage(kContentsPage);
 }
 
 void HelpViewer::showTopic(int topic) {
     const QString page = QStringLiteral("topic-%1.html").arg(topic);
-    showPage(QFileInfo::exists(helpFolder() + u'/' + page) ? page : QStringLiteral("index.html"));
+    showPage(QFileInfo::exists(helpFolder() + u'/' + page) ? page : kContentsPage);
 }
 
 void HelpViewer::showPage(const QString& file) {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 class QTextBrowser;
 class QWidget;
@@ -26,6 +27,9 @@ class HelpViewer {
     // The folder the pages are read from: $KOBARU_HELP_DIR, the installed
     // share/kobaru/help beside the program, or the source tree's pages.
     static QString helpFolder();
+    // The contents page as a file address, for opening it outside the
+    // help window.
+    static QUrl contentsPageAddress();
 
   private:
     void showPage(const QString& file);

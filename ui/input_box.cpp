@@ -1,5 +1,7 @@
 #include "ui/input_box.h"
 
+#include "ui/dialog_frame.h"
+
 #include <QInputDialog>
 
 namespace kobaru {
@@ -12,13 +14,17 @@ bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, 
         }
         return typed.has_value();
     }
-    bool confirmed = false;
-    const QString typed =
-        QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, text, &confirmed);
-    if (confirmed) {
-        text = typed;
+    QInputDialog box(parent);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextValue(text);
+    makeModalToOwner(&box);
+    if (box.exec() != QDialog::Accepted) {
+        return false;
     }
-    return confirmed;
+    text = box.textValue();
+    return true;
 }
 
 }  // namespace kobaru

@@ -1,7 +1,9 @@
 #include "ui/main_form.h"
 
 #include "controls/sa_num_edit.h"
+#include "controls/window_buttons.h"
 #include "ui/app_fonts.h"
+#include "ui/filtered_line_edit.h"
 #include "ui/latest_task.h"
 #include "ui/radio_group.h"
 #include "ui/title_box.h"
@@ -27,6 +29,8 @@ namespace {
 constexpr int kClientWidth = 423;
 constexpr int kClientHeight = 286;
 const QColor kMaroon(0x80, 0x00, 0x00);
+// The characters no file name may hold, refused in the suffix field.
+const QString kRefusedInSuffix = QStringLiteral("\"*,./:;<>?\\|");
 
 QLabel* label(const QString& text, QWidget* parent, QRect geometry) {
     auto* l = new QLabel(text, parent);
@@ -136,6 +140,7 @@ void TMainForm::buildListSide(QWidget* client) {
     BitBtn2->setDefault(true);
     BitBtn2->setAutoDefault(false);
     BitBtn3->setAutoDefault(false);
+    markCancelButton(BitBtn3);
 
     ListBox1 = new QListWidget(client);
     ListBox1->setGeometry(1, 73, 166, 213);
@@ -174,13 +179,12 @@ void TMainForm::buildOptions(QWidget* client) {
 
     label(QStringLiteral("付加文字:"), Panel1, {6, 82, 56, 16});
     ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setEditable(true);
+    ComboBox1->setLineEdit(new FilteredLineEdit(kRefusedInSuffix, ComboBox1));
     ComboBox1->addItems({"-s", "-S", "-m", "-M", "-t", "-T", "_s", "_S", "_m", "_M", "_t", "_T"});
     ComboBox1->lineEdit()->setMaxLength(6);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setGeometry(62, 80, 66, 20);
     ComboBox1->setCurrentText(QStringLiteral("-s"));
-    ComboBox1->lineEdit()->installEventFilter(this);
 
     RadioGroup2 = new TRadioGroup(
         QStringLiteral("画像回転/反転"),

@@ -150,6 +150,7 @@ class TMainForm : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -177,7 +178,6 @@ class TMainForm : public QMainWindow {
     void addEntry(const QString& name);
     void clearList();
     QString ShortenForDisplay(const QString& path, const QLabel* display) const;
-    bool ComboBox1KeyPress(QChar key);
 
   public:
     // How many files a batch run converts at once.

@@ -2,6 +2,7 @@
 #include "ui/main_form.h"
 
 #include "controls/sa_num_edit.h"
+#include "controls/window_buttons.h"
 #include "core/conversion_error.h"
 #include "core/conversion_settings.h"
 #include "core/parse_integer.h"
@@ -84,16 +85,6 @@ void TMainForm::SaNumEdit1Exit() {
         const QString text = e.text();
         QTimer::singleShot(0, this, [this, text] { showErrorBox(this, text); });
     }
-}
-
-// Refuses, with a beep, the characters no file name may hold.
-bool TMainForm::ComboBox1KeyPress(QChar key) {
-    static const QString refused = QStringLiteral("\"*,./:;<>?\\|");
-    if (refused.contains(key)) {
-        QApplication::beep();
-        return true;
-    }
-    return false;
 }
 
 void TMainForm::SizePosClick(QAction* sender) {
@@ -183,6 +174,20 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+// Enter and Esc that the focused control leaves alone come up here and
+// press the default button 全選択 or the cancel button 全解除 (or the
+// focused push button on Enter), as a dialog's buttons take them. The
+// combo box's open list and the menus keep the keys for themselves.
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (QPushButton* button = buttonForKey(this, event->key())) {
+            button->click();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) {
         event->acceptProposedAction();
@@ -207,9 +212,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == ListBox1) {
             return ListBox1KeyDown(key->key());
-        }
-        if (watched == ComboBox1->lineEdit() && key->text().size() == 1) {
-            return ComboBox1KeyPress(key->text().front());
         }
     }
     return QMainWindow::eventFilter(watched, event);

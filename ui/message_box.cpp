@@ -1,5 +1,7 @@
 #include "ui/message_box.h"
 
+#include "ui/dialog_frame.h"
+
 #include <QApplication>
 
 namespace kobaru {
@@ -9,6 +11,7 @@ void showMessage(QWidget* parent, const ShownMessage& message) {
         return;
     }
     QMessageBox box(message.icon, message.caption, message.text, QMessageBox::Ok, parent);
+    makeModalToOwner(&box);
     box.exec();
 }
 

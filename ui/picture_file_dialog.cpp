@@ -1,5 +1,6 @@
 #include "ui/picture_file_dialog.h"
 
+#include "ui/dialog_frame.h"
 #include "ui/picture_preview_pane.h"
 
 #include <QFileDialog>
@@ -31,6 +32,7 @@ QStringList runDialog(QWidget* parent, const QString& startFolder, const QString
                          &PicturePreviewPane::showFile);
         dialog.resize(760, 440);  // room for the list's columns beside the preview
     }
+    makeModalToOwner(&dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }

@@ -9,7 +9,7 @@
 #include "ui/path_display.h"
 
 #include <QApplication>
-#include <QKeyEvent>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -94,17 +94,20 @@ void TProgressForm::BitBtn1Click() {
     CancelRequested = true;
 }
 
-void TProgressForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        BitBtn1Click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+// Esc (the dialog's cancel key) presses ｷｬﾝｾﾙ; the dialog stays.
+void TProgressForm::reject() {
+    BitBtn1Click();
 }
 
-void TProgressForm::reject() {
-    // The close box only hides the dialog; the run goes on to its end.
-    hide();
+void TProgressForm::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous()) {
+        // The close box (or the window manager's close) is ｷｬﾝｾﾙ: the run
+        // stops after the file in work and closes the dialog itself.
+        BitBtn1Click();
+        event->ignore();
+        return;
+    }
+    event->accept();  // closed by the program
 }
 
 }  // namespace kobaru

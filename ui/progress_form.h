@@ -10,7 +10,8 @@ namespace kobaru {
 
 // The progress of a batch run: the file in work and its output file, a bar
 // and a counter of handled files over all ticked files, and a cancel button
-// that takes effect between files. Shown without being modal.
+// that takes effect between files. Shown without being modal. Esc and the
+// close box are the cancel button; only the run closes the dialog.
 class TProgressForm : public QDialog {
     Q_OBJECT
 
@@ -38,8 +39,8 @@ class TProgressForm : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void FormShow();

@@ -6,8 +6,8 @@ namespace kobaru {
 
 void openWebAddress(const QUrl& address) {
     const QString scheme = address.scheme();
-    if (!address.isValid() ||
-        (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+    if (!address.isValid() || (scheme != QLatin1String("https") &&
+                               scheme != QLatin1String("http") && !address.isLocalFile())) {
         return;
     }
     if (const auto& opener = UrlOpenerOverride::current()) {

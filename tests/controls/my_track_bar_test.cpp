@@ -54,6 +54,13 @@ class MyTrackBarTest : public ::testing::Test {
     QStringList events;
 };
 
+void turnWheel(TMyTrackBar* bar, int delta) {
+    const QPointF pos = bar->rect().center();
+    QWheelEvent event(pos, bar->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &event);  // to the widget under the pointer
+}
+
 TEST_F(MyTrackBarTest, ADragChangesOnTheWayAndReleasesOnceAtTheEnd) {
     const QPoint start = bar->thumbCentre();
     QTest::mousePress(bar.get(), Qt::LeftButton, {}, start);
@@ -106,12 +113,7 @@ TEST_F(MyTrackBarTest, SettingThePositionFromCodeChangesOnlyOnARealChange) {
 TEST_F(MyTrackBarTest, AHandledWheelLeavesThePosition) {
     QSignalSpy wheels(bar.get(), &TMyTrackBar::OnMouseWheel);
     QSignalSpy downs(bar.get(), &TMyTrackBar::OnMouseWheelDown);
-    const QPointF pos = bar->rect().center();
-    const auto turn = [&](int delta) {
-        QWheelEvent event(pos, bar->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(bar.get(), &event);
-    };
+    const auto turn = [&](int delta) { turnWheel(bar.get(), delta); };
     turn(-120);
     EXPECT_EQ(wheels.count(), 1);
     EXPECT_EQ(downs.count(), 1);
@@ -123,6 +125,33 @@ TEST_F(MyTrackBarTest, AHandledWheelLeavesThePosition) {
     turn(-120);
     EXPECT_EQ(bar->Position(), before);
     EXPECT_EQ(downs.count(), 1);
+}
+
+TEST(MyTrackBar, TheWheelWorksOnlyTheFocusedBar) {
+    QWidget window;
+    auto* focused = new TMyTrackBar(&window);
+    auto* under = new TMyTrackBar(&window);  // under the pointer, without the focus
+    under->move(0, 40);
+    for (TMyTrackBar* bar : {focused, under}) {
+        bar->SetPosition(5);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    focused->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused->hasFocus(); }));
+
+    QSignalSpy underWheels(under, &TMyTrackBar::OnMouseWheel);
+    QSignalSpy underChanges(under, &TMyTrackBar::OnChange);
+    turnWheel(under, -120);
+    EXPECT_EQ(under->Position(), 5);
+    EXPECT_EQ(underWheels.count(), 0);
+    EXPECT_EQ(underChanges.count(), 0);
+    EXPECT_TRUE(focused->hasFocus());
+
+    QSignalSpy focusedWheels(focused, &TMyTrackBar::OnMouseWheel);
+    turnWheel(focused, -120);
+    EXPECT_EQ(focusedWheels.count(), 1);
+    EXPECT_NE(focused->Position(), 5);
 }
 
 TEST(MyTrackBar, HasTheTrackBarDefaults) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace kobaru {
@@ -566,6 +567,42 @@ TEST_F(SaNumEditTest, DisabledShowsNoHighlightAndTheDisabledColour) {
         }
     }
     EXPECT_GT(reddish, 10);
+}
+
+// Disabled, the field keeps its background and draws the number in grey
+// that reads on white; every pixel inside the border is one of the two or a
+// blend of them.
+TEST_F(SaNumEditTest, DisabledKeepsTheBackgroundAndDrawsGreyText) {
+    edit->SetText(u"1234"_s);
+    other->setFocus(Qt::TabFocusReason);
+    edit->setEnabled(false);
+    const QColor grey(0x80, 0x80, 0x80);
+    for (const QColor& background : {QColor(), QColor(Qt::yellow)}) {
+        edit->SetColor(background);
+        const QColor shown = background.isValid()
+                                 ? background
+                                 : edit->palette().color(QPalette::Active, QPalette::Base);
+        const QImage image = edit->grab(edit->ClientRect()).toImage();
+        int foreign = 0;
+        int darkestRed = 255;  // the glyphs' cores come near the grey
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                darkestRed = std::min(darkestRed, c.red());
+                const auto between = [](int v, int a, int b) {
+                    return v >= std::min(a, b) && v <= std::max(a, b);
+                };
+                foreign += between(c.red(), grey.red(), shown.red()) &&
+                                   between(c.green(), grey.green(), shown.green()) &&
+                                   between(c.blue(), grey.blue(), shown.blue())
+                               ? 0
+                               : 1;
+            }
+        }
+        EXPECT_EQ(foreign, 0) << shown.name().toStdString();
+        EXPECT_GT(countColour(image, shown), image.width() * image.height() / 2);
+        EXPECT_LE(darkestRed, 0x90) << shown.name().toStdString();
+    }
 }
 
 TEST_F(SaNumEditTest, AnEmptyValueDrawsNeitherNumberNorMarks) {

@@ -1,7 +1,9 @@
 #include "ui/about_form.h"
 #include "dialog_test.h"
+#include "ui/help_viewer.h"
 #include "ui/url_opener.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -12,7 +14,9 @@ using testing::DialogTest;
 
 using AboutFormTest = DialogTest;
 
-TEST_F(AboutFormTest, TheMakersNameOpensTheWebPageAndTheDialogStays) {
+// Until the maker has a web address, the name opens the help's contents
+// page, a file that is there.
+TEST_F(AboutFormTest, TheMakersNameOpensItsPageAndTheDialogStays) {
     QList<QUrl> opened;
     const UrlOpenerOverride opener([&](const QUrl& address) { opened << address; });
     TAboutForm* about = forms().AboutForm;
@@ -22,7 +26,8 @@ TEST_F(AboutFormTest, TheMakersNameOpensTheWebPageAndTheDialogStays) {
 
     click(about->Label15);
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0], QUrl(QString::fromLatin1(kMakerWebAddress)));
+    EXPECT_EQ(opened[0], HelpViewer::contentsPageAddress());
+    EXPECT_TRUE(QFileInfo(opened[0].toLocalFile()).isFile());
     EXPECT_TRUE(about->isVisible());
 
     QTest::keyClick(about, Qt::Key_Return);

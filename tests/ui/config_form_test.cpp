@@ -205,11 +205,25 @@ TEST_F(ConfigFormTest, OnlyTheEndOfAChangeRecomputes) {
     settled();
     EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
 
-    // The wheel moves the thumb without a release: the preview follows.
+    // The wheel works the focused bar only: over the quality bar while the
+    // sharpness bar has the focus it changes nothing.
     const QPoint centre = dialog()->MyTrackBar1->rect().center();
-    QWheelEvent wheel(centre, dialog()->MyTrackBar1->mapToGlobal(centre), {}, {0, 120},
-                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(dialog()->MyTrackBar1, &wheel);
+    const auto turnOverQuality = [&] {
+        QWheelEvent wheel(centre, dialog()->MyTrackBar1->mapToGlobal(centre), {}, {0, 120},
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(dialog()->MyTrackBar1, &wheel);
+    };
+    ASSERT_TRUE(sharpness->hasFocus());
+    turnOverQuality();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog()->SampleInWork());
+    EXPECT_EQ(dialog()->Label6->text(), QStringLiteral("71%"));
+    EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
+
+    // On the focused bar it moves the thumb without a release: the preview
+    // follows.
+    dialog()->MyTrackBar1->setFocus();
+    turnOverQuality();
     options.Quality = dialog()->MyTrackBar1->Position();
     ASSERT_NE(options.Quality, 71);
     EXPECT_TRUE(

@@ -6,6 +6,7 @@
 #include "platform/directory_search.h"
 #include "platform/native_path.h"
 #include "test_pictures.h"
+#include "ui/filtered_line_edit.h"
 #include "ui/help_viewer.h"
 #include "ui/message_form.h"
 #include "ui/progress_form.h"
@@ -16,9 +17,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,8 +30,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <functional>
@@ -291,14 +300,119 @@ TEST_F(MainFormTest, TheSizeFieldKeepsItsBoundsWhenLeft) {
     }
 }
 
+// Keys reach the combo box, which owns the focus, and go from there to its
+// line edit; so do input-method commits. Pastes come from the keyboard and
+// from the line edit's context menu.
 TEST_F(MainFormTest, TheSuffixFieldRefusesCharactersNoFileNameMayHold) {
     start();
-    QLineEdit* suffix = main->ComboBox1->lineEdit();
-    suffix->clear();
-    QTest::keyClicks(suffix, QStringLiteral("a.b\\_c/-"));
-    EXPECT_EQ(main->ComboBox1->currentText(), QStringLiteral("ab_c-"));
-    QTest::keyClicks(suffix, QStringLiteral("xyz"));
-    EXPECT_EQ(main->ComboBox1->currentText(), QStringLiteral("ab_c-x"));  // six at most
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QComboBox* suffix = main->ComboBox1;
+    suffix->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return suffix->hasFocus(); }));
+    auto* edit = qobject_cast<FilteredLineEdit*>(suffix->lineEdit());
+    ASSERT_NE(edit, nullptr);
+    QSignalSpy beeps(edit, &FilteredLineEdit::Refused);
+
+    struct Typed {
+        QString keys, kept;
+        int beeps;
+    };
+    const Typed cases[] = {
+        {QStringLiteral("-s.x/y"), QStringLiteral("-sxy"), 2},
+        {QStringLiteral("a:b*?"), QStringLiteral("ab"), 3},
+        {QStringLiteral("\"*,./:;<>?\\|x"), QStringLiteral("x"), 12},
+        {QStringLiteral("ab_c-xyz"), QStringLiteral("ab_c-x"), 0},  // six at most
+    };
+    for (const Typed& c : cases) {
+        suffix->clearEditText();
+        beeps.clear();
+        QTest::keyClicks(suffix, c.keys);
+        EXPECT_EQ(suffix->currentText(), c.kept) << c.keys.toStdString();
+        EXPECT_EQ(beeps.count(), c.beeps) << c.keys.toStdString();
+    }
+
+    // An input method commits a whole word: double-byte characters pass.
+    suffix->clearEditText();
+    beeps.clear();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("写真:1"));
+    QApplication::sendEvent(suffix, &commit);
+    EXPECT_EQ(suffix->currentText(), QStringLiteral("写真1"));
+    EXPECT_EQ(beeps.count(), 1);
+
+    // A paste keeps the rest of its first line, with one beep.
+    QApplication::clipboard()->setText(QStringLiteral("p/q*r\nsecond line"));
+    suffix->clearEditText();
+    beeps.clear();
+    QTest::keyClick(suffix, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(suffix->currentText(), QStringLiteral("pqr"));
+    EXPECT_EQ(beeps.count(), 1);
+
+    suffix->clearEditText();
+    const QPoint inside = suffix->rect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, inside, suffix->mapToGlobal(inside));
+    QApplication::sendEvent(suffix, &menuKey);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    const QString pasteKey = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text().endsWith(u'\t' + pasteKey)) {
+            paste = action;
+        }
+    }
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    EXPECT_EQ(suffix->currentText(), QStringLiteral("pqr"));
+    EXPECT_EQ(beeps.count(), 2);
+}
+
+// 全選択 is the window's default button and 全解除 its cancel button: Enter
+// and Esc press them from any control that does not use the key itself.
+TEST_F(MainFormTest, EnterTicksEverythingAndEscUnticksEverything) {
+    const QString photos = folder(QStringLiteral("photos"));
+    photo(photos + QStringLiteral("/a.jpg"));
+    photo(photos + QStringLiteral("/b.jpg"));
+    start({photos});
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_EQ(buttons(), (ButtonStates{true, true, true}));
+
+    QWidget* const focused[] = {main->ListBox1, main->SaNumEdit1, main->ComboBox1,
+                                main->RadioGroup2->button(1), main->CheckBox2};
+    for (QWidget* control : focused) {
+        SCOPED_TRACE(control->metaObject()->className());
+        for (const auto& [key, ticked] : {std::pair{Qt::Key_Escape, false},
+                                          {Qt::Key_Return, true},
+                                          {Qt::Key_Escape, false},
+                                          {Qt::Key_Enter, true}}) {
+            control->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus(); }));
+            QTest::keyClick(control, key);
+            EXPECT_EQ(allTicked(main->ListBox1), ticked) << key;
+            EXPECT_EQ(main->BitBtn1->isEnabled(), ticked) << key;
+            EXPECT_TRUE(main->ListBox1->hasFocus()) << key;  // the buttons move it there
+        }
+    }
+    EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("160"));
+    EXPECT_EQ(main->ComboBox1->currentText(), QStringLiteral("-s"));
+
+    // The combo box's open list takes Esc and Enter for itself.
+    main->ComboBox1->setFocus();
+    main->ComboBox1->showPopup();
+    QAbstractItemView* items = main->ComboBox1->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return items->isVisible(); }));
+    QTest::keyClick(items->window()->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !items->isVisible(); }));
+    EXPECT_TRUE(allTicked(main->ListBox1));
+
+    // A disabled default button takes no key.
+    main->BitBtn3->click();
+    main->BitBtn2->setEnabled(false);
+    QTest::keyClick(main->ListBox1, Qt::Key_Return);
+    EXPECT_FALSE(allTicked(main->ListBox1));
 }
 
 TEST_F(MainFormTest, TheSizeSideRadioGroupAndMenuStayInStep) {
@@ -597,6 +711,93 @@ TEST_F(BatchFromTheWindowTest, TwoJobsWriteTheBytesAndAskTheQuestionsOfOne) {
     EXPECT_EQ(runs[2].first, runs[1].first);
     EXPECT_EQ(runs[2].second, runs[1].second);
     EXPECT_EQ(runs[1].second[QStringLiteral("5-s.jpg")], "old");
+}
+
+// The close box reaches the dialog as a spontaneous close event, as the
+// window manager's close request does.
+TEST_F(BatchFromTheWindowTest, TheProgressCloseBoxIsCancelAndTheDialogStays) {
+    startWithList();
+    bool stillShown = false;
+    whenShown(forms().ProgressForm, [&] {
+        TProgressForm* progress = forms().ProgressForm;
+        QCloseEvent closeBox;
+        QSpontaneKeyEvent::setSpontaneous(&closeBox);
+        QApplication::instance()->notify(progress, &closeBox);
+        stillShown = progress->isVisible() && progress->CancelRequested;
+    });
+    main->BitBtn1->click();
+    EXPECT_TRUE(stillShown);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"1-s.jpg"});
+    EXPECT_FALSE(forms().ProgressForm->isVisible());  // the run closed it
+    EXPECT_TRUE(main->IsEnabledForInput());
+}
+
+// Where a link of a help page lies, in the help window's coordinates.
+QPoint firstLinkOf(QTextBrowser* help) {
+    for (QTextBlock block = help->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isAnchor()) {
+                QTextCursor at(help->document());
+                at.setPosition(it.fragment().position() + 1);
+                return help->viewport()->mapTo(help, help->cursorRect(at).center());
+            }
+        }
+    }
+    return {};
+}
+
+QTextBrowser* helpWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* browser = qobject_cast<QTextBrowser*>(window); browser && browser->isVisible()) {
+            return browser;
+        }
+    }
+    return nullptr;
+}
+
+// Help is a window of its own: a question waiting for its answer blocks the
+// main window and the progress dialog, not the help opened from it. Input
+// goes through the platform's window events, where a modal dialog blocks.
+TEST_F(BatchFromTheWindowTest, HelpOpenedDuringTheQuestionStaysUsable) {
+    static const bool helpKeyInstalled = (installHelpKey(), true);
+    ASSERT_TRUE(helpKeyInstalled);
+    writeFile(out + QStringLiteral("/2-s.jpg"), "old");
+    startWithList();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QString topic, afterLink;
+    bool progressTookClick = true;
+    TFileCheckForm* question = forms().FileCheckForm;
+    const auto useHelpAndProgress = [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(question));
+        // The offscreen platform may leave the progress dialog active.
+        question->activateWindow();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::focusWidget() == question->BitBtn1; }));
+        QTest::keyClick(question->windowHandle(), Qt::Key_F1);  // on " 上書する(&Y)"
+        topic = helpViewer().currentPage();
+        QTextBrowser* help = helpWindow();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, firstLinkOf(help));
+        afterLink = helpViewer().currentPage();
+
+        TProgressForm* progress = forms().ProgressForm;
+        const QPoint cancel =
+            progress->BitBtn1->mapTo(progress, progress->BitBtn1->rect().center());
+        QTest::mouseClick(progress->windowHandle(), Qt::LeftButton, {}, cancel);
+        progressTookClick = progress->CancelRequested;
+    };
+    whenShown(question, [&] {
+        useHelpAndProgress();
+        question->BitBtn2->click();  // "上書しない"
+    });
+    main->BitBtn1->click();
+    EXPECT_EQ(topic, QStringLiteral("topic-36.html"));
+    EXPECT_EQ(afterLink, QStringLiteral("index.html"));
+    EXPECT_FALSE(progressTookClick);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), (QStringList{"1-s.jpg", "2-s.jpg", "3-s.jpg"}));
+    helpViewer().quit();
 }
 
 TEST_F(BatchFromTheWindowTest, AFailureIsShownAfterTheDialogsClose) {

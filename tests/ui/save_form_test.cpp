@@ -4,11 +4,15 @@
 #include "ui/input_box.h"
 
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace kobaru {
@@ -123,6 +127,85 @@ TEST_F(SaveFormTest, ChoosingFillsWorkPathAndCancelLeavesIt) {
     click(dialog()->BitBtn1);
     EXPECT_EQ(dialog()->result(), QDialog::Accepted);
     EXPECT_EQ(main->WorkPath, deep);
+}
+
+// A tree where every folder on the way has many siblings above it, all
+// read in the background after the selection is made.
+class WideTreeTest : public SaveFormTest {
+  protected:
+    void SetUp() override {
+        SaveFormTest::SetUp();
+        QString folder = makeFolder(QStringLiteral("wide"));
+        way = {folder};
+        for (const char* step : {"m", "n"}) {
+            for (int i = 0; i < kSiblings; ++i) {
+                QDir(folder).mkdir(QStringLiteral("a%1").arg(i, 3, 10, QLatin1Char('0')));
+            }
+            folder += u'/' + QLatin1String(step);
+            QDir().mkdir(folder);
+            way << folder;
+        }
+        target = folder + QStringLiteral("/target");
+        QDir().mkdir(target);
+    }
+
+    TFolderView* tree() const { return dialog()->FolderView1; }
+    const QFileSystemModel* model() const {
+        return static_cast<const QFileSystemModel*>(tree()->model());
+    }
+    // Every folder on the way within the test's tree has all its rows.
+    bool wayLoaded() const {
+        return std::all_of(way.begin(), way.end(), [this](const QString& folder) {
+            const int folders = QDir(folder).entryList(QDir::AllDirs | QDir::NoDotAndDotDot).size();
+            return model()->rowCount(model()->index(folder)) == folders;
+        });
+    }
+    bool selectionInView() const {
+        return tree()->viewport()->rect().contains(tree()->visualRect(tree()->currentIndex()));
+    }
+
+    static constexpr int kSiblings = 150;
+    QStringList way;
+    QString target;
+};
+
+TEST_F(WideTreeTest, TheSelectedFolderStaysInViewWhileTheTreeLoads) {
+    const auto firstOpening = [this] {
+        dialog()->SelectFolder(target);
+        openDialog(dialog());
+        return target;
+    };
+    const auto afterNewFolder = [this] {
+        dialog()->SelectFolder(target);
+        openDialog(dialog());
+        createFolder(QStringLiteral("new"));
+        return target + QStringLiteral("/new");
+    };
+    for (const auto& open :
+         {std::function<QString()>(firstOpening), std::function<QString()>(afterNewFolder)}) {
+        const QString selected = open();
+        EXPECT_EQ(dialog()->CurrentFolder, selected);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return wayLoaded(); }, 20000));
+        QCoreApplication::processEvents();  // the sorting that follows the rows
+        EXPECT_TRUE(selectionInView()) << selected.toStdString();
+        dialog()->reject();
+    }
+}
+
+TEST_F(WideTreeTest, TheUserScrollingEndsTheFollowing) {
+    dialog()->SelectFolder(target);
+    openDialog(dialog());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return wayLoaded(); }, 20000));
+    QScrollBar* bar = tree()->verticalScrollBar();
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);  // as dragging the thumb up
+    ASSERT_EQ(bar->value(), 0);
+    // A folder appears above the selected one while the user looks elsewhere.
+    QDir(way[1]).mkdir(QStringLiteral("a999"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return wayLoaded(); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_FALSE(selectionInView());
+    dialog()->reject();
 }
 
 TEST_F(SaveFormTest, TheHomeButtonSelectsTheHomeFolder) {

@@ -5,6 +5,7 @@
 #include "ui/spin_button.h"
 
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 
@@ -131,7 +132,10 @@ TEST_F(SizeFormTest, AnEmptyFieldIsReportedAndPassesNothing) {
 }
 
 // The detail dialog opens the size dialog over itself; the size goes back
-// to the detail dialog only.
+// to the detail dialog only. Meanwhile the detail dialog is blocked: a click
+// on its ｷｬﾝｾﾙ, delivered as the platform delivers it, does nothing, and when
+// the platform activates it (as a window manager does on a click) the size
+// dialog takes the keyboard back.
 TEST_F(SizeFormTest, OpenedFromTheDetailDialogWritesIntoItsField) {
     main->SaNumEdit1->SetText(QStringLiteral("160"));
     TConfigForm* config = forms().ConfigForm;
@@ -140,7 +144,15 @@ TEST_F(SizeFormTest, OpenedFromTheDetailDialogWritesIntoItsField) {
     QTimer::singleShot(0, [&] {
         sawDialog = becomesActive(dialog());
         if (sawDialog) {
-            sawDialog = (centreOf(dialog()) - centreOf(config)).manhattanLength() <= 2 &&
+            const QPoint cancel = config->BitBtn2->mapTo(config, config->BitBtn2->rect().center());
+            QTest::mouseClick(config->windowHandle(), Qt::LeftButton, {}, cancel);
+            QSignalSpy focusMoves(qApp, &QGuiApplication::focusWindowChanged);
+            config->activateWindow();
+            const bool handedBack = QTest::qWaitFor([&] {
+                return focusMoves.count() >= 2 && QApplication::activeWindow() == dialog();
+            });
+            sawDialog = handedBack && config->isVisible() && dialog()->isVisible() &&
+                        (centreOf(dialog()) - centreOf(config)).manhattanLength() <= 2 &&
                         field()->GetText() == QLatin1String("160");
             click(spin(2)->upButton());
             click(dialog()->BitBtn1);

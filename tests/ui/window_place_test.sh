@@ -38,6 +38,7 @@ openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
     fail "the window manager did not start"
+xdotool mousemove 1023 767
 
 export KOBARU_REGISTRY_DIR="$work/registry"
 export XDG_CONFIG_HOME="$work/config"
@@ -55,6 +56,23 @@ frame_corner() {
 
 main_window() { xdotool search --onlyvisible --name '^Kobaru$' | head -n 1; }
 
+# Whether one of the tool's menus is open: a popup, which the window
+# manager does not frame (the pointer stays in a corner, away from the
+# controls' tool tips, which are popups too).
+menu_open() {
+    local id
+    for id in $(xdotool search --onlyvisible --class kobaru); do
+        xwininfo -id "$id" | grep -q 'Override Redirect State: yes' && return 0
+    done
+    return 1
+}
+
+# Opens a menu of the main window with its Alt key and waits until it shows.
+open_menu() {
+    xdotool windowactivate --sync "$main" key --clearmodifiers "alt+$1"
+    wait_for menu_open || fail "the menu alt+$1 did not open"
+}
+
 # Starts the tool, runs the given checks while it is up, and closes it
 # through its menu so that it stores its settings.
 with_kobaru() {
@@ -64,8 +82,7 @@ with_kobaru() {
     main=$(main_window)
     wait_for sh -c "xprop -id $main _NET_FRAME_EXTENTS | grep -q ="
     "$@"
-    xdotool windowactivate --sync "$main" key --clearmodifiers alt+f
-    sleep 0.3
+    open_menu f
     xdotool key x
     wait_for sh -c "! kill -0 $pid" || fail "the tool did not close"
 }
@@ -93,8 +110,7 @@ with_kobaru expect_frame_at 200,150
 
 # The About box opens at the same place the first and the second time.
 about_corner() {
-    xdotool windowactivate --sync "$main" key --clearmodifiers alt+h
-    sleep 0.3
+    open_menu h
     xdotool key a
     wait_for xdotool search --onlyvisible --name 'Kobaruについて' || fail "no About box"
     local about
