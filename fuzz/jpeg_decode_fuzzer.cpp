@@ -1,33 +1,81 @@
-// Loading and decoding arbitrary bytes: every outcome is a picture or a
-// ConversionError, never a crash, a hang or an unbounded allocation.
+// Loading, decoding and converting arbitrary bytes: every outcome is a
+// picture or a ConversionError, never a crash, a hang, an unbounded
+// allocation or a byte of output nobody wrote.
 #include "core/conversion_error.h"
+#include "core/convert_file.h"
+#include "core/jpeg_decoder.h"
 #include "core/jpeg_image.h"
-#include "core/shrink.h"
 
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 2) {
-        return 0;
+namespace {
+
+// Reads every byte, so that the sanitizers see each one.
+unsigned checksum(const std::uint8_t* bytes, std::size_t count) {
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        sum = sum * 31u + bytes[i];
     }
-    // The first byte picks the decoding settings; the rest is the file.
-    const std::uint8_t settings = data[0];
+    return sum;
+}
+
+volatile unsigned sink = 0;
+
+void decodeAsThePreviewDoes(const QByteArray& file, std::uint8_t settings) {
     kobaru::JpegImage image;
     // Small pictures only: the point is the parsing, and big ones are slow
     // under the sanitizers.
     image.setMemoryLimit(4u << 20);
-    try {
-        image.loadFromBytes(
-            QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
-        image.setScale(static_cast<kobaru::JpegScale>(1 << (settings & 3)));
-        image.setPerformance((settings & 4) ? kobaru::JpegPerformance::BestSpeed
-                                            : kobaru::JpegPerformance::BestQuality);
-        image.setSmoothing((settings & 8) != 0);
-        const kobaru::Picture& picture = image.picture();
-        if (!picture.isEmpty() && (settings & 16)) {
-            kobaru::Shrink(picture, 7, 5, settings % 6);
+    image.loadFromBytes(file);
+    image.setScale(static_cast<kobaru::JpegScale>(1 << (settings & 3)));
+    image.setPerformance((settings & 4) ? kobaru::JpegPerformance::BestSpeed
+                                        : kobaru::JpegPerformance::BestQuality);
+    image.setSmoothing((settings & 8) != 0);
+    const kobaru::Picture& picture = image.picture();
+    sink = sink + checksum(picture.bits(), picture.byteCount());
+}
+
+void convertAsTheBatchDoes(const QByteArray& file, std::uint8_t settings, std::uint8_t size) {
+    {
+        // The conversion takes no memory limit: keep to pictures that are
+        // quick to convert under the sanitizers.
+        const kobaru::JpegDecoder header(file, {});
+        if (static_cast<std::int64_t>(header.width()) * header.height() > (1 << 20)) {
+            return;
         }
+    }
+    kobaru::ConversionSettings s;
+    s.SizePos = static_cast<kobaru::SizeMode>(settings & 3);
+    s.Size = 8 + size % 120;
+    s.Rotation = static_cast<kobaru::RotationMode>((settings >> 2) % 6);
+    s.Sharp = (settings >> 4) % 6;
+    s.FollowOrientation = (settings & 0x40) != 0;
+    s.Metadata = static_cast<kobaru::MetadataMode>(size % 3);
+    s.NoEnlarge = (settings & 0x80) != 0;
+    s.Progressive = (size & 0x80) != 0;
+    const QByteArray converted = kobaru::convertJpeg(file, s);
+    sink = sink + checksum(reinterpret_cast<const std::uint8_t*>(converted.constData()),
+                           static_cast<std::size_t>(converted.size()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 3) {
+        return 0;
+    }
+    // The first two bytes pick the settings; the rest is the file.
+    const std::uint8_t settings = data[0];
+    const std::uint8_t targetSize = data[1];
+    const QByteArray file(reinterpret_cast<const char*>(data + 2),
+                          static_cast<qsizetype>(size - 2));
+    try {
+        decodeAsThePreviewDoes(file, settings);
+    } catch (const kobaru::ConversionError&) {
+    }
+    try {
+        convertAsTheBatchDoes(file, settings, targetSize);
     } catch (const kobaru::ConversionError&) {
     }
     return 0;
