@@ -1,51 +1,136 @@
 #!/usr/bin/env bash
-# Converts a corpus of real photos to long side 160 and to long side 1600 at
-# quality 70 with kobaru-batch (one job and two), ImageMagick and
-# GraphicsMagick, and times djpeg decoding every file once at full size: the
-# floor no full-scale pipeline can beat. Prints each time as a ratio to it.
+# Whole batches on a corpus of real photos, as ratios to the decode floor:
+# djpeg decoding every file once at full size, which no pipeline that
+# resamples the full picture can do without. Every run of a tool is paired
+# with a floor run just before it, and the ratio of each pair is taken; the
+# median of PAIRS pairs (default 5) is printed, so a noisy machine moves both
+# halves of a pair alike.
 #
-#   bench/compare_tools.sh [PHOTO_FOLDER]   (default: build/bench-photos)
+#   bench/compare_tools.sh [PHOTO_FOLDER] [--others]
+#
+# Measured: kobaru-batch with one job and with two, to long side 160 and 1600
+# at quality 70; the window (bench/window_bench) converting the same batch,
+# and its longest pause in handling events, also while arrowing down a list
+# of the ten largest photos with the preview on; peak memory of one job on a
+# 5120x2880 baseline photo. --others adds ImageMagick and GraphicsMagick.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 
-photos=${1:-$KOBARU_BUILD/bench-photos}
+photos=$KOBARU_BUILD/bench-photos
+others=false
+for arg in "$@"; do
+    case $arg in
+        --others) others=true ;;
+        *) photos=$arg ;;
+    esac
+done
 batch=$KOBARU_BUILD/bin/kobaru-batch
-rounds=${ROUNDS:-3}
+window=$KOBARU_BUILD/bin/window_bench
+pairs=${PAIRS:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 mapfile -t files < <(find "$photos" -maxdepth 1 -type f -iname '*.jpg' | sort)
 [ ${#files[@]} -gt 0 ] || { echo "no photos in $photos" >&2; exit 1; }
 
-# best_of COMMAND...: the shortest wall time of $rounds runs, in seconds.
-best_of() {
-    local best=
-    for _ in $(seq "$rounds"); do
-        rm -rf "$work/out" && mkdir -p "$work/out"
-        local start end
-        start=$(date +%s.%N)
-        "$@" >/dev/null 2>&1
-        end=$(date +%s.%N)
-        best=$(echo "$start $end ${best:-1e9}" | awk '{t = $2 - $1; print (t < $3 ? t : $3)}')
-    done
-    echo "$best"
+# seconds COMMAND...: the wall time of one run, in seconds.
+seconds() {
+    rm -rf "$work/out" && mkdir -p "$work/out"
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s.%N)
+    echo "$start $end" | awk '{printf "%.4f", $2 - $1}'
 }
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 floor_run() { for f in "${files[@]}"; do djpeg -outfile /dev/null "$f"; done; }
 magick_run() { for f in "${files[@]}"; do convert "$f" -resize "$1x$1" -quality 70 "$work/out/$(basename "$f")"; done; }
 gm_run() { for f in "${files[@]}"; do gm convert "$f" -resize "$1x$1" -quality 70 "$work/out/$(basename "$f")"; done; }
 kobaru_run() { "$batch" --jobs "$2" --size "$1" --quality 70 --overwrite all -o "$work/out" "${files[@]}"; }
 
-pixels=$(for f in "${files[@]}"; do identify -format '%w %h\n' "$f"; done | awk '{s += $1 * $2} END {printf "%.1f", s / 1e6}')
-echo "corpus: ${#files[@]} photos, ${pixels} megapixels; best of $rounds runs"
-floor=$(best_of floor_run)
-printf '%-28s %8.2f s   1.00x\n' "djpeg (decode floor)" "$floor"
+# paired NAME COMMAND...: PAIRS pairs of a floor run and a run of COMMAND;
+# prints the median of the tool's times and of the ratios.
+paired() {
+    local name=$1 ratios=() times=()
+    shift
+    for _ in $(seq "$pairs"); do
+        local f t
+        f=$(seconds floor_run)
+        t=$(seconds "$@")
+        times+=("$t")
+        ratios+=("$(echo "$t $f" | awk '{printf "%.4f", $1 / $2}')")
+    done
+    printf '%-34s %7.2f s  %5.2fx\n' "$name" "$(printf '%s\n' "${times[@]}" | median)" \
+        "$(printf '%s\n' "${ratios[@]}" | median)"
+}
+
+pixels=$(python3 - "${files[@]}" <<'PY'
+import struct, sys
+total = 0
+for path in sys.argv[1:]:
+    data = open(path, 'rb').read()
+    i = 2
+    while i + 9 < len(data):
+        if data[i] != 0xFF:
+            i += 1
+            continue
+        marker = data[i + 1]
+        if marker in (0xC0, 0xC1, 0xC2):
+            h, w = struct.unpack('>HH', data[i + 5:i + 9])
+            total += w * h
+            break
+        i += 2 + struct.unpack('>H', data[i + 2:i + 4])[0]
+print(f"{total / 1e6:.1f}")
+PY
+)
+echo "corpus: ${#files[@]} photos, ${pixels} megapixels; median of $pairs pairs, each with a djpeg floor run"
+printf '%-34s %7.2f s  %5.2fx\n' "djpeg (decode floor)" "$(for _ in $(seq "$pairs"); do seconds floor_run; echo; done | median)" 1
 for size in 160 1600; do
     echo "-- long side $size, quality 70"
-    for tool in "kobaru-batch --jobs 1:kobaru_run $size 1" "kobaru-batch --jobs 2:kobaru_run $size 2" \
-                "ImageMagick convert:magick_run $size" "GraphicsMagick gm convert:gm_run $size"; do
-        name=${tool%%:*}
-        t=$(best_of ${tool#*:})
-        printf '%-28s %8.2f s  %5.2fx\n' "$name" "$t" "$(echo "$t $floor" | awk '{print $1 / $2}')"
-    done
+    paired "kobaru-batch --jobs 1" kobaru_run "$size" 1
+    paired "kobaru-batch --jobs 2" kobaru_run "$size" 2
+    if $others; then
+        paired "ImageMagick convert" magick_run "$size"
+        paired "GraphicsMagick gm convert" gm_run "$size"
+    fi
 done
+
+if [ -x "$window" ]; then
+    echo "-- the window (offscreen), long side 160"
+    export QT_QPA_PLATFORM=offscreen
+    for jobs in 1 2; do
+        gaps=() ratios=()
+        for _ in $(seq "$pairs"); do
+            t=$(seconds kobaru_run 160 "$jobs")
+            read -r _ w _ gap < <("$window" batch "$photos" "$jobs" 2>/dev/null)
+            gaps+=("$gap")
+            ratios+=("$(echo "$w $t" | awk '{printf "%.4f", $1 / $2}')")
+        done
+        printf '%-34s %5.2fx kobaru-batch, longest pause %s ms\n' "window batch, $jobs job(s)" \
+            "$(printf '%s\n' "${ratios[@]}" | median)" "$(printf '%s\n' "${gaps[@]}" | median)"
+    done
+    mkdir -p "$work/largest"
+    for f in $(ls -S "${files[@]}" | head -n 10); do ln -s "$f" "$work/largest/"; done
+    gaps=()
+    for _ in $(seq "$pairs"); do
+        read -r _ _ _ gap < <("$window" preview "$work/largest" 2>/dev/null)
+        gaps+=("$gap")
+    done
+    printf '%-34s longest pause %s ms\n' "preview, arrowing down 10 photos" \
+        "$(printf '%s\n' "${gaps[@]}" | median)"
+fi
+
+echo "-- peak memory (maximum resident set size)"
+big=$(for f in "${files[@]}"; do echo "$f"; done | grep -m1 -E 'SafeLanding|Honeywave' || true)
+if [ -n "$big" ]; then
+    for jobs in 1 2; do
+        rm -rf "$work/out" "$work/two" && mkdir -p "$work/out" "$work/two"
+        for i in $(seq "$jobs"); do ln -s "$big" "$work/two/$i.jpg"; done
+        /usr/bin/time -o "$work/rss" -f '%M' "$batch" --jobs "$jobs" --size 160 --overwrite all \
+            -o "$work/out" "$work/two" >/dev/null 2>&1
+        kb=$(tail -n 1 "$work/rss")
+        printf '%-34s %6.1f MB, %5.1f MB a job\n' "$(basename "$big") x $jobs, --jobs $jobs" \
+            "$(echo "$kb" | awk '{print $1 / 1024}')" "$(echo "$kb $jobs" | awk '{print $1 / 1024 / $2}')"
+    done
+fi

@@ -1,0 +1,110 @@
+// Drives the real main window through a batch conversion or through arrowing
+// down a list with the preview on, and measures the longest time the
+// interface thread did not handle its events (a heartbeat timer that should
+// fire every 2 ms records its gaps).
+//
+//   window_bench batch PHOTO_FOLDER JOBS      converts every photo to long side 160
+//   window_bench preview PHOTO_FOLDER         arrows down the list, one key a 150 ms
+//
+// Prints "seconds <s> longest_gap_ms <ms>". The settings go to a temporary
+// registry folder; the outputs to a temporary folder.
+#include "platform/registry.h"
+#include "ui/forms.h"
+#include "ui/main_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The longest gap between two turns of the interface thread's event loop.
+class Heartbeat {
+  public:
+    Heartbeat() {
+        timer_.setInterval(2);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+    }
+    void start() {
+        clock_.start();
+        last_ = 0;
+        longest_ = 0;
+        timer_.start();
+    }
+    double longestMs() {
+        timer_.stop();
+        return static_cast<double>(std::max(longest_, clock_.nsecsElapsed() - last_)) / 1e6;
+    }
+
+  private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
+int usage() {
+    std::fprintf(stderr, "usage: window_bench batch FOLDER JOBS | window_bench preview FOLDER\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 3) {
+        return usage();
+    }
+    const QString mode = args[1];
+    const QString photos = args[2];
+    QTemporaryDir registryFolder;
+    QTemporaryDir out;
+    qputenv(platform::kRegistryFolderVariable, registryFolder.path().toUtf8());
+
+    platform::Registry registry;
+    kobaru::createForms({&registry, {photos}, out.path()});
+    kobaru::TMainForm* main = kobaru::forms().MainForm;
+    main->show();
+    QTest::qWait(200);  // let the window settle before measuring
+
+    Heartbeat heartbeat;
+    QElapsedTimer elapsed;
+    if (mode == QLatin1String("batch") && args.size() >= 4) {
+        main->BatchJobs = args[3].toInt();
+        main->SaveFolder = out.path();
+        heartbeat.start();
+        elapsed.start();
+        main->BitBtn1Click();
+    } else if (mode == QLatin1String("preview")) {
+        main->CheckBox2->setChecked(true);
+        main->ListBox1->setFocus();
+        main->ListBox1->setCurrentRow(0);
+        heartbeat.start();
+        elapsed.start();
+        for (int i = 1; i < main->ListBox1->count(); ++i) {
+            QTest::qWait(150);
+            QTest::keyClick(main->ListBox1, Qt::Key_Down);
+        }
+        // Until the last preview is on the screen.
+        QTest::qWaitFor([main] { return main->Image1->isVisible(); }, 60000);
+    } else {
+        return usage();
+    }
+    const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+    std::printf("seconds %.3f longest_gap_ms %.1f\n", seconds, heartbeat.longestMs());
+    kobaru::destroyForms();
+    return 0;
+}
