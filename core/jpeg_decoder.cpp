@@ -163,13 +163,12 @@ void JpegDecoder::finish() {
 Picture decodeJpeg(const QByteArray& bytes, const JpegDecodeOptions& options) {
     JpegDecoder decoder(bytes, options);
     decoder.start();
+    // The palette is the library's until the decode finishes: copied first.
     Picture picture = decoder.paletteOutput()
-                          ? Picture::palette(decoder.width(), decoder.height(), {})
+                          ? Picture::palette(decoder.width(), decoder.height(),
+                                             decoder.paletteEntries())
                           : Picture::rgb(decoder.width(), decoder.height());
     decoder.readAll(picture);
-    if (decoder.paletteOutput()) {
-        picture.setPaletteEntries(decoder.paletteEntries());
-    }
     return picture;
 }
 

@@ -63,7 +63,7 @@ class JpegDecoder {
 
     // Starts decompressing; refuses first a decode the memory cannot hold.
     void start();
-    // After start(), for palette output.
+    // After start() and before finish(), for palette output.
     std::vector<Rgb> paletteEntries() const;
     // Decodes the next rows (at most `count`) into `rows`; answers how many.
     int readRows(std::uint8_t** rows, int count);
