@@ -73,6 +73,7 @@ bool isValidSuffix(const QString& suffix) {
 QString usageText() {
     return QStringLiteral(
         "使い方: kobaru-batch -o 保存フォルダ [オプション] ファイル|フォルダ...\n"
+        "        kobaru-batch -o 保存フォルダ [オプション] --files-from 一覧\n"
         "\n"
         "JPEG 画像をまとめて縮小・拡大し、保存フォルダに書き出します。\n"
         "フォルダを指定すると、その中の *.jpg ファイルをすべて変換します。\n"
@@ -92,6 +93,9 @@ QString usageText() {
         "  --overwrite 方法        同名のファイルがあるとき: ask（確認する）, all（全て上書）,\n"
         "                          none（上書しない）。既定は端末なら ask、それ以外は none\n"
         "  --jobs N                同時に変換するファイル数（既定 1）\n"
+        "  --files-from 一覧       変換するファイルまたはフォルダを一覧から読む（1 行に 1 つ、\n"
+        "                          - は標準入力）\n"
+        "  -0, --null              一覧の区切りを改行ではなく NUL 文字にする（find -print0）\n"
         "  -h, --help              この説明を表示する\n"
         "\n"
         "終了コード: 0 正常終了または中止、1 変換の失敗、2 使い方の誤り\n");
@@ -116,6 +120,10 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
         }
         if (arg == QLatin1String("--progressive")) {
             result.options.progressive = true;
+            continue;
+        }
+        if (arg == QLatin1String("-0") || arg == QLatin1String("--null")) {
+            result.listSeparator = ListSeparator::Nul;
             continue;
         }
         // Every other option takes a value, as the next argument or after "=".
@@ -160,6 +168,8 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
         } else if (name == QLatin1String("--overwrite")) {
             result.overwrite = lookup(kPolicies, value);
             valid = result.overwrite.has_value();
+        } else if (name == QLatin1String("--files-from")) {
+            result.filesFrom = value;
         } else if (name == QLatin1String("--jobs")) {
             const auto jobs = integerIn(value, 1, 256);
             valid = jobs.has_value();
@@ -180,8 +190,12 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
         error = QStringLiteral("保存フォルダを -o で指定してください");
         return std::nullopt;
     }
-    if (result.sources.isEmpty()) {
+    if (result.sources.isEmpty() && !result.filesFrom) {
         error = QStringLiteral("変換するファイルまたはフォルダを指定してください");
+        return std::nullopt;
+    }
+    if (result.listSeparator == ListSeparator::Nul && !result.filesFrom) {
+        error = QStringLiteral("-0 は --files-from と一緒に指定してください");
         return std::nullopt;
     }
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/file_list.h"
 #include "core/batch_run.h"
 #include "core/convert_file.h"
 
@@ -19,6 +20,10 @@ struct BatchArguments {
     std::optional<OverwritePolicy> overwrite;  // unset: ask on a terminal, else none
     int jobs = 1;
     QStringList sources;  // files and folders, as given
+    // --files-from: a file listing more sources ("-": standard input), with
+    // its entries ended by a line break or, with -0, by a NUL byte.
+    std::optional<QString> filesFrom;
+    ListSeparator listSeparator = ListSeparator::Newline;
     bool help = false;
 };
 

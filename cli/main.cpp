@@ -36,13 +36,23 @@ int main(int argc, char* argv[]) {
         std::fputs(usageText().toUtf8().constData(), stdout);
         return 0;
     }
+    QStringList sources = parsed->sources;
+    if (parsed->filesFrom) {
+        const std::optional<QStringList> listed =
+            readFileList(*parsed->filesFrom, parsed->listSeparator, error);
+        if (!listed) {
+            printLine(stderr, QStringLiteral("kobaru-batch: ") + error);
+            return 1;
+        }
+        sources += *listed;
+    }
 
     const OverwritePolicy policy = parsed->overwrite.value_or(
         ::isatty(STDIN_FILENO) ? OverwritePolicy::Ask : OverwritePolicy::None);
     TerminalUser user(policy, stdin, stderr);
     TerminalUser::installCancelHandler();
 
-    BatchRun run(QString(), parsed->saveFolder, listSources(parsed->sources), parsed->options);
+    BatchRun run(QString(), parsed->saveFolder, listSources(sources), parsed->options);
     run.setJobs(parsed->jobs);
     const BatchResult result = run.run(user);
     switch (result.end) {
