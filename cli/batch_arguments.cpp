@@ -1,6 +1,7 @@
 #include "cli/batch_arguments.h"
 
 #include "core/conversion_settings.h"
+#include "kobaru_version.h"
 #include "platform/directory_search.h"
 #include "platform/path_rules.h"
 
@@ -97,8 +98,13 @@ QString usageText() {
         "                          - は標準入力）\n"
         "  -0, --null              一覧の区切りを改行ではなく NUL 文字にする（find -print0）\n"
         "  -h, --help              この説明を表示する\n"
+        "  --version               バージョンを表示する\n"
         "\n"
         "終了コード: 0 正常終了または中止、1 変換の失敗、2 使い方の誤り\n");
+}
+
+QString versionText() {
+    return QStringLiteral("kobaru-batch ") + QLatin1String(kVersion);
 }
 
 std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, QString& error) {
@@ -116,6 +122,10 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
         }
         if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
             result.help = true;
+            continue;
+        }
+        if (arg == QLatin1String("--version")) {
+            result.version = true;
             continue;
         }
         if (arg == QLatin1String("--progressive")) {
@@ -183,7 +193,7 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
             return std::nullopt;
         }
     }
-    if (result.help) {
+    if (result.help || result.version) {
         return result;
     }
     if (result.saveFolder.isEmpty()) {

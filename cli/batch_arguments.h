@@ -25,6 +25,7 @@ struct BatchArguments {
     std::optional<QString> filesFrom;
     ListSeparator listSeparator = ListSeparator::Newline;
     bool help = false;
+    bool version = false;
 };
 
 // Reads the arguments after the program name. On a usage error returns
@@ -36,5 +37,8 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
 std::vector<BatchItem> listSources(const QStringList& sources);
 
 QString usageText();
+
+// "kobaru-batch <version>", the answer to --version.
+QString versionText();
 
 }  // namespace kobaru::cli

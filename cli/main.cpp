@@ -36,6 +36,10 @@ int main(int argc, char* argv[]) {
         std::fputs(usageText().toUtf8().constData(), stdout);
         return 0;
     }
+    if (parsed->version) {
+        printLine(stdout, versionText());
+        return 0;
+    }
     QStringList sources = parsed->sources;
     if (parsed->filesFrom) {
         const std::optional<QStringList> listed =

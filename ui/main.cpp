@@ -1,4 +1,5 @@
 // Kobaru: the desktop batch JPEG resizer.
+#include "kobaru_version.h"
 #include "platform/registry.h"
 #include "ui/app_fonts.h"
 #include "ui/forms.h"
@@ -30,7 +31,7 @@ void installJapaneseTranslations(QApplication& app) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kobaru"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.1.1"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kobaru::kVersion));
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     installJapaneseTranslations(app);
     kobaru::installFontSubstitutes();

@@ -1,6 +1,7 @@
 #include "ui/main_form.h"
 
 #include "controls/sa_num_edit.h"
+#include "kobaru_version.h"
 #include "ui/app_fonts.h"
 #include "ui/radio_group.h"
 #include "ui/title_box.h"
@@ -217,7 +218,8 @@ void TMainForm::buildOptions(QWidget* client) {
     Panel5->addShadowedText(QStringLiteral("Kobaru"), msPGothic(35, true), {5, 8}, {3, 1}, 104);
     QFont versionFont = msGothic(12, true);
     versionFont.setUnderline(true);
-    Panel5->addShadowedText(QStringLiteral("Version 1.0.1.1"), versionFont, {9, 50}, {1, 1}, 100);
+    Panel5->addShadowedText(QStringLiteral("Version ") + QLatin1String(kVersion), versionFont,
+                            {9, 50}, {1, 1}, 100);
 }
 
 void TMainForm::buildMenu() {

@@ -139,6 +139,9 @@ TEST_F(KobaruBatchTest, UsageErrorsExitWithTwo) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("使い方")));
     EXPECT_TRUE(help.out.contains(QStringLiteral("--files-from")));
+    const Outcome version = runBatch({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QStringLiteral("kobaru-batch " KOBARU_VERSION "\n"));
 }
 
 struct FilesFromCase {
