@@ -29,8 +29,9 @@ class RegistryStore {
     std::optional<RegistryNode> load(RegistryRoot root);
 
     // Loads the root under its lock, lets `change` edit the keys, and writes
-    // them back when `change` answers true. False when the file could not be
-    // read or written; the stored file is then as it was.
+    // them back when `change` answers true. A root left without keys and
+    // values is stored as no file. False when the file could not be read or
+    // written; the stored file is then as it was.
     bool update(RegistryRoot root, const std::function<bool(RegistryNode&)>& change);
 
     std::vector<RegistryNotice> takeNotices() { return std::exchange(notices_, {}); }

@@ -98,6 +98,7 @@ class SecondStage {
         if (completed) {
             DeleteRegistryEntry(context_.registry, platform::RegistryRoot::LocalMachine,
                                 kUninstallRoot, uninstallKey_);
+            removeEmptiedKeys(data_, context_.registry);
             const QString firstStageFile = data_.uninstFile();
             if (!firstStageFile.isEmpty()) {
                 QFile::remove(firstStageFile);
