@@ -1,6 +1,7 @@
 # The Debian package (scripts/package): CPack's DEB generator over the
 # install rules of the component "Kobaru", installed to /usr, with the
-# shared-library dependencies computed by dpkg-shlibdeps.
+# shared-library dependencies computed by dpkg-shlibdeps (Debian's
+# libqt6gui6 brings the X11 platform plugin with it).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kobaru)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -20,8 +21,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt finds its window-system plugins at run time; the linker cannot see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # The fonts the windows are laid out for, and Qt's own dialogs in Japanese.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
