@@ -1,10 +1,7 @@
 #include "platform/named_event.h"
 
-#include "platform/private_temp_folder.h"
-
-#include <QFile>
-
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -29,13 +26,27 @@ bool setLock(int fd, short type, bool wait) {
     return true;
 }
 
-// Whether the open file is still the one the path names (its last holder
-// may have removed it while we waited for the lock).
-bool namesFile(int fd, const QByteArray& path) {
+// The holders' lock object, owned by this user and closed to others: an
+// object someone else put under our name is never used.
+UniqueFd openHolders(const QByteArray& name, bool create) {
+    // shm_open opens without following links and closes on exec.
+    UniqueFd fd(::shm_open(name.constData(), O_RDWR | (create ? O_CREAT : 0), 0600));
+    struct stat info {};
+    if (fd.isValid() && (::fstat(fd.get(), &info) != 0 || info.st_uid != ::geteuid() ||
+                         (info.st_mode & 077) != 0)) {
+        fd.reset();
+    }
+    return fd;
+}
+
+// Whether the open object is still the one the name stands for (its last
+// holder may have removed it while we waited for the lock).
+bool stillNamed(int fd, const QByteArray& name) {
+    const UniqueFd named(::shm_open(name.constData(), O_RDONLY, 0));
     struct stat held {};
-    struct stat named {};
-    return ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 &&
-           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    struct stat current {};
+    return named.isValid() && ::fstat(fd, &held) == 0 && ::fstat(named.get(), &current) == 0 &&
+           held.st_dev == current.st_dev && held.st_ino == current.st_ino;
 }
 
 }  // namespace
@@ -51,12 +62,8 @@ QByteArray NamedEvent::systemName(const QString& name) {
     return '/' + text + '.' + QByteArray::number(::geteuid());
 }
 
-QString NamedEvent::holdersFile(const QString& name) {
-    const QString folder = privateTempFolder();
-    if (folder.isEmpty()) {
-        return {};
-    }
-    return folder + u'/' + QString::fromUtf8(systemName(name).mid(1)) + QStringLiteral(".holders");
+QByteArray NamedEvent::holdersName(const QString& name) {
+    return systemName(name) + ".holders";
 }
 
 bool NamedEvent::create(const QString& name) {
@@ -67,28 +74,23 @@ bool NamedEvent::open(const QString& name) {
     return acquire(name, Mode::Open);
 }
 
-// Every holder keeps a shared lock on the holders file. Whoever finds its
-// shared lock the only one (the exclusive upgrade succeeds) knows that no
-// other process holds the event: a semaphore of that name is then a leftover
-// and is removed. Making the event and removing it both happen under the
-// exclusive lock, so a creator never joins a semaphore that is being removed.
+// Every holder keeps a shared lock on the holders' object. Whoever finds
+// its shared lock the only one (the exclusive upgrade succeeds) knows that
+// no other process holds the event: a semaphore of that name is then a
+// leftover and is removed. Making the event and removing it both happen
+// under the exclusive lock, so a creator never joins a semaphore that is
+// being removed.
 bool NamedEvent::acquire(const QString& name, Mode mode) {
     close();
-    const QString path = holdersFile(name);
-    if (path.isEmpty()) {
-        return false;
-    }
-    const QByteArray file = QFile::encodeName(path);
+    const QByteArray holders = holdersName(name);
     const QByteArray system = systemName(name);
-    const int flags =
-        O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | (mode == Mode::Create ? O_CREAT : 0);
     for (;;) {
-        UniqueFd fd(::open(file.constData(), flags, 0600));
+        UniqueFd fd = openHolders(holders, mode == Mode::Create);
         // Waits only while another process makes or removes the event.
         if (!fd.isValid() || !setLock(fd.get(), F_RDLCK, true)) {
             return false;
         }
-        if (!namesFile(fd.get(), file)) {
+        if (!stillNamed(fd.get(), holders)) {
             if (mode == Mode::Open) {
                 return false;  // its last holder removed it
             }
@@ -103,7 +105,7 @@ bool NamedEvent::acquire(const QString& name, Mode mode) {
                 semaphore = ::sem_open(system.constData(), O_CREAT | O_EXCL, 0600, 0);
             }
             if (semaphore == SEM_FAILED) {
-                ::unlink(file.constData());
+                ::shm_unlink(holders.constData());
                 return false;
             }
             setLock(fd.get(), F_RDLCK, false);
@@ -113,7 +115,6 @@ bool NamedEvent::acquire(const QString& name, Mode mode) {
         semaphore_ = semaphore == SEM_FAILED ? nullptr : semaphore;
         holder_ = std::move(fd);
         systemName_ = system;
-        holdersPath_ = path;
         if (semaphore_ == nullptr) {
             close();
             return false;
@@ -174,14 +175,13 @@ void NamedEvent::close() {
     holder_.reset();
     // Tried on a fresh descriptor after letting go: of several holders
     // closing at once, the one that tries last finds no other lock.
-    const QByteArray file = QFile::encodeName(holdersPath_);
-    UniqueFd fd(::open(file.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY));
-    if (fd.isValid() && setLock(fd.get(), F_WRLCK, false) && namesFile(fd.get(), file)) {
+    const QByteArray holders = systemName_ + ".holders";
+    const UniqueFd fd = openHolders(holders, false);
+    if (fd.isValid() && setLock(fd.get(), F_WRLCK, false) && stillNamed(fd.get(), holders)) {
         ::sem_unlink(systemName_.constData());
-        ::unlink(file.constData());
+        ::shm_unlink(holders.constData());
     }
     systemName_.clear();
-    holdersPath_.clear();
 }
 
 }  // namespace platform

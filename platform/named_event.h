@@ -16,11 +16,12 @@ namespace platform {
 //
 // As with a Windows event, the event exists while some process holds it:
 // creating it while another process holds it opens that same event, and the
-// last holder to close it removes it. The holders are counted by the
-// shared locks they keep on a file in the user's private temporary folder
-// (see holdersFile); a semaphore that no one holds any more, left by a run
-// that ended without closing it, is discarded rather than used, so its
-// signal cannot release a new waiter.
+// last holder to close it removes it. The holders are counted by the shared
+// locks they keep on a POSIX shared-memory object beside the semaphore (see
+// holdersName), in the same namespace, so every process that sees the
+// semaphore counts in the same place; a semaphore that no one holds any
+// more, left by a run that ended without closing it, is discarded rather
+// than used, so its signal cannot release a new waiter.
 class NamedEvent {
   public:
     NamedEvent() = default;
@@ -45,18 +46,17 @@ class NamedEvent {
 
     // The system name of the event for `name` and the current user.
     static QByteArray systemName(const QString& name);
-    // The file whose shared locks count the holders of the event `name`;
-    // empty when the private temporary folder cannot be had.
-    static QString holdersFile(const QString& name);
+    // The shared-memory object whose shared locks count the holders of the
+    // event `name`: the system name with ".holders" appended.
+    static QByteArray holdersName(const QString& name);
 
   private:
     enum class Mode { Create, Open };
     bool acquire(const QString& name, Mode mode);
 
     sem_t* semaphore_ = nullptr;
-    UniqueFd holder_;  // holds a shared lock on holdersPath_
+    UniqueFd holder_;  // holds a shared lock on the holders' object
     QByteArray systemName_;
-    QString holdersPath_;
 };
 
 }  // namespace platform

@@ -1,10 +1,11 @@
 #include "platform/named_event.h"
 
-#include <QFile>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +53,16 @@ bool semaphoreExists(const QString& name) {
     return true;
 }
 
+// Whether the object that counts the event's holders exists.
+bool holdersExist(const QString& name) {
+    const int fd = ::shm_open(NamedEvent::holdersName(name).constData(), O_RDONLY, 0);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 TEST_F(NamedEventTest, TheLastHolderRemovesTheEvent) {
     NamedEvent setter;
     EXPECT_FALSE(setter.open(name));
@@ -67,7 +78,7 @@ TEST_F(NamedEventTest, TheLastHolderRemovesTheEvent) {
     NamedEvent later;
     EXPECT_FALSE(later.open(name));
     EXPECT_FALSE(semaphoreExists(name));
-    EXPECT_FALSE(QFile::exists(NamedEvent::holdersFile(name)));
+    EXPECT_FALSE(holdersExist(name));
 }
 
 // A run that ends without closing the event (it crashed) leaves its
@@ -95,7 +106,7 @@ TEST_F(NamedEventTest, AnEventLeftByAnEndedRunIsDiscarded) {
     EXPECT_FALSE(fresh.wait(0)) << "the old signal does not release a new waiter";
     fresh.close();
     EXPECT_FALSE(semaphoreExists(name));
-    EXPECT_FALSE(QFile::exists(NamedEvent::holdersFile(name)));
+    EXPECT_FALSE(holdersExist(name));
 }
 
 TEST(NamedEventName, CarriesTheUserAndNoFurtherDelimiter) {

@@ -257,8 +257,7 @@ TEST_F(EndToEndTest, InstallRunUninstallLeavesTheMachineAsItWas) {
 
     EXPECT_FALSE(registry->openKey(RegistryRoot::LocalMachine, entry).has_value());
     EXPECT_FALSE(QFile::exists(installedUninstaller));
-    // The data file, the copy and the event's holders file are gone from the
-    // private temporary folder.
+    // The data file and the copy are gone from the private temporary folder.
     EXPECT_TRUE(treeOf(root.filePath("run/kobaru")).isEmpty());
     // The registry store's keys, files and folder went with the rest.
     EXPECT_EQ(machine(), before);
