@@ -1,6 +1,7 @@
 #include "cli/batch_arguments.h"
 
 #include "core/conversion_settings.h"
+#include "kobaru_version.h"
 #include "platform/directory_search.h"
 #include "platform/file_status.h"
 #include "platform/path_rules.h"
@@ -77,6 +78,10 @@ bool isValidSuffix(const QString& suffix) {
 bool applySwitch(const QString& arg, BatchArguments& result) {
     if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
         result.help = true;
+    } else if (arg == QLatin1String("--version")) {
+        result.version = true;
+    } else if (arg == QLatin1String("-0") || arg == QLatin1String("--null")) {
+        result.listSeparator = ListSeparator::Nul;
     } else if (arg == QLatin1String("--progressive")) {
         result.options.Progressive = true;
     } else if (arg == QLatin1String("--no-enlarge")) {
@@ -107,6 +112,7 @@ void listSourceFolder(const QString& folder, bool recursive, std::vector<BatchIt
 QString usageText() {
     return QStringLiteral(
         "使い方: kobaru-batch -o 保存フォルダ [オプション] ファイル|フォルダ...\n"
+        "        kobaru-batch -o 保存フォルダ [オプション] --files-from 一覧\n"
         "\n"
         "JPEG 画像をまとめて縮小・拡大し、保存フォルダに書き出します。\n"
         "フォルダを指定すると、その中の *.jpg ファイルをすべて変換します。\n"
@@ -137,10 +143,18 @@ QString usageText() {
         "  -r, --recursive         フォルダのサブフォルダの *.jpg も変換し、保存先に\n"
         "                          同じフォルダ構成で書き出す（隠しフォルダと、\n"
         "                          フォルダへのシンボリックリンクはたどりません）\n"
+        "  --files-from 一覧       変換するファイルまたはフォルダを一覧から読む（1 行に 1 つ、\n"
+        "                          - は標準入力）\n"
+        "  -0, --null              一覧の区切りを改行ではなく NUL 文字にする（find -print0）\n"
         "  -h, --help              この説明を表示する\n"
+        "  --version               バージョンを表示する\n"
         "\n"
         "終了コード: 0 正常終了または「全て中止」、1 変換の失敗または Ctrl+C による中止、\n"
         "            2 使い方の誤り\n");
+}
+
+QString versionText() {
+    return QStringLiteral("kobaru-batch ") + QLatin1String(kVersion);
 }
 
 std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, QString& error) {
@@ -210,6 +224,8 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
         } else if (name == QLatin1String("--overwrite")) {
             result.overwrite = lookup(kPolicies, value);
             valid = result.overwrite.has_value();
+        } else if (name == QLatin1String("--files-from")) {
+            result.filesFrom = value;
         } else if (name == QLatin1String("--jobs")) {
             const auto jobs = integerIn(value, 1, 256);
             valid = jobs.has_value();
@@ -223,15 +239,19 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
             return std::nullopt;
         }
     }
-    if (result.help) {
+    if (result.help || result.version) {
         return result;
     }
     if (result.saveFolder.isEmpty()) {
         error = QStringLiteral("保存フォルダを -o で指定してください");
         return std::nullopt;
     }
-    if (result.sources.isEmpty()) {
+    if (result.sources.isEmpty() && !result.filesFrom) {
         error = QStringLiteral("変換するファイルまたはフォルダを指定してください");
+        return std::nullopt;
+    }
+    if (result.listSeparator == ListSeparator::Nul && !result.filesFrom) {
+        error = QStringLiteral("-0 は --files-from と一緒に指定してください");
         return std::nullopt;
     }
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/file_list.h"
 #include "core/batch_run.h"
 #include "core/conversion_settings.h"
 
@@ -20,7 +21,12 @@ struct BatchArguments {
     int jobs = 1;  // parseBatchArguments sets it to the processor count unless given
     QStringList sources;     // files and folders, as given
     bool recursive = false;  // folders given with their sub-folders
+    // --files-from: a file listing more sources ("-": standard input), with
+    // its entries ended by a line break or, with -0, by a NUL byte.
+    std::optional<QString> filesFrom;
+    ListSeparator listSeparator = ListSeparator::Newline;
     bool help = false;
+    bool version = false;
 };
 
 // Reads the arguments after the program name. On a usage error returns
@@ -33,5 +39,8 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
 std::vector<BatchItem> listSources(const QStringList& sources, bool recursive);
 
 QString usageText();
+
+// "kobaru-batch <version>", the answer to --version.
+QString versionText();
 
 }  // namespace kobaru::cli

@@ -44,6 +44,20 @@ int main(int argc, char* argv[]) {
         std::fputs(usageText().toUtf8().constData(), stdout);
         return 0;
     }
+    if (parsed->version) {
+        printLine(stdout, versionText());
+        return 0;
+    }
+    QStringList sources = parsed->sources;
+    if (parsed->filesFrom) {
+        const std::optional<QStringList> listed =
+            readFileList(*parsed->filesFrom, parsed->listSeparator, error);
+        if (!listed) {
+            printLine(stderr, QStringLiteral("kobaru-batch: ") + error);
+            return 1;
+        }
+        sources += *listed;
+    }
 
     // The question goes to the controlling terminal, so that it is seen and
     // answered with standard error in a log or standard input in a pipe.
@@ -64,7 +78,7 @@ int main(int argc, char* argv[]) {
     installInterruptHandler();
     TerminalUser user(policy, stderr, std::move(terminal));
 
-    BatchRun run(QString(), parsed->saveFolder, listSources(parsed->sources, parsed->recursive),
+    BatchRun run(QString(), parsed->saveFolder, listSources(sources, parsed->recursive),
                  parsed->options);
     run.setJobs(parsed->jobs);
     const BatchResult result = run.run(user);

@@ -78,18 +78,21 @@ bool ProcessHandle::hasEnded() const {
     return !processExists(pid_);
 }
 
-void ProcessHandle::waitForEnd() const {
+bool ProcessHandle::waitForEnd(int milliseconds) const {
     if (!isValid()) {
-        return;
+        return true;
     }
     if (pidfd_.isValid()) {
-        readable(pidfd_.get(), -1);
-        return;
+        return readable(pidfd_.get(), milliseconds);
     }
     const timespec interval{0, kPollIntervalMs * 1000000L};
-    while (processExists(pid_)) {
+    for (int waited = 0; processExists(pid_); waited += kPollIntervalMs) {
+        if (milliseconds >= 0 && waited >= milliseconds) {
+            return false;
+        }
         ::nanosleep(&interval, nullptr);
     }
+    return true;
 }
 
 void ProcessHandle::close() {

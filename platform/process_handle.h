@@ -21,8 +21,9 @@ class ProcessHandle {
     // Whether the process has ended (a process that has ended but has not
     // been reaped by its parent counts as ended).
     bool hasEnded() const;
-    // Waits without a time limit until the process has ended.
-    void waitForEnd() const;
+    // Waits at most `milliseconds` (negative: without a limit) until the
+    // process has ended; answers whether it has.
+    bool waitForEnd(int milliseconds = -1) const;
     void close();
 
     // Forces the polling fallback, as on a kernel without pidfds.

@@ -60,15 +60,30 @@ std::optional<RegistryKey> Registry::openKey(RegistryRoot root, const QString& p
 }
 
 bool Registry::deleteKey(RegistryRoot root, const QString& path) {
+    return deleteKeyIf(root, path, DeleteRule::KeepSubKeys);
+}
+
+bool Registry::deleteEmptyKey(RegistryRoot root, const QString& path) {
+    return deleteKeyIf(root, path, DeleteRule::KeepValuesAndSubKeys);
+}
+
+bool Registry::deleteKeyIf(RegistryRoot root, const QString& path, DeleteRule rule) {
     const std::optional<QStringList> names = splitRegistryPath(path);
     if (!names || names->isEmpty()) {
         return false;
     }
+    // A missing key is answered without taking the file's lock, which would
+    // make the store's folder and file.
+    const std::optional<RegistryNode> tree = store_->load(root);
+    if (!tree || tree->find(*names) == nullptr) {
+        return false;
+    }
     bool deleted = false;
-    const bool written = store_->update(root, [&](RegistryNode& tree) {
-        RegistryNode* parent = tree.find(names->mid(0, names->size() - 1));
+    const bool written = store_->update(root, [&](RegistryNode& current) {
+        RegistryNode* parent = current.find(names->mid(0, names->size() - 1));
         const RegistryNode* key = parent != nullptr ? parent->subKey(names->last()) : nullptr;
-        if (key == nullptr || !key->subKeys().empty()) {
+        if (key == nullptr || !key->subKeys().empty() ||
+            (rule == DeleteRule::KeepValuesAndSubKeys && !key->values().empty())) {
             return false;
         }
         deleted = parent->removeSubKey(names->last());

@@ -24,7 +24,8 @@ inline constexpr char kRegistryFolderVariable[] = "KOBARU_REGISTRY_DIR";
 // keep their spelling; key paths are names joined with "\"
 // ("Software\Tessaline\Kobaru").
 //
-// Storage: one REGEDIT4 ".reg" text file per root in a per-user folder, by
+// Storage: one REGEDIT4 ".reg" text file per root (none for an empty root)
+// in a per-user folder, by
 // default $XDG_CONFIG_HOME/kobaru/registry (~/.config/kobaru/registry), or
 // the folder KOBARU_REGISTRY_DIR names. Every change replaces its file
 // atomically under a lock shared with other processes, re-reading the file
@@ -62,12 +63,18 @@ class Registry {
     // the key is missing, has sub-keys, is a root, or the store could not be
     // written.
     bool deleteKey(RegistryRoot root, const QString& path);
+    // Deletes a key only when it holds neither values nor sub-keys; false
+    // otherwise, and when it is missing or the store could not be written.
+    bool deleteEmptyKey(RegistryRoot root, const QString& path);
 
     // What the user is to be told, each notice once: collected since the
     // last call, by this Registry and the keys it opened.
     std::vector<RegistryNotice> takeNotices();
 
   private:
+    enum class DeleteRule { KeepSubKeys, KeepValuesAndSubKeys };
+    bool deleteKeyIf(RegistryRoot root, const QString& path, DeleteRule rule);
+
     std::shared_ptr<RegistryStore> store_;
 };
 

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+#include <cerrno>
+
 namespace platform {
 
 QString RegistryStore::filePath(RegistryRoot root) const {
@@ -112,7 +115,16 @@ RegistryStore::Update RegistryStore::update(RegistryRoot root,
                 }
                 continue;  // the path is free now: lock whatever lies there next
         }
-        if (!change(tree)) {
+        const bool changed = change(tree);
+        if (tree.values().empty() && tree.subKeys().empty()) {
+            // A root that holds nothing keeps no file (a missing file reads as
+            // an empty root), so removing the last key leaves nothing behind,
+            // nor does the empty file the lock made.
+            return ::unlink(QFile::encodeName(filePath(root)).constData()) == 0 || errno == ENOENT
+                       ? Update::Done
+                       : Update::Failed;
+        }
+        if (!changed) {
             return Update::Done;
         }
         return writeFileAtomically(filePath(root), formatRegFile(tree, root), Durability::Synced) ==

@@ -35,8 +35,8 @@ class RegistryStore {
     };
 
     // Loads the root under its lock, lets `change` edit the keys, and writes
-    // them back when `change` answers true. Unless Done, the stored file is
-    // as it was.
+    // them back when `change` answers true. A root left without keys and
+    // values is stored as no file. Unless Done, the stored file is as it was.
     Update update(RegistryRoot root, const std::function<bool(RegistryNode&)>& change);
 
     std::vector<RegistryNotice> takeNotices() { return std::exchange(notices_, {}); }

@@ -1,5 +1,6 @@
 #include "ui/about_form.h"
 
+#include "kobaru_version.h"
 #include "ui/app_fonts.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_placement.h"
@@ -44,7 +45,8 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     Panel5->addShadowedText(QStringLiteral("Kobaru"), msPGothic(35, true), {17, 3}, {2, 2}, 104);
     QFont versionFont = msGothic(12, true);
     versionFont.setUnderline(true);
-    Panel5->addShadowedText(QStringLiteral("Version 1.0.1.1"), versionFont, {139, 20}, {1, 1}, 106);
+    Panel5->addShadowedText(QStringLiteral("Version ") + QLatin1String(kVersion), versionFont,
+                            {139, 20}, {1, 1}, 106);
 
     const QColor navy(0x00, 0x00, 0x80);
     Label16 = label(QStringLiteral("for Windows 95/98/Me/NT4.0/2000."), Panel5, {22, 41, 224, 13},

@@ -1,5 +1,7 @@
 #include "ui/help_viewer.h"
 
+#include "kobaru_version.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -44,16 +46,8 @@ HelpViewer& helpViewer() {
 }
 
 QString HelpViewer::helpFolder() {
-    const QString fromEnvironment = qEnvironmentVariable("KOBARU_HELP_DIR");
-    if (!fromEnvironment.isEmpty()) {
-        return fromEnvironment;
-    }
-    const QDir programDir(QCoreApplication::applicationDirPath());
-    const QString installed = programDir.absoluteFilePath(QStringLiteral("../share/kobaru/help"));
-    if (QFileInfo(installed + QStringLiteral("/index.html")).exists()) {
-        return QDir::cleanPath(installed);
-    }
-    return QStringLiteral(KOBARU_SOURCE_HELP_DIR);
+    const QDir programs(QCoreApplication::applicationDirPath());
+    return QDir::cleanPath(programs.absoluteFilePath(QString::fromUtf8(kHelpFolderFromPrograms)));
 }
 
 QUrl HelpViewer::contentsPageAddress() {

@@ -24,8 +24,8 @@ class HelpViewer {
     bool isShowing() const;
     QString currentPage() const;
 
-    // The folder the pages are read from: $KOBARU_HELP_DIR, the installed
-    // share/kobaru/help beside the program, or the source tree's pages.
+    // The folder the pages are read from: share/kobaru/help beside the
+    // programs' folder, in an installation as in the build tree.
     static QString helpFolder();
     // The contents page as a file address, for opening it outside the
     // help window.

@@ -1,4 +1,5 @@
 // Kobaru: the desktop batch JPEG resizer.
+#include "kobaru_version.h"
 #include "platform/memory_reuse.h"
 #include "platform/native_path.h"
 #include "platform/registry.h"
@@ -33,7 +34,7 @@ int main(int argc, char* argv[]) {
     platform::keepFreedMemoryForReuse();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kobaru"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.1.1"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kobaru::kVersion));
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     installJapaneseTranslations(app);
     kobaru::installFontSubstitutes();

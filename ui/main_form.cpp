@@ -2,6 +2,7 @@
 
 #include "controls/sa_num_edit.h"
 #include "controls/window_buttons.h"
+#include "kobaru_version.h"
 #include "ui/app_fonts.h"
 #include "ui/filtered_line_edit.h"
 #include "ui/latest_task.h"
@@ -230,7 +231,8 @@ void TMainForm::buildOptions(QWidget* client) {
     Panel5->addShadowedText(QStringLiteral("Kobaru"), msPGothic(35, true), {5, 8}, {3, 1}, 104);
     QFont versionFont = msGothic(12, true);
     versionFont.setUnderline(true);
-    Panel5->addShadowedText(QStringLiteral("Version 1.0.1.1"), versionFont, {9, 50}, {1, 1}, 100);
+    Panel5->addShadowedText(QStringLiteral("Version ") + QLatin1String(kVersion), versionFont,
+                            {9, 50}, {1, 1}, 100);
 }
 
 void TMainForm::buildMenu() {

@@ -94,7 +94,7 @@ void TMainForm::FormCreate(const StartUp& startUp) {
     Settings folders = s;
     folders.LoadFolder = LoadFolder;
     folders.SaveFolder = SaveFolder;
-    fillEmptyFolders(folders, startUp.programFolder);
+    fillEmptyFolders(folders, startFoldersFor(startUp.programFolder));
     LoadFolder = folders.LoadFolder;
     SaveFolder = folders.SaveFolder;
     showSaveFolder();

@@ -2,6 +2,12 @@
 
 #include "platform/registry_error.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <unistd.h>
 #include <exception>
 
 namespace kobaru {
@@ -198,12 +204,27 @@ SettingsLoad loadSettings(platform::Registry& registry, const Settings& design) 
     return load;
 }
 
-void fillEmptyFolders(Settings& settings, const QString& programFolder) {
+StartFolders startFoldersFor(const QString& programFolder) {
+    const bool writable = ::access(QFile::encodeName(programFolder).constData(), W_OK) == 0;
+    return {programFolder, writable, userPicturesFolder()};
+}
+
+QString userPicturesFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) {
+        return pictures;
+    }
+    return QDir::homePath();
+}
+
+void fillEmptyFolders(Settings& settings, const StartFolders& start) {
     if (settings.LoadFolder.isEmpty()) {
-        settings.LoadFolder = programFolder;
+        settings.LoadFolder = start.program;
     }
     if (settings.SaveFolder.isEmpty()) {
-        settings.SaveFolder = settings.LoadFolder;
+        const bool unwritableProgramFolder =
+            settings.LoadFolder == start.program && !start.programWritable;
+        settings.SaveFolder = unwritableProgramFolder ? start.pictures : settings.LoadFolder;
     }
 }
 

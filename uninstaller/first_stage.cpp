@@ -17,11 +17,13 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace qbuninst {
 namespace {
 
 constexpr int kEventPollMs = 200;
+constexpr std::uint32_t kDataFileNameAttempts = 1000;
 
 // The running program, copied byte for byte into the private folder and
 // made executable for the user only.
@@ -41,23 +43,52 @@ QString dataFilePath(const QString& folder, std::uint32_t tick) {
            QString::number(static_cast<qint32>(tick)) + QStringLiteral(".ini");
 }
 
-bool writeDataFile(const QString& path, const QByteArray& body) {
+DataFileResult writeDataFile(const QString& path, const QByteArray& body) {
     platform::UniqueFd file(::open(QFile::encodeName(path).constData(),
-                                   O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file.isValid()) {
-        return false;
+        return errno == EEXIST ? DataFileResult::NameTaken : DataFileResult::Failed;
     }
     qsizetype written = 0;
     while (written < body.size()) {
         const ssize_t result = ::write(file.get(), body.constData() + written,
                                        static_cast<size_t>(body.size() - written));
+        if (result < 0 && errno == EINTR) {
+            continue;
+        }
         if (result <= 0) {
-            return false;
+            file.reset();
+            ::unlink(QFile::encodeName(path).constData());
+            return DataFileResult::Failed;
         }
         written += result;
     }
-    return true;
+    return DataFileResult::Written;
 }
+
+namespace {
+
+// The data file, written under the name for the current tick count. Two
+// first stages started in the same millisecond would otherwise share one
+// file, and the second stage that ends first would delete it under the
+// other: a name that is taken moves on to the next count. Empty on failure.
+QString writeDataFileForNow(const QString& folder, const QByteArray& body) {
+    const std::uint32_t tick = platform::tickCount();
+    for (std::uint32_t step = 0; step < kDataFileNameAttempts; ++step) {
+        const QString path = dataFilePath(folder, tick + step);
+        switch (writeDataFile(path, body)) {
+            case DataFileResult::Written:
+                return path;
+            case DataFileResult::NameTaken:
+                continue;
+            case DataFileResult::Failed:
+                return {};
+        }
+    }
+    return {};
+}
+
+}  // namespace
 
 int RunFirstStage(const FirstStageContext& context) {
     std::optional<QByteArray> body = ReadAppendedBlock(context.programImage);
@@ -70,9 +101,9 @@ int RunFirstStage(const FirstStageContext& context) {
         context.showError(ErrorNumber::WriteData);
         return 0;
     }
-    const QString dataFile = dataFilePath(folder, platform::tickCount());
     UnscrambleBody(*body);
-    if (!writeDataFile(dataFile, *body)) {
+    const QString dataFile = writeDataFileForNow(folder, *body);
+    if (dataFile.isEmpty()) {
         context.showError(ErrorNumber::WriteData);
         return 0;
     }

@@ -20,9 +20,13 @@ struct FirstStageContext {
 // "$$$qbuninst" + the count as a signed 32-bit number + ".ini".
 QString dataFilePath(const QString& folder, std::uint32_t tick);
 
-// Writes `body` as a new file (replacing an older one) readable only by
-// the user; false when it cannot be created or written whole.
-bool writeDataFile(const QString& path, const QByteArray& body);
+enum class DataFileResult { Written, NameTaken, Failed };
+
+// Writes `body` as a new file readable only by the user. A file of that
+// name is never replaced (NameTaken): it may be the data file of another
+// uninstaller that runs at the same time. Failed when the file cannot be
+// created or written whole.
+DataFileResult writeDataFile(const QString& path, const QByteArray& body);
 
 // The first stage, run from the installed program file: extracts the
 // uninstall data into the private temporary folder, copies the program

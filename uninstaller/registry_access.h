@@ -27,6 +27,8 @@ class RegistryAccess {
                                               int index) = 0;
     // Deletes a key that has no sub-keys; false otherwise.
     virtual bool deleteKey(platform::RegistryRoot root, const QString& path) = 0;
+    // Deletes a key that has neither values nor sub-keys; false otherwise.
+    virtual bool deleteEmptyKey(platform::RegistryRoot root, const QString& path) = 0;
 };
 
 // Joins a key path and a sub-key name with "\".

@@ -12,19 +12,15 @@ namespace qbuninst {
 namespace {
 
 struct RegistryList {
-    const char* section;
     platform::RegistryRoot root;
     const char* label;
 };
 
 constexpr std::array<RegistryList, 4> kRegistryLists = {{
-    {"Registry_CURRENT_USER", platform::RegistryRoot::CurrentUser,
-     "レジストリ HKEY_CURRENT_USER \\"},
-    {"Registry_CLASSES_ROOT", platform::RegistryRoot::ClassesRoot,
-     "レジストリ HKEY_CLASSES_ROOT \\"},
-    {"Registry_LOCAL_MACHINE", platform::RegistryRoot::LocalMachine,
-     "レジストリ HKEY_LOCAL_MACHINE \\"},
-    {"Registry_USERS", platform::RegistryRoot::Users, "レジストリ HKEY_USERS \\"},
+    {platform::RegistryRoot::CurrentUser, "レジストリ HKEY_CURRENT_USER \\"},
+    {platform::RegistryRoot::ClassesRoot, "レジストリ HKEY_CLASSES_ROOT \\"},
+    {platform::RegistryRoot::LocalMachine, "レジストリ HKEY_LOCAL_MACHINE \\"},
+    {platform::RegistryRoot::Users, "レジストリ HKEY_USERS \\"},
 }};
 
 }  // namespace
@@ -53,9 +49,17 @@ void removeMenuGroups(const UninstallData& data, RegistryAccess& registry, LogSi
 
 void removeRegistryKeys(const UninstallData& data, RegistryAccess& registry, LogSink& log) {
     for (const RegistryList& list : kRegistryLists) {
-        for (const QString& path : data.list(QString::fromLatin1(list.section))) {
+        for (const QString& path : data.list(sections::registryTreesSection(list.root))) {
             const bool deleted = DeleteRegistryEntry(registry, list.root, path);
             log.AppendLogLine(QString::fromUtf8(list.label), path, texts::resultWord(deleted));
+        }
+    }
+}
+
+void removeEmptiedKeys(const UninstallData& data, RegistryAccess& registry) {
+    for (const RegistryList& list : kRegistryLists) {
+        for (const QString& path : data.list(sections::registryIfEmptySection(list.root))) {
+            registry.deleteEmptyKey(list.root, path);
         }
     }
 }

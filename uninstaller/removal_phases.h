@@ -19,4 +19,9 @@ void removeMenuGroups(const UninstallData& data, RegistryAccess& registry, LogSi
 // Phase 3: deletes the keys of the four registry lists, each with its tree.
 void removeRegistryKeys(const UninstallData& data, RegistryAccess& registry, LogSink& log);
 
+// At the end of a completed run, once the uninstall entry is gone: deletes
+// the keys of the four "RegistryIfEmpty" lists, in list order, each only
+// when it holds neither values nor sub-keys. Nothing is shown.
+void removeEmptiedKeys(const UninstallData& data, RegistryAccess& registry);
+
 }  // namespace qbuninst

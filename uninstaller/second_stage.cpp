@@ -1,8 +1,8 @@
 #include "uninstaller/second_stage.h"
 
-#include "platform/delete_at_restart.h"
 #include "platform/named_event.h"
 #include "platform/process_handle.h"
+#include "platform/remove_running_program.h"
 #include "uninstaller/file_removal.h"
 #include "uninstaller/registry_removal.h"
 #include "uninstaller/removal_phases.h"
@@ -13,6 +13,7 @@ namespace qbuninst {
 namespace {
 
 constexpr int kPhaseCount = 3;
+constexpr int kReleaseRetryMs = 200;
 
 class SecondStage {
   public:
@@ -71,21 +72,33 @@ class SecondStage {
         startPhase();
     }
 
+    // Sets the event and waits for the first stage to end. Every first stage
+    // waits on the same event, so with two uninstallers at once a set may
+    // release the other run's first stage, and two sets that meet before a
+    // woken waiter has taken the first count once: the event is set again
+    // until our own first stage has ended.
+    void releaseFirstStage(const platform::ProcessHandle& firstStage) {
+        platform::NamedEvent event;
+        if (!event.open(context_.syncEventName)) {
+            firstStage.waitForEnd();
+            return;
+        }
+        do {
+            event.set();
+        } while (!firstStage.waitForEnd(kReleaseRetryMs));
+    }
+
     void endRun(bool completed) {
         // The handle is taken before the first stage is released, so the id
         // cannot meanwhile pass to an unrelated process.
         const platform::ProcessHandle firstStage =
             platform::ProcessHandle::open(data_.sourceProcess());
-        platform::NamedEvent event;
-        if (event.open(context_.syncEventName)) {
-            event.set();
-            event.close();
-        }
-        firstStage.waitForEnd();
+        releaseFirstStage(firstStage);
 
         if (completed) {
             DeleteRegistryEntry(context_.registry, platform::RegistryRoot::LocalMachine,
                                 kUninstallRoot, uninstallKey_);
+            removeEmptiedKeys(data_, context_.registry);
             const QString firstStageFile = data_.uninstFile();
             if (!firstStageFile.isEmpty()) {
                 QFile::remove(firstStageFile);
@@ -94,7 +107,9 @@ class SecondStage {
                 removeEmptyFolder(folder);
             }
         }
-        platform::deleteAtRestart(context_.ownProgramPath);
+        // Windows can only schedule the running copy's deletion for the next
+        // restart; here it goes at once.
+        platform::removeRunningProgram(context_.ownProgramPath);
         QFile::remove(data_.path());
     }
 

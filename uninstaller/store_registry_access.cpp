@@ -38,4 +38,8 @@ bool StoreRegistryAccess::deleteKey(platform::RegistryRoot root, const QString& 
     return registry_.deleteKey(root, path);
 }
 
+bool StoreRegistryAccess::deleteEmptyKey(platform::RegistryRoot root, const QString& path) {
+    return registry_.deleteEmptyKey(root, path);
+}
+
 }  // namespace qbuninst

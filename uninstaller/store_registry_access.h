@@ -18,6 +18,7 @@ class StoreRegistryAccess : public RegistryAccess {
     std::optional<QString> subKeyName(platform::RegistryRoot root, const QString& path,
                                       int index) override;
     bool deleteKey(platform::RegistryRoot root, const QString& path) override;
+    bool deleteEmptyKey(platform::RegistryRoot root, const QString& path) override;
 
     platform::Registry& registry() { return registry_; }
 

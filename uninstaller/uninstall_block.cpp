@@ -20,7 +20,7 @@ QByteArray blockMarker() {
     return marker;
 }
 
-qint64 findBlockOffset(const QByteArray& bytes) {
+qint64 findBlockOffsetInBytes(const QByteArray& bytes) {
     const QByteArray marker = blockMarker();
     if (bytes.size() <= marker.size()) {
         return 0;
@@ -37,7 +37,7 @@ qint64 FindBlockOffset(QIODevice& file) {
     file.seek(0);
     const QByteArray bytes = file.readAll();
     file.seek(0);
-    return findBlockOffset(bytes);
+    return findBlockOffsetInBytes(bytes);
 }
 
 std::optional<QByteArray> ReadAppendedBlock(const QString& programPath) {

@@ -23,7 +23,7 @@ QByteArray blockMarker();
 
 // Offset of the body's first byte after the first marker in `bytes` that
 // has at least one byte after it, or 0 when there is none.
-qint64 findBlockOffset(const QByteArray& bytes);
+qint64 findBlockOffsetInBytes(const QByteArray& bytes);
 
 // The same on an open file, read whole; the file position is set back to
 // the start afterwards. 0 when there is no block or the file is not longer

@@ -2,6 +2,27 @@
 
 namespace qbuninst {
 
+namespace {
+
+// "HKEY_CURRENT_USER" → "CURRENT_USER".
+QString rootSuffix(platform::RegistryRoot root) {
+    return platform::registryRootName(root).mid(QStringLiteral("HKEY_").size());
+}
+
+}  // namespace
+
+namespace sections {
+
+QString registryTreesSection(platform::RegistryRoot root) {
+    return QStringLiteral("Registry_") + rootSuffix(root);
+}
+
+QString registryIfEmptySection(platform::RegistryRoot root) {
+    return QStringLiteral("RegistryIfEmpty_") + rootSuffix(root);
+}
+
+}  // namespace sections
+
 QStringList readNumberedList(const std::function<QString(const QString& key)>& lookup) {
     QStringList entries;
     for (int index = 0;; ++index) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/profile_file.h"
+#include "platform/registry_root.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,16 @@ inline const QString kOptions = QStringLiteral("Options");
 inline const QString kFiles = QStringLiteral("Files");
 inline const QString kGroup = QStringLiteral("Group");
 inline const QString kGeneral = QStringLiteral("General");
+
+// The two registry sections of a root, named after it ("CURRENT_USER" for
+// HKEY_CURRENT_USER): "Registry_…" lists keys to delete with their trees
+// in the registry phase; "RegistryIfEmpty_…" lists keys that did not exist
+// before the installation and were made to hold its keys, deepest first,
+// to be deleted at the end of a completed run when they hold nothing then.
+// A key that existed before the installation is never listed there, so a
+// key of the user's is never removed, even when it is empty.
+QString registryTreesSection(platform::RegistryRoot root);
+QString registryIfEmptySection(platform::RegistryRoot root);
 }  // namespace sections
 
 namespace keys {

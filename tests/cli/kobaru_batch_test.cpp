@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -161,6 +162,7 @@ TEST_F(KobaruBatchTest, UsageErrorsExitWithTwo) {
         {QStringLiteral("--suffix"), QStringLiteral("toolong"), QStringLiteral("-o"), out(), in()},
         {QStringLiteral("--side"), QStringLiteral("diagonal"), QStringLiteral("-o"), out(), in()},
         {QStringLiteral("--frobnicate"), QStringLiteral("-o"), out(), in()},
+        {QStringLiteral("-0"), QStringLiteral("-o"), out(), in()},
     };
     for (const QStringList& arguments : wrong) {
         const Outcome result = runBatch(arguments);
@@ -170,6 +172,65 @@ TEST_F(KobaruBatchTest, UsageErrorsExitWithTwo) {
     const Outcome help = runBatch({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("使い方")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--files-from")));
+    const Outcome version = runBatch({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QStringLiteral("kobaru-batch " KOBARU_VERSION "\n"));
+}
+
+struct FilesFromCase {
+    const char* name;
+    bool nul;        // -0: entries end with NUL bytes, else with line breaks
+    bool fromStdin;  // "--files-from -"
+    QStringList files;
+};
+
+class FilesFromTest : public KobaruBatchTest,
+                      public ::testing::WithParamInterface<FilesFromCase> {};
+
+// Every listed name reaches the run byte for byte: blanks at either end
+// and, with -0, line breaks stay part of the name; empty entries are skipped.
+TEST_P(FilesFromTest, ConvertsEveryListedFile) {
+    const FilesFromCase& c = GetParam();
+    const char separator = c.nul ? '\0' : '\n';
+    QByteArray list;
+    QStringList expected;
+    for (const QString& name : c.files) {
+        writeFile(in() + u'/' + name, jpegOf(gradientPicture(64, 48)));
+        list += QFile::encodeName(in() + u'/' + name) + separator + separator;
+        expected.append(QFileInfo(name).completeBaseName() + QStringLiteral("-s.") +
+                        QFileInfo(name).suffix());
+    }
+    expected.sort();
+    QStringList arguments = {QStringLiteral("-o"), out(), QStringLiteral("--files-from")};
+    if (c.fromStdin) {
+        arguments.append(QStringLiteral("-"));
+    } else {
+        arguments.append(dir_.filePath(QStringLiteral("list")));
+        writeFile(arguments.last(), list);
+    }
+    if (c.nul) {
+        arguments.append(QStringLiteral("-0"));
+    }
+    const Outcome result = runBatch(arguments, c.fromStdin ? list : QByteArray());
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(outputs(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Separators, FilesFromTest,
+    ::testing::Values(
+        FilesFromCase{"Lines", false, false, {"a b.jpg", " lead.JPG", "trail .jpg"}},
+        FilesFromCase{"LinesOnStandardInput", false, true, {"a b.jpg", "plain.jpg"}},
+        FilesFromCase{"Nul", true, false, {"a b.jpg", "line\nbreak.jpg", "\nfirst.jpg"}},
+        FilesFromCase{"NulOnStandardInput", true, true, {"line\nbreak.jpg", " lead.jpg"}}),
+    [](const ::testing::TestParamInfo<FilesFromCase>& param) { return param.param.name; });
+
+TEST_F(KobaruBatchTest, AListThatCannotBeReadEndsTheRun) {
+    const Outcome result = runBatch({QStringLiteral("-o"), out(), QStringLiteral("--files-from"),
+                                     dir_.filePath(QStringLiteral("no-list"))});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("no-list"))) << result.err.toStdString();
 }
 
 // Real photos (fetched by scripts/setup): two jobs write exactly the bytes

@@ -211,6 +211,30 @@ TEST_F(RegistryTest, RootsAreSeparateFiles) {
                     .contains("[HKEY_LOCAL_MACHINE\\Machine]\n\"v\"=\"m\"\n"));
 }
 
+TEST_F(RegistryTest, AnEmptiedRootKeepsNoFile) {
+    const QString path = registry.filePath(RegistryRoot::LocalMachine);
+    const QString entry = QStringLiteral("SOFTWARE\\Uninstall\\Kobaru");
+    createKey(RegistryRoot::LocalMachine, entry)
+        .writeString(QStringLiteral("v"), QStringLiteral("x"));
+
+    // Only an empty key goes; values or sub-keys keep it.
+    EXPECT_FALSE(registry.deleteEmptyKey(RegistryRoot::LocalMachine, entry));
+    EXPECT_FALSE(registry.deleteEmptyKey(RegistryRoot::LocalMachine, QStringLiteral("SOFTWARE")));
+    ASSERT_TRUE(registry.deleteKey(RegistryRoot::LocalMachine, entry));
+    EXPECT_TRUE(
+        registry.deleteEmptyKey(RegistryRoot::LocalMachine, QStringLiteral("SOFTWARE\\Uninstall")));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(registry.deleteEmptyKey(RegistryRoot::LocalMachine, QStringLiteral("SOFTWARE")));
+    EXPECT_FALSE(QFile::exists(path)) << "the root is empty";
+    EXPECT_TRUE(registry.openKey(RegistryRoot::LocalMachine, QString()).has_value());
+
+    // Deleting what is not there touches nothing, not even the folder.
+    QDir(folder.path()).removeRecursively();
+    EXPECT_FALSE(registry.deleteKey(RegistryRoot::LocalMachine, entry));
+    EXPECT_FALSE(registry.deleteEmptyKey(RegistryRoot::CurrentUser, kSettingsKey));
+    EXPECT_FALSE(QFileInfo::exists(folder.path()));
+}
+
 TEST_F(RegistryTest, UnreadableFileIsMovedAsideAndToldOnce) {
     const QString path = registry.filePath(RegistryRoot::CurrentUser);
     const QByteArray garbage = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\nnot a value line\n";

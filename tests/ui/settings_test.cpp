@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,8 @@ TEST_F(SettingsTest, FirstStartGivesTheDefaultsAndCloseStoresEveryValue) {
     expected.Left = 0;
     EXPECT_EQ(load.settings, expected);
 
-    fillEmptyFolders(load.settings, QStringLiteral("/opt/kobaru"));
+    fillEmptyFolders(load.settings,
+                     {QStringLiteral("/opt/kobaru"), true, QStringLiteral("/home/u/Pictures")});
     EXPECT_EQ(load.settings.LoadFolder, QStringLiteral("/opt/kobaru"));
     EXPECT_EQ(load.settings.SaveFolder, QStringLiteral("/opt/kobaru"));
 
@@ -227,6 +229,65 @@ TEST_F(SettingsTest, UnreadableSettingsFileIsReportedOnce) {
     EXPECT_TRUE(load.keyOpened);
     EXPECT_EQ(load.settings.Sharp, 3);
     EXPECT_TRUE(loadSettings(registry).notices.empty());
+}
+
+struct StartFolderCase {
+    const char* name;
+    const char* storedLoad;
+    const char* storedSave;
+    bool programWritable;
+    const char* expectedLoad;
+    const char* expectedSave;
+};
+
+class FillEmptyFoldersTest : public ::testing::TestWithParam<StartFolderCase> {};
+
+TEST_P(FillEmptyFoldersTest, FirstStartSavesWhereTheUserCanWrite) {
+    const StartFolderCase& c = GetParam();
+    Settings s;
+    s.LoadFolder = QString::fromUtf8(c.storedLoad);
+    s.SaveFolder = QString::fromUtf8(c.storedSave);
+    fillEmptyFolders(
+        s, {QStringLiteral("/usr/bin"), c.programWritable, QStringLiteral("/home/u/Pictures")});
+    EXPECT_EQ(s.LoadFolder, QString::fromUtf8(c.expectedLoad));
+    EXPECT_EQ(s.SaveFolder, QString::fromUtf8(c.expectedSave));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FillEmptyFoldersTest,
+    ::testing::Values(
+        // Nothing stored: the program's folder, unless it cannot take the files.
+        StartFolderCase{"WritableProgramFolder", "", "", true, "/usr/bin", "/usr/bin"},
+        StartFolderCase{"InstalledProgram", "", "", false, "/usr/bin", "/home/u/Pictures"},
+        // A stored folder is used as it is, writable or not.
+        StartFolderCase{"StoredSaveFolder", "", "/usr/bin", false, "/usr/bin", "/usr/bin"},
+        StartFolderCase{"StoredLoadFolder", "/srv/photos", "", false, "/srv/photos", "/srv/photos"},
+        StartFolderCase{"BothStored", "/srv/photos", "/srv/out/", false, "/srv/photos",
+                        "/srv/out/"}),
+    [](const ::testing::TestParamInfo<StartFolderCase>& param) { return param.param.name; });
+
+TEST(UserPicturesFolder, TheUsersPicturesFolderElseHome) {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+    QDir().mkpath(home.filePath(".config"));
+    QFile dirs(home.filePath(".config/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_PICTURES_DIR=\"$HOME/写真\"\n");
+    dirs.close();
+
+    EXPECT_EQ(userPicturesFolder(), home.path()) << "the folder does not exist yet";
+    ASSERT_TRUE(QDir().mkpath(home.filePath("写真")));
+    EXPECT_EQ(userPicturesFolder(), home.filePath("写真"));
+
+    qputenv("HOME", oldHome);
+    if (oldConfig.isEmpty()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    }
 }
 
 }  // namespace

@@ -49,11 +49,6 @@ QString run(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-QStringList visibleUninstallerWindows() {
-    return run("xdotool", {"search", "--onlyvisible", "--name", kWindowName})
-        .split(u'\n', Qt::SkipEmptyParts);
-}
-
 void pressKey(const QString& window, const QString& key) {
     run("xdotool", {"windowfocus", "--sync", window});
     run("xdotool", {"key", key});
@@ -92,6 +87,54 @@ pid_t childOf(pid_t parent) {
     return 0;
 }
 
+// The second stage's windows, as a user answers them: Yes in the
+// confirmation box, then the completed dialog closed with Enter. Enter and
+// Escape are ignored while the phases run, so they are pressed until the
+// dialog goes; a dialog closed early would leave the run uncompleted.
+class SecondStageUser {
+  public:
+    explicit SecondStageUser(pid_t pid) : pid_(pid) {}
+
+    bool confirm() {
+        QStringList windows;
+        if (!waitFor([&] { return !(windows = ownWindows()).isEmpty(); })) {
+            return false;
+        }
+        confirmation_ = windows.first();
+        pressKey(confirmation_, "alt+y");
+        return true;
+    }
+
+    // The number of key presses it took; 0 when the dialog did not close.
+    int closeWhenCompleted() {
+        QString dialog;
+        const bool shown = waitFor([&] {
+            for (const QString& window : ownWindows()) {
+                if (window != confirmation_) {
+                    dialog = window;
+                }
+            }
+            return !dialog.isEmpty();
+        });
+        int presses = 0;
+        const bool closed = shown && waitFor([&] {
+                                pressKey(dialog, (++presses % 2) ? "Escape" : "Return");
+                                return !ownWindows().contains(dialog);
+                            });
+        return closed ? presses : 0;
+    }
+
+  private:
+    QStringList ownWindows() const {
+        return run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid_), "--name",
+                               kWindowName})
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    pid_t pid_;
+    QString confirmation_;
+};
+
 class EndToEndTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -117,6 +160,43 @@ class EndToEndTest : public ::testing::Test {
         registry.emplace();
     }
 
+    void install() {
+        QProcess script;
+        script.start(QStringLiteral(KOBARU_SOURCE_DIR "/scripts/install"), {"--prefix", prefix});
+        ASSERT_TRUE(script.waitForFinished(kTimeoutMs));
+        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    }
+
+    // Kobaru run once: it stores its settings.
+    void storeSettings() {
+        registry
+            ->openKey(RegistryRoot::CurrentUser, "Software\\Tessaline\\Kobaru",
+                      platform::Registry::OpenMode::CreateIfMissing)
+            ->writeInteger("Quality", 80);
+    }
+
+    // Starts the installed uninstaller as the menu entry does; its second
+    // stage is its child once the confirmation box shows.
+    void startFirstStage(QProcess& firstStage) {
+        firstStage.start(prefix + "/bin/qbuninst", {"/s"});
+        ASSERT_TRUE(firstStage.waitForStarted());
+    }
+
+    pid_t secondStageOf(const QProcess& firstStage) {
+        pid_t pid = 0;
+        waitFor([&] { return (pid = childOf(static_cast<pid_t>(firstStage.processId()))) > 0; });
+        return pid;
+    }
+
+    // The whole tree below the temporary root, registry store included, but
+    // without the private temporary folder the uninstaller made (it must be
+    // empty); one path a line.
+    std::string machine() const {
+        QStringList tree = treeOf(root.path());
+        tree.removeAll("run/kobaru");
+        return tree.join(u'\n').toStdString();
+    }
+
     QTemporaryDir root;
     QString home;
     QString prefix;
@@ -124,60 +204,28 @@ class EndToEndTest : public ::testing::Test {
 };
 
 TEST_F(EndToEndTest, InstallRunUninstallLeavesTheMachineAsItWas) {
-    const QStringList before = treeOf(root.path());
+    const std::string before = machine();
 
-    // Install, then "start Kobaru once": it stores its settings.
-    QProcess install;
-    install.start(QStringLiteral(KOBARU_SOURCE_DIR "/scripts/install"), {"--prefix", prefix});
-    ASSERT_TRUE(install.waitForFinished(kTimeoutMs));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    install();
     const QString installedUninstaller = prefix + "/bin/qbuninst";
     ASSERT_TRUE(QFile::exists(installedUninstaller));
     ASSERT_TRUE(QFile::exists(home + "/.local/share/applications/Kobaru/kobaru-uninstall.desktop"));
     const QString entry = kUninstallRoot + "\\Kobaru";
     ASSERT_TRUE(registry->openKey(RegistryRoot::LocalMachine, entry).has_value());
-    registry
-        ->openKey(RegistryRoot::CurrentUser, "Software\\Tessaline\\Kobaru",
-                  platform::Registry::OpenMode::CreateIfMissing)
-        ->writeInteger("Quality", 80);
+    EXPECT_EQ(registry->openKey(RegistryRoot::LocalMachine, entry)->readString("DisplayVersion"),
+              QStringLiteral(KOBARU_VERSION));
+    storeSettings();
 
-    // The first stage, as the menu entry starts it.
     QProcess firstStage;
-    firstStage.start(installedUninstaller, {"/s"});
-    ASSERT_TRUE(firstStage.waitForStarted());
+    startFirstStage(firstStage);
     const pid_t firstPid = static_cast<pid_t>(firstStage.processId());
-
-    QStringList windows;
-    ASSERT_TRUE(waitFor([&] { return !(windows = visibleUninstallerWindows()).isEmpty(); }))
-        << "no confirmation box";
-    const QString confirmation = windows.first();
-    // The second stage runs: it is the first stage's child.
-    const pid_t secondPid = childOf(firstPid);
+    const pid_t secondPid = secondStageOf(firstStage);
     ASSERT_GT(secondPid, 0);
+    SecondStageUser user(secondPid);
     // Hold the first stage so that its end can be observed after the dialog.
     ::kill(firstPid, SIGSTOP);
-    pressKey(confirmation, "alt+y");
-
-    QString dialog;
-    ASSERT_TRUE(waitFor([&] {
-        const QStringList now = visibleUninstallerWindows();
-        for (const QString& window : now) {
-            if (window != confirmation) {
-                dialog = window;
-            }
-        }
-        return !dialog.isEmpty();
-    })) << "no progress dialog";
-
-    // Enter and Escape are ignored while the phases run; once completed,
-    // Enter closes the dialog. A dialog closed early would leave the run
-    // uncompleted, and the checks below would fail.
-    int presses = 0;
-    ASSERT_TRUE(waitFor([&] {
-        pressKey(dialog, (++presses % 2) ? "Escape" : "Return");
-        return !visibleUninstallerWindows().contains(dialog);
-    })) << "the completed dialog did not close";
-    EXPECT_GT(presses, 5) << "the dialog closed while the phases ran";
+    ASSERT_TRUE(user.confirm()) << "no confirmation box";
+    EXPECT_GT(user.closeWhenCompleted(), 5) << "the dialog closed while the phases ran";
 
     // The second stage has released the first stage, which is held: its
     // program file and the uninstall entry must wait for its end.
@@ -211,12 +259,57 @@ TEST_F(EndToEndTest, InstallRunUninstallLeavesTheMachineAsItWas) {
     EXPECT_FALSE(QFile::exists(installedUninstaller));
     // The data file and the copy are gone from the private temporary folder.
     EXPECT_TRUE(treeOf(root.filePath("run/kobaru")).isEmpty());
-    QStringList after = treeOf(root.path());
-    after.removeAll("run/kobaru");
-    after.erase(std::remove_if(after.begin(), after.end(),
-                               [](const QString& path) { return path.startsWith("registry"); }),
-                after.end());
-    EXPECT_EQ(after, before);
+    // The registry store's keys, files and folder went with the rest.
+    EXPECT_EQ(machine(), before);
+}
+
+// Installing twice into the same place: the second installation finds the
+// folders and keys the first one made, and still takes them away.
+TEST_F(EndToEndTest, ReinstallThenUninstallLeavesNothing) {
+    const std::string before = machine();
+    install();
+    storeSettings();
+    install();
+
+    QProcess firstStage;
+    startFirstStage(firstStage);
+    SecondStageUser user(secondStageOf(firstStage));
+    ASSERT_TRUE(user.confirm()) << "no confirmation box";
+    ASSERT_GT(user.closeWhenCompleted(), 0) << "the completed dialog did not close";
+    ASSERT_TRUE(firstStage.waitForFinished(kTimeoutMs));
+    ASSERT_TRUE(waitFor([&] { return treeOf(root.filePath("run/kobaru")).isEmpty(); }));
+    EXPECT_EQ(machine(), before);
+}
+
+// The uninstall entry started twice: both first stages wait on the one
+// event, and both runs finish.
+TEST_F(EndToEndTest, TwoUninstallersAtOnceBothFinish) {
+    const std::string before = machine();
+    install();
+    storeSettings();
+
+    QProcess firstStages[2];
+    for (QProcess& firstStage : firstStages) {
+        startFirstStage(firstStage);
+    }
+    std::vector<SecondStageUser> users;
+    for (const QProcess& firstStage : firstStages) {
+        const pid_t pid = secondStageOf(firstStage);
+        ASSERT_GT(pid, 0);
+        users.emplace_back(pid);
+    }
+    for (SecondStageUser& user : users) {
+        ASSERT_TRUE(user.confirm()) << "no confirmation box";
+    }
+    for (SecondStageUser& user : users) {
+        ASSERT_GT(user.closeWhenCompleted(), 0) << "a completed dialog did not close";
+    }
+    for (QProcess& firstStage : firstStages) {
+        EXPECT_TRUE(firstStage.waitForFinished(kTimeoutMs)) << "a first stage still waits";
+    }
+    ASSERT_TRUE(waitFor([&] { return treeOf(root.filePath("run/kobaru")).isEmpty(); }))
+        << treeOf(root.filePath("run/kobaru")).join(' ').toStdString();
+    EXPECT_EQ(machine(), before);
 }
 
 }  // namespace

@@ -161,5 +161,27 @@ TEST_F(SecondStageTest, UnknownUninstallEntryIsCreatedAndShowsAnEmptyName) {
     EXPECT_TRUE(registry.keyExists(RegistryRoot::LocalMachine, kUninstallRoot + "\\Other"));
 }
 
+// The keys the installation made to hold its own go at the end, each only
+// when it holds nothing then: a value another program wrote keeps its key
+// and the keys above it.
+TEST_F(SecondStageTest, EmptiedKeysTheInstallationMadeGoAtTheEnd) {
+    registry.registry()
+        .openKey(RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows")
+        ->writeString("Owner", "another program");
+    run(
+        writeData("[Options]\nUninstallKey=Kobaru\n"
+                  "[RegistryIfEmpty_LOCAL_MACHINE]\n"
+                  "0=SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\n"
+                  "1=SOFTWARE\\Microsoft\\Windows\\CurrentVersion\n"
+                  "2=SOFTWARE\\Microsoft\\Windows\n3=SOFTWARE\\Microsoft\n4=SOFTWARE\n"
+                  "[RegistryIfEmpty_CURRENT_USER]\n0=Software\\Tessaline\n1=Software\n"));
+    EXPECT_FALSE(registry.keyExists(RegistryRoot::LocalMachine,
+                                    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion"));
+    EXPECT_TRUE(registry.keyExists(RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows"));
+    EXPECT_FALSE(registry.keyExists(RegistryRoot::CurrentUser, "Software"));
+    EXPECT_FALSE(QFile::exists(registry.registry().filePath(RegistryRoot::CurrentUser)))
+        << "an empty root keeps no file";
+}
+
 }  // namespace
 }  // namespace qbuninst

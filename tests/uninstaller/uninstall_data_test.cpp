@@ -1,5 +1,6 @@
 #include "uninstaller/uninstall_data.h"
 #include "test_files.h"
+#include "uninstaller/first_stage.h"
 #include "uninstaller/removal_phases.h"
 #include "uninstaller/texts.h"
 
@@ -88,6 +89,17 @@ TEST_F(UninstallDataTest, FolderEntriesAreKeptForTheEndNotDeleted) {
               }));
     EXPECT_FALSE(QFile::exists(a));
     EXPECT_TRUE(QFile::exists(sub + "keep"));
+}
+
+TEST_F(UninstallDataTest, TheDataFileNeverReplacesAnotherOne) {
+    const QString path = dataFilePath(folder.path(), 7);
+    EXPECT_EQ(path, folder.filePath("$$$qbuninst7.ini"));
+    ASSERT_EQ(writeDataFile(path, "[Options]\nUninstallKey=A\n"), DataFileResult::Written);
+    EXPECT_EQ(QFileInfo(path).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
+    // Another uninstaller in the same millisecond finds the name taken.
+    EXPECT_EQ(writeDataFile(path, "[Options]\nUninstallKey=B\n"), DataFileResult::NameTaken);
+    EXPECT_EQ(UninstallData(path).uninstallKey(), QStringLiteral("A"));
+    EXPECT_EQ(writeDataFile(folder.filePath("missing/x.ini"), "x"), DataFileResult::Failed);
 }
 
 }  // namespace

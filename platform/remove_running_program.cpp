@@ -1,4 +1,4 @@
-#include "platform/delete_at_restart.h"
+#include "platform/remove_running_program.h"
 
 #include <QFile>
 
@@ -6,7 +6,7 @@
 
 namespace platform {
 
-bool deleteAtRestart(const QString& path) {
+bool removeRunningProgram(const QString& path) {
     return !path.isEmpty() && ::unlink(QFile::encodeName(path).constData()) == 0;
 }
 
