@@ -37,14 +37,6 @@ void decodeAsThePreviewDoes(const QByteArray& file, std::uint8_t settings) {
 }
 
 void convertAsTheBatchDoes(const QByteArray& file, std::uint8_t settings, std::uint8_t size) {
-    {
-        // The conversion takes no memory limit: keep to pictures that are
-        // quick to convert under the sanitizers.
-        const kobaru::JpegDecoder header(file, {});
-        if (static_cast<std::int64_t>(header.width()) * header.height() > (1 << 20)) {
-            return;
-        }
-    }
     kobaru::ConversionSettings s;
     s.SizePos = static_cast<kobaru::SizeMode>(settings & 3);
     s.Size = 8 + size % 120;
@@ -54,6 +46,23 @@ void convertAsTheBatchDoes(const QByteArray& file, std::uint8_t settings, std::u
     s.Metadata = static_cast<kobaru::MetadataMode>(size % 3);
     s.NoEnlarge = (settings & 0x80) != 0;
     s.Progressive = (size & 0x80) != 0;
+    {
+        // The conversion takes no memory limit: keep to pictures, read and
+        // made, that are quick to convert under the sanitizers.
+        constexpr std::int64_t kMostPixels = 1 << 20;
+        const kobaru::JpegDecoder header(file, {});
+        const int w = header.width();
+        const int h = header.height();
+        if (static_cast<std::int64_t>(w) * h > kMostPixels) {
+            return;
+        }
+        for (const kobaru::PictureSize target :
+             {kobaru::convertedSize(w, h, s), kobaru::convertedSize(h, w, s)}) {
+            if (static_cast<std::int64_t>(target.width) * target.height > kMostPixels) {
+                return;
+            }
+        }
+    }
     const QByteArray converted = kobaru::convertJpeg(file, s);
     sink = sink + checksum(reinterpret_cast<const std::uint8_t*>(converted.constData()),
                            static_cast<std::size_t>(converted.size()));
