@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace kobaru {
 
@@ -37,15 +38,10 @@ inline constexpr int kMaxAddNameLength = 6;
 
 // The characters a file-name suffix may not hold (they would leave the save
 // folder or make a name the file systems of the photos' users refuse).
-inline constexpr char16_t kRefusedAddNameCharacters[] = u"\"*,./:;<>?\\|";
+inline constexpr QStringView kRefusedAddNameCharacters = u"\"*,./:;<>?\\|";
 
 inline bool isRefusedAddNameCharacter(QChar c) {
-    for (const char16_t refused : kRefusedAddNameCharacters) {
-        if (refused != 0 && c.unicode() == refused) {
-            return true;
-        }
-    }
-    return false;
+    return kRefusedAddNameCharacters.contains(c);
 }
 
 // The options of one conversion, shared by the batch run, the detail

@@ -2,6 +2,7 @@
 
 #include "controls/sa_num_edit.h"
 #include "controls/window_buttons.h"
+#include "core/conversion_settings.h"
 #include "kobaru_version.h"
 #include "ui/app_fonts.h"
 #include "ui/filtered_line_edit.h"
@@ -30,8 +31,6 @@ namespace {
 constexpr int kClientWidth = 423;
 constexpr int kClientHeight = 286;
 const QColor kMaroon(0x80, 0x00, 0x00);
-// The characters no file name may hold, refused in the suffix field.
-const QString kRefusedInSuffix = QStringLiteral("\"*,./:;<>?\\|");
 
 QLabel* label(const QString& text, QWidget* parent, QRect geometry) {
     auto* l = new QLabel(text, parent);
@@ -180,7 +179,7 @@ void TMainForm::buildOptions(QWidget* client) {
 
     label(QStringLiteral("付加文字:"), Panel1, {6, 82, 56, 16});
     ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setLineEdit(new FilteredLineEdit(kRefusedInSuffix, ComboBox1));
+    ComboBox1->setLineEdit(new FilteredLineEdit(kRefusedAddNameCharacters.toString(), ComboBox1));
     ComboBox1->addItems({"-s", "-S", "-m", "-M", "-t", "-T", "_s", "_S", "_m", "_M", "_t", "_T"});
     ComboBox1->lineEdit()->setMaxLength(6);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
