@@ -7,62 +7,34 @@
 
 namespace platform {
 
-// A registry operation that failed: a value read with the wrong type or
-// missing, a write that could not be stored. Its text is meant for the user
-// and is shown as it stands.
+// What went wrong in a registry operation.
+enum class RegistryFailure {
+    KeyClosed,     // the key object holds no key
+    CannotRead,    // the store's file could not be read (subject: the file)
+    KeyDeleted,    // the key is gone from the store (subject: the key's path)
+    MissingValue,  // subject: the value's name
+    WrongType,     // the value is stored with another type (subject: its name)
+    InvalidName,   // no value may have this name (subject: the name)
+    Busy,          // another program held the store's lock too long (subject: the file)
+    CannotWrite,   // the store's file could not be written (subject: the value's name)
+};
+
+// A registry operation that failed. It names the failure and what it
+// concerns; the program that shows it to a user words it (the tool's texts
+// live with its settings).
 class RegistryError : public std::exception {
   public:
-    explicit RegistryError(QString text) : text_(std::move(text)), utf8_(text_.toUtf8()) {}
+    RegistryError(RegistryFailure failure, QString subject);
 
-    const QString& text() const noexcept { return text_; }
-    const char* what() const noexcept override { return utf8_.constData(); }
+    RegistryFailure failure() const noexcept { return failure_; }
+    const QString& subject() const noexcept { return subject_; }
+    // For logs and programmers, in English.
+    const char* what() const noexcept override { return what_.constData(); }
 
   private:
-    QString text_;
-    QByteArray utf8_;
+    RegistryFailure failure_;
+    QString subject_;
+    QByteArray what_;
 };
 
-// The store was locked by another program for longer than a write waits.
-class RegistryBusyError : public RegistryError {
-  public:
-    using RegistryError::RegistryError;
-};
-
-namespace registry_texts {
-
-inline QString wrongType(const QString& valueName) {
-    return QStringLiteral("レジストリの値 \"%1\" のデータ型が正しくありません").arg(valueName);
-}
-inline QString missingValue(const QString& valueName) {
-    return QStringLiteral("レジストリの値 \"%1\" がありません").arg(valueName);
-}
-inline QString cannotWrite(const QString& valueName) {
-    return QStringLiteral("レジストリの値 \"%1\" を書き込めません").arg(valueName);
-}
-inline QString invalidName(const QString& valueName) {
-    return QStringLiteral("\"%1\" はレジストリの値の名前に使えません").arg(valueName);
-}
-inline QString cannotRead(const QString& filePath) {
-    return QStringLiteral("レジストリ ファイル %1 を読み込めません").arg(filePath);
-}
-inline QString busy(const QString& filePath) {
-    return QStringLiteral(
-               "レジストリ ファイル %1 は他のプログラムが使用中のため、書き込めませんでした。"
-               "しばらくしてからやり直してください")
-        .arg(filePath);
-}
-inline QString keyDeleted(const QString& keyPath) {
-    return QStringLiteral("レジストリ キー %1 は削除されています").arg(keyPath);
-}
-inline QString keyClosed() {
-    return QStringLiteral("レジストリ キーが開かれていません");
-}
-inline QString fileMovedAside(const QString& filePath, const QString& movedTo) {
-    return QStringLiteral(
-               "レジストリ ファイル %1 を読み取れないため、%2 に移しました。"
-               "そこに保存されていた設定は使われず、新しく保存し直されます")
-        .arg(filePath, movedTo);
-}
-
-}  // namespace registry_texts
 }  // namespace platform

@@ -19,22 +19,22 @@ bool RegistryKey::valueExists(const QString& name) const {
 
 RegistryValue RegistryKey::readValue(const QString& name, RegistryValueType expected) const {
     if (!isOpen()) {
-        throw RegistryError(registry_texts::keyClosed());
+        throw RegistryError(RegistryFailure::KeyClosed, {});
     }
     const std::optional<RegistryNode> tree = store_->load(root_);
     if (!tree) {
-        throw RegistryError(registry_texts::cannotRead(store_->filePath(root_)));
+        throw RegistryError(RegistryFailure::CannotRead, store_->filePath(root_));
     }
     const RegistryNode* key = tree->find(names_);
     if (key == nullptr) {
-        throw RegistryError(registry_texts::keyDeleted(path_));
+        throw RegistryError(RegistryFailure::KeyDeleted, path_);
     }
     const RegistryValue* value = key->value(name);
     if (value == nullptr) {
-        throw RegistryError(registry_texts::missingValue(name));
+        throw RegistryError(RegistryFailure::MissingValue, name);
     }
     if (value->type != expected) {
-        throw RegistryError(registry_texts::wrongType(name));
+        throw RegistryError(RegistryFailure::WrongType, name);
     }
     return *value;
 }
@@ -53,10 +53,10 @@ bool RegistryKey::readBool(const QString& name) const {
 
 void RegistryKey::writeValue(RegistryValue value) {
     if (!isOpen()) {
-        throw RegistryError(registry_texts::keyClosed());
+        throw RegistryError(RegistryFailure::KeyClosed, {});
     }
     if (!isValidValueName(value.name)) {
-        throw RegistryError(registry_texts::invalidName(value.name));
+        throw RegistryError(RegistryFailure::InvalidName, value.name);
     }
     const QString name = value.name;
     bool keyFound = false;
@@ -69,13 +69,13 @@ void RegistryKey::writeValue(RegistryValue value) {
         return keyFound;
     });
     if (stored == RegistryStore::Update::Busy) {
-        throw RegistryBusyError(registry_texts::busy(store_->filePath(root_)));
+        throw RegistryError(RegistryFailure::Busy, store_->filePath(root_));
     }
     if (stored == RegistryStore::Update::Failed) {
-        throw RegistryError(registry_texts::cannotWrite(name));
+        throw RegistryError(RegistryFailure::CannotWrite, name);
     }
     if (!keyFound) {
-        throw RegistryError(registry_texts::keyDeleted(path_));
+        throw RegistryError(RegistryFailure::KeyDeleted, path_);
     }
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/registry_error.h"
-
 #include <QString>
 
 namespace platform {
@@ -12,8 +10,6 @@ namespace platform {
 struct RegistryNotice {
     QString filePath;  // the store file that could not be read
     QString movedTo;   // where that file is kept now
-
-    QString text() const { return registry_texts::fileMovedAside(filePath, movedTo); }
 };
 
 }  // namespace platform

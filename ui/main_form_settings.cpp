@@ -3,11 +3,12 @@
 #include "ui/main_form.h"
 
 #include "controls/sa_num_edit.h"
+#include "settings/registry_texts.h"
+#include "settings/settings.h"
 #include "ui/help_viewer.h"
 #include "ui/message_box.h"
 #include "ui/quality_text.h"
 #include "ui/radio_group.h"
-#include "ui/settings.h"
 #include "ui/window_frame.h"
 
 #include <QAction>
@@ -80,7 +81,7 @@ void TMainForm::FormCreate(const StartUp& startUp) {
     // What the store has to say (a settings file moved aside), and a value
     // of the wrong type, are shown once the window is up.
     for (const platform::RegistryNotice& notice : load.notices) {
-        const QString text = notice.text();
+        const QString text = registryNoticeText(notice);
         QTimer::singleShot(0, this, [this, text] {
             showMessage(this, {QStringLiteral("Kobaru"), text, QMessageBox::Warning});
         });

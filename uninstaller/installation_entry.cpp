@@ -25,7 +25,7 @@ QString registerInstallation(const InstallationEntry& entry) {
             key->writeString(QStringLiteral("DisplayVersion"), entry.version);
         }
     } catch (const platform::RegistryError& error) {
-        return error.text();
+        return QString::fromUtf8(error.what());
     }
     return {};
 }

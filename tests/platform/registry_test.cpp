@@ -113,24 +113,26 @@ TEST_F(RegistryTest, ReadingTheOtherTypeFailsWithTheValueName) {
     struct Case {
         const char* name;
         std::function<void()> read;
-        QString text;
+        RegistryFailure failure;
+        QString subject;
     };
     const Case cases[] = {
         {"integer from a string", [&] { key.readInteger(QStringLiteral("Size")); },
-         registry_texts::wrongType(QStringLiteral("Size"))},
+         RegistryFailure::WrongType, QStringLiteral("Size")},
         {"boolean from a string", [&] { key.readBool(QStringLiteral("Size")); },
-         registry_texts::wrongType(QStringLiteral("Size"))},
+         RegistryFailure::WrongType, QStringLiteral("Size")},
         {"string from a number", [&] { key.readString(QStringLiteral("Sharp")); },
-         registry_texts::wrongType(QStringLiteral("Sharp"))},
+         RegistryFailure::WrongType, QStringLiteral("Sharp")},
         {"missing value", [&] { key.readInteger(QStringLiteral("Quality")); },
-         registry_texts::missingValue(QStringLiteral("Quality"))},
+         RegistryFailure::MissingValue, QStringLiteral("Quality")},
     };
     for (const Case& c : cases) {
         try {
             c.read();
             ADD_FAILURE() << c.name << ": no error";
         } catch (const RegistryError& error) {
-            EXPECT_EQ(error.text(), c.text) << c.name;
+            EXPECT_EQ(error.failure(), c.failure) << c.name;
+            EXPECT_EQ(error.subject(), c.subject) << c.name;
         }
     }
     // Writing a value of the other type replaces it.
@@ -247,7 +249,6 @@ TEST_F(RegistryTest, UnreadableFileIsMovedAsideAndToldOnce) {
     EXPECT_EQ(notices[0].filePath, path);
     EXPECT_TRUE(notices[0].movedTo.startsWith(path + QStringLiteral(".unreadable-")));
     EXPECT_EQ(fileBytes(notices[0].movedTo), garbage);
-    EXPECT_TRUE(notices[0].text().contains(notices[0].movedTo));
 
     // The root starts afresh, and nobody is told twice.
     createKey(RegistryRoot::CurrentUser, kSettingsKey).writeInteger(QStringLiteral("Top"), 5);

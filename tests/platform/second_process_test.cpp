@@ -160,13 +160,16 @@ TEST(SecondProcess, AStoreLockedByAnotherProgramIsReportedBusyAfterAWhile) {
     ASSERT_TRUE(holder.waitForReadyRead(60000));
     ASSERT_EQ(holder.readLine().trimmed(), "locked");
 
-    QString error;
+    std::optional<RegistryFailure> failure;
+    QString subject;
     try {
         key->writeString(QStringLiteral("Size"), QStringLiteral("640"));
-    } catch (const RegistryBusyError& busy) {
-        error = busy.text();
+    } catch (const RegistryError& error) {
+        failure = error.failure();
+        subject = error.subject();
     }
-    EXPECT_EQ(error, registry_texts::busy(path));
+    EXPECT_EQ(failure, RegistryFailure::Busy);
+    EXPECT_EQ(subject, path);
 
     holder.write("done\n");
     holder.closeWriteChannel();

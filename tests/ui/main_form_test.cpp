@@ -11,7 +11,7 @@
 #include "ui/message_form.h"
 #include "ui/progress_form.h"
 #include "ui/radio_group.h"
-#include "ui/settings.h"
+#include "settings/settings.h"
 #include "ui_test_fixture.h"
 
 #include <QAction>

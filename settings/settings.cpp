@@ -1,6 +1,7 @@
-#include "ui/settings.h"
+#include "settings/settings.h"
 
 #include "platform/registry_error.h"
+#include "settings/registry_texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,7 +197,7 @@ SettingsLoad loadSettings(platform::Registry& registry, const Settings& design) 
                 }
             }
         } catch (const platform::RegistryError& error) {
-            load.error = error.text();
+            load.error = registryErrorText(error);
         }
         key->close();
     }
@@ -242,15 +243,12 @@ SettingsSave saveSettings(platform::Registry& registry, const Settings& settings
                     writeField(*key, settingsValueName(value), field);
                 });
                 ++save.written;
-            } catch (const platform::RegistryBusyError& error) {
-                // Every further value would wait as long again: give up.
-                if (!save.error) {
-                    save.error = error.text();
-                }
-                break;
             } catch (const platform::RegistryError& error) {
                 if (!save.error) {
-                    save.error = error.text();
+                    save.error = registryErrorText(error);
+                }
+                if (error.failure() == platform::RegistryFailure::Busy) {
+                    break;  // every further value would wait as long again: give up
                 }
             }
         }

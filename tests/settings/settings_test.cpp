@@ -1,4 +1,5 @@
-#include "ui/settings.h"
+#include "settings/settings.h"
+#include "settings/registry_texts.h"
 
 #include "platform/registry_error.h"
 #include "registry_test_folder.h"
@@ -139,7 +140,7 @@ TEST_F(SettingsTest, WrongTypeEndsTheLoadKeepingTheValuesBefore) {
 
     Settings design;
     const SettingsLoad load = loadSettings(registry, design);
-    EXPECT_EQ(load.error, platform::registry_texts::wrongType(QStringLiteral("Sharp")));
+    EXPECT_EQ(load.error, QStringLiteral("レジストリの値 \"Sharp\" のデータ型が正しくありません"));
     EXPECT_EQ(valuesOf(load.applied),
               (std::vector{SettingsValue::Top, SettingsValue::Left, SettingsValue::LoadFolder,
                            SettingsValue::SaveFolder, SettingsValue::Size}));
@@ -176,7 +177,8 @@ TEST_F(SettingsTest, AMenuOptionOfTheWrongTypeEndsTheLoadAsAnyOtherValue) {
         settingsKey().writeString(name, QStringLiteral("1"));
 
         const SettingsLoad load = loadSettings(registry);
-        EXPECT_EQ(load.error, platform::registry_texts::wrongType(name));
+        EXPECT_EQ(load.error,
+                  QStringLiteral("レジストリの値 \"%1\" のデータ型が正しくありません").arg(name));
         const std::vector<SettingsValue> applied = valuesOf(load.applied);
         const auto at = std::find(kSettingsOrder.begin(), kSettingsOrder.end(), wrong);
         EXPECT_EQ(applied, std::vector(kSettingsOrder.begin(), at)) << name.toStdString();
@@ -288,6 +290,14 @@ TEST(UserPicturesFolder, TheUsersPicturesFolderElseHome) {
     } else {
         qputenv("XDG_CONFIG_HOME", oldConfig);
     }
+}
+
+TEST(RegistryTexts, TheMovedAsideNoticeNamesBothFiles) {
+    const QString text =
+        registryNoticeText({QStringLiteral("/c/HKEY_CURRENT_USER.reg"),
+                            QStringLiteral("/c/HKEY_CURRENT_USER.reg.unreadable-20261216-120000")});
+    EXPECT_TRUE(text.contains(QStringLiteral("/c/HKEY_CURRENT_USER.reg ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("unreadable-20261216-120000")));
 }
 
 }  // namespace

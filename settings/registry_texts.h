@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/registry_error.h"
+#include "platform/registry_notice.h"
+
+#include <QString>
+
+namespace kobaru {
+
+// How the tool tells its user of a failure of the registry store.
+QString registryErrorText(const platform::RegistryError& error);
+
+// How the tool tells its user that a settings file was moved aside.
+QString registryNoticeText(const platform::RegistryNotice& notice);
+
+}  // namespace kobaru
