@@ -117,6 +117,12 @@ void JpegDecoder::start() {
     }
 }
 
+void JpegDecoder::ensureMemoryFor(std::uint64_t bytes) const {
+    if (bytes > budget()) {
+        throw ConversionError(texts::outOfMemory());
+    }
+}
+
 std::vector<Rgb> JpegDecoder::paletteEntries() const {
     std::array<unsigned char, 256 * 3> palette{};
     const int count = kobaru_jpeg_decoder_palette(decoder_, palette.data());
@@ -163,6 +169,9 @@ void JpegDecoder::finish() {
 Picture decodeJpeg(const QByteArray& bytes, const JpegDecodeOptions& options) {
     JpegDecoder decoder(bytes, options);
     decoder.start();
+    decoder.ensureMemoryFor(static_cast<std::uint64_t>(decoder.width()) *
+                            static_cast<std::uint64_t>(decoder.height()) *
+                            (decoder.paletteOutput() ? 1u : 3u));
     // The palette is the library's until the decode finishes: copied first.
     Picture picture = decoder.paletteOutput()
                           ? Picture::palette(decoder.width(), decoder.height(),

@@ -68,6 +68,9 @@ class JpegDecoder {
     // Decodes the next rows (at most `count`) into `rows`; answers how many.
     int readRows(std::uint8_t** rows, int count);
     int rowsRead() const { return rowsRead_; }
+    // Throws ConversionError("メモリが足りません") when `bytes` more would not
+    // fit in the decode's memory limit (or the memory the system has).
+    void ensureMemoryFor(std::uint64_t bytes) const;
     // Decodes every row into `picture`, which must be of this decoder's size
     // and format, then finishes.
     void readAll(Picture& picture);

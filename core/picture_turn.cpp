@@ -150,6 +150,7 @@ Picture turnPicture(const Picture& source, Turn turn) {
 Picture decodeTurned(JpegDecoder& decoder, Turn turn) {
     const int w = decoder.width();
     const int h = decoder.height();
+    decoder.ensureMemoryFor(3 * static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h));
     Picture turned = Picture::rgb(turn.turnedWidth(w, h), turn.turnedHeight(w, h));
     const TurnMapping map(turn, w, h, turned.stride());
     const bool palette = decoder.paletteOutput();

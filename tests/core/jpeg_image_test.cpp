@@ -189,6 +189,16 @@ TEST_F(JpegImageTest, AHeaderTooLargeForMemoryFailsBeforeDecoding) {
     EXPECT_EQ(errorOf([&] { image.picture(); }), QStringLiteral("メモリが足りません"));
 }
 
+TEST_F(JpegImageTest, APictureBeyondTheMemoryLimitIsRefusedBeforeItIsMade) {
+    // 6 MB of pixels against a limit of 4 MB; the file itself is small.
+    JpegImage image;
+    image.loadFromBytes(jpegOf(Picture::rgb(2000, 1000)));
+    image.setMemoryLimit(4u << 20);
+    EXPECT_EQ(errorOf([&] { image.picture(); }), QStringLiteral("メモリが足りません"));
+    image.setMemoryLimit(16u << 20);
+    EXPECT_EQ(image.picture().width(), 2000);
+}
+
 struct CmykCase {
     std::array<std::uint8_t, 4> stored;
     bool adobe;
