@@ -117,7 +117,8 @@ class ConversionQueue {
                 if (converted.error) {
                     throw ConversionError(*converted.error);
                 }
-                writeJpegFile(pending.outputPath, converted.bytes);
+                writeJpegFile(pending.outputPath, converted.converted.bytes,
+                              converted.converted.sourceTimes);
             } catch (const ConversionError& e) {
                 failure_ = e.text();
                 failedPath_ = pending.inputPath;

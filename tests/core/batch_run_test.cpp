@@ -1,11 +1,15 @@
 #include "core/batch_run.h"
 #include "core/conversion_error.h"
 #include "core/jpeg_image.h"
+#include "platform/native_path.h"
 #include "test_pictures.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +283,49 @@ TEST_P(BatchRunTest, ALaterFileReadsWhatAnEarlierOneWroteInTheSameRun) {
     JpegImage second;
     second.loadFromFile(in() + QStringLiteral("/a-s-s.jpg"));
     EXPECT_EQ(second.height(), 75);  // from the 100 x 75 file, not the 64 x 48 one
+}
+
+timespec modifiedTime(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(platform::nativePath(path).constData(), &info), 0);
+    return info.st_mtim;
+}
+
+timespec accessTime(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(platform::nativePath(path).constData(), &info), 0);
+    return info.st_atim;
+}
+
+bool operator==(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The source's times are taken before it is read: an access time long past
+// would be moved to now by the reading itself (relatime does that too).
+TEST_P(BatchRunTest, KeepDatesGivesEachOutputItsSourcesTimesToTheNanosecond) {
+    std::vector<BatchItem> items = makePhotos(2);
+    const timespec accessed{1'000'000'000, 123'456'789};  // September 2001
+    const timespec modified{1'200'000'000, 987'654'321};  // January 2008
+    const timespec times[2] = {accessed, modified};
+    const QString source = in() + QStringLiteral("/p01.jpg");
+    ASSERT_EQ(::utimensat(AT_FDCWD, platform::nativePath(source).constData(), times, 0), 0);
+    const QString output = out() + QStringLiteral("/p01-s.jpg");
+
+    ConversionSettings keep;
+    keep.KeepDates = true;
+    ScriptedUser user;
+    EXPECT_EQ(run(items, user, keep).end, BatchEnd::Completed);
+    EXPECT_TRUE(modifiedTime(output) == modified);
+    EXPECT_TRUE(accessTime(output) == accessed);
+    EXPECT_FALSE(modifiedTime(out() + QStringLiteral("/p02-s.jpg")) == modified);
+
+    ASSERT_EQ(::utimensat(AT_FDCWD, platform::nativePath(source).constData(), times, 0), 0);
+    ScriptedUser again;
+    again.answers = {OverwriteAnswer::All};
+    EXPECT_EQ(run(items, again).end, BatchEnd::Completed);  // the option off
+    EXPECT_FALSE(modifiedTime(output) == modified);
+    EXPECT_GT(modifiedTime(output).tv_sec, modified.tv_sec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, BatchRunTest, ::testing::Values(1, 3),
