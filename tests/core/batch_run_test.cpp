@@ -1,6 +1,7 @@
 #include "core/batch_run.h"
 #include "core/conversion_error.h"
 #include "core/jpeg_image.h"
+#include "photo_tree.h"
 #include "platform/native_path.h"
 #include "test_pictures.h"
 
@@ -283,6 +284,57 @@ TEST_P(BatchRunTest, ALaterFileReadsWhatAnEarlierOneWroteInTheSameRun) {
     JpegImage second;
     second.loadFromFile(in() + QStringLiteral("/a-s-s.jpg"));
     EXPECT_EQ(second.height(), 75);  // from the 100 x 75 file, not the 64 x 48 one
+}
+
+std::vector<BatchItem> itemsOf(const QStringList& names) {
+    std::vector<BatchItem> items;
+    for (const QString& name : names) {
+        items.push_back({name, true, {}});
+    }
+    return items;
+}
+
+// The items of a folder tree are written to the same places below the save
+// folder, which the run makes as it needs them; the question and the counter
+// go over the whole tree as over one folder.
+TEST_P(BatchRunTest, ATreeIsMirroredInTheSaveFolder) {
+    makePhotoTree(in());
+    QDir().mkpath(out() + QStringLiteral("/2024/03 春"));
+    writeFile(out() + QStringLiteral("/2024/03 春/IMG_0001-s.jpg"), "old");
+    ScriptedUser user;
+    user.answers = {OverwriteAnswer::No};
+    const BatchResult result = run(itemsOf(photoTreeListing()), user);
+    EXPECT_EQ(result.end, BatchEnd::Completed);
+    EXPECT_EQ(user.events,
+              (std::vector<std::string>{"show 6", "paths A b.jpg", "step 1/6", "paths b.jpg",
+                                        "step 2/6", "paths link.jpg", "step 3/6", "paths c.JPG",
+                                        "step 4/6", "paths IMG_0001.jpg", "ask IMG_0001-s.jpg",
+                                        "step 5/6", "paths d.jpg", "step 6/6", "close"}));
+    EXPECT_EQ(filesBelow(out()),
+              (QStringList{"2024/03 春/IMG_0001-s.jpg", "2024/c-s.JPG", "A b-s.jpg",
+                           "album/d-s.jpg", "b-s.jpg", "link-s.jpg"}));
+    EXPECT_EQ(readFile(out() + QStringLiteral("/2024/03 春/IMG_0001-s.jpg")), "old");
+    JpegImage deep;
+    deep.loadFromFile(out() + QStringLiteral("/album/d-s.jpg"));  // from the 45 x 30 photo
+    EXPECT_EQ(deep.width(), 16);
+    EXPECT_EQ(deep.height(), 11);
+}
+
+// A folder of the tree that cannot be made in the save folder (a file
+// stands in its place, which stops root too) fails its file like any file
+// that cannot be created, and ends the run there.
+TEST_P(BatchRunTest, ASubFolderThatCannotBeMadeFailsItsFileAndEndsTheRun) {
+    makePhotoTree(in());
+    writeFile(out() + QStringLiteral("/2024"), "in the way");
+    ScriptedUser user;
+    const BatchResult result = run(itemsOf(photoTreeListing()), user);
+    EXPECT_EQ(result.end, BatchEnd::Failed);
+    EXPECT_EQ(result.errorText,
+              QStringLiteral("ファイル %1/2024/c-s.JPG を作成できません").arg(out()));
+    EXPECT_EQ(result.failedPath, in() + QStringLiteral("/2024/c.JPG"));
+    EXPECT_EQ(result.handled, 3);
+    EXPECT_EQ(user.events.back(), "close");
+    EXPECT_EQ(filesBelow(out()), (QStringList{"2024", "A b-s.jpg", "b-s.jpg", "link-s.jpg"}));
 }
 
 timespec modifiedTime(const QString& path) {
