@@ -96,13 +96,13 @@ bool applySwitch(const QString& arg, BatchArguments& result) {
     return true;
 }
 
-// The "*.jpg" entries of one folder named on the command line.
+// The "*.jpg" entries of one folder named on the command line; with
+// `recursive` those of its sub-folders too, named by their path relative to
+// `folder` (so their outputs mirror the tree in the save folder).
 void listSourceFolder(const QString& folder, bool recursive, std::vector<BatchItem>& items) {
-    // The listing of sub-folders for `recursive` (the entries named by their
-    // path relative to `folder`) belongs here; until it exists, -r lists the
-    // folder itself.
-    (void)recursive;
-    for (const QString& name : platform::listJpegFolder(folder)) {
+    const QStringList names =
+        recursive ? platform::listJpegTree(folder) : platform::listJpegFolder(folder);
+    for (const QString& name : names) {
         items.push_back({name, true, folder});
     }
 }

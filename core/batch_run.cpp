@@ -6,6 +6,7 @@
 #include "core/output_file_name.h"
 #include "platform/file_status.h"
 #include "platform/path_rules.h"
+#include "platform/sub_folders.h"
 
 #include <algorithm>
 #include <deque>
@@ -36,8 +37,9 @@ std::uint64_t conversionCost(const QString& inputPath) {
 class ConversionQueue {
   public:
     ConversionQueue(int jobs, const ConversionSettings& settings,
-                    const std::optional<QString>& sizeError, BatchUser& user)
+                    const std::optional<QString>& sizeError, QString saveFolder, BatchUser& user)
         : window_(jobs > 1 ? kWindowPerJob * jobs : 1),
+          saveFolder_(std::move(saveFolder)),
           user_(user),
           scheduler_(jobs - 1,
                      [&settings, &sizeError](const QString& inputPath, const StopFlag& stop) {
@@ -49,12 +51,15 @@ class ConversionQueue {
 
     ~ConversionQueue() { abandon(); }
 
-    // Hands in one ticked file; `convert` false for a file the user chose to
-    // keep, which only counts; `pathsShown` when the user has already seen
-    // its paths (with its question).
-    void submit(const QString& inputPath, const QString& outputPath, bool convert,
-                bool pathsShown) {
-        Pending pending{inputPath, outputPath, samePathKey(outputPath), nullptr, pathsShown};
+    // Hands in one ticked file, written to `outputPath` inside the folder
+    // `outputSubFolder` of the save folder (empty: the save folder itself);
+    // `convert` false for a file the user chose to keep, which only counts;
+    // `pathsShown` when the user has already seen its paths (with its
+    // question).
+    void submit(const QString& inputPath, const QString& outputPath, const QString& outputSubFolder,
+                bool convert, bool pathsShown) {
+        Pending pending{inputPath,       outputPath, samePathKey(outputPath),
+                        outputSubFolder, nullptr,    pathsShown};
         if (convert) {
             pending.job = scheduler_.submit(inputPath, conversionCost(inputPath));
         }
@@ -101,6 +106,7 @@ class ConversionQueue {
         QString inputPath;
         QString outputPath;
         QString outputKey;
+        QString outputSubFolder;
         std::shared_ptr<ConversionScheduler::Job> job;  // none: kept, not converted
         bool pathsShown;
     };
@@ -117,7 +123,14 @@ class ConversionQueue {
                 if (converted.error) {
                     throw ConversionError(*converted.error);
                 }
-                writeJpegFile(pending.outputPath, converted.bytes);
+                // The folders are made as the file is written, in list
+                // order, so that a file an earlier item wrote in the way is
+                // met as it would be one at a time.
+                if (!platform::makeSubFolders(saveFolder_, pending.outputSubFolder)) {
+                    throw ConversionError(texts::cannotCreate(pending.outputPath));
+                }
+                writeJpegFile(pending.outputPath, converted.converted.bytes,
+                              converted.converted.sourceTimes);
             } catch (const ConversionError& e) {
                 failure_ = e.text();
                 failedPath_ = pending.inputPath;
@@ -147,6 +160,7 @@ class ConversionQueue {
     // time, the others wait as encoded bytes or not yet started.
     static constexpr int kWindowPerJob = 4;
     const int window_;
+    const QString saveFolder_;
     BatchUser& user_;
     std::deque<Pending> pending_;
     int handled_ = 0;
@@ -180,7 +194,7 @@ BatchResult BatchRun::run(BatchUser& user) {
 
     BatchEnd end = BatchEnd::Completed;
     bool overwriteAll = false;
-    ConversionQueue queue(jobs_, settings_, sizeError_, user);
+    ConversionQueue queue(jobs_, settings_, sizeError_, saveFolder, user);
     for (const BatchItem& item : items_) {
         if (!item.ticked) {
             continue;
@@ -190,11 +204,14 @@ BatchResult BatchRun::run(BatchUser& user) {
                                    : platform::StripTrailingDelimiter(item.loadFolder);
         const QString inputPath = folder + platform::kPathDelimiter + item.text;
         const QString outputPath = OutputFileName(saveFolder, item.text, settings_.AddName);
+        // An item of a folder tree ("2024/春/IMG_0001.jpg") is written to the
+        // same place in the save folder's tree.
+        const QString outputSubFolder = platform::folderPart(item.text);
         if (!queue.makeRoomFor(inputPath, outputPath)) {
             break;
         }
         if (overwriteAll || !fileExists(outputPath)) {
-            queue.submit(inputPath, outputPath, true, false);
+            queue.submit(inputPath, outputPath, outputSubFolder, true, false);
             continue;
         }
         // A question waits until every earlier file is written: one at a
@@ -221,7 +238,7 @@ BatchResult BatchRun::run(BatchUser& user) {
         if (end == BatchEnd::Aborted) {
             break;
         }
-        queue.submit(inputPath, outputPath, convert, true);
+        queue.submit(inputPath, outputPath, outputSubFolder, convert, true);
     }
     queue.finish();
     user.closeProgress();

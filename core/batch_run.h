@@ -10,7 +10,9 @@
 
 namespace kobaru {
 
-// One entry of the file list: a bare file name inside the load folder.
+// One entry of the file list: a file name inside the load folder, or the
+// path of a file below it relative to it ("2024/春/IMG_0001.jpg"), whose
+// output goes to the same place below the save folder.
 struct BatchItem {
     QString text;
     bool ticked = true;

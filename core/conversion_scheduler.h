@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/converted_file.h"
 #include "core/stop_flag.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <condition_variable>
@@ -18,7 +18,7 @@ namespace kobaru {
 
 // What became of one conversion.
 struct ConversionResult {
-    QByteArray bytes;
+    ConvertedFile converted;
     std::optional<QString> error;  // the text the user sees
 };
 
@@ -29,7 +29,7 @@ struct ConversionResult {
 // conversion itself rather than wait.
 class ConversionScheduler {
   public:
-    using Conversion = std::function<QByteArray(const QString& inputPath, const StopFlag& stop)>;
+    using Conversion = std::function<ConvertedFile(const QString& inputPath, const StopFlag& stop)>;
 
     class Job;
 

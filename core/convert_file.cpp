@@ -25,9 +25,14 @@ namespace {
 
 }  // namespace
 
-QByteArray convertFile(const QString& inputPath, const ConversionSettings& settings,
-                       const StopFlag* stop) {
-    return convertJpeg(readJpegFile(inputPath), settings, stop);
+ConvertedFile convertFile(const QString& inputPath, const ConversionSettings& settings,
+                          const StopFlag* stop) {
+    if (!settings.KeepDates) {
+        return {convertJpeg(readJpegFile(inputPath), settings, stop), std::nullopt};
+    }
+    platform::FileTimes times;
+    const QByteArray source = readJpegFile(inputPath, &times);
+    return {convertJpeg(source, settings, stop), times};
 }
 
 QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settings,

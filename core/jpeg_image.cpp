@@ -7,9 +7,9 @@
 
 namespace kobaru {
 
-QByteArray readJpegFile(const QString& path) {
+QByteArray readJpegFile(const QString& path, platform::FileTimes* timesBeforeReading) {
     QByteArray bytes;
-    switch (platform::readWholeFile(path, bytes)) {
+    switch (platform::readWholeFile(path, bytes, timesBeforeReading)) {
         case platform::ReadResult::Read:
             break;
         case platform::ReadResult::CannotOpen:
@@ -93,8 +93,9 @@ Picture JpegImage::takePicture() {
     return decode();
 }
 
-void writeJpegFile(const QString& path, const QByteArray& bytes) {
-    switch (platform::writeFileAtomically(path, bytes)) {
+void writeJpegFile(const QString& path, const QByteArray& bytes,
+                   const std::optional<platform::FileTimes>& times) {
+    switch (platform::writeFileAtomically(path, bytes, platform::Durability::Normal, times)) {
         case platform::AtomicWriteResult::Written:
             return;
         case platform::AtomicWriteResult::CannotCreate:

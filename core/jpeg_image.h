@@ -3,6 +3,7 @@
 #include "core/jpeg_decoder.h"
 #include "core/jpeg_marker.h"
 #include "core/picture.h"
+#include "platform/file_times.h"
 
 #include <QByteArray>
 #include <QString>
@@ -73,12 +74,17 @@ class JpegImage {
     std::optional<Picture> picture_;
 };
 
-// The whole of a file, as loadFromFile reads it (the same failures).
-QByteArray readJpegFile(const QString& path);
+// The whole of a file, as loadFromFile reads it (the same failures);
+// `timesBeforeReading`, when given, receives the file's times from just
+// before it was read.
+QByteArray readJpegFile(const QString& path, platform::FileTimes* timesBeforeReading = nullptr);
 
 // Writes the bytes of a JPEG file as a whole: after a failure the old file,
-// if any, is unchanged. Throws ConversionError with the user's text.
-void writeJpegFile(const QString& path, const QByteArray& bytes);
+// if any, is unchanged. `times`, when given, are the new file's from the
+// moment it appears under its name. Throws ConversionError with the user's
+// text.
+void writeJpegFile(const QString& path, const QByteArray& bytes,
+                   const std::optional<platform::FileTimes>& times = std::nullopt);
 
 // Encodes a 24-bit (or palette) picture as a baseline-compatible JPEG with the
 // library's defaults for three-component input; after the JFIF marker come

@@ -116,7 +116,8 @@ std::optional<mode_t> modeForReplacing(const QByteArray& target) {
 }  // namespace
 
 AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& data,
-                                      Durability durability) {
+                                      Durability durability,
+                                      const std::optional<FileTimes>& times) {
     const std::optional<QByteArray> target = endOfLinks(nativePath(path));
     if (!target) {
         return AtomicWriteResult::CannotCreate;
@@ -132,6 +133,10 @@ AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& dat
         return AtomicWriteResult::CannotCreate;
     }
     bool written = writeAll(fd, data.constData(), data.size()) && ::fchmod(fd, *mode) == 0;
+    if (written && times) {
+        const timespec both[2] = {times->accessed, times->modified};
+        written = ::futimens(fd, both) == 0;
+    }
     if (written && durability == Durability::Synced) {
         written = ::fsync(fd) == 0;
     }

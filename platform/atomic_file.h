@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/file_times.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace platform {
 
@@ -23,7 +27,11 @@ enum class Durability {
 // file it names is replaced and every link stays. A target that could not be
 // opened for writing (read-only for this process, or no plain file) is not
 // replaced: CannotCreate. No temporary file remains after a failure.
+// `times`, when given, are set on the temporary file before it is renamed, so
+// the file never appears under its name without them (failing to set them is
+// WriteFailed).
 AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& data,
-                                      Durability durability = Durability::Normal);
+                                      Durability durability = Durability::Normal,
+                                      const std::optional<FileTimes>& times = std::nullopt);
 
 }  // namespace platform

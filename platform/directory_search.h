@@ -20,4 +20,15 @@ void sortFileList(QStringList& names);
 // A load folder listed as the tool lists it: searched, then sorted.
 QStringList listJpegFolder(const QString& folder);
 
+// A load folder listed with all its sub-folders, folder by folder, depth
+// first: the folder's own pictures in the list's order, then each sub-folder
+// (in the same order of their names) with everything below it. Names below
+// the folder are paths relative to it ("2024/春/IMG_0001.jpg"). Only real
+// folders are entered, never a hidden one (a name beginning with ".") nor a
+// symbolic link to a folder, so no folder is listed twice and links cannot
+// loop. A folder is never itself a picture here, even one called "x.jpg";
+// every other entry is found as searchJpegEntries finds it (links to files,
+// hidden files). A folder that cannot be read adds nothing.
+QStringList listJpegTree(const QString& folder);
+
 }  // namespace platform

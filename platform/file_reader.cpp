@@ -40,7 +40,7 @@ bool someoneIsWriting(int fd) {
 
 }  // namespace
 
-ReadResult readWholeFile(const QString& path, QByteArray& bytes) {
+ReadResult readWholeFile(const QString& path, QByteArray& bytes, FileTimes* timesBeforeReading) {
     const UniqueFd file = openRegularFile(nativePath(path));
     if (!file.isValid() || someoneIsWriting(file.get())) {
         return ReadResult::CannotOpen;
@@ -48,6 +48,9 @@ ReadResult readWholeFile(const QString& path, QByteArray& bytes) {
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) {
         return ReadResult::ReadFailed;
+    }
+    if (timesBeforeReading != nullptr) {
+        *timesBeforeReading = {info.st_atim, info.st_mtim};
     }
 
     bytes.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file_times.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,6 +17,9 @@ enum class ReadResult {
 // another process holds open for writing is refused, as it may be half
 // written (checked where the file system can tell, through a read lease).
 // Only plain files are read: a named pipe or a device is refused at once.
-ReadResult readWholeFile(const QString& path, QByteArray& bytes);
+// `timesBeforeReading`, when given, receives the file's times as they were
+// just before it was read (reading may change the access time).
+ReadResult readWholeFile(const QString& path, QByteArray& bytes,
+                         FileTimes* timesBeforeReading = nullptr);
 
 }  // namespace platform

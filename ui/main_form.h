@@ -105,7 +105,8 @@ class TMainForm : public QMainWindow {
     QAction* KobaruA1 = nullptr;
 
     // --- operations -------------------------------------------------------
-    // Lists the pictures of LoadFolder, all ticked.
+    // Lists the pictures of LoadFolder, all ticked; with SubFolders1 checked
+    // those of its sub-folders too (platform::listJpegTree).
     void FileRead();
     // The conversion options the menu holds (FollowOrientation, Metadata,
     // NoEnlarge, KeepDates); every other field keeps its initial value.
@@ -122,6 +123,7 @@ class TMainForm : public QMainWindow {
     void SpeedButton3Click();
     void RendouButtonClick();
     void Rendou1Click();
+    void SubFolders1Click();
     void ListBox1ClickCheck();
     bool ListBox1KeyDown(int key);  // true when the key was handled
     void ListBox1Click();
@@ -176,6 +178,7 @@ class TMainForm : public QMainWindow {
     QListWidgetItem* currentEntry() const;
     void tickAll(bool ticked);
     void addEntry(const QString& name);
+    void appendEntry(const QString& name);
     void clearList();
     QString ShortenForDisplay(const QString& path, const QLabel* display) const;
 

@@ -61,6 +61,7 @@ void TMainForm::connectHandlers() {
     connect(S2, &QAction::triggered, this, &TMainForm::Button2Click);
     connect(C1, &QAction::triggered, this, &TMainForm::Button1Click);
     connect(Rendou1, &QAction::triggered, this, &TMainForm::Rendou1Click);
+    connect(SubFolders1, &QAction::triggered, this, &TMainForm::SubFolders1Click);
     connect(Preview1, &QAction::triggered, this, &TMainForm::Preview1Click);
     // The preview shows the picture as the batch will turn it.
     connect(Orientation1, &QAction::toggled, this, &TMainForm::ListBox1Click);

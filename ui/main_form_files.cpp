@@ -26,6 +26,13 @@ bool isJpgName(const QString& path) {
     return platform::extensionPart(path).toUpper() == QLatin1String(".JPG");
 }
 
+QListWidgetItem* newUntickedEntry(const QString& name) {
+    QListWidgetItem* item = newFileListEntry(name);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    return item;
+}
+
 }  // namespace
 
 QString TMainForm::ShortenForDisplay(const QString& path, const QLabel* display) const {
@@ -55,11 +62,14 @@ void TMainForm::addEntry(const QString& name) {
             break;
         }
     }
-    QListWidgetItem* item = newFileListEntry(name);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
     const QSignalBlocker quiet(ListBox1);
-    ListBox1->insertItem(position, item);
+    ListBox1->insertItem(position, newUntickedEntry(name));
+}
+
+// For a listing already in the list's order.
+void TMainForm::appendEntry(const QString& name) {
+    const QSignalBlocker quiet(ListBox1);
+    ListBox1->addItem(newUntickedEntry(name));
 }
 
 void TMainForm::tickAll(bool ticked) {
@@ -92,8 +102,11 @@ void TMainForm::applyFolderRule() {
 void TMainForm::FileRead() {
     clearList();
     WorkPath = platform::StripTrailingDelimiter(LoadFolder);
-    for (const QString& name : platform::searchJpegEntries(WorkPath + platform::kPathDelimiter)) {
-        addEntry(name);
+    const QString folder = WorkPath + platform::kPathDelimiter;
+    const QStringList names = SubFolders1->isChecked() ? platform::listJpegTree(folder)
+                                                       : platform::listJpegFolder(folder);
+    for (const QString& name : names) {
+        appendEntry(name);
     }
     tickAll(true);
     const bool enabled = ListBox1->count() > 0 &&
@@ -205,6 +218,15 @@ void TMainForm::RendouButtonClick() {
 void TMainForm::Rendou1Click() {
     RendouButton->setChecked(!RendouButton->isChecked());
     RendouButtonClick();
+}
+
+// Lists the load folder again, with or without its sub-folders. A load
+// folder that names no folder (the empty one of a bare file name given on
+// the command line, say) leaves the list as it is.
+void TMainForm::SubFolders1Click() {
+    if (platform::FolderCheck(LoadFolder)) {
+        FileRead();
+    }
 }
 
 void TMainForm::ListBox1ClickCheck() {

@@ -1,6 +1,7 @@
 // kobaru-batch as a user runs it: the real program on real files.
 #include "batch_folders.h"
 #include "core/jpeg_image.h"
+#include "photo_tree.h"
 #include "platform/directory_search.h"
 #include "platform/native_path.h"
 #include "test_pictures.h"
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,6 +139,36 @@ TEST_F(KobaruBatchTest, NamesThatAreNotUtf8AreConvertedUnderTheirOwnBytes) {
     ASSERT_TRUE(shell.waitForFinished(120000));
     EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
     EXPECT_FALSE(readFile(out() + u'/' + name + QStringLiteral("_c.jpg")).isEmpty());
+}
+
+// -r lists the sub-folders of a folder named on the command line and
+// mirrors them in the save folder; without it only the folder itself counts.
+// --keep-dates reaches the written files.
+TEST_F(KobaruBatchTest, RecursiveMirrorsTheTreeAndKeepDatesKeepsTheTimes) {
+    makePhotoTree(in());
+    const QByteArray deepSource = platform::nativePath(in() + QStringLiteral("/album/d.jpg"));
+    const timespec times[2] = {{1'000'000'000, 5}, {1'100'000'000, 999'999'999}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, deepSource.constData(), times, 0), 0);
+
+    const Outcome flat = runBatch({QStringLiteral("-o"), out(), in()});
+    EXPECT_EQ(flat.exitCode, 0) << flat.err.toStdString();
+    EXPECT_EQ(filesBelow(out()), (QStringList{"A b-s.jpg", "b-s.jpg", "link-s.jpg"}));
+
+    QDir(out()).removeRecursively();
+    QDir().mkpath(out());
+    const Outcome tree = runBatch(
+        {QStringLiteral("-r"), QStringLiteral("--keep-dates"), QStringLiteral("-o"), out(), in()});
+    EXPECT_EQ(tree.exitCode, 0) << tree.err.toStdString();
+    EXPECT_EQ(filesBelow(out()),
+              (QStringList{"2024/03 春/IMG_0001-s.jpg", "2024/c-s.JPG", "A b-s.jpg",
+                           "album/d-s.jpg", "b-s.jpg", "link-s.jpg"}));
+    EXPECT_TRUE(tree.err.contains(QStringLiteral("6/6"))) << tree.err.toStdString();
+    struct stat written {};
+    ASSERT_EQ(::stat(platform::nativePath(out() + QStringLiteral("/album/d-s.jpg")).constData(),
+                     &written),
+              0);
+    EXPECT_EQ(written.st_mtim.tv_sec, times[1].tv_sec);
+    EXPECT_EQ(written.st_mtim.tv_nsec, times[1].tv_nsec);
 }
 
 // A named pipe called like a picture is not waited for: the run fails at once.

@@ -1,11 +1,16 @@
 #include "core/batch_run.h"
 #include "core/conversion_error.h"
 #include "core/jpeg_image.h"
+#include "photo_tree.h"
+#include "platform/native_path.h"
 #include "test_pictures.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +284,100 @@ TEST_P(BatchRunTest, ALaterFileReadsWhatAnEarlierOneWroteInTheSameRun) {
     JpegImage second;
     second.loadFromFile(in() + QStringLiteral("/a-s-s.jpg"));
     EXPECT_EQ(second.height(), 75);  // from the 100 x 75 file, not the 64 x 48 one
+}
+
+std::vector<BatchItem> itemsOf(const QStringList& names) {
+    std::vector<BatchItem> items;
+    for (const QString& name : names) {
+        items.push_back({name, true, {}});
+    }
+    return items;
+}
+
+// The items of a folder tree are written to the same places below the save
+// folder, which the run makes as it needs them; the question and the counter
+// go over the whole tree as over one folder.
+TEST_P(BatchRunTest, ATreeIsMirroredInTheSaveFolder) {
+    makePhotoTree(in());
+    QDir().mkpath(out() + QStringLiteral("/2024/03 春"));
+    writeFile(out() + QStringLiteral("/2024/03 春/IMG_0001-s.jpg"), "old");
+    ScriptedUser user;
+    user.answers = {OverwriteAnswer::No};
+    const BatchResult result = run(itemsOf(photoTreeListing()), user);
+    EXPECT_EQ(result.end, BatchEnd::Completed);
+    EXPECT_EQ(user.events,
+              (std::vector<std::string>{"show 6", "paths A b.jpg", "step 1/6", "paths b.jpg",
+                                        "step 2/6", "paths link.jpg", "step 3/6", "paths c.JPG",
+                                        "step 4/6", "paths IMG_0001.jpg", "ask IMG_0001-s.jpg",
+                                        "step 5/6", "paths d.jpg", "step 6/6", "close"}));
+    EXPECT_EQ(filesBelow(out()),
+              (QStringList{"2024/03 春/IMG_0001-s.jpg", "2024/c-s.JPG", "A b-s.jpg",
+                           "album/d-s.jpg", "b-s.jpg", "link-s.jpg"}));
+    EXPECT_EQ(readFile(out() + QStringLiteral("/2024/03 春/IMG_0001-s.jpg")), "old");
+    JpegImage deep;
+    deep.loadFromFile(out() + QStringLiteral("/album/d-s.jpg"));  // from the 45 x 30 photo
+    EXPECT_EQ(deep.width(), 16);
+    EXPECT_EQ(deep.height(), 11);
+}
+
+// A folder of the tree that cannot be made in the save folder (a file
+// stands in its place, which stops root too) fails its file like any file
+// that cannot be created, and ends the run there.
+TEST_P(BatchRunTest, ASubFolderThatCannotBeMadeFailsItsFileAndEndsTheRun) {
+    makePhotoTree(in());
+    writeFile(out() + QStringLiteral("/2024"), "in the way");
+    ScriptedUser user;
+    const BatchResult result = run(itemsOf(photoTreeListing()), user);
+    EXPECT_EQ(result.end, BatchEnd::Failed);
+    EXPECT_EQ(result.errorText,
+              QStringLiteral("ファイル %1/2024/c-s.JPG を作成できません").arg(out()));
+    EXPECT_EQ(result.failedPath, in() + QStringLiteral("/2024/c.JPG"));
+    EXPECT_EQ(result.handled, 3);
+    EXPECT_EQ(user.events.back(), "close");
+    EXPECT_EQ(filesBelow(out()), (QStringList{"2024", "A b-s.jpg", "b-s.jpg", "link-s.jpg"}));
+}
+
+timespec modifiedTime(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(platform::nativePath(path).constData(), &info), 0);
+    return info.st_mtim;
+}
+
+timespec accessTime(const QString& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(platform::nativePath(path).constData(), &info), 0);
+    return info.st_atim;
+}
+
+bool operator==(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The source's times are taken before it is read: an access time long past
+// would be moved to now by the reading itself (relatime does that too).
+TEST_P(BatchRunTest, KeepDatesGivesEachOutputItsSourcesTimesToTheNanosecond) {
+    std::vector<BatchItem> items = makePhotos(2);
+    const timespec accessed{1'000'000'000, 123'456'789};  // September 2001
+    const timespec modified{1'200'000'000, 987'654'321};  // January 2008
+    const timespec times[2] = {accessed, modified};
+    const QString source = in() + QStringLiteral("/p01.jpg");
+    ASSERT_EQ(::utimensat(AT_FDCWD, platform::nativePath(source).constData(), times, 0), 0);
+    const QString output = out() + QStringLiteral("/p01-s.jpg");
+
+    ConversionSettings keep;
+    keep.KeepDates = true;
+    ScriptedUser user;
+    EXPECT_EQ(run(items, user, keep).end, BatchEnd::Completed);
+    EXPECT_TRUE(modifiedTime(output) == modified);
+    EXPECT_TRUE(accessTime(output) == accessed);
+    EXPECT_FALSE(modifiedTime(out() + QStringLiteral("/p02-s.jpg")) == modified);
+
+    ASSERT_EQ(::utimensat(AT_FDCWD, platform::nativePath(source).constData(), times, 0), 0);
+    ScriptedUser again;
+    again.answers = {OverwriteAnswer::All};
+    EXPECT_EQ(run(items, again).end, BatchEnd::Completed);  // the option off
+    EXPECT_FALSE(modifiedTime(output) == modified);
+    EXPECT_GT(modifiedTime(output).tv_sec, modified.tv_sec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, BatchRunTest, ::testing::Values(1, 3),

@@ -31,7 +31,7 @@ TEST(ConversionSchedulerTest, AnyExceptionBecomesTheFilesFailure) {
         for (const int workers : {0, 1}) {
             ConversionScheduler scheduler(workers, [&](const QString&, const StopFlag&) {
                 c.throwIt();
-                return QByteArray();
+                return ConvertedFile();
             });
             const ConversionResult result = scheduler.take(scheduler.submit({}, 0));
             ASSERT_TRUE(result.error.has_value());
@@ -79,7 +79,7 @@ TEST(ConversionSchedulerTest, AWorkerStartsTheLargestWaitingConversionFirst) {
         if (path == QStringLiteral("first")) {
             gate.enter();
         }
-        return path.toUtf8();
+        return ConvertedFile{path.toUtf8(), std::nullopt};
     });
     const auto first = scheduler.submit(QStringLiteral("first"), 1);
     gate.waitUntilEntered();  // the worker is busy: the rest wait
@@ -99,16 +99,17 @@ TEST(ConversionSchedulerTest, AWorkerStartsTheLargestWaitingConversionFirst) {
     // Results are taken in the caller's order.
     for (const auto& [job, bytes] : {std::pair{small, "small"}, std::pair{first, "first"},
                                      std::pair{large, "large"}, std::pair{middle, "middle"}}) {
-        EXPECT_EQ(scheduler.take(job).bytes, bytes);
+        EXPECT_EQ(scheduler.take(job).converted.bytes, bytes);
     }
 }
 
 TEST(ConversionSchedulerTest, TheCallerConvertsWhatNoWorkerHasStarted) {
     const std::thread::id caller = std::this_thread::get_id();
     ConversionScheduler scheduler(0, [&](const QString&, const StopFlag&) {
-        return QByteArray(std::this_thread::get_id() == caller ? "caller" : "worker");
+        return ConvertedFile{std::this_thread::get_id() == caller ? "caller" : "worker",
+                             std::nullopt};
     });
-    EXPECT_EQ(scheduler.take(scheduler.submit({}, 0)).bytes, "caller");
+    EXPECT_EQ(scheduler.take(scheduler.submit({}, 0)).converted.bytes, "caller");
 }
 
 TEST(ConversionSchedulerTest, StopAllEndsRunningConversionsAndDropsWaitingOnes) {
@@ -122,7 +123,7 @@ TEST(ConversionSchedulerTest, StopAllEndsRunningConversionsAndDropsWaitingOnes) 
             std::this_thread::yield();
         }
         throwIfStopped(&stop);
-        return QByteArray("never");
+        return ConvertedFile{"never", std::nullopt};
     });
     scheduler.submit(QStringLiteral("running"), 2);
     gate.waitUntilEntered();

@@ -59,7 +59,7 @@ TEST_F(JpegImageTest, GrayscaleDecodesToAPaletteAndIsWrittenWithThreeComponents)
     ConversionSettings options;
     options.Size = 20;
     JpegImage written;
-    written.loadFromBytes(convertFile(path("gray.jpg"), options));
+    written.loadFromBytes(convertFile(path("gray.jpg"), options).bytes);
     EXPECT_EQ(written.componentCount(), 3);
     const Rgb pixel = written.picture().colorAt(10, 5);
     EXPECT_NEAR(pixel.r, 77, 3);
@@ -72,11 +72,11 @@ TEST_F(JpegImageTest, QualityZeroIsWrittenAsQualityOne) {
     options.Size = 40;
     options.Sharp = 0;
     options.Quality = 0;
-    const QByteArray atZero = convertFile(path("in.jpg"), options);
+    const QByteArray atZero = convertFile(path("in.jpg"), options).bytes;
     options.Quality = 1;
-    EXPECT_EQ(atZero, convertFile(path("in.jpg"), options));
+    EXPECT_EQ(atZero, convertFile(path("in.jpg"), options).bytes);
     options.Quality = 2;
-    EXPECT_NE(atZero, convertFile(path("in.jpg"), options));
+    EXPECT_NE(atZero, convertFile(path("in.jpg"), options).bytes);
 }
 
 TEST_F(JpegImageTest, ATruncatedFileDecodesWithItsMissingPartFilledIn) {

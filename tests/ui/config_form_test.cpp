@@ -100,7 +100,7 @@ class ConfigFormTest : public DialogTest {
     }
     // The length of the file a batch writes from `path` with `options`.
     static QString batchLength(const ConversionSettings& options, const QString& path) {
-        return QString::number(convertFile(path, options).size());
+        return QString::number(convertFile(path, options).bytes.size());
     }
     QString batchLength(const ConversionSettings& options) const {
         return batchLength(options, sample);

@@ -3,6 +3,7 @@
 #include "controls/sa_num_edit.h"
 #include "core/jpeg_image.h"
 #include "photo_metadata_fixtures.h"
+#include "photo_tree.h"
 #include "platform/directory_search.h"
 #include "platform/native_path.h"
 #include "test_pictures.h"
@@ -32,16 +33,16 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
+#include <sys/stat.h>
 #include <functional>
 #include <map>
-#include <sys/stat.h>
 
 namespace kobaru {
 namespace {
@@ -233,6 +234,46 @@ TEST_F(MainFormTest, FileReadListsTheJpgEntriesOfAnyCaseTicked) {
     EXPECT_EQ(entries(main->ListBox1), (QStringList{"A.jpg", "b.JPG", "old.jpg"}));
     EXPECT_TRUE(allTicked(main->ListBox1));
     EXPECT_EQ(buttons(), (ButtonStates{true, true, true}));
+}
+
+// With "サブフォルダも含める" the load folder's list holds its whole tree:
+// shown by the paths relative to it (a name that is not UTF-8 with "�"),
+// converted from and into the same places. Toggling the item lists the load
+// folder again.
+TEST_F(MainFormTest, SubFoldersListTheTreeAndTheRunMirrorsIt) {
+    const QString photos = folder(QStringLiteral("photos"));
+    makePhotoTree(photos);
+    const QString camera = platform::pathFromNative("\x83\x4A\x83\x81\x83\x89");  // カメラ
+    ASSERT_EQ(::mkdir(platform::nativePath(photos + u'/' + camera).constData(), 0755), 0);
+    photo(photos + u'/' + camera + QStringLiteral("/e.jpg"));
+    const QString out = folder(QStringLiteral("out"));
+    const QStringList tree = photoTreeListing()
+                             << QStringLiteral("\uFFFDJ\uFFFD\uFFFD\uFFFD\uFFFD/e.jpg");
+
+    start({photos});
+    EXPECT_EQ(entries(main->ListBox1), photoTreeTopListing());
+    main->SubFolders1->trigger();
+    EXPECT_EQ(entries(main->ListBox1), tree);
+    EXPECT_TRUE(allTicked(main->ListBox1));
+    EXPECT_EQ(buttons(), (ButtonStates{true, true, true}));
+
+    main->SaveFolder = out;
+    main->SaNumEdit1->SetText(QStringLiteral("32"));
+    main->BitBtn1->click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(forms().ProgressForm->Label3->text(), QStringLiteral("7/7"));
+    EXPECT_EQ(filesBelow(out).mid(0, 6),
+              (QStringList{"2024/03 春/IMG_0001-s.jpg", "2024/c-s.JPG", "A b-s.jpg",
+                           "album/d-s.jpg", "b-s.jpg", "link-s.jpg"}));
+    JpegImage fromCamera;
+    fromCamera.loadFromFile(out + u'/' + camera + QStringLiteral("/e-s.jpg"));
+    EXPECT_EQ(fromCamera.width(), 32);
+    stop();
+
+    start({photos});  // the option is remembered
+    EXPECT_EQ(entries(main->ListBox1), tree);
+    main->SubFolders1->trigger();
+    EXPECT_EQ(entries(main->ListBox1), photoTreeTopListing());
 }
 
 TEST_F(MainFormTest, TheFirstDroppedItemDecides) {
