@@ -99,7 +99,7 @@ int main(int argc, char* argv[]) {
             QTest::keyClick(main->ListBox1, Qt::Key_Down);
         }
         // Until the last preview is on the screen.
-        QTest::qWaitFor([main] { return main->Image1->isVisible(); }, 60000);
+        (void)QTest::qWaitFor([main] { return main->Image1->isVisible(); }, 60000);
     } else {
         return usage();
     }

@@ -23,7 +23,7 @@ QString FormatBody(const QString& value, const NumFormat& format) {
     ValueParts parts = SplitValue(value);
     if (format.DecimalFixed) {
         const int length = format.limits.DecimalLength;
-        parts.decimals = (parts.decimals + zeros(length)).left(length);
+        parts.decimals = QString(parts.decimals + zeros(length)).left(length);
         if (length > 0) {
             parts.point = QStringLiteral(".");
         }

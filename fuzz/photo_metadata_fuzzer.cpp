@@ -5,6 +5,7 @@
 #include "core/photo_metadata.h"
 
 #include <QByteArray>
+#include <QStringBuilder>
 
 #include <cstddef>
 #include <cstdint>

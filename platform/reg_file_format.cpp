@@ -282,8 +282,10 @@ std::optional<RegistryNode> parseRegFile(const QByteArray& text, RegistryRoot ro
                                          QString* problem) {
     auto fail = [&](int lineNumber, const char* what) -> std::optional<RegistryNode> {
         if (problem != nullptr) {
-            *problem = lineNumber > 0 ? QStringLiteral("line %1: %2").arg(lineNumber).arg(what)
-                                      : QString::fromLatin1(what);
+            *problem =
+                lineNumber > 0
+                    ? QStringLiteral("line %1: %2").arg(lineNumber).arg(QLatin1StringView(what))
+                    : QString::fromLatin1(what);
         }
         return std::nullopt;
     };

@@ -180,7 +180,10 @@ void TMainForm::buildOptions(QWidget* client) {
     label(QStringLiteral("付加文字:"), Panel1, {6, 82, 56, 16});
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setLineEdit(new FilteredLineEdit(kRefusedAddNameCharacters.toString(), ComboBox1));
-    ComboBox1->addItems({"-s", "-S", "-m", "-M", "-t", "-T", "_s", "_S", "_m", "_M", "_t", "_T"});
+    ComboBox1->addItems({QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("-m"),
+                         QStringLiteral("-M"), QStringLiteral("-t"), QStringLiteral("-T"),
+                         QStringLiteral("_s"), QStringLiteral("_S"), QStringLiteral("_m"),
+                         QStringLiteral("_M"), QStringLiteral("_t"), QStringLiteral("_T")});
     ComboBox1->lineEdit()->setMaxLength(6);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setGeometry(62, 80, 66, 20);

@@ -4,6 +4,8 @@
 #include "platform/programs_folder.h"
 #include "uninstaller/file_removal.h"
 
+using namespace Qt::StringLiterals;
+
 namespace qbuninst {
 namespace {
 
@@ -23,7 +25,7 @@ QString lastComponent(QString path) {
 
 QStringList startupNames(RegistryAccess& registry) {
     const QString fromRegistry = lastComponent(
-        registry.readString(platform::RegistryRoot::CurrentUser, kShellFolders, "Startup")
+        registry.readString(platform::RegistryRoot::CurrentUser, kShellFolders, u"Startup"_s)
             .value_or(QString()));
     return {fromRegistry,
             QStringLiteral("ｽﾀｰﾄｱｯﾌﾟ"),

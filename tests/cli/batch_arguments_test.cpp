@@ -8,6 +8,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace kobaru::cli {
 namespace {
 
@@ -40,18 +42,18 @@ struct GoodCase {
 
 TEST(BatchArgumentsTest, EachOptionReachesItsSetting) {
     const GoodCase cases[] = {
-        {{"--orientation", "ignore"}, [](auto& o, bool&) { o.FollowOrientation = false; }},
-        {{"--orientation=exif"}, [](auto&, bool&) {}},
-        {{"--orientation", "ignore", "--orientation", "exif"}, [](auto&, bool&) {}},
-        {{"--metadata", "none"}, [](auto& o, bool&) { o.Metadata = MetadataMode::None; }},
-        {{"--metadata=icc"}, [](auto&, bool&) {}},
-        {{"--metadata", "all"}, [](auto& o, bool&) { o.Metadata = MetadataMode::All; }},
-        {{"--no-enlarge"}, [](auto& o, bool&) { o.NoEnlarge = true; }},
-        {{"--keep-dates"}, [](auto& o, bool&) { o.KeepDates = true; }},
-        {{"-r"}, [](auto&, bool& recursive) { recursive = true; }},
-        {{"--recursive"}, [](auto&, bool& recursive) { recursive = true; }},
-        {{"--metadata", "all", "--no-enlarge", "-r", "--keep-dates", "--orientation", "ignore",
-          "--progressive"},
+        {{u"--orientation"_s, u"ignore"_s}, [](auto& o, bool&) { o.FollowOrientation = false; }},
+        {{u"--orientation=exif"_s}, [](auto&, bool&) {}},
+        {{u"--orientation"_s, u"ignore"_s, u"--orientation"_s, u"exif"_s}, [](auto&, bool&) {}},
+        {{u"--metadata"_s, u"none"_s}, [](auto& o, bool&) { o.Metadata = MetadataMode::None; }},
+        {{u"--metadata=icc"_s}, [](auto&, bool&) {}},
+        {{u"--metadata"_s, u"all"_s}, [](auto& o, bool&) { o.Metadata = MetadataMode::All; }},
+        {{u"--no-enlarge"_s}, [](auto& o, bool&) { o.NoEnlarge = true; }},
+        {{u"--keep-dates"_s}, [](auto& o, bool&) { o.KeepDates = true; }},
+        {{u"-r"_s}, [](auto&, bool& recursive) { recursive = true; }},
+        {{u"--recursive"_s}, [](auto&, bool& recursive) { recursive = true; }},
+        {{u"--metadata"_s, u"all"_s, u"--no-enlarge"_s, u"-r"_s, u"--keep-dates"_s,
+          u"--orientation"_s, u"ignore"_s, u"--progressive"_s},
          [](auto& o, bool& recursive) {
              o.Metadata = MetadataMode::All;
              o.NoEnlarge = true;
@@ -76,11 +78,15 @@ TEST(BatchArgumentsTest, EachOptionReachesItsSetting) {
 
 TEST(BatchArgumentsTest, WrongValuesAreUsageErrorsNamingTheOption) {
     const std::pair<QStringList, QString> cases[] = {
-        {{"--orientation", "auto"}, "--orientation"}, {{"--orientation", "EXIF"}, "--orientation"},
-        {{"--orientation="}, "--orientation"},        {{"--metadata", "exif"}, "--metadata"},
-        {{"--metadata", "2"}, "--metadata"},          {{"--metadata="}, "--metadata"},
-        {{"--no-enlarge=yes"}, "--no-enlarge"},       {{"--keep-dates=1"}, "--keep-dates"},
-        {{"--recursive=yes"}, "--recursive"},
+        {{u"--orientation"_s, u"auto"_s}, u"--orientation"_s},
+        {{u"--orientation"_s, u"EXIF"_s}, u"--orientation"_s},
+        {{u"--orientation="_s}, u"--orientation"_s},
+        {{u"--metadata"_s, u"exif"_s}, u"--metadata"_s},
+        {{u"--metadata"_s, u"2"_s}, u"--metadata"_s},
+        {{u"--metadata="_s}, u"--metadata"_s},
+        {{u"--no-enlarge=yes"_s}, u"--no-enlarge"_s},
+        {{u"--keep-dates=1"_s}, u"--keep-dates"_s},
+        {{u"--recursive=yes"_s}, u"--recursive"_s},
     };
     for (const auto& [options, named] : cases) {
         QString error;
@@ -89,7 +95,7 @@ TEST(BatchArgumentsTest, WrongValuesAreUsageErrorsNamingTheOption) {
     }
     // A value-taking option at the end has nothing to take.
     QString error;
-    EXPECT_FALSE(parseBatchArguments({"-o", "out", "in", "--metadata"}, error));
+    EXPECT_FALSE(parseBatchArguments({u"-o"_s, u"out"_s, u"in"_s, u"--metadata"_s}, error));
     EXPECT_TRUE(error.contains(QStringLiteral("--metadata"))) << error.toStdString();
 }
 

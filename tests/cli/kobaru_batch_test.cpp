@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace kobaru {
 namespace {
 
@@ -50,7 +52,7 @@ TEST_F(KobaruBatchTest, AFolderIsListedAsTheToolListsIt) {
     writeFile(in() + QStringLiteral("/c.png"), "not a jpeg");
     const Outcome result = runBatch({QStringLiteral("-o"), out(), in()});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(outputs(), (QStringList{"A-s.jpg", "b-s.JPG"}));
+    EXPECT_EQ(outputs(), (QStringList{u"A-s.jpg"_s, u"b-s.JPG"_s}));
     JpegImage tall;
     tall.loadFromFile(out() + QStringLiteral("/A-s.jpg"));
     EXPECT_EQ(tall.width(), 107);
@@ -111,7 +113,7 @@ TEST_F(KobaruBatchTest, AFailureEndsTheRunWithItsTextAndExitCodeOne) {
         EXPECT_EQ(outputs(), QStringList{QStringLiteral("1-s.jpg")}) << "jobs " << jobs;
     }
 
-    const Outcome missing = runBatch({QStringLiteral("-o"), dir_.filePath("nowhere"), in()});
+    const Outcome missing = runBatch({QStringLiteral("-o"), dir_.filePath(u"nowhere"_s), in()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("保存フォルダがありません！")));
 }
@@ -152,7 +154,7 @@ TEST_F(KobaruBatchTest, RecursiveMirrorsTheTreeAndKeepDatesKeepsTheTimes) {
 
     const Outcome flat = runBatch({QStringLiteral("-o"), out(), in()});
     EXPECT_EQ(flat.exitCode, 0) << flat.err.toStdString();
-    EXPECT_EQ(filesBelow(out()), (QStringList{"A b-s.jpg", "b-s.jpg", "link-s.jpg"}));
+    EXPECT_EQ(filesBelow(out()), (QStringList{u"A b-s.jpg"_s, u"b-s.jpg"_s, u"link-s.jpg"_s}));
 
     QDir(out()).removeRecursively();
     QDir().mkpath(out());
@@ -160,8 +162,8 @@ TEST_F(KobaruBatchTest, RecursiveMirrorsTheTreeAndKeepDatesKeepsTheTimes) {
         {QStringLiteral("-r"), QStringLiteral("--keep-dates"), QStringLiteral("-o"), out(), in()});
     EXPECT_EQ(tree.exitCode, 0) << tree.err.toStdString();
     EXPECT_EQ(filesBelow(out()),
-              (QStringList{"2024/03 春/IMG_0001-s.jpg", "2024/c-s.JPG", "A b-s.jpg",
-                           "album/d-s.jpg", "b-s.jpg", "link-s.jpg"}));
+              (QStringList{u"2024/03 春/IMG_0001-s.jpg"_s, u"2024/c-s.JPG"_s, u"A b-s.jpg"_s,
+                           u"album/d-s.jpg"_s, u"b-s.jpg"_s, u"link-s.jpg"_s}));
     EXPECT_TRUE(tree.err.contains(QStringLiteral("6/6"))) << tree.err.toStdString();
     struct stat written {};
     ASSERT_EQ(::stat(platform::nativePath(out() + QStringLiteral("/album/d-s.jpg")).constData(),
@@ -198,7 +200,7 @@ TEST_F(KobaruBatchTest, UsageErrorsExitWithTwo) {
     };
     for (const QStringList& arguments : wrong) {
         const Outcome result = runBatch(arguments);
-        EXPECT_EQ(result.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_EQ(result.exitCode, 2) << arguments.join(u' ').toStdString();
         EXPECT_FALSE(result.err.isEmpty());
     }
     const Outcome help = runBatch({QStringLiteral("--help")});
@@ -252,10 +254,10 @@ TEST_P(FilesFromTest, ConvertsEveryListedFile) {
 INSTANTIATE_TEST_SUITE_P(
     Separators, FilesFromTest,
     ::testing::Values(
-        FilesFromCase{"Lines", false, false, {"a b.jpg", " lead.JPG", "trail .jpg"}},
-        FilesFromCase{"LinesOnStandardInput", false, true, {"a b.jpg", "plain.jpg"}},
-        FilesFromCase{"Nul", true, false, {"a b.jpg", "line\nbreak.jpg", "\nfirst.jpg"}},
-        FilesFromCase{"NulOnStandardInput", true, true, {"line\nbreak.jpg", " lead.jpg"}}),
+        FilesFromCase{"Lines", false, false, {u"a b.jpg"_s, u" lead.JPG"_s, u"trail .jpg"_s}},
+        FilesFromCase{"LinesOnStandardInput", false, true, {u"a b.jpg"_s, u"plain.jpg"_s}},
+        FilesFromCase{"Nul", true, false, {u"a b.jpg"_s, u"line\nbreak.jpg"_s, u"\nfirst.jpg"_s}},
+        FilesFromCase{"NulOnStandardInput", true, true, {u"line\nbreak.jpg"_s, u" lead.jpg"_s}}),
     [](const ::testing::TestParamInfo<FilesFromCase>& param) { return param.param.name; });
 
 TEST_F(KobaruBatchTest, AListThatCannotBeReadEndsTheRun) {

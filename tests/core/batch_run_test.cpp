@@ -17,6 +17,8 @@
 #include <deque>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace kobaru {
 namespace {
 
@@ -100,7 +102,7 @@ TEST_P(BatchRunTest, ConvertsEveryTickedFileInListOrder) {
     const BatchResult result = run(items, user);
     EXPECT_EQ(result.end, BatchEnd::Completed);
     EXPECT_EQ(result.handled, 3);
-    EXPECT_EQ(written(), (QStringList{"p01-s.jpg", "p03-s.jpg", "p05-s.jpg"}));
+    EXPECT_EQ(written(), (QStringList{u"p01-s.jpg"_s, u"p03-s.jpg"_s, u"p05-s.jpg"_s}));
     // Unticked items neither show their names nor move the bar; with several
     // jobs the user sees exactly what one job shows.
     EXPECT_EQ(user.events,
@@ -118,7 +120,8 @@ TEST_P(BatchRunTest, CancelDuringTheFourthOfTenEndsAfterIt) {
     const BatchResult result = run(makePhotos(10), user);
     EXPECT_EQ(result.end, BatchEnd::Cancelled);
     EXPECT_EQ(user.counter, 4);
-    EXPECT_EQ(written(), (QStringList{"p01-s.jpg", "p02-s.jpg", "p03-s.jpg", "p04-s.jpg"}));
+    EXPECT_EQ(written(),
+              (QStringList{u"p01-s.jpg"_s, u"p02-s.jpg"_s, u"p03-s.jpg"_s, u"p04-s.jpg"_s}));
     EXPECT_EQ(user.events.back(), "close");
 }
 
@@ -132,8 +135,8 @@ TEST_P(BatchRunTest, AbortAtTheFifthLeavesItAndTheRestUntouched) {
     EXPECT_EQ(result.end, BatchEnd::Aborted);
     EXPECT_EQ(user.counter, 4);
     EXPECT_EQ(readFile(out() + QStringLiteral("/p05-s.jpg")), "old");
-    EXPECT_EQ(written(), (QStringList{"p01-s.jpg", "p02-s.jpg", "p03-s.jpg", "p04-s.jpg",
-                                      "p05-s.jpg", "p07-s.jpg"}));
+    EXPECT_EQ(written(), (QStringList{u"p01-s.jpg"_s, u"p02-s.jpg"_s, u"p03-s.jpg"_s,
+                                      u"p04-s.jpg"_s, u"p05-s.jpg"_s, u"p07-s.jpg"_s}));
 }
 
 TEST_P(BatchRunTest, NoKeepsTheFileAndStillCountsIt) {
@@ -188,7 +191,7 @@ TEST_P(BatchRunTest, ADamagedThirdOfFiveEndsTheRunWithTheLibrarysError) {
     EXPECT_TRUE(result.errorText.startsWith(QStringLiteral("JPEG エラー #")))
         << result.errorText.toStdString();
     EXPECT_EQ(result.failedPath, in() + QStringLiteral("/p03.jpg"));
-    EXPECT_EQ(written(), (QStringList{"p01-s.jpg", "p02-s.jpg"}));
+    EXPECT_EQ(written(), (QStringList{u"p01-s.jpg"_s, u"p02-s.jpg"_s}));
     EXPECT_EQ(user.events.back(), "close");
 }
 
@@ -278,7 +281,7 @@ TEST_P(BatchRunTest, ALaterFileReadsWhatAnEarlierOneWroteInTheSameRun) {
     ConversionSettings options;
     options.Size = 100;
     options.SizePos = SizeMode::smHorizontal;
-    BatchRun batch(in(), in(), {{"a.jpg", true, {}}, {"a-s.jpg", true, {}}}, options);
+    BatchRun batch(in(), in(), {{u"a.jpg"_s, true, {}}, {u"a-s.jpg"_s, true, {}}}, options);
     batch.setJobs(GetParam());
     EXPECT_EQ(batch.run(user).end, BatchEnd::Completed);
     JpegImage second;
@@ -311,8 +314,8 @@ TEST_P(BatchRunTest, ATreeIsMirroredInTheSaveFolder) {
                                         "step 4/6", "paths IMG_0001.jpg", "ask IMG_0001-s.jpg",
                                         "step 5/6", "paths d.jpg", "step 6/6", "close"}));
     EXPECT_EQ(filesBelow(out()),
-              (QStringList{"2024/03 春/IMG_0001-s.jpg", "2024/c-s.JPG", "A b-s.jpg",
-                           "album/d-s.jpg", "b-s.jpg", "link-s.jpg"}));
+              (QStringList{u"2024/03 春/IMG_0001-s.jpg"_s, u"2024/c-s.JPG"_s, u"A b-s.jpg"_s,
+                           u"album/d-s.jpg"_s, u"b-s.jpg"_s, u"link-s.jpg"_s}));
     EXPECT_EQ(readFile(out() + QStringLiteral("/2024/03 春/IMG_0001-s.jpg")), "old");
     JpegImage deep;
     deep.loadFromFile(out() + QStringLiteral("/album/d-s.jpg"));  // from the 45 x 30 photo
@@ -334,7 +337,8 @@ TEST_P(BatchRunTest, ASubFolderThatCannotBeMadeFailsItsFileAndEndsTheRun) {
     EXPECT_EQ(result.failedPath, in() + QStringLiteral("/2024/c.JPG"));
     EXPECT_EQ(result.handled, 3);
     EXPECT_EQ(user.events.back(), "close");
-    EXPECT_EQ(filesBelow(out()), (QStringList{"2024", "A b-s.jpg", "b-s.jpg", "link-s.jpg"}));
+    EXPECT_EQ(filesBelow(out()),
+              (QStringList{u"2024"_s, u"A b-s.jpg"_s, u"b-s.jpg"_s, u"link-s.jpg"_s}));
 }
 
 timespec modifiedTime(const QString& path) {

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace kobaru {
 namespace {
 
@@ -95,7 +97,8 @@ TEST(ConversionSchedulerTest, AWorkerStartsTheLargestWaitingConversionFirst) {
     while (!allStarted()) {
         std::this_thread::yield();
     }
-    EXPECT_EQ(startedByWorker, (std::vector<QString>{"first", "large", "middle", "small"}));
+    EXPECT_EQ(startedByWorker,
+              (std::vector<QString>{u"first"_s, u"large"_s, u"middle"_s, u"small"_s}));
     // Results are taken in the caller's order.
     for (const auto& [job, bytes] : {std::pair{small, "small"}, std::pair{first, "first"},
                                      std::pair{large, "large"}, std::pair{middle, "middle"}}) {

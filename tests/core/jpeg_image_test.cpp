@@ -16,6 +16,8 @@
 #include <csignal>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace kobaru {
 namespace {
 
@@ -48,9 +50,9 @@ TEST_F(JpegImageTest, AProgressiveFileDecodesLikeABaselineOne) {
 }
 
 TEST_F(JpegImageTest, GrayscaleDecodesToAPaletteAndIsWrittenWithThreeComponents) {
-    writeFile(path("gray.jpg"), grayJpeg(20, 10, 77));
+    writeFile(path(u"gray.jpg"_s), grayJpeg(20, 10, 77));
     JpegImage gray;
-    gray.loadFromFile(path("gray.jpg"));
+    gray.loadFromFile(path(u"gray.jpg"_s));
     const Picture& picture = gray.picture();
     ASSERT_EQ(picture.format(), PixelFormat::Palette8);
     EXPECT_LE(picture.paletteEntries().size(), 236u);
@@ -59,7 +61,7 @@ TEST_F(JpegImageTest, GrayscaleDecodesToAPaletteAndIsWrittenWithThreeComponents)
     ConversionSettings options;
     options.Size = 20;
     JpegImage written;
-    written.loadFromBytes(convertFile(path("gray.jpg"), options).bytes);
+    written.loadFromBytes(convertFile(path(u"gray.jpg"_s), options).bytes);
     EXPECT_EQ(written.componentCount(), 3);
     const Rgb pixel = written.picture().colorAt(10, 5);
     EXPECT_NEAR(pixel.r, 77, 3);
@@ -67,16 +69,16 @@ TEST_F(JpegImageTest, GrayscaleDecodesToAPaletteAndIsWrittenWithThreeComponents)
 }
 
 TEST_F(JpegImageTest, QualityZeroIsWrittenAsQualityOne) {
-    writeFile(path("in.jpg"), jpegOf(gradientPicture(40, 30)));
+    writeFile(path(u"in.jpg"_s), jpegOf(gradientPicture(40, 30)));
     ConversionSettings options;
     options.Size = 40;
     options.Sharp = 0;
     options.Quality = 0;
-    const QByteArray atZero = convertFile(path("in.jpg"), options).bytes;
+    const QByteArray atZero = convertFile(path(u"in.jpg"_s), options).bytes;
     options.Quality = 1;
-    EXPECT_EQ(atZero, convertFile(path("in.jpg"), options).bytes);
+    EXPECT_EQ(atZero, convertFile(path(u"in.jpg"_s), options).bytes);
     options.Quality = 2;
-    EXPECT_NE(atZero, convertFile(path("in.jpg"), options).bytes);
+    EXPECT_NE(atZero, convertFile(path(u"in.jpg"_s), options).bytes);
 }
 
 TEST_F(JpegImageTest, ATruncatedFileDecodesWithItsMissingPartFilledIn) {
@@ -105,9 +107,9 @@ TEST_F(JpegImageTest, BrokenDataFailsWithTheLibrarysCode) {
 }
 
 TEST_F(JpegImageTest, AnEmptyFileLoadsWithoutHeaderAndFailsToDecode) {
-    writeFile(path("empty.jpg"), {});
+    writeFile(path(u"empty.jpg"_s), {});
     JpegImage image;
-    image.loadFromFile(path("empty.jpg"));
+    image.loadFromFile(path(u"empty.jpg"_s));
     EXPECT_EQ(image.width(), 0);
     EXPECT_EQ(image.height(), 0);
     EXPECT_EQ(errorOf([&] { image.picture(); }),
@@ -116,7 +118,7 @@ TEST_F(JpegImageTest, AnEmptyFileLoadsWithoutHeaderAndFailsToDecode) {
 
 TEST_F(JpegImageTest, FilesThatCannotBeReadNameThePath) {
     JpegImage image;
-    const QString missing = path("missing.jpg");
+    const QString missing = path(u"missing.jpg"_s);
     EXPECT_EQ(errorOf([&] { image.loadFromFile(missing); }),
               QStringLiteral("ファイル %1 は開けません").arg(missing));
     EXPECT_EQ(errorOf([&] { image.loadFromFile(dir_.path()); }),
@@ -124,27 +126,27 @@ TEST_F(JpegImageTest, FilesThatCannotBeReadNameThePath) {
 }
 
 TEST_F(JpegImageTest, AFileBeingWrittenByAnotherProgramIsRefused) {
-    writeFile(path("busy.jpg"), jpegOf(gradientPicture(8, 8)));
-    QFile writer(path("busy.jpg"));
+    writeFile(path(u"busy.jpg"_s), jpegOf(gradientPicture(8, 8)));
+    QFile writer(path(u"busy.jpg"_s));
     ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Append));
     JpegImage image;
-    EXPECT_EQ(errorOf([&] { image.loadFromFile(path("busy.jpg")); }),
-              QStringLiteral("ファイル %1 は開けません").arg(path("busy.jpg")));
+    EXPECT_EQ(errorOf([&] { image.loadFromFile(path(u"busy.jpg"_s)); }),
+              QStringLiteral("ファイル %1 は開けません").arg(path(u"busy.jpg"_s)));
     writer.close();
-    image.loadFromFile(path("busy.jpg"));
+    image.loadFromFile(path(u"busy.jpg"_s));
     EXPECT_EQ(image.width(), 8);
 }
 
 TEST_F(JpegImageTest, SavingIntoAMissingFolderCannotCreateTheFile) {
     const QByteArray bytes = encodeJpeg(gradientPicture(8, 8), 90, false);
-    const QString target = path("no/such/folder/out.jpg");
+    const QString target = path(u"no/such/folder/out.jpg"_s);
     EXPECT_EQ(errorOf([&] { writeJpegFile(target, bytes); }),
               QStringLiteral("ファイル %1 を作成できません").arg(target));
 }
 
 TEST_F(JpegImageTest, AWriteThatFailsMidwayLeavesTheOldFileIntact) {
     const QByteArray old = jpegOf(gradientPicture(16, 16));
-    writeFile(path("out.jpg"), old);
+    writeFile(path(u"out.jpg"_s), old);
     const QByteArray bytes = encodeJpeg(randomPicture(400, 300, 9), 90, false);
     ASSERT_GT(bytes.size(), 2048);  // far more than the limit below
 
@@ -155,23 +157,23 @@ TEST_F(JpegImageTest, AWriteThatFailsMidwayLeavesTheOldFileIntact) {
     rlimit limited = saved;
     limited.rlim_cur = 2048;
     setrlimit(RLIMIT_FSIZE, &limited);
-    const QString error = errorOf([&] { writeJpegFile(path("out.jpg"), bytes); });
+    const QString error = errorOf([&] { writeJpegFile(path(u"out.jpg"_s), bytes); });
     setrlimit(RLIMIT_FSIZE, &saved);
 
     EXPECT_EQ(error, QStringLiteral("ストリームへの書き込みエラー"));
-    EXPECT_EQ(readFile(path("out.jpg")), old);
+    EXPECT_EQ(readFile(path(u"out.jpg"_s)), old);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("out.jpg")});
 }
 
 TEST_F(JpegImageTest, SavingReplacesTheWholeFileAndKeepsItsPermissions) {
-    writeFile(path("out.jpg"), QByteArray(100000, 'x'));
-    QFile::setPermissions(path("out.jpg"), QFile::ReadOwner | QFile::WriteOwner);
+    writeFile(path(u"out.jpg"_s), QByteArray(100000, 'x'));
+    QFile::setPermissions(path(u"out.jpg"_s), QFile::ReadOwner | QFile::WriteOwner);
     const QByteArray bytes = encodeJpeg(gradientPicture(8, 8), 90, false);
-    writeJpegFile(path("out.jpg"), bytes);
-    EXPECT_EQ(readFile(path("out.jpg")), bytes);
+    writeJpegFile(path(u"out.jpg"_s), bytes);
+    EXPECT_EQ(readFile(path(u"out.jpg"_s)), bytes);
     struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(path("out.jpg")).constData(), &info), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(path(u"out.jpg"_s)).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 

@@ -21,6 +21,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace kobaru {
 namespace {
 
@@ -60,37 +62,37 @@ QString run(const QString& program, const QStringList& arguments) {
 
 TEST(Package, HoldsTheProgramsAndWhatTheyNeed) {
     QStringList expected = {
-        "usr/bin/kobaru",
-        "usr/bin/kobaru-batch",
-        "usr/share/applications/" KOBARU_APP_ID ".desktop",
-        "usr/share/doc/kobaru/changelog.gz",
-        "usr/share/doc/kobaru/copyright",
-        "usr/share/icons/hicolor/128x128/apps/kobaru.png",
-        "usr/share/icons/hicolor/32x32/apps/kobaru.png",
-        "usr/share/icons/hicolor/48x48/apps/kobaru.png",
-        "usr/share/icons/hicolor/scalable/apps/kobaru.svg",
-        "usr/share/man/man1/kobaru-batch.1.gz",
-        "usr/share/man/man1/kobaru.1.gz",
-        "usr/share/metainfo/" KOBARU_APP_ID ".metainfo.xml",
+        u"usr/bin/kobaru"_s,
+        u"usr/bin/kobaru-batch"_s,
+        QStringLiteral("usr/share/applications/" KOBARU_APP_ID ".desktop"),
+        u"usr/share/doc/kobaru/changelog.gz"_s,
+        u"usr/share/doc/kobaru/copyright"_s,
+        u"usr/share/icons/hicolor/128x128/apps/kobaru.png"_s,
+        u"usr/share/icons/hicolor/32x32/apps/kobaru.png"_s,
+        u"usr/share/icons/hicolor/48x48/apps/kobaru.png"_s,
+        u"usr/share/icons/hicolor/scalable/apps/kobaru.svg"_s,
+        u"usr/share/man/man1/kobaru-batch.1.gz"_s,
+        u"usr/share/man/man1/kobaru.1.gz"_s,
+        QStringLiteral("usr/share/metainfo/" KOBARU_APP_ID ".metainfo.xml"),
     };
     for (const QString& page :
          QDir(QStringLiteral(KOBARU_SOURCE_DIR "/packaging/help")).entryList(QDir::Files)) {
-        expected.append("usr/share/kobaru/help/" + page);
+        expected.append(u"usr/share/kobaru/help/"_s + page);
     }
     expected.sort();
     EXPECT_EQ(filesBelow(kRoot), expected);
 
-    const QString desktop =
-        QString::fromUtf8(readFile(kRoot + "/usr/share/applications/" KOBARU_APP_ID ".desktop"));
-    EXPECT_TRUE(desktop.contains("\nExec=kobaru %F\n"));
-    EXPECT_TRUE(desktop.contains("\nMimeType=image/jpeg;\n"));
+    const QString desktop = QString::fromUtf8(
+        readFile(kRoot + QStringLiteral("/usr/share/applications/" KOBARU_APP_ID ".desktop")));
+    EXPECT_TRUE(desktop.contains(u"\nExec=kobaru %F\n"_s));
+    EXPECT_TRUE(desktop.contains(u"\nMimeType=image/jpeg;\n"_s));
 }
 
 // The programs find their files relative to themselves: no path of the
 // machine that built them is compiled in.
 TEST(Package, ProgramsHoldNoPathOfTheBuildMachine) {
     for (const char* program : {"kobaru", "kobaru-batch"}) {
-        const QByteArray bytes = readFile(kRoot + "/usr/bin/" + program);
+        const QByteArray bytes = readFile(kRoot + u"/usr/bin/"_s + QLatin1StringView(program));
         ASSERT_FALSE(bytes.isEmpty()) << program;
         EXPECT_FALSE(bytes.contains(KOBARU_SOURCE_DIR)) << program;
         EXPECT_FALSE(bytes.contains(KOBARU_BUILD_DIR)) << program;
@@ -98,26 +100,26 @@ TEST(Package, ProgramsHoldNoPathOfTheBuildMachine) {
 }
 
 TEST(Package, PackagedBatchConvertsAPhoto) {
-    const QString batch = kRoot + "/usr/bin/kobaru-batch";
-    EXPECT_EQ(run(batch, {"--version"}), QStringLiteral("kobaru-batch " KOBARU_VERSION));
+    const QString batch = kRoot + u"/usr/bin/kobaru-batch"_s;
+    EXPECT_EQ(run(batch, {u"--version"_s}), QStringLiteral("kobaru-batch " KOBARU_VERSION));
 
     QTemporaryDir dir;
     QString photo;
     const QStringList photos =
-        QDir(QStringLiteral(KOBARU_BUILD_DIR "/photos")).entryList({"*.jpg"}, QDir::Files);
+        QDir(QStringLiteral(KOBARU_BUILD_DIR "/photos")).entryList({u"*.jpg"_s}, QDir::Files);
     if (photos.isEmpty()) {
-        photo = dir.filePath("photo.jpg");
+        photo = dir.filePath(u"photo.jpg"_s);
         writeFile(photo, jpegOf(gradientPicture(640, 480)));
     } else {
         photo = QStringLiteral(KOBARU_BUILD_DIR "/photos/") + photos.first();
     }
     QProcess process;
-    process.start(batch, {"--size", "200", "-o", dir.path(), photo});
+    process.start(batch, {u"--size"_s, u"200"_s, u"-o"_s, dir.path(), photo});
     ASSERT_TRUE(process.waitForFinished(kTimeoutMs));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 
     const QString output =
-        dir.filePath(QFileInfo(photo).completeBaseName() + "-s." + QFileInfo(photo).suffix());
+        dir.filePath(QFileInfo(photo).completeBaseName() + u"-s."_s + QFileInfo(photo).suffix());
     JpegImage written;
     written.loadFromFile(output);
     EXPECT_EQ(std::max(written.width(), written.height()), 200);
@@ -130,32 +132,33 @@ TEST(Package, PackagedKobaruShowsItsHelp) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         GTEST_SKIP() << "needs an X display (scripts/test runs the tests under xvfb-run)";
     }
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) {
+    if (QStandardPaths::findExecutable(u"xdotool"_s).isEmpty()) {
         GTEST_SKIP() << "needs xdotool";
     }
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("KOBARU_REGISTRY_DIR", home.filePath("registry"));
-    environment.remove("XDG_CONFIG_HOME");
-    environment.remove("QT_QPA_PLATFORM");
+    environment.insert(u"HOME"_s, home.path());
+    environment.insert(u"KOBARU_REGISTRY_DIR"_s, home.filePath(u"registry"_s));
+    environment.remove(u"XDG_CONFIG_HOME"_s);
+    environment.remove(u"QT_QPA_PLATFORM"_s);
     QProcess kobaru;
     kobaru.setProcessEnvironment(environment);
-    kobaru.start(kRoot + "/usr/bin/kobaru");
+    kobaru.start(kRoot + u"/usr/bin/kobaru"_s);
     ASSERT_TRUE(kobaru.waitForStarted());
     const QString pid = QString::number(kobaru.processId());
-    const auto windowNamed = [&](const char* name) {
-        return run("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", name})
+    const auto windowNamed = [&](const QString& name) {
+        return run(u"xdotool"_s,
+                   {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, pid, u"--name"_s, name})
             .section(u'\n', 0, 0);
     };
 
     QString main;
-    ASSERT_TRUE(waitFor([&] { return !(main = windowNamed("^Kobaru$")).isEmpty(); }))
+    ASSERT_TRUE(waitFor([&] { return !(main = windowNamed(u"^Kobaru$"_s)).isEmpty(); }))
         << "no main window";
-    run("xdotool", {"windowfocus", "--sync", main});
-    run("xdotool", {"key", "F1"});
+    run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, main});
+    run(u"xdotool"_s, {u"key"_s, u"F1"_s});
     QString help;
-    ASSERT_TRUE(waitFor([&] { return !(help = windowNamed("^Kobaru ヘルプ$")).isEmpty(); }))
+    ASSERT_TRUE(waitFor([&] { return !(help = windowNamed(u"^Kobaru ヘルプ$"_s)).isEmpty(); }))
         << "no help window";
 
     static int argc = 1;
@@ -187,14 +190,14 @@ TEST(Package, CMakeInstallHoldsEverythingThePackageHas) {
     QTemporaryDir prefix;
     QProcess install;
     install.start(QStringLiteral(KOBARU_CMAKE),
-                  {"--install", KOBARU_BUILD_DIR, "--prefix", prefix.path()});
+                  {u"--install"_s, QStringLiteral(KOBARU_BUILD_DIR), u"--prefix"_s, prefix.path()});
     ASSERT_TRUE(install.waitForFinished(kTimeoutMs));
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
     const QStringList installed = filesBelow(prefix.path());
-    for (const QString& file : filesBelow(kRoot + "/usr")) {
+    for (const QString& file : filesBelow(kRoot + u"/usr"_s)) {
         EXPECT_TRUE(installed.contains(file)) << file.toStdString();
     }
-    EXPECT_TRUE(installed.contains("bin/qbuninst"));
+    EXPECT_TRUE(installed.contains(u"bin/qbuninst"_s));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace platform {
 namespace {
 
@@ -58,31 +60,33 @@ TEST(DirectorySearch, ATreeIsListedFolderByFolderDepthFirst) {
     const QByteArray shiftJis = "\x83\x4A\x83\x81\x83\x89";  // カメラ, not UTF-8
     for (const QByteArray& folder :
          {QByteArray("/b"), QByteArray("/b/deep"), QByteArray("/b/deep/deeper"), QByteArray("/A"),
-          QByteArray("/old.jpg"), QByteArray("/.hidden"), "/" + shiftJis}) {
-        ASSERT_EQ(::mkdir((top + folder).constData(), 0755), 0) << folder.constData();
+          QByteArray("/old.jpg"), QByteArray("/.hidden"), QByteArray("/" + shiftJis)}) {
+        ASSERT_EQ(::mkdir(QByteArray(top + folder).constData(), 0755), 0) << folder.constData();
     }
     for (const QByteArray& file :
          {QByteArray("/z.jpg"), QByteArray("/b/2.jpg"), QByteArray("/b/1 one.JPG"),
           QByteArray("/b/deep/x.jpg"), QByteArray("/b/deep/deeper/y.jpg"),
           QByteArray("/b/deep/deeper/notes.txt"), QByteArray("/A/a.jpg"),
           QByteArray("/old.jpg/o.jpg"), QByteArray("/.hidden/h.jpg"), QByteArray("/b/.h.jpg"),
-          "/" + shiftJis + "/s.jpg"}) {
-        const int fd = ::open((top + file).constData(), O_WRONLY | O_CREAT, 0644);
+          QByteArray("/" + shiftJis + "/s.jpg")}) {
+        const int fd = ::open(QByteArray(top + file).constData(), O_WRONLY | O_CREAT, 0644);
         ASSERT_GE(fd, 0) << file.constData();
         ::close(fd);
     }
-    ASSERT_EQ(::symlink("../..", (top + "/b/deep/loop").constData()), 0);
-    ASSERT_EQ(::symlink("b", (top + "/b-link.jpg").constData()), 0);  // a link to a folder
-    ASSERT_EQ(::symlink("z.jpg", (top + "/zz.jpg").constData()), 0);
+    ASSERT_EQ(::symlink("../..", QByteArray(top + "/b/deep/loop").constData()), 0);
+    ASSERT_EQ(::symlink("b", QByteArray(top + "/b-link.jpg").constData()),
+              0);  // a link to a folder
+    ASSERT_EQ(::symlink("z.jpg", QByteArray(top + "/zz.jpg").constData()), 0);
 
     const QString sj = pathFromNative(shiftJis);
-    EXPECT_EQ(listJpegTree(dir.path()),
-              (QStringList{"b-link.jpg", "z.jpg", "zz.jpg", "A/a.jpg", "b/.h.jpg", "b/1 one.JPG",
-                           "b/2.jpg", "b/deep/x.jpg", "b/deep/deeper/y.jpg", "old.jpg/o.jpg",
-                           sj + QStringLiteral("/s.jpg")}));
+    EXPECT_EQ(
+        listJpegTree(dir.path()),
+        (QStringList{u"b-link.jpg"_s, u"z.jpg"_s, u"zz.jpg"_s, u"A/a.jpg"_s, u"b/.h.jpg"_s,
+                     u"b/1 one.JPG"_s, u"b/2.jpg"_s, u"b/deep/x.jpg"_s, u"b/deep/deeper/y.jpg"_s,
+                     u"old.jpg/o.jpg"_s, sj + QStringLiteral("/s.jpg")}));
     EXPECT_EQ(listJpegTree(dir.path() + u'/'), listJpegTree(dir.path()));
     EXPECT_EQ(nativePath(dir.path() + u'/' + listJpegTree(dir.path()).last()),
-              top + "/" + shiftJis + "/s.jpg");
+              QByteArray(top + "/" + shiftJis + "/s.jpg"));
     EXPECT_TRUE(listJpegTree(dir.filePath(QStringLiteral("missing"))).isEmpty());
 }
 

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace platform {
 namespace {
 
@@ -22,8 +24,8 @@ class PrivateTempFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
-        runtime = root.filePath("runtime");
-        shared = root.filePath("shared");
+        runtime = root.filePath(u"runtime"_s);
+        shared = root.filePath(u"shared"_s);
         ASSERT_TRUE(QDir().mkpath(runtime));
         ASSERT_TRUE(QDir().mkpath(shared));
         ::chmod(QFile::encodeName(runtime).constData(), 0700);
@@ -46,7 +48,7 @@ class PrivateTempFolderTest : public ::testing::Test {
 
 TEST_F(PrivateTempFolderTest, LiesInThePrivateRuntimeFolder) {
     const QString folder = privateTempFolder();
-    EXPECT_EQ(folder, runtime + "/kobaru");
+    EXPECT_EQ(folder, runtime + u"/kobaru"_s);
     EXPECT_EQ(modeOf(folder), 0700u);
     EXPECT_EQ(privateTempFolder(), folder) << "a second call reuses the folder";
 }
@@ -67,9 +69,9 @@ TEST_F(PrivateTempFolderTest, SharedFolderPreparedByOthersIsRefused) {
     EXPECT_TRUE(privateTempFolder().isEmpty());
 
     ASSERT_TRUE(QDir(sharedFolder()).removeRecursively());
-    ASSERT_TRUE(QDir().mkpath(root.filePath("elsewhere")));
-    ::chmod(QFile::encodeName(root.filePath("elsewhere")).constData(), 0700);
-    ASSERT_TRUE(QFile::link(root.filePath("elsewhere"), sharedFolder()));
+    ASSERT_TRUE(QDir().mkpath(root.filePath(u"elsewhere"_s)));
+    ::chmod(QFile::encodeName(root.filePath(u"elsewhere"_s)).constData(), 0700);
+    ASSERT_TRUE(QFile::link(root.filePath(u"elsewhere"_s), sharedFolder()));
     EXPECT_TRUE(privateTempFolder().isEmpty());
 }
 

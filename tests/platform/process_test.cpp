@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <csignal>
 
+using namespace Qt::StringLiterals;
+
 namespace platform {
 namespace {
 
@@ -26,7 +28,7 @@ class ProcessTest : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(ProcessTest, EndOfOwnChildIsSeenBeforeItIsReaped) {
-    const pid_t pid = startProcess("/bin/sleep", {"60"}, folder.path());
+    const pid_t pid = startProcess(u"/bin/sleep"_s, {u"60"_s}, folder.path());
     ASSERT_GT(pid, 0);
     const ProcessHandle handle = openHandle(pid);
     ASSERT_TRUE(handle.isValid());
@@ -40,10 +42,11 @@ TEST_P(ProcessTest, EndOfOwnChildIsSeenBeforeItIsReaped) {
 TEST_P(ProcessTest, WaitsForAProcessThatIsNotOurChild) {
     // The shell starts sleep in the background and ends: sleep is then
     // nobody's child of ours.
-    const pid_t shell = startProcess("/bin/sh", {"-c", "sleep 60 & echo $! > pid"}, folder.path());
+    const pid_t shell =
+        startProcess(u"/bin/sh"_s, {u"-c"_s, u"sleep 60 & echo $! > pid"_s}, folder.path());
     ASSERT_GT(shell, 0);
     ::waitpid(shell, nullptr, 0);
-    const pid_t grandchild = readFile(folder.filePath("pid")).trimmed().toInt();
+    const pid_t grandchild = readFile(folder.filePath(u"pid"_s)).trimmed().toInt();
     ASSERT_GT(grandchild, 0);
     const ProcessHandle handle = openHandle(grandchild);
     ASSERT_TRUE(handle.isValid());
@@ -67,18 +70,18 @@ TEST(ProcessHandle, NoProcessMeansNothingToWaitFor) {
 TEST(StartProcess, ArgumentsArriveUnchangedInTheWorkingFolder) {
     QTemporaryDir folder;
     const QString text = QStringLiteral("/u/tmp/a b  \"c\" $HOME;x");
-    const pid_t pid =
-        startProcess("/bin/sh", {"-c", "printf %s \"$1\" > out", "sh", text}, folder.path());
+    const pid_t pid = startProcess(
+        u"/bin/sh"_s, {u"-c"_s, u"printf %s \"$1\" > out"_s, u"sh"_s, text}, folder.path());
     ASSERT_GT(pid, 0);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    EXPECT_EQ(readFile(folder.filePath("out")), text.toUtf8());
+    EXPECT_EQ(readFile(folder.filePath(u"out"_s)), text.toUtf8());
 }
 
 TEST(StartProcess, MissingOrNonExecutableProgramIsNotStarted) {
     QTemporaryDir folder;
-    EXPECT_EQ(startProcess(folder.filePath("missing"), {}, folder.path()), -1);
-    QFile plain(folder.filePath("plain"));
+    EXPECT_EQ(startProcess(folder.filePath(u"missing"_s), {}, folder.path()), -1);
+    QFile plain(folder.filePath(u"plain"_s));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.write("#!/bin/sh\n");
     plain.close();

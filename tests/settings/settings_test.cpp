@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace kobaru {
 namespace {
 
@@ -103,10 +105,10 @@ TEST_F(SettingsTest, FirstStartGivesTheDefaultsAndCloseStoresEveryValue) {
     for (auto it = valueLine.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();) {
         names.append(it.next().captured(1));
     }
-    EXPECT_EQ(names,
-              (QStringList{"Top", "Left", "LoadFolder", "SaveFolder", "Size", "Sharp", "Quality",
-                           "Prog", "Preview", "Pos", "AddName", "Rendou", "Orientation", "Metadata",
-                           "NoEnlarge", "KeepDates", "SubFolders"}));
+    EXPECT_EQ(names, (QStringList{u"Top"_s, u"Left"_s, u"LoadFolder"_s, u"SaveFolder"_s, u"Size"_s,
+                                  u"Sharp"_s, u"Quality"_s, u"Prog"_s, u"Preview"_s, u"Pos"_s,
+                                  u"AddName"_s, u"Rendou"_s, u"Orientation"_s, u"Metadata"_s,
+                                  u"NoEnlarge"_s, u"KeepDates"_s, u"SubFolders"_s}));
 }
 
 TEST_F(SettingsTest, WhatIsStoredComesBackAsStored) {
@@ -273,16 +275,16 @@ TEST(UserPicturesFolder, TheUsersPicturesFolderElseHome) {
     const QByteArray oldHome = qgetenv("HOME");
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
-    QDir().mkpath(home.filePath(".config"));
-    QFile dirs(home.filePath(".config/user-dirs.dirs"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u".config"_s)));
+    QDir().mkpath(home.filePath(u".config"_s));
+    QFile dirs(home.filePath(u".config/user-dirs.dirs"_s));
     ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
     dirs.write("XDG_PICTURES_DIR=\"$HOME/写真\"\n");
     dirs.close();
 
     EXPECT_EQ(userPicturesFolder(), home.path()) << "the folder does not exist yet";
-    ASSERT_TRUE(QDir().mkpath(home.filePath("写真")));
-    EXPECT_EQ(userPicturesFolder(), home.filePath("写真"));
+    ASSERT_TRUE(QDir().mkpath(home.filePath(u"写真"_s)));
+    EXPECT_EQ(userPicturesFolder(), home.filePath(u"写真"_s));
 
     qputenv("HOME", oldHome);
     if (oldConfig.isEmpty()) {

@@ -23,8 +23,8 @@ void makeLink(const QString& link, const char* target) {
 
 void makePhotoTree(const QString& top) {
     const QString spring = top + QStringLiteral("/2024/03 春");
-    for (const QString& folder :
-         {spring, top + QStringLiteral("/album"), top + QStringLiteral("/.thumbs")}) {
+    for (const QString& folder : {spring, QString(top + QStringLiteral("/album")),
+                                  QString(top + QStringLiteral("/.thumbs"))}) {
         if (!QDir().mkpath(folder)) {
             throw std::runtime_error("cannot make test folder " + folder.toStdString());
         }

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+using namespace Qt::StringLiterals;
+
 namespace kobaru {
 namespace {
 
@@ -137,7 +139,7 @@ TEST_F(ConfigFormTest, TheSampleIsConvertedAsABatchWritesIt) {
         options.Progressive = c.progressive;
         SCOPED_TRACE(QStringLiteral("side %1 size %2 sharp %3 quality %4")
                          .arg(int(c.side))
-                         .arg(c.size)
+                         .arg(QLatin1StringView(c.size))
                          .arg(c.sharp)
                          .arg(c.quality)
                          .toStdString());
@@ -271,11 +273,11 @@ TEST_F(ConfigFormTest, OkWritesTheValuesBackAndCancelDropsThem) {
         click(confirm ? dialog()->BitBtn1 : dialog()->BitBtn2);
         EXPECT_FALSE(dialog()->isVisible());
         EXPECT_EQ(main->RadioGroup1->ItemIndex(), confirm ? 3 : 2);
-        EXPECT_EQ(main->SaNumEdit1->GetText(), confirm ? "640" : "160");
+        EXPECT_EQ(main->SaNumEdit1->GetText(), confirm ? u"640"_s : u"160"_s);
         EXPECT_EQ(main->Sharp, confirm ? 5 : 3);
-        EXPECT_EQ(main->Label2->text(), confirm ? "5" : "3");
+        EXPECT_EQ(main->Label2->text(), confirm ? u"5"_s : u"3"_s);
         EXPECT_EQ(main->Quality, confirm ? 85 : 70);
-        EXPECT_EQ(main->Label5->text(), confirm ? "85%" : "70%");
+        EXPECT_EQ(main->Label5->text(), confirm ? u"85%"_s : u"70%"_s);
         EXPECT_EQ(main->CheckBox1->isChecked(), confirm);
     }
 }
@@ -360,7 +362,7 @@ TEST_F(ConfigFormTest, ANewSizeFromTheSizeDialogRecomputes) {
             }
         });
         click(dialog()->Button1);
-        EXPECT_EQ(dimensionsAfter(), confirm ? "320x240" : "160x120");
+        EXPECT_EQ(dimensionsAfter(), confirm ? u"320x240"_s : u"160x120"_s);
     }
     options.Size = 320;
     settled();

@@ -44,6 +44,8 @@
 #include <functional>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace kobaru {
 namespace {
 
@@ -206,20 +208,20 @@ TEST_F(MainFormTest, TheCommandLineFillsTheList) {
     const QString other = folder(QStringLiteral("other"));
 
     start({photos, other + QStringLiteral("/x.jpg")});  // a folder first: it alone counts
-    EXPECT_EQ(entries(main->ListBox1), (QStringList{"a.jpg", "b.JPG"}));
+    EXPECT_EQ(entries(main->ListBox1), (QStringList{u"a.jpg"_s, u"b.JPG"_s}));
     EXPECT_EQ(main->LoadFolder, photos);
     EXPECT_FALSE(main->Panel3->text().isEmpty());
     stop();
 
     start({photos + QStringLiteral("/b.JPG"), QStringLiteral("notes.txt"),
            other + QStringLiteral("/x.jpg")});  // files: the last one's folder wins
-    EXPECT_EQ(entries(main->ListBox1), (QStringList{"b.JPG", "x.jpg"}));
+    EXPECT_EQ(entries(main->ListBox1), (QStringList{u"b.JPG"_s, u"x.jpg"_s}));
     EXPECT_TRUE(allTicked(main->ListBox1));
     EXPECT_EQ(main->LoadFolder, other);
     stop();
 
     start({QStringLiteral("x.jpg")});  // a bare name: no folder, buttons stay off
-    EXPECT_EQ(entries(main->ListBox1), QStringList{"x.jpg"});
+    EXPECT_EQ(entries(main->ListBox1), QStringList{u"x.jpg"_s});
     EXPECT_TRUE(main->LoadFolder.isEmpty());
     EXPECT_EQ(buttons(), (ButtonStates{false, false, false}));
 }
@@ -231,7 +233,7 @@ TEST_F(MainFormTest, FileReadListsTheJpgEntriesOfAnyCaseTicked) {
     writeFile(photos + QStringLiteral("/c.png"), "png");
     QDir().mkpath(photos + QStringLiteral("/old.jpg"));
     start({photos});
-    EXPECT_EQ(entries(main->ListBox1), (QStringList{"A.jpg", "b.JPG", "old.jpg"}));
+    EXPECT_EQ(entries(main->ListBox1), (QStringList{u"A.jpg"_s, u"b.JPG"_s, u"old.jpg"_s}));
     EXPECT_TRUE(allTicked(main->ListBox1));
     EXPECT_EQ(buttons(), (ButtonStates{true, true, true}));
 }
@@ -263,8 +265,8 @@ TEST_F(MainFormTest, SubFoldersListTheTreeAndTheRunMirrorsIt) {
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(forms().ProgressForm->Label3->text(), QStringLiteral("7/7"));
     EXPECT_EQ(filesBelow(out).mid(0, 6),
-              (QStringList{"2024/03 春/IMG_0001-s.jpg", "2024/c-s.JPG", "A b-s.jpg",
-                           "album/d-s.jpg", "b-s.jpg", "link-s.jpg"}));
+              (QStringList{u"2024/03 春/IMG_0001-s.jpg"_s, u"2024/c-s.JPG"_s, u"A b-s.jpg"_s,
+                           u"album/d-s.jpg"_s, u"b-s.jpg"_s, u"link-s.jpg"_s}));
     JpegImage fromCamera;
     fromCamera.loadFromFile(out + u'/' + camera + QStringLiteral("/e-s.jpg"));
     EXPECT_EQ(fromCamera.width(), 32);
@@ -285,11 +287,11 @@ TEST_F(MainFormTest, TheFirstDroppedItemDecides) {
     start();
 
     main->WMDropFiles({photos, loose + QStringLiteral("/x.JPG")});
-    EXPECT_EQ(entries(main->ListBox1), QStringList{"in-folder.jpg"});
+    EXPECT_EQ(entries(main->ListBox1), QStringList{u"in-folder.jpg"_s});
     EXPECT_EQ(main->LoadFolder, photos);
 
     main->WMDropFiles({loose + QStringLiteral("/x.JPG"), photos, loose + QStringLiteral("/y.bmp")});
-    EXPECT_EQ(entries(main->ListBox1), QStringList{"x.JPG"});
+    EXPECT_EQ(entries(main->ListBox1), QStringList{u"x.JPG"_s});
     EXPECT_EQ(main->LoadFolder, loose);
     EXPECT_TRUE(allTicked(main->ListBox1));
 }
@@ -677,13 +679,13 @@ TEST_F(BatchFromTheWindowTest, ANameThatIsNotUtf8IsListedAndConverted) {
     photo(in + u'/' + name, 64, 48);
     startWithList();
     EXPECT_EQ(entries(main->ListBox1),
-              (QStringList{"1.jpg", "2.jpg", "3.jpg",
+              (QStringList{u"1.jpg"_s, u"2.jpg"_s, u"3.jpg"_s,
                            QStringLiteral("\uFFFDJ\uFFFD\uFFFD\uFFFD\uFFFD.jpg")}));
     main->BitBtn1->click();
     EXPECT_TRUE(messages.empty());
     const QString written = platform::pathFromNative("\x83\x4A\x83\x81\x83\x89-s.jpg");
     EXPECT_EQ(platform::listJpegFolder(out),
-              (QStringList{"1-s.jpg", "2-s.jpg", "3-s.jpg", written}));
+              (QStringList{u"1-s.jpg"_s, u"2-s.jpg"_s, u"3-s.jpg"_s, written}));
     JpegImage converted;
     converted.loadFromFile(out + u'/' + written);
     EXPECT_EQ(converted.width(), 32);
@@ -712,7 +714,7 @@ TEST_F(BatchFromTheWindowTest, CancelEndsTheRunAfterTheFileInWork) {
         main->BatchJobs = jobs;
         whenShown(forms().ProgressForm, [] { forms().ProgressForm->BitBtn1->click(); });
         main->BitBtn1->click();
-        EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"1-s.jpg"});
+        EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{u"1-s.jpg"_s});
         EXPECT_TRUE(main->IsEnabledForInput());
         stop();
     }
@@ -768,7 +770,7 @@ TEST_F(BatchFromTheWindowTest, TheProgressCloseBoxIsCancelAndTheDialogStays) {
     });
     main->BitBtn1->click();
     EXPECT_TRUE(stillShown);
-    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"1-s.jpg"});
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{u"1-s.jpg"_s});
     EXPECT_FALSE(forms().ProgressForm->isVisible());  // the run closed it
     EXPECT_TRUE(main->IsEnabledForInput());
 }
@@ -837,7 +839,8 @@ TEST_F(BatchFromTheWindowTest, HelpOpenedDuringTheQuestionStaysUsable) {
     EXPECT_EQ(topic, QStringLiteral("topic-36.html"));
     EXPECT_EQ(afterLink, QStringLiteral("index.html"));
     EXPECT_FALSE(progressTookClick);
-    EXPECT_EQ(QDir(out).entryList(QDir::Files), (QStringList{"1-s.jpg", "2-s.jpg", "3-s.jpg"}));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files),
+              (QStringList{u"1-s.jpg"_s, u"2-s.jpg"_s, u"3-s.jpg"_s}));
     helpViewer().quit();
 }
 
@@ -854,7 +857,7 @@ TEST_F(BatchFromTheWindowTest, AFailureIsShownAfterTheDialogsClose) {
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("JPEG エラー #")));
     EXPECT_TRUE(messages[0].text.endsWith(u'.'));
     EXPECT_TRUE(progressHiddenWhenShown);
-    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"1-s.jpg"});
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{u"1-s.jpg"_s});
 }
 
 TEST_F(BatchFromTheWindowTest, AMissingSaveFolderIsSaidAndNothingElseHappens) {

@@ -175,7 +175,7 @@ TEST_F(WideTreeTest, TheSelectedFolderStaysInViewWhileTheTreeLoads) {
         openDialog(dialog());
         return target;
     };
-    const auto afterNewFolder = [this] {
+    const auto afterNewFolder = [this]() -> QString {
         dialog()->SelectFolder(target);
         openDialog(dialog());
         createFolder(QStringLiteral("new"));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace qbuninst {
 namespace {
 
@@ -24,28 +26,30 @@ TEST_P(CommandLineTest, ChoosesTheStage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineTest,
     ::testing::Values(
-        CommandCase{"NoArguments", {"qbuninst"}, StartMode::Advice, ""},
-        CommandCase{"FirstStage", {"qbuninst", "/s"}, StartMode::FirstStage, ""},
-        CommandCase{"FirstStageWithMore", {"qbuninst", "/silent", "x"}, StartMode::FirstStage, ""},
-        CommandCase{"UpperCaseS", {"qbuninst", "/S"}, StartMode::Advice, ""},
-        CommandCase{"UpperCaseU", {"qbuninst", "/U/tmp/a.ini"}, StartMode::Advice, ""},
-        CommandCase{"OtherSwitch", {"qbuninst", "/x"}, StartMode::Advice, ""},
-        CommandCase{"OneCharacter", {"qbuninst", "/"}, StartMode::Advice, ""},
+        CommandCase{"NoArguments", {u"qbuninst"_s}, StartMode::Advice, ""},
+        CommandCase{"FirstStage", {u"qbuninst"_s, u"/s"_s}, StartMode::FirstStage, ""},
+        CommandCase{
+            "FirstStageWithMore", {u"qbuninst"_s, u"/silent"_s, u"x"_s}, StartMode::FirstStage, ""},
+        CommandCase{"UpperCaseS", {u"qbuninst"_s, u"/S"_s}, StartMode::Advice, ""},
+        CommandCase{"UpperCaseU", {u"qbuninst"_s, u"/U/tmp/a.ini"_s}, StartMode::Advice, ""},
+        CommandCase{"OtherSwitch", {u"qbuninst"_s, u"/x"_s}, StartMode::Advice, ""},
+        CommandCase{"OneCharacter", {u"qbuninst"_s, u"/"_s}, StartMode::Advice, ""},
         CommandCase{"SecondStage",
-                    {"qbinst.bin", "/u/run/user/1000/kobaru/$$$qbuninst42.ini"},
+                    {u"qbinst.bin"_s, u"/u/run/user/1000/kobaru/$$$qbuninst42.ini"_s},
                     StartMode::SecondStage,
                     "/run/user/1000/kobaru/$$$qbuninst42.ini"},
         // The path is the whole rest, blanks included, whether it came as
         // one argument or several.
         CommandCase{"PathWithBlanks",
-                    {"qbuninst.bin", "/u/home/a b/c  d.ini"},
+                    {u"qbuninst.bin"_s, u"/u/home/a b/c  d.ini"_s},
                     StartMode::SecondStage,
                     "/home/a b/c  d.ini"},
         CommandCase{"PathSplitIntoArguments",
-                    {"qbuninst.bin", "/u/home/a", "b.ini"},
+                    {u"qbuninst.bin"_s, u"/u/home/a"_s, u"b.ini"_s},
                     StartMode::SecondStage,
                     "/home/a b.ini"},
-        CommandCase{"LeadingBlanksSkipped", {"qbuninst", "", "/s"}, StartMode::FirstStage, ""}),
+        CommandCase{
+            "LeadingBlanksSkipped", {u"qbuninst"_s, u""_s, u"/s"_s}, StartMode::FirstStage, ""}),
     [](const ::testing::TestParamInfo<CommandCase>& param) { return param.param.name; });
 
 }  // namespace

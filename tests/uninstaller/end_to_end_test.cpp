@@ -22,6 +22,8 @@
 #include <functional>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace qbuninst {
 namespace {
 
@@ -50,8 +52,8 @@ QString run(const QString& program, const QStringList& arguments) {
 }
 
 void pressKey(const QString& window, const QString& key) {
-    run("xdotool", {"windowfocus", "--sync", window});
-    run("xdotool", {"key", key});
+    run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window});
+    run(u"xdotool"_s, {u"key"_s, key});
 }
 
 // Every file and folder below `root`, relative to it.
@@ -73,7 +75,7 @@ QByteArray readProc(pid_t pid, const char* file) {
 
 // The first process whose parent is `parent`, or 0.
 pid_t childOf(pid_t parent) {
-    const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList entries = QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         bool isNumber = false;
         const pid_t pid = entry.toInt(&isNumber);
@@ -101,7 +103,7 @@ class SecondStageUser {
             return false;
         }
         confirmation_ = windows.first();
-        pressKey(confirmation_, "alt+y");
+        pressKey(confirmation_, u"alt+y"_s);
         return true;
     }
 
@@ -118,7 +120,7 @@ class SecondStageUser {
         });
         int presses = 0;
         const bool closed = shown && waitFor([&] {
-                                pressKey(dialog, (++presses % 2) ? "Escape" : "Return");
+                                pressKey(dialog, (++presses % 2) ? u"Escape"_s : u"Return"_s);
                                 return !ownWindows().contains(dialog);
                             });
         return closed ? presses : 0;
@@ -126,8 +128,8 @@ class SecondStageUser {
 
   private:
     QStringList ownWindows() const {
-        return run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid_), "--name",
-                               kWindowName})
+        return run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                  QString::number(pid_), u"--name"_s, kWindowName})
             .split(u'\n', Qt::SkipEmptyParts);
     }
 
@@ -141,28 +143,28 @@ class EndToEndTest : public ::testing::Test {
         if (qEnvironmentVariable("DISPLAY").isEmpty()) {
             GTEST_SKIP() << "needs an X display (scripts/test runs it under xvfb-run)";
         }
-        if (QStandardPaths::findExecutable("xdotool").isEmpty()) {
+        if (QStandardPaths::findExecutable(u"xdotool"_s).isEmpty()) {
             GTEST_SKIP() << "needs xdotool";
         }
         ASSERT_TRUE(root.isValid());
-        home = root.filePath("home");
-        ASSERT_TRUE(QDir().mkpath(home + "/Pictures"));
-        ASSERT_TRUE(QDir().mkpath(root.filePath("run")));
-        QFile::setPermissions(root.filePath("run"),
+        home = root.filePath(u"home"_s);
+        ASSERT_TRUE(QDir().mkpath(home + u"/Pictures"_s));
+        ASSERT_TRUE(QDir().mkpath(root.filePath(u"run"_s)));
+        QFile::setPermissions(root.filePath(u"run"_s),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("HOME", QFile::encodeName(home));
         qunsetenv("XDG_DATA_HOME");
         qunsetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.filePath("run")));
-        qputenv(platform::kRegistryFolderVariable, QFile::encodeName(root.filePath("registry")));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.filePath(u"run"_s)));
+        qputenv(platform::kRegistryFolderVariable, QFile::encodeName(root.filePath(u"registry"_s)));
         qputenv("KOBARU_BUILD", KOBARU_BUILD_DIR);
-        prefix = root.filePath("opt dir/kobaru");
+        prefix = root.filePath(u"opt dir/kobaru"_s);
         registry.emplace();
     }
 
     void install() {
         QProcess script;
-        script.start(QStringLiteral(KOBARU_SOURCE_DIR "/scripts/install"), {"--prefix", prefix});
+        script.start(QStringLiteral(KOBARU_SOURCE_DIR "/scripts/install"), {u"--prefix"_s, prefix});
         ASSERT_TRUE(script.waitForFinished(kTimeoutMs));
         ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
     }
@@ -170,15 +172,15 @@ class EndToEndTest : public ::testing::Test {
     // Kobaru run once: it stores its settings.
     void storeSettings() {
         registry
-            ->openKey(RegistryRoot::CurrentUser, "Software\\Tessaline\\Kobaru",
+            ->openKey(RegistryRoot::CurrentUser, u"Software\\Tessaline\\Kobaru"_s,
                       platform::Registry::OpenMode::CreateIfMissing)
-            ->writeInteger("Quality", 80);
+            ->writeInteger(u"Quality"_s, 80);
     }
 
     // Starts the installed uninstaller as the menu entry does; its second
     // stage is its child once the confirmation box shows.
     void startFirstStage(QProcess& firstStage) {
-        firstStage.start(prefix + "/bin/qbuninst", {"/s"});
+        firstStage.start(prefix + u"/bin/qbuninst"_s, {u"/s"_s});
         ASSERT_TRUE(firstStage.waitForStarted());
     }
 
@@ -193,7 +195,7 @@ class EndToEndTest : public ::testing::Test {
     // empty); one path a line.
     std::string machine() const {
         QStringList tree = treeOf(root.path());
-        tree.removeAll("run/kobaru");
+        tree.removeAll(u"run/kobaru"_s);
         return tree.join(u'\n').toStdString();
     }
 
@@ -207,12 +209,13 @@ TEST_F(EndToEndTest, InstallRunUninstallLeavesTheMachineAsItWas) {
     const std::string before = machine();
 
     install();
-    const QString installedUninstaller = prefix + "/bin/qbuninst";
+    const QString installedUninstaller = prefix + u"/bin/qbuninst"_s;
     ASSERT_TRUE(QFile::exists(installedUninstaller));
-    ASSERT_TRUE(QFile::exists(home + "/.local/share/applications/Kobaru/kobaru-uninstall.desktop"));
-    const QString entry = kUninstallRoot + "\\Kobaru";
+    ASSERT_TRUE(
+        QFile::exists(home + u"/.local/share/applications/Kobaru/kobaru-uninstall.desktop"_s));
+    const QString entry = kUninstallRoot + u"\\Kobaru"_s;
     ASSERT_TRUE(registry->openKey(RegistryRoot::LocalMachine, entry).has_value());
-    EXPECT_EQ(registry->openKey(RegistryRoot::LocalMachine, entry)->readString("DisplayVersion"),
+    EXPECT_EQ(registry->openKey(RegistryRoot::LocalMachine, entry)->readString(u"DisplayVersion"_s),
               QStringLiteral(KOBARU_VERSION));
     storeSettings();
 
@@ -245,7 +248,7 @@ TEST_F(EndToEndTest, InstallRunUninstallLeavesTheMachineAsItWas) {
     }
     EXPECT_TRUE(QFile::exists(installedUninstaller));
     EXPECT_TRUE(registry->openKey(RegistryRoot::LocalMachine, entry).has_value());
-    EXPECT_FALSE(registry->openKey(RegistryRoot::CurrentUser, "Software\\Tessaline\\Kobaru"))
+    EXPECT_FALSE(registry->openKey(RegistryRoot::CurrentUser, u"Software\\Tessaline\\Kobaru"_s))
         << "the settings went in the registry phase";
 
     ::kill(firstPid, SIGCONT);
@@ -258,7 +261,7 @@ TEST_F(EndToEndTest, InstallRunUninstallLeavesTheMachineAsItWas) {
     EXPECT_FALSE(registry->openKey(RegistryRoot::LocalMachine, entry).has_value());
     EXPECT_FALSE(QFile::exists(installedUninstaller));
     // The data file and the copy are gone from the private temporary folder.
-    EXPECT_TRUE(treeOf(root.filePath("run/kobaru")).isEmpty());
+    EXPECT_TRUE(treeOf(root.filePath(u"run/kobaru"_s)).isEmpty());
     // The registry store's keys, files and folder went with the rest.
     EXPECT_EQ(machine(), before);
 }
@@ -277,7 +280,7 @@ TEST_F(EndToEndTest, ReinstallThenUninstallLeavesNothing) {
     ASSERT_TRUE(user.confirm()) << "no confirmation box";
     ASSERT_GT(user.closeWhenCompleted(), 0) << "the completed dialog did not close";
     ASSERT_TRUE(firstStage.waitForFinished(kTimeoutMs));
-    ASSERT_TRUE(waitFor([&] { return treeOf(root.filePath("run/kobaru")).isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return treeOf(root.filePath(u"run/kobaru"_s)).isEmpty(); }));
     EXPECT_EQ(machine(), before);
 }
 
@@ -307,8 +310,8 @@ TEST_F(EndToEndTest, TwoUninstallersAtOnceBothFinish) {
     for (QProcess& firstStage : firstStages) {
         EXPECT_TRUE(firstStage.waitForFinished(kTimeoutMs)) << "a first stage still waits";
     }
-    ASSERT_TRUE(waitFor([&] { return treeOf(root.filePath("run/kobaru")).isEmpty(); }))
-        << treeOf(root.filePath("run/kobaru")).join(' ').toStdString();
+    ASSERT_TRUE(waitFor([&] { return treeOf(root.filePath(u"run/kobaru"_s)).isEmpty(); }))
+        << treeOf(root.filePath(u"run/kobaru"_s)).join(u' ').toStdString();
     EXPECT_EQ(machine(), before);
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace qbuninst {
 namespace {
 
@@ -33,9 +35,9 @@ class DeleteInstalledFileTest : public ::testing::Test {
 TEST_F(DeleteInstalledFileTest, HelpFileTakesItsIndexFilesWithItFirst) {
     // The extension is matched in any case; the side names are spelled in
     // lower case after the stem.
-    const QString help = make("KOBARU.HLP");
-    const QString gid = make("KOBARU.gid");
-    const QString fts = make("KOBARU.fts");
+    const QString help = make(u"KOBARU.HLP"_s);
+    const QString gid = make(u"KOBARU.gid"_s);
+    const QString fts = make(u"KOBARU.fts"_s);
     EXPECT_TRUE(DeleteInstalledFile(help, log));
     EXPECT_FALSE(QFile::exists(help));
     EXPECT_FALSE(QFile::exists(gid));
@@ -44,33 +46,33 @@ TEST_F(DeleteInstalledFileTest, HelpFileTakesItsIndexFilesWithItFirst) {
 }
 
 TEST_F(DeleteInstalledFileTest, ProgramFileTakesItsSideFilesInOrder) {
-    const QString program = make("setup.exe");
-    const QString ini = make("setup.ini");
-    const QString pif = make("setup.pif");
-    ASSERT_TRUE(QDir().mkdir(folder.filePath("setup.dat")));
+    const QString program = make(u"setup.exe"_s);
+    const QString ini = make(u"setup.ini"_s);
+    const QString pif = make(u"setup.pif"_s);
+    ASSERT_TRUE(QDir().mkdir(folder.filePath(u"setup.dat"_s)));
     EXPECT_TRUE(DeleteInstalledFile(program, log));
     EXPECT_EQ(log.lines, (QStringList{deletedLine(pif), deletedLine(ini)}))
         << "a folder named like a side file is left alone";
-    EXPECT_TRUE(QFileInfo(folder.filePath("setup.dat")).isDir());
+    EXPECT_TRUE(QFileInfo(folder.filePath(u"setup.dat"_s)).isDir());
 }
 
 TEST_F(DeleteInstalledFileTest, ReadOnlyFileIsDeleted) {
-    const QString path = make("readme.txt", QFile::ReadOwner | QFile::ReadGroup);
+    const QString path = make(u"readme.txt"_s, QFile::ReadOwner | QFile::ReadGroup);
     EXPECT_TRUE(DeleteInstalledFile(path, log));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(log.lines.isEmpty());
 }
 
 TEST_F(DeleteInstalledFileTest, MissingFileAndFolderAreFailures) {
-    EXPECT_FALSE(DeleteInstalledFile(folder.filePath("gone.com"), log));
-    ASSERT_TRUE(QDir().mkdir(folder.filePath("dir")));
-    EXPECT_FALSE(DeleteInstalledFile(folder.filePath("dir"), log));
-    EXPECT_TRUE(QFileInfo(folder.filePath("dir")).isDir());
+    EXPECT_FALSE(DeleteInstalledFile(folder.filePath(u"gone.com"_s), log));
+    ASSERT_TRUE(QDir().mkdir(folder.filePath(u"dir"_s)));
+    EXPECT_FALSE(DeleteInstalledFile(folder.filePath(u"dir"_s), log));
+    EXPECT_TRUE(QFileInfo(folder.filePath(u"dir"_s)).isDir());
 }
 
 TEST_F(DeleteInstalledFileTest, LinkIsRemovedNotItsTarget) {
-    const QString target = make("target", QFile::ReadOwner);
-    const QString link = folder.filePath("link");
+    const QString target = make(u"target"_s, QFile::ReadOwner);
+    const QString link = folder.filePath(u"link"_s);
     ASSERT_TRUE(QFile::link(target, link));
     EXPECT_TRUE(DeleteInstalledFile(link, log));
     EXPECT_TRUE(QFile::exists(target));

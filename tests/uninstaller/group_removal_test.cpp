@@ -8,23 +8,25 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace qbuninst {
 namespace {
 
 class GroupRemovalTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
-        qputenv("XDG_DATA_DIRS", QFile::encodeName(home.filePath("system")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(u"data"_s)));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(home.filePath(u"system"_s)));
         auto key = registry.registry().openKey(
             platform::RegistryRoot::CurrentUser,
-            "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+            u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders"_s,
             platform::Registry::OpenMode::CreateIfMissing);
-        key->writeString("Startup", "C:\\Users\\me\\Start Menu\\Programs\\Mein Autostart");
+        key->writeString(u"Startup"_s, u"C:\\Users\\me\\Start Menu\\Programs\\Mein Autostart"_s);
     }
     QString makeGroup(const QString& group, bool common = false) {
         const QString path =
-            home.filePath(common ? "system/applications/" : "data/applications/") + group;
+            home.filePath(common ? u"system/applications/"_s : u"data/applications/"_s) + group;
         QDir().mkpath(path);
         return path;
     }
@@ -35,17 +37,17 @@ class GroupRemovalTest : public ::testing::Test {
 };
 
 TEST_F(GroupRemovalTest, EmptyGroupGoesAFullOneStays) {
-    const QString empty = makeGroup("Kobaru");
-    EXPECT_TRUE(RemoveGroupFolder(false, "Kobaru", registry));
+    const QString empty = makeGroup(u"Kobaru"_s);
+    EXPECT_TRUE(RemoveGroupFolder(false, u"Kobaru"_s, registry));
     EXPECT_FALSE(QFileInfo::exists(empty));
 
-    const QString full = makeGroup("Tools/Kobaru");
-    testing::writeFile(full + "/kobaru.desktop");
-    EXPECT_FALSE(RemoveGroupFolder(false, "Tools/Kobaru", registry));
+    const QString full = makeGroup(u"Tools/Kobaru"_s);
+    testing::writeFile(full + u"/kobaru.desktop"_s);
+    EXPECT_FALSE(RemoveGroupFolder(false, u"Tools/Kobaru"_s, registry));
     EXPECT_TRUE(QFileInfo::exists(full));
 
-    const QString common = makeGroup("Kobaru", true);
-    EXPECT_TRUE(RemoveGroupFolder(true, "Kobaru", registry));
+    const QString common = makeGroup(u"Kobaru"_s, true);
+    EXPECT_TRUE(RemoveGroupFolder(true, u"Kobaru"_s, registry));
     EXPECT_FALSE(QFileInfo::exists(common));
 }
 
@@ -58,21 +60,21 @@ TEST_F(GroupRemovalTest, StartupGroupsAreNeverRemovedButCountAsDone) {
         EXPECT_TRUE(QFileInfo::exists(path)) << group.toStdString();
     }
     // Compared byte for byte: another spelling is an ordinary group.
-    const QString other = makeGroup("startup");
-    EXPECT_TRUE(RemoveGroupFolder(false, "startup", registry));
+    const QString other = makeGroup(u"startup"_s);
+    EXPECT_TRUE(RemoveGroupFolder(false, u"startup"_s, registry));
     EXPECT_FALSE(QFileInfo::exists(other));
 }
 
 TEST_F(GroupRemovalTest, PhaseLogsOnlyTheGroupsThatWent) {
-    makeGroup("Kobaru");
-    testing::writeFile(makeGroup("Busy") + "/x.desktop");
-    makeGroup("Startup");
+    makeGroup(u"Kobaru"_s);
+    testing::writeFile(makeGroup(u"Busy"_s) + u"/x.desktop"_s);
+    makeGroup(u"Startup"_s);
     const UninstallData data(
-        testing::writeFile(home.filePath("data.ini"), "[Group]\n0=Kobaru\n1=Busy\n2=Startup\n"));
+        testing::writeFile(home.filePath(u"data.ini"_s), "[Group]\n0=Kobaru\n1=Busy\n2=Startup\n"));
     testing::RecordingLog log;
     removeMenuGroups(data, registry, log);
-    EXPECT_EQ(log.lines, (QStringList{"スタートメニューから Kobaru を削除しました。",
-                                      "スタートメニューから Startup を削除しました。"}));
+    EXPECT_EQ(log.lines, (QStringList{u"スタートメニューから Kobaru を削除しました。"_s,
+                                      u"スタートメニューから Startup を削除しました。"_s}));
 }
 
 }  // namespace

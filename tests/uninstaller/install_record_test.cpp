@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace qbuninst {
 namespace {
 
@@ -15,7 +17,7 @@ using testing::writeFile;
 class InstallRecordTest : public ::testing::Test {
   protected:
     UninstallData dataOf(const QByteArray& text) {
-        return UninstallData(writeFile(dir.filePath("data.ini"), text));
+        return UninstallData(writeFile(dir.filePath(u"data.ini"_s), text));
     }
     QString at(const char* path) const { return dir.filePath(QLatin1String(path)); }
 
@@ -47,13 +49,13 @@ TEST_F(InstallRecordTest, ReinstallKeepsWhatTheEarlierInstallationRecorded) {
     EXPECT_EQ(data.list(sections::kFiles),
               (QStringList{at("p/bin/kobaru"), kept, at("p/bin/"), at("p/share/"), at("p/")}))
         << "a file that is gone is dropped; folders deepest first";
-    EXPECT_EQ(data.list(sections::kGroup), QStringList{"Kobaru"});
+    EXPECT_EQ(data.list(sections::kGroup), QStringList{u"Kobaru"_s});
     EXPECT_EQ(data.list(sections::registryTreesSection(RegistryRoot::CurrentUser)),
-              QStringList{"Software\\Tessaline\\Kobaru"});
+              QStringList{u"Software\\Tessaline\\Kobaru"_s});
     EXPECT_EQ(data.list(sections::registryIfEmptySection(RegistryRoot::CurrentUser)),
-              (QStringList{"Software\\Tessaline", "Software"}));
+              (QStringList{u"Software\\Tessaline"_s, u"Software"_s}));
     EXPECT_EQ(data.list(sections::registryIfEmptySection(RegistryRoot::LocalMachine)),
-              QStringList{"SOFTWARE\\Microsoft"});
+              QStringList{u"SOFTWARE\\Microsoft"_s});
 }
 
 // Only what does not exist yet is recorded: a key or folder of the user's
@@ -61,22 +63,22 @@ TEST_F(InstallRecordTest, ReinstallKeepsWhatTheEarlierInstallationRecorded) {
 TEST_F(InstallRecordTest, RecordsOnlyTheKeysAndFoldersThatAreMissing) {
     platform::Registry registry(at("config/kobaru/registry"));
     const QString data = writeFile(at("data.ini"), "[Options]\nUninstallKey=Kobaru\n");
-    ASSERT_TRUE(
-        recordNewRegistryKeys(data, registry, RegistryRoot::CurrentUser, "Software\\Tessaline\\K"));
+    ASSERT_TRUE(recordNewRegistryKeys(data, registry, RegistryRoot::CurrentUser,
+                                      u"Software\\Tessaline\\K"_s));
     EXPECT_EQ(UninstallData(data).list(sections::kFiles),
               (QStringList{at("config/kobaru/registry/"), at("config/kobaru/"), at("config/")}));
     EXPECT_EQ(UninstallData(data).list(sections::registryIfEmptySection(RegistryRoot::CurrentUser)),
-              (QStringList{"Software\\Tessaline", "Software"}));
+              (QStringList{u"Software\\Tessaline"_s, u"Software"_s}));
 
     // The user's own key above the entry, and the store, exist now.
-    ASSERT_TRUE(registry.openKey(RegistryRoot::LocalMachine, "SOFTWARE\\Vendor",
+    ASSERT_TRUE(registry.openKey(RegistryRoot::LocalMachine, u"SOFTWARE\\Vendor"_s,
                                  platform::Registry::OpenMode::CreateIfMissing));
     ASSERT_TRUE(recordNewRegistryKeys(data, registry, RegistryRoot::LocalMachine,
-                                      "SOFTWARE\\Vendor\\Uninstall\\Kobaru"));
+                                      u"SOFTWARE\\Vendor\\Uninstall\\Kobaru"_s));
     EXPECT_EQ(UninstallData(data).list(sections::kFiles).size(), 3) << "nothing twice";
     EXPECT_EQ(
         UninstallData(data).list(sections::registryIfEmptySection(RegistryRoot::LocalMachine)),
-        QStringList{"SOFTWARE\\Vendor\\Uninstall"});
+        QStringList{u"SOFTWARE\\Vendor\\Uninstall"_s});
 }
 
 }  // namespace

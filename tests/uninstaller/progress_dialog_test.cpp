@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace qbuninst {
 namespace {
 
@@ -93,9 +95,9 @@ TEST_F(ProgressDialogTest, LayoutFollowsTheDialogUnitsOfItsFont) {
 }
 
 TEST_F(ProgressDialogTest, DetailsLinesAreBuiltExactly) {
-    dialog.AppendLogLine(texts::kFilePrefix, "/opt/k/bin/kobaru", texts::kDeleted);
-    dialog.AppendLogLine(QStringLiteral("レジストリ HKEY_CURRENT_USER \\"), "Software\\Tessaline",
-                         texts::kDeleteFailed);
+    dialog.AppendLogLine(texts::kFilePrefix, u"/opt/k/bin/kobaru"_s, texts::kDeleted);
+    dialog.AppendLogLine(QStringLiteral("レジストリ HKEY_CURRENT_USER \\"),
+                         u"Software\\Tessaline"_s, texts::kDeleteFailed);
     EXPECT_EQ(dialog.detailsText(),
               QStringLiteral("ファイル /opt/k/bin/kobaru を削除しました。\r\n"
                              "レジストリ HKEY_CURRENT_USER \\ Software\\Tessaline "

@@ -10,6 +10,8 @@
 
 #include <set>
 
+using namespace Qt::StringLiterals;
+
 namespace qbuninst {
 namespace {
 
@@ -32,15 +34,15 @@ class StubbornRegistry : public StoreRegistryAccess {
 class RegistryRemovalTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* path :
-             {"Software\\Tessaline\\Kobaru\\Recent\\Deep",
-              "Software\\Tessaline\\Kobaru\\Recent\\Other", "Software\\Tessaline\\Kobaru\\Window",
-              "Software\\Tessaline\\Sibling"}) {
+        for (const QString& path :
+             {u"Software\\Tessaline\\Kobaru\\Recent\\Deep"_s,
+              u"Software\\Tessaline\\Kobaru\\Recent\\Other"_s,
+              u"Software\\Tessaline\\Kobaru\\Window"_s, u"Software\\Tessaline\\Sibling"_s}) {
             ASSERT_TRUE(registry.createKey(RegistryRoot::CurrentUser, path));
         }
-        auto key =
-            registry.registry().openKey(RegistryRoot::CurrentUser, "Software\\Tessaline\\Kobaru");
-        key->writeString("AddName", "_s");
+        auto key = registry.registry().openKey(RegistryRoot::CurrentUser,
+                                               u"Software\\Tessaline\\Kobaru"_s);
+        key->writeString(u"AddName"_s, u"_s"_s);
     }
     bool exists(const QString& path) { return registry.keyExists(RegistryRoot::CurrentUser, path); }
 
@@ -50,47 +52,48 @@ class RegistryRemovalTest : public ::testing::Test {
 
 TEST_F(RegistryRemovalTest, NestedKeysGoDepthFirstAndSiblingsStay) {
     EXPECT_TRUE(
-        DeleteRegistryEntry(registry, RegistryRoot::CurrentUser, "Software\\Tessaline\\Kobaru"));
-    EXPECT_FALSE(exists("Software\\Tessaline\\Kobaru"));
-    EXPECT_TRUE(exists("Software\\Tessaline\\Sibling"));
-    EXPECT_TRUE(exists("Software\\Tessaline"));
+        DeleteRegistryEntry(registry, RegistryRoot::CurrentUser, u"Software\\Tessaline\\Kobaru"_s));
+    EXPECT_FALSE(exists(u"Software\\Tessaline\\Kobaru"_s));
+    EXPECT_TRUE(exists(u"Software\\Tessaline\\Sibling"_s));
+    EXPECT_TRUE(exists(u"Software\\Tessaline"_s));
 }
 
 TEST_F(RegistryRemovalTest, UndeletableSubKeyStopsTheWalkAndKeepsTheKey) {
     registry.undeletable = {"software\\tessaline\\kobaru\\recent\\deep"};
     EXPECT_FALSE(
-        DeleteRegistryEntry(registry, RegistryRoot::CurrentUser, "Software\\Tessaline\\Kobaru"));
-    EXPECT_TRUE(exists("Software\\Tessaline\\Kobaru\\Recent\\Deep"));
-    EXPECT_TRUE(exists("Software\\Tessaline\\Kobaru"));
+        DeleteRegistryEntry(registry, RegistryRoot::CurrentUser, u"Software\\Tessaline\\Kobaru"_s));
+    EXPECT_TRUE(exists(u"Software\\Tessaline\\Kobaru\\Recent\\Deep"_s));
+    EXPECT_TRUE(exists(u"Software\\Tessaline\\Kobaru"_s));
     EXPECT_LT(registry.deleteCalls, 10) << "the walk ends";
 }
 
 TEST_F(RegistryRemovalTest, ChildOfAMissingKeyOrAnEmptyNameIsNotDeleted) {
-    EXPECT_FALSE(DeleteRegistryEntry(registry, RegistryRoot::CurrentUser, "Software\\Nobody",
-                                     QString("Kobaru")));
-    EXPECT_FALSE(
-        DeleteRegistryEntry(registry, RegistryRoot::CurrentUser, "Software\\Tessaline", QString()));
-    EXPECT_TRUE(exists("Software\\Tessaline"));
-    EXPECT_TRUE(DeleteRegistryEntry(registry, RegistryRoot::CurrentUser, "Software\\Tessaline",
-                                    QString("kobaru")));
-    EXPECT_FALSE(exists("Software\\Tessaline\\Kobaru"));
+    EXPECT_FALSE(DeleteRegistryEntry(registry, RegistryRoot::CurrentUser, u"Software\\Nobody"_s,
+                                     QString(u"Kobaru"_s)));
+    EXPECT_FALSE(DeleteRegistryEntry(registry, RegistryRoot::CurrentUser, u"Software\\Tessaline"_s,
+                                     QString()));
+    EXPECT_TRUE(exists(u"Software\\Tessaline"_s));
+    EXPECT_TRUE(DeleteRegistryEntry(registry, RegistryRoot::CurrentUser, u"Software\\Tessaline"_s,
+                                    QString(u"kobaru"_s)));
+    EXPECT_FALSE(exists(u"Software\\Tessaline\\Kobaru"_s));
 }
 
 TEST_F(RegistryRemovalTest, PhaseLogsEachListWithItsRootLabel) {
     QTemporaryDir files;
     const UninstallData data(
-        testing::writeFile(files.filePath("data.ini"),
+        testing::writeFile(files.filePath(u"data.ini"_s),
                            "[Registry_LOCAL_MACHINE]\n0=Software\\Missing\n"
                            "[Registry_CURRENT_USER]\n0=Software\\Tessaline\\Kobaru\n1="
                            "Software\\Tessaline\\Sibling\n"));
     testing::RecordingLog log;
     removeRegistryKeys(data, registry, log);
-    EXPECT_EQ(log.lines,
-              (QStringList{
-                  "レジストリ HKEY_CURRENT_USER \\ Software\\Tessaline\\Kobaru を削除しました。",
-                  "レジストリ HKEY_CURRENT_USER \\ Software\\Tessaline\\Sibling を削除しました。",
-                  "レジストリ HKEY_LOCAL_MACHINE \\ Software\\Missing の削除に失敗しました。",
-              }));
+    EXPECT_EQ(
+        log.lines,
+        (QStringList{
+            u"レジストリ HKEY_CURRENT_USER \\ Software\\Tessaline\\Kobaru を削除しました。"_s,
+            u"レジストリ HKEY_CURRENT_USER \\ Software\\Tessaline\\Sibling を削除しました。"_s,
+            u"レジストリ HKEY_LOCAL_MACHINE \\ Software\\Missing の削除に失敗しました。"_s,
+        }));
 }
 
 }  // namespace

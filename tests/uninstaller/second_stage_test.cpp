@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace qbuninst {
 namespace {
 
@@ -20,20 +22,21 @@ using testing::writeFile;
 class FakeView : public UninstallView {
   public:
     bool confirm(const QString& displayName) override {
-        events.append("confirm [" + displayName + "]");
+        events.append(u"confirm ["_s + displayName + u"]"_s);
         return answerYes;
     }
     void showError(ErrorNumber number) override {
-        events.append("error " + QString::number(static_cast<int>(number)));
+        events.append(u"error "_s + QString::number(static_cast<int>(number)));
     }
     void openProgress(const QString& displayName) override {
-        events.append("open [" + displayName + "]");
+        events.append(u"open ["_s + displayName + u"]"_s);
         phaseStart.start();
     }
     void setMarker(int phase, MarkerState state) override {
-        static const char* names[] = {"pending", "current", "done"};
-        events.append(
-            QStringLiteral("marker %1 %2").arg(phase).arg(names[static_cast<int>(state)]));
+        static const char* const names[] = {"pending", "current", "done"};
+        events.append(QStringLiteral("marker %1 %2")
+                          .arg(phase)
+                          .arg(QLatin1StringView(names[static_cast<int>(state)])));
     }
     void AppendLogLine(const QString& prefix, const QString& name,
                        const QString& resultWord) override {
@@ -46,7 +49,7 @@ class FakeView : public UninstallView {
             phaseLengths.append(phaseStart.elapsed() + deadline.remainingTime());
         }
     }
-    void completeAndWaitForClose() override { events.append("completed"); }
+    void completeAndWaitForClose() override { events.append(u"completed"_s); }
 
     bool answerYes = true;
     QStringList events;
@@ -57,27 +60,28 @@ class FakeView : public UninstallView {
 class SecondStageTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
-        ASSERT_TRUE(registry.createKey(RegistryRoot::CurrentUser, "Software\\Tessaline\\Kobaru"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(u"data"_s)));
+        ASSERT_TRUE(
+            registry.createKey(RegistryRoot::CurrentUser, u"Software\\Tessaline\\Kobaru"_s));
         auto entry = registry.registry().openKey(RegistryRoot::LocalMachine, entryPath(),
                                                  platform::Registry::OpenMode::CreateIfMissing);
-        entry->writeString("DisplayName", "Kobaru 1.0");
-        installed = writeFile(home.filePath("opt/k/bin/kobaru"));
-        firstStage = writeFile(home.filePath("opt/k/bin/qbuninst"));
-        copy = writeFile(home.filePath("tmp/qbuninst.bin"));
-        QDir().mkpath(home.filePath("data/applications/Kobaru"));
+        entry->writeString(u"DisplayName"_s, u"Kobaru 1.0"_s);
+        installed = writeFile(home.filePath(u"opt/k/bin/kobaru"_s));
+        firstStage = writeFile(home.filePath(u"opt/k/bin/qbuninst"_s));
+        copy = writeFile(home.filePath(u"tmp/qbuninst.bin"_s));
+        QDir().mkpath(home.filePath(u"data/applications/Kobaru"_s));
         ASSERT_TRUE(event.create(eventName));
     }
-    QString entryPath() const { return kUninstallRoot + "\\Kobaru"; }
+    QString entryPath() const { return kUninstallRoot + u"\\Kobaru"_s; }
     QString writeData(const QByteArray& options) {
         const QByteArray text =
             options + "[Files]\n0=" + installed.toUtf8() +
-            "\n1=" + home.filePath("opt/k/bin/").toUtf8() +
-            "\n2=" + home.filePath("opt/k/").toUtf8() +
+            "\n1=" + home.filePath(u"opt/k/bin/"_s).toUtf8() +
+            "\n2=" + home.filePath(u"opt/k/"_s).toUtf8() +
             "\n[Group]\n0=Kobaru\n[Registry_CURRENT_USER]\n0=Software\\Tessaline\\Kobaru\n"
             "[General]\nUninstFile=" +
             firstStage.toUtf8() + "\n";
-        return writeFile(home.filePath("tmp/$$$qbuninst123.ini"), text);
+        return writeFile(home.filePath(u"tmp/$$$qbuninst123.ini"_s), text);
     }
     void run(const QString& dataFile, int minimumPhaseMs = 0) {
         SecondStageContext context{registry, view, copy, minimumPhaseMs, eventName};
@@ -89,7 +93,7 @@ class SecondStageTest : public ::testing::Test {
     kobaru::testing::RegistryTestFolder folder;
     StoreRegistryAccess registry;
     FakeView view;
-    const QString eventName = "KobaruTestSync-" + QUuid::createUuid().toString(QUuid::Id128);
+    const QString eventName = u"KobaruTestSync-"_s + QUuid::createUuid().toString(QUuid::Id128);
     platform::NamedEvent event;
     QString installed;
     QString firstStage;
@@ -101,25 +105,25 @@ TEST_F(SecondStageTest, CompletedRunRemovesEverythingInOrder) {
     run(data);
     EXPECT_EQ(view.events,
               (QStringList{
-                  "confirm [Kobaru 1.0]",
-                  "open [Kobaru 1.0]",
-                  "ファイル " + installed + " を削除しました。",
-                  "marker 0 done",
-                  "marker 1 current",
-                  "スタートメニューから Kobaru を削除しました。",
-                  "marker 1 done",
-                  "marker 2 current",
-                  "レジストリ HKEY_CURRENT_USER \\ Software\\Tessaline\\Kobaru を削除しました。",
-                  "marker 2 done",
-                  "completed",
+                  u"confirm [Kobaru 1.0]"_s,
+                  u"open [Kobaru 1.0]"_s,
+                  u"ファイル "_s + installed + u" を削除しました。"_s,
+                  u"marker 0 done"_s,
+                  u"marker 1 current"_s,
+                  u"スタートメニューから Kobaru を削除しました。"_s,
+                  u"marker 1 done"_s,
+                  u"marker 2 current"_s,
+                  u"レジストリ HKEY_CURRENT_USER \\ Software\\Tessaline\\Kobaru を削除しました。"_s,
+                  u"marker 2 done"_s,
+                  u"completed"_s,
               }));
     EXPECT_TRUE(event.wait(0)) << "the first stage is released";
     EXPECT_FALSE(entryExists());
     EXPECT_TRUE(registry.keyExists(RegistryRoot::LocalMachine, kUninstallRoot));
     EXPECT_FALSE(QFile::exists(firstStage));
     // "bin/" then its parent: both empty in their turn.
-    EXPECT_FALSE(QFileInfo::exists(home.filePath("opt/k")));
-    EXPECT_FALSE(QFileInfo::exists(home.filePath("data/applications/Kobaru")));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(u"opt/k"_s)));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(u"data/applications/Kobaru"_s)));
     EXPECT_FALSE(QFile::exists(copy));
     EXPECT_FALSE(QFile::exists(data));
 }
@@ -136,7 +140,7 @@ TEST_F(SecondStageTest, DecliningRemovesNothingButTheTemporaryFiles) {
     view.answerYes = false;
     const QString data = writeData("[Options]\nUninstallKey=Kobaru\n");
     run(data);
-    EXPECT_EQ(view.events, QStringList{"confirm [Kobaru 1.0]"});
+    EXPECT_EQ(view.events, QStringList{u"confirm [Kobaru 1.0]"_s});
     EXPECT_TRUE(event.wait(0));
     EXPECT_TRUE(QFile::exists(installed));
     EXPECT_TRUE(QFile::exists(firstStage));
@@ -148,7 +152,7 @@ TEST_F(SecondStageTest, DecliningRemovesNothingButTheTemporaryFiles) {
 TEST_F(SecondStageTest, MissingUninstallKeyIsErrorFour) {
     const QString data = writeData("[Options]\nUninstallKey=\n");
     run(data);
-    EXPECT_EQ(view.events, QStringList{"error 4"});
+    EXPECT_EQ(view.events, QStringList{u"error 4"_s});
     EXPECT_TRUE(event.wait(0));
     EXPECT_TRUE(QFile::exists(installed));
     EXPECT_FALSE(QFile::exists(data));
@@ -157,8 +161,8 @@ TEST_F(SecondStageTest, MissingUninstallKeyIsErrorFour) {
 TEST_F(SecondStageTest, UnknownUninstallEntryIsCreatedAndShowsAnEmptyName) {
     view.answerYes = false;
     run(writeData("[Options]\nUninstallKey=Other\n"));
-    EXPECT_EQ(view.events, QStringList{"confirm []"});
-    EXPECT_TRUE(registry.keyExists(RegistryRoot::LocalMachine, kUninstallRoot + "\\Other"));
+    EXPECT_EQ(view.events, QStringList{u"confirm []"_s});
+    EXPECT_TRUE(registry.keyExists(RegistryRoot::LocalMachine, kUninstallRoot + u"\\Other"_s));
 }
 
 // The keys the installation made to hold its own go at the end, each only
@@ -166,8 +170,8 @@ TEST_F(SecondStageTest, UnknownUninstallEntryIsCreatedAndShowsAnEmptyName) {
 // and the keys above it.
 TEST_F(SecondStageTest, EmptiedKeysTheInstallationMadeGoAtTheEnd) {
     registry.registry()
-        .openKey(RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows")
-        ->writeString("Owner", "another program");
+        .openKey(RegistryRoot::LocalMachine, u"SOFTWARE\\Microsoft\\Windows"_s)
+        ->writeString(u"Owner"_s, u"another program"_s);
     run(
         writeData("[Options]\nUninstallKey=Kobaru\n"
                   "[RegistryIfEmpty_LOCAL_MACHINE]\n"
@@ -176,9 +180,9 @@ TEST_F(SecondStageTest, EmptiedKeysTheInstallationMadeGoAtTheEnd) {
                   "2=SOFTWARE\\Microsoft\\Windows\n3=SOFTWARE\\Microsoft\n4=SOFTWARE\n"
                   "[RegistryIfEmpty_CURRENT_USER]\n0=Software\\Tessaline\n1=Software\n"));
     EXPECT_FALSE(registry.keyExists(RegistryRoot::LocalMachine,
-                                    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion"));
-    EXPECT_TRUE(registry.keyExists(RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows"));
-    EXPECT_FALSE(registry.keyExists(RegistryRoot::CurrentUser, "Software"));
+                                    u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion"_s));
+    EXPECT_TRUE(registry.keyExists(RegistryRoot::LocalMachine, u"SOFTWARE\\Microsoft\\Windows"_s));
+    EXPECT_FALSE(registry.keyExists(RegistryRoot::CurrentUser, u"Software"_s));
     EXPECT_FALSE(QFile::exists(registry.registry().filePath(RegistryRoot::CurrentUser)))
         << "an empty root keeps no file";
 }

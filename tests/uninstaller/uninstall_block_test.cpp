@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace qbuninst {
 namespace {
 
@@ -77,8 +79,8 @@ TEST_F(ProgramFileTest, PackedProgramReadsBackThePlainBody) {
         "ELF program image with ] and [ and Quillbay Uninstaller",
         56);
     const QByteArray body = "[Options]\r\nUninstallKey=Kobaru\r\n[Files]\r\n0=/a b/c\r\n";
-    const QString source = write("qbuninst", program);
-    const QString packed = folder.filePath("packed");
+    const QString source = write(u"qbuninst"_s, program);
+    const QString packed = folder.filePath(u"packed"_s);
     ASSERT_EQ(packProgram(source, body, packed), PackResult::Packed);
     EXPECT_TRUE(QFile::permissions(packed) & QFile::ExeOwner);
 
@@ -95,19 +97,21 @@ TEST_F(ProgramFileTest, PackedProgramReadsBackThePlainBody) {
 }
 
 TEST_F(ProgramFileTest, ProgramWithoutBlockOrMissingGivesNothing) {
-    EXPECT_FALSE(ReadAppendedBlock(write("plain", "just a program")).has_value());
-    EXPECT_FALSE(ReadAppendedBlock(folder.filePath("missing")).has_value());
+    EXPECT_FALSE(ReadAppendedBlock(write(u"plain"_s, "just a program")).has_value());
+    EXPECT_FALSE(ReadAppendedBlock(folder.filePath(u"missing"_s)).has_value());
     // A marker and a single byte: a block without a body.
-    const std::optional<QByteArray> empty = ReadAppendedBlock(write("short", "x" + kMarker + "\r"));
+    const std::optional<QByteArray> empty =
+        ReadAppendedBlock(write(u"short"_s, "x" + kMarker + "\r"));
     ASSERT_TRUE(empty.has_value());
     EXPECT_TRUE(empty->isEmpty());
 }
 
 TEST_F(ProgramFileTest, PackerRefusesAProgramThatAlreadyHasAMarker) {
-    const QString source = write("twice", "image" + kMarker + "\r\nold");
-    EXPECT_EQ(packProgram(source, "[Options]", folder.filePath("out")), PackResult::SourceHasBlock);
-    EXPECT_FALSE(QFile::exists(folder.filePath("out")));
-    EXPECT_EQ(packProgram(folder.filePath("missing"), "", folder.filePath("out")),
+    const QString source = write(u"twice"_s, "image" + kMarker + "\r\nold");
+    EXPECT_EQ(packProgram(source, "[Options]", folder.filePath(u"out"_s)),
+              PackResult::SourceHasBlock);
+    EXPECT_FALSE(QFile::exists(folder.filePath(u"out"_s)));
+    EXPECT_EQ(packProgram(folder.filePath(u"missing"_s), "", folder.filePath(u"out"_s)),
               PackResult::SourceUnreadable);
 }
 
