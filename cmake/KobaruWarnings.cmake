@@ -4,7 +4,7 @@ target_compile_options(kobaru_warnings INTERFACE
     $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wnon-virtual-dtor>
     $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wshadow=local>
     # The resampler's vector helpers are inlined; their calling convention is never used.
-    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-psabi>
+    $<$<COMPILE_LANGUAGE:CXX>:-Wno-psabi>
     $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra>)
 if(KOBARU_WERROR)
     target_compile_options(kobaru_warnings INTERFACE -Werror)
