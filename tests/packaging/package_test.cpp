@@ -2,9 +2,9 @@
 // from the unpacked package (make_package.sh builds and unpacks it before
 // these tests), and the same files from a plain "cmake --install".
 #include "core/jpeg_image.h"
+#include "process_waits.h"
 #include "test_pictures.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -15,11 +15,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -40,24 +37,6 @@ QStringList filesBelow(const QString& root) {
     }
     files.sort();
     return files;
-}
-
-bool waitFor(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(kTimeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(kTimeoutMs);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
 TEST(Package, HoldsTheProgramsAndWhatTheyNeed) {
@@ -101,7 +80,7 @@ TEST(Package, ProgramsHoldNoPathOfTheBuildMachine) {
 
 TEST(Package, PackagedBatchConvertsAPhoto) {
     const QString batch = kRoot + u"/usr/bin/kobaru-batch"_s;
-    EXPECT_EQ(run(batch, {u"--version"_s}), QStringLiteral("kobaru-batch " KOBARU_VERSION));
+    EXPECT_EQ(outputOf(batch, {u"--version"_s}), QStringLiteral("kobaru-batch " KOBARU_VERSION));
 
     QTemporaryDir dir;
     QString photo;
@@ -147,16 +126,16 @@ TEST(Package, PackagedKobaruShowsItsHelp) {
     ASSERT_TRUE(kobaru.waitForStarted());
     const QString pid = QString::number(kobaru.processId());
     const auto windowNamed = [&](const QString& name) {
-        return run(u"xdotool"_s,
-                   {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, pid, u"--name"_s, name})
+        return outputOf(u"xdotool"_s,
+                        {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, pid, u"--name"_s, name})
             .section(u'\n', 0, 0);
     };
 
     QString main;
     ASSERT_TRUE(waitFor([&] { return !(main = windowNamed(u"^Kobaru$"_s)).isEmpty(); }))
         << "no main window";
-    run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, main});
-    run(u"xdotool"_s, {u"key"_s, u"F1"_s});
+    outputOf(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, main});
+    outputOf(u"xdotool"_s, {u"key"_s, u"F1"_s});
     QString help;
     ASSERT_TRUE(waitFor([&] { return !(help = windowNamed(u"^Kobaru ヘルプ$"_s)).isEmpty(); }))
         << "no help window";

@@ -5,21 +5,19 @@
 #include "platform/named_event.h"
 #include "platform/process_handle.h"
 #include "platform/registry.h"
+#include "process_waits.h"
 #include "uninstaller/second_stage.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -27,33 +25,16 @@ using namespace Qt::StringLiterals;
 namespace qbuninst {
 namespace {
 
+using kobaru::testing::outputOf;
+using kobaru::testing::waitFor;
 using platform::RegistryRoot;
 
 constexpr int kTimeoutMs = 60000;
 const QString kWindowName = QStringLiteral("^Quillbay Uninstaller$");
 
-// Polls `condition` every 50 ms until it holds or the time is up.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = kTimeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(kTimeoutMs);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
 void pressKey(const QString& window, const QString& key) {
-    run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window});
-    run(u"xdotool"_s, {u"key"_s, key});
+    outputOf(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window});
+    outputOf(u"xdotool"_s, {u"key"_s, key});
 }
 
 // Every file and folder below `root`, relative to it.
@@ -128,8 +109,8 @@ class SecondStageUser {
 
   private:
     QStringList ownWindows() const {
-        return run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s,
-                                  QString::number(pid_), u"--name"_s, kWindowName})
+        return outputOf(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s,
+                                       QString::number(pid_), u"--name"_s, kWindowName})
             .split(u'\n', Qt::SkipEmptyParts);
     }
 
