@@ -139,5 +139,32 @@ TEST_F(KobaruBatchTerminalTest, TheQuestionIsAskedAndAnsweredOnTheTerminal) {
     }
 }
 
+// A damaged file between two that ask: every job count asks only the first
+// question, as one job at a time reaches no further, and ends with the
+// damaged file's error.
+TEST_F(KobaruBatchTerminalTest, NoQuestionIsAskedPastADamagedFileWhateverTheJobs) {
+    for (const char* jobs : {"1", "2", "3"}) {
+        writeFile(in() + QStringLiteral("/a.jpg"), jpegOf(gradientPicture(64, 48)));
+        writeFile(in() + QStringLiteral("/b.jpg"), "damaged");
+        writeFile(in() + QStringLiteral("/c.jpg"), jpegOf(gradientPicture(48, 64)));
+        writeFile(out() + QStringLiteral("/a-s.jpg"), "old a");
+        writeFile(out() + QStringLiteral("/c-s.jpg"), "old c");
+
+        const TerminalOutcome result = runOnTerminal(
+            {QStringLiteral("--jobs"), QLatin1String(jobs), QStringLiteral("-o"), out(), in()},
+            {"y\r", "y\r"}, path(QStringLiteral("log")));
+        EXPECT_EQ(result.exitCode, 1) << "jobs " << jobs << "\n" << result.log.toStdString();
+        EXPECT_EQ(result.terminal.count(QStringLiteral("上書きしますか？")), 1)
+            << "jobs " << jobs << "\n"
+            << result.terminal.toStdString();
+        EXPECT_TRUE(result.terminal.contains(QStringLiteral("a-s.jpg"))) << "jobs " << jobs;
+        EXPECT_TRUE(result.log.contains(QStringLiteral("/b.jpg: JPEG エラー #")))
+            << "jobs " << jobs << "\n"
+            << result.log.toStdString();
+        EXPECT_NE(readFile(out() + QStringLiteral("/a-s.jpg")), "old a") << "jobs " << jobs;
+        EXPECT_EQ(readFile(out() + QStringLiteral("/c-s.jpg")), "old c") << "jobs " << jobs;
+    }
+}
+
 }  // namespace
 }  // namespace kobaru
