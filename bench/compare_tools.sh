@@ -30,6 +30,7 @@ pairs=${PAIRS:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+photos=$(realpath "$photos")  # the memory run links to its photo from elsewhere
 mapfile -t files < <(find "$photos" -maxdepth 1 -type f -iname '*.jpg' | sort)
 [ ${#files[@]} -gt 0 ] || { echo "no photos in $photos" >&2; exit 1; }
 

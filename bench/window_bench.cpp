@@ -8,6 +8,7 @@
 //
 // Prints "seconds <s> longest_gap_ms <ms>". The settings go to a temporary
 // registry folder; the outputs to a temporary folder.
+#include "platform/memory_reuse.h"
 #include "platform/registry.h"
 #include "ui/forms.h"
 #include "ui/main_form.h"
@@ -63,6 +64,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    platform::keepFreedMemoryForReuse();  // as kobaru's own main does
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) {

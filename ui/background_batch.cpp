@@ -1,6 +1,7 @@
 #include "ui/background_batch.h"
 
 #include "core/conversion_error.h"
+#include "platform/thread_priority.h"
 #include "ui/interface_thread_user.h"
 
 #include <QEventLoop>
@@ -59,6 +60,9 @@ BatchResult runInBackground(BatchRun& run, BatchUser& user, QObject* context) {
     BatchResult result;
     QEventLoop loop;
     std::thread thread([&] {
+        // The conversions (this thread and the workers it starts) give way
+        // to the window, which the run waits for at every step.
+        platform::yieldToOtherThreads();
         try {
             result = run.run(carried);
         } catch (const ConversionError& e) {

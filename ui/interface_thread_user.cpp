@@ -22,8 +22,16 @@ void InterfaceThreadUser::showProgress(int totalCount) {
     onInterfaceThread([&] { user.showProgress(totalCount); });
 }
 
+// The run need not wait for the paths to be shown: they are posted, and the
+// next call that answers (a step, a question, the close) comes after them.
 void InterfaceThreadUser::setPaths(const QString& inputPath, const QString& outputPath) {
-    onInterfaceThread([&] { user.setPaths(inputPath, outputPath); });
+    if (QThread::currentThread() == context->thread()) {
+        user.setPaths(inputPath, outputPath);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        context, [this, inputPath, outputPath] { user.setPaths(inputPath, outputPath); },
+        Qt::QueuedConnection);
 }
 
 bool InterfaceThreadUser::StepProgress() {

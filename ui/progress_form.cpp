@@ -80,8 +80,6 @@ void TProgressForm::FormShow() {
 void TProgressForm::SetPaths(const QString& inputPath, const QString& outputPath) {
     Panel1->setText(shortenedPath(inputPath, Panel1->width(), font()));
     Panel2->setText(shortenedPath(outputPath, Panel2->width(), font()));
-    Panel1->repaint();
-    Panel2->repaint();
 }
 
 bool TProgressForm::StepProgress() {
