@@ -42,6 +42,11 @@ inline QString writeError() {
 inline QString outOfMemory() {
     return QStringLiteral("メモリが足りません");
 }
+// A picture beyond what the program makes or reads at all, whatever the
+// memory: its sides as the file or the size rule gives them.
+inline QString pictureTooLarge(qint64 width, qint64 height) {
+    return QStringLiteral("画像が大きすぎます (%1 × %2 ピクセル)").arg(width).arg(height);
+}
 inline QString invalidFloatOperation() {
     return QStringLiteral("不正な浮動小数点数演算命令");
 }

@@ -55,8 +55,21 @@ typedef struct BlockSource {
     size_t size;
     size_t position;
     boolean start_of_file;
+    /* Set while the picture's data is read: data that ends before the
+     * picture is mostly there then fails instead of being made up. */
+    boolean refuse_early_end;
     JOCTET end_of_image[2];
 } BlockSource;
+
+/* Whether the data read so far holds at least a quarter of the picture: the
+ * first scan (of a progressive file: the whole picture at its coarsest) is
+ * that far, or done. A truncated photo that is mostly there still converts
+ * with the rest filled in; a header claiming a huge picture over a few bytes
+ * of data is refused before gigabytes of nothing are decoded. */
+static int mostly_read(j_decompress_ptr cinfo) {
+    return cinfo->input_scan_number > 1 ||
+           (unsigned long)cinfo->input_iMCU_row * 4u >= (unsigned long)cinfo->total_iMCU_rows;
+}
 
 static void source_init(j_decompress_ptr cinfo) {
     BlockSource* src = (BlockSource*)cinfo->src;
@@ -72,6 +85,9 @@ static boolean source_fill(j_decompress_ptr cinfo) {
     if (n == 0) {
         if (src->start_of_file) {
             ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        }
+        if (src->refuse_early_end && !mostly_read(cinfo)) {
+            ERREXIT(cinfo, JERR_INPUT_EOF);
         }
         /* The data ended early: let the library finish with what it has. */
         WARNMS(cinfo, JWRN_JPEG_EOF);
@@ -129,9 +145,81 @@ struct KobaruJpegDecoder {
     int header_width;
     int header_height;
     JSAMPARRAY cmyk_row;
+    jpeg_saved_marker_ptr last_saved_marker;
+    int saved_marker_count;
+    size_t saved_marker_bytes;
     int failed;
     KobaruJpegStatus failure;
 };
+
+static KobaruJpegDecoder* decoder_of(j_common_ptr cinfo) {
+    return (KobaruJpegDecoder*)((char*)cinfo - offsetof(KobaruJpegDecoder, cinfo));
+}
+
+/* ---- saved markers: bounded in number and bytes, appended in one step ---- */
+
+
+/* The source never suspends: an exhausted buffer is refilled at once. */
+static unsigned int next_source_byte(j_decompress_ptr cinfo) {
+    struct jpeg_source_mgr* src = cinfo->src;
+    if (src->bytes_in_buffer == 0) {
+        (*src->fill_input_buffer)(cinfo);
+    }
+    --src->bytes_in_buffer;
+    return *src->next_input_byte++;
+}
+
+static void copy_source_bytes(j_decompress_ptr cinfo, JOCTET* out, size_t count) {
+    struct jpeg_source_mgr* src = cinfo->src;
+    while (count > 0) {
+        size_t n;
+        if (src->bytes_in_buffer == 0) {
+            (*src->fill_input_buffer)(cinfo);
+        }
+        n = src->bytes_in_buffer < count ? src->bytes_in_buffer : count;
+        memcpy(out, src->next_input_byte, n);
+        src->next_input_byte += n;
+        src->bytes_in_buffer -= n;
+        out += n;
+        count -= n;
+    }
+}
+
+/* Replaces the library's own saving, which walks the whole list to append
+ * each marker and keeps every one: here the last marker is remembered. */
+static boolean save_bounded_marker(j_decompress_ptr cinfo) {
+    KobaruJpegDecoder* decoder = decoder_of((j_common_ptr)cinfo);
+    long length = (long)(next_source_byte(cinfo) << 8);
+    length += (long)next_source_byte(cinfo);
+    length -= 2;
+    if (length <= 0) {
+        return TRUE; /* nothing to keep (a bogus length counts as none, as in the library) */
+    }
+    if (decoder->saved_marker_count >= KOBARU_MAX_SAVED_MARKERS ||
+        decoder->saved_marker_bytes + (size_t)length > KOBARU_MAX_SAVED_MARKER_BYTES) {
+        (*cinfo->src->skip_input_data)(cinfo, length);
+        return TRUE;
+    }
+    {
+        jpeg_saved_marker_ptr marker = (jpeg_saved_marker_ptr)(*cinfo->mem->alloc_large)(
+            (j_common_ptr)cinfo, JPOOL_IMAGE, sizeof(struct jpeg_marker_struct) + (size_t)length);
+        marker->next = NULL;
+        marker->marker = (UINT8)cinfo->unread_marker;
+        marker->original_length = (unsigned int)length;
+        marker->data_length = (unsigned int)length;
+        marker->data = (JOCTET*)(marker + 1);
+        copy_source_bytes(cinfo, marker->data, (size_t)length);
+        if (cinfo->marker_list == NULL || decoder->last_saved_marker == NULL) {
+            cinfo->marker_list = marker;
+        } else {
+            decoder->last_saved_marker->next = marker;
+        }
+        decoder->last_saved_marker = marker;
+        ++decoder->saved_marker_count;
+        decoder->saved_marker_bytes += (size_t)length;
+    }
+    return TRUE;
+}
 
 static int is_cmyk(const struct jpeg_decompress_struct* cinfo) {
     return cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
@@ -142,7 +230,7 @@ static int is_cmyk(const struct jpeg_decompress_struct* cinfo) {
  * over the whole picture, so a small file could otherwise keep a decode busy
  * for hours), and a decode the caller no longer wants. */
 static void on_progress(j_common_ptr cinfo) {
-    KobaruJpegDecoder* decoder = (KobaruJpegDecoder*)((char*)cinfo - offsetof(KobaruJpegDecoder, cinfo));
+    KobaruJpegDecoder* decoder = decoder_of(cinfo);
     const KobaruDecodeOptions* options = &decoder->options;
     if (options->max_scans > 0 && decoder->cinfo.input_scan_number > options->max_scans) {
         ERREXIT(cinfo, JERR_BAD_PROGRESSION);
@@ -159,9 +247,9 @@ static void prepare_decoding(j_decompress_ptr cinfo, const KobaruDecodeOptions* 
         cinfo->mem->max_memory_to_use = (long)options->max_memory;
     }
     if (options->save_markers) {
-        jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
-        jpeg_save_markers(cinfo, JPEG_APP0 + 2, 0xFFFF);
-        jpeg_save_markers(cinfo, JPEG_APP0 + 13, 0xFFFF);
+        jpeg_set_marker_processor(cinfo, JPEG_APP0 + 1, save_bounded_marker);
+        jpeg_set_marker_processor(cinfo, JPEG_APP0 + 2, save_bounded_marker);
+        jpeg_set_marker_processor(cinfo, JPEG_APP0 + 13, save_bounded_marker);
     }
     jpeg_read_header(cinfo, TRUE);
     cinfo->scale_num = 1;
@@ -248,12 +336,12 @@ KobaruJpegDecoder* kobaru_jpeg_decoder_open(const unsigned char* data, size_t si
     return decoder;
 }
 
-int kobaru_jpeg_decoder_marker(const KobaruJpegDecoder* decoder, int index, int* code,
-                               const unsigned char** data, unsigned int* length) {
-    jpeg_saved_marker_ptr marker = decoder->cinfo.marker_list;
-    for (; marker != NULL && index > 0; --index) {
-        marker = marker->next;
-    }
+int kobaru_jpeg_decoder_next_marker(const KobaruJpegDecoder* decoder, const void** cursor,
+                                    int* code, const unsigned char** data, unsigned int* length) {
+    jpeg_saved_marker_ptr marker = *cursor == NULL
+                                       ? decoder->cinfo.marker_list
+                                       : ((jpeg_saved_marker_ptr)*cursor)->next;
+    *cursor = marker;
     if (marker == NULL) {
         return 0;
     }
@@ -280,6 +368,7 @@ int kobaru_jpeg_decoder_icc_profile(KobaruJpegDecoder* decoder, unsigned char** 
 int kobaru_jpeg_decoder_start(KobaruJpegDecoder* decoder, KobaruJpegStatus* status) {
     j_decompress_ptr cinfo = &decoder->cinfo;
     DECODER_ENTRY(decoder, status, 0);
+    decoder->src.refuse_early_end = TRUE;
     jpeg_start_decompress(cinfo);
     if ((int)cinfo->output_width != decoder->header_width ||
         (int)cinfo->output_height != decoder->header_height) {

@@ -50,10 +50,18 @@ KobaruJpegDecoder* kobaru_jpeg_decoder_open(const unsigned char* data, size_t si
                                             const KobaruDecodeOptions* options,
                                             KobaruJpegHeader* header, KobaruJpegStatus* status);
 
+/* Real files carry a few metadata markers; an ICC profile, the largest kind,
+ * takes at most 255 of them (about 16 MB). Past either bound, and without a
+ * payload, markers are not saved, so a file of nothing but markers costs
+ * neither memory nor time. */
+#define KOBARU_MAX_SAVED_MARKERS 1000
+#define KOBARU_MAX_SAVED_MARKER_BYTES ((size_t)24 << 20)
+
 /* The markers saved with save_markers, in file order: code (0xE1, 0xE2,
- * 0xED), payload and its length. Answers 0 past the last one. */
-int kobaru_jpeg_decoder_marker(const KobaruJpegDecoder* decoder, int index, int* code,
-                               const unsigned char** data, unsigned int* length);
+ * 0xED), payload and its length. `*cursor` starts NULL and is moved on to
+ * the marker given; answers 0 past the last one. */
+int kobaru_jpeg_decoder_next_marker(const KobaruJpegDecoder* decoder, const void** cursor,
+                                    int* code, const unsigned char** data, unsigned int* length);
 
 /* The ICC profile of the saved APP2 markers, joined in sequence order, in a
  * buffer the caller frees with kobaru_jpeg_free; 0 when there is none or its

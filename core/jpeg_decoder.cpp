@@ -9,6 +9,9 @@
 namespace kobaru {
 namespace {
 
+static_assert(kMaxSavedMarkers == KOBARU_MAX_SAVED_MARKERS);
+static_assert(kMaxSavedMarkerBytes == KOBARU_MAX_SAVED_MARKER_BYTES);
+
 // libjpeg-turbo's own tools stop a progressive file after this many scans;
 // real encoders write about ten.
 constexpr int kMaxScans = 500;
@@ -38,7 +41,7 @@ void checkPictureSize(std::int64_t width, std::int64_t height) {
     if (width < 0 || height < 0 ||
         static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) >
             kMaxPicturePixels) {
-        throw ConversionError(texts::outOfMemory());
+        throw ConversionError(texts::pictureTooLarge(width, height));
     }
 }
 
@@ -83,7 +86,8 @@ std::vector<JpegMarker> JpegDecoder::markers() const {
     int code = 0;
     const unsigned char* data = nullptr;
     unsigned int length = 0;
-    for (int i = 0; kobaru_jpeg_decoder_marker(decoder_, i, &code, &data, &length); ++i) {
+    const void* cursor = nullptr;
+    while (kobaru_jpeg_decoder_next_marker(decoder_, &cursor, &code, &data, &length)) {
         result.push_back({code, QByteArray(reinterpret_cast<const char*>(data),
                                            static_cast<qsizetype>(length))});
     }

@@ -21,8 +21,13 @@ enum class JpegPerformance { BestQuality, BestSpeed };
 // would take minutes and gigabytes before it could fail.
 inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 30;
 
-// Throws ConversionError("メモリが足りません") for a picture of more pixels than
-// kMaxPicturePixels (or with a negative side).
+// The most APPn markers, and payload bytes, a decode keeps (saveMarkers);
+// the file's later ones are passed over.
+inline constexpr int kMaxSavedMarkers = 1000;
+inline constexpr std::uint64_t kMaxSavedMarkerBytes = std::uint64_t{24} << 20;
+
+// Throws ConversionError("画像が大きすぎます …") for a picture of more pixels
+// than kMaxPicturePixels (or with a negative side).
 void checkPictureSize(std::int64_t width, std::int64_t height);
 
 struct JpegDecodeOptions {

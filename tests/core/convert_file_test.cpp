@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <chrono>
+
 namespace kobaru {
 namespace {
 
@@ -114,7 +119,10 @@ TEST(ConvertFileTest, AtItsOwnSizeAPictureIsOnlySharpened) {
 
 // A JPEG whose header claims `width` x `height`, whatever its data holds.
 QByteArray withClaimedSize(QByteArray bytes, int width, int height) {
-    const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    if (sof < 0) {
+        sof = bytes.indexOf(QByteArray("\xFF\xC2", 2));  // progressive
+    }
     bytes[sof + 5] = static_cast<char>(height >> 8);
     bytes[sof + 6] = static_cast<char>(height & 0xFF);
     bytes[sof + 7] = static_cast<char>(width >> 8);
@@ -147,19 +155,76 @@ TEST(ConvertFileTest, PicturesNoDesktopToolNeedsAreRefusedBeforeAnythingIsMade) 
         const char* name;
         QByteArray bytes;
         ConversionSettings settings;
+        QString expected;
     };
     const Case cases[] = {
         // 4.2 gigapixels claimed by a file of a kilobyte or two.
         {"claimed 65000 x 65000", withClaimedSize(small, 65000, 65000),
-         plainSettings(SizeMode::smLongSide, 160)},
+         plainSettings(SizeMode::smLongSide, 160),
+         QStringLiteral("画像が大きすぎます (65000 × 65000 ピクセル)")},
+        // One pixel over the limit.
+        {"claimed 32769 x 32768", withClaimedSize(small, 32769, 32768),
+         plainSettings(SizeMode::smLongSide, 160),
+         QStringLiteral("画像が大きすぎます (32769 × 32768 ピクセル)")},
         // A real picture whose short side is brought to 3999: the long side
         // would be 262 million pixels.
         {"65500 x 1 to short side 3999", jpegOf(randomPicture(65500, 1, 1)),
-         plainSettings(SizeMode::smShortSide, 3999)},
+         plainSettings(SizeMode::smShortSide, 3999),
+         QStringLiteral("画像が大きすぎます (261934500 × 3999 ピクセル)")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(failureOf(c.bytes, c.settings), QStringLiteral("メモリが足りません"));
+        EXPECT_EQ(failureOf(c.bytes, c.settings), c.expected);
+    }
+}
+
+// The file up to the end of its first scan header: no picture data at all.
+QByteArray headerOnly(const QByteArray& jpeg) {
+    const qsizetype sos = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    const int length = (static_cast<std::uint8_t>(jpeg[sos + 2]) << 8) |
+                       static_cast<std::uint8_t>(jpeg[sos + 3]);
+    return jpeg.left(sos + 2 + length);
+}
+
+// The file cut `fraction` of the way through its first scan's data (which
+// ends at the first marker that is no stuffed byte or restart).
+QByteArray cutInFirstScan(const QByteArray& jpeg, double fraction) {
+    const qsizetype data = headerOnly(jpeg).size();
+    qsizetype end = data;
+    while (end + 1 < jpeg.size() &&
+           !(jpeg[end] == '\xFF' && jpeg[end + 1] != 0 &&
+             (static_cast<std::uint8_t>(jpeg[end + 1]) & 0xF8) != 0xD0)) {
+        ++end;
+    }
+    return jpeg.left(data + static_cast<qsizetype>(fraction * static_cast<double>(end - data)));
+}
+
+TEST(ConvertFileTest, DataThatEndsLongBeforeThePictureFails) {
+    const QByteArray photo = jpegOf(randomPicture(320, 480, 7));
+    const QByteArray progressive = jpegOf(randomPicture(320, 480, 7), true);
+    ASSERT_GT(photo.size(), 8 * 4096);  // cuts fall beyond the first block
+    const QString early = QStringLiteral("JPEG エラー #%1").arg(JERR_INPUT_EOF);
+    const ConversionSettings s = plainSettings(SizeMode::smLongSide, 160);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString expected;  // empty: converts, the missing part filled in
+    };
+    const Case cases[] = {
+        // A header claiming a gigapixel over no data: it once ran for many
+        // seconds and wrote a grey picture (its progressive twin took
+        // gigabytes).
+        {"header only, 32768 x 32768", withClaimedSize(headerOnly(photo), 32768, 32768), early},
+        {"progressive header only", withClaimedSize(headerOnly(progressive), 16384, 16384),
+         early},
+        {"a tenth of the data", cutInFirstScan(photo, 0.1), early},
+        {"a tenth of the first progressive scan", cutInFirstScan(progressive, 0.1), early},
+        {"half of the data", cutInFirstScan(photo, 0.5), QString()},
+        {"progressive past its first scan", progressive.left(progressive.size() / 2), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(failureOf(c.bytes, s), c.expected);
     }
 }
 
@@ -169,6 +234,66 @@ TEST(ConvertFileTest, AProgressiveFileWithEndlessScansIsStoppedWithTheLibrarysEr
     EXPECT_EQ(failureOf(withRepeatedLastScan(progressive, 400), s), QString());
     EXPECT_TRUE(failureOf(withRepeatedLastScan(progressive, 600), s)
                     .startsWith(QStringLiteral("JPEG エラー #")));
+}
+
+// `jpeg` with `count` APPn markers of `payload` bytes each right after SOI.
+QByteArray withMarkers(const QByteArray& jpeg, int code, int count, int payload) {
+    QByteArray marker(4 + payload, '\x5A');
+    marker[0] = '\xFF';
+    marker[1] = static_cast<char>(code);
+    marker[2] = static_cast<char>((payload + 2) >> 8);
+    marker[3] = static_cast<char>((payload + 2) & 0xFF);
+    return jpeg.left(2) + marker.repeated(count) + jpeg.mid(2);
+}
+
+TEST(ConvertFileTest, AFileOfCountlessMarkersConvertsAtOnce) {
+    // 100,000 empty APP1 markers once took half a minute (each saved marker
+    // walked the list from its start); the deadline is generous on purpose,
+    // the speed is measured in the benchmarks.
+    const QByteArray bytes = withMarkers(jpegOf(gradientPicture(16, 8)), 0xE1, 100000, 0);
+    for (const MetadataMode mode : {MetadataMode::ColourProfile, MetadataMode::All}) {
+        ConversionSettings s;
+        s.Metadata = mode;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(convertJpeg(bytes, s).isEmpty());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    }
+}
+
+TEST(ConvertFileTest, TheSavedMarkersAreBoundedInNumberAndBytes) {
+    const QByteArray small = jpegOf(gradientPicture(16, 8));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::size_t count;
+        std::uint64_t payload;
+    };
+    const std::uint64_t big = 65533;
+    const int bigOverBound = static_cast<int>(kMaxSavedMarkerBytes / big) + 20;
+    const Case cases[] = {
+        {"few", withMarkers(small, 0xE2, 3, 100), 3, 300},
+        {"many one-byte", withMarkers(small, 0xE1, 100000, 1), kMaxSavedMarkers,
+         kMaxSavedMarkers},
+        {"many of 64 KB", withMarkers(small, 0xED, bigOverBound, static_cast<int>(big)),
+         static_cast<std::size_t>(kMaxSavedMarkerBytes / big), kMaxSavedMarkerBytes / big * big},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JpegDecodeOptions options;
+        options.saveMarkers = true;
+        JpegDecoder decoder(c.bytes, options);
+        const std::vector<JpegMarker> markers = decoder.markers();
+        std::uint64_t payload = 0;
+        for (const JpegMarker& marker : markers) {
+            payload += static_cast<std::uint64_t>(marker.data.size());
+        }
+        EXPECT_EQ(markers.size(), c.count);
+        EXPECT_EQ(payload, c.payload);
+        // The picture after the markers still decodes.
+        Picture picture = Picture::rgb(decoder.width(), decoder.height());
+        decoder.start();
+        decoder.readAll(picture);
+    }
 }
 
 TEST(ConvertFileTest, AStopRequestEndsTheConversion) {

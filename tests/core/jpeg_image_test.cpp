@@ -180,14 +180,14 @@ TEST_F(JpegImageTest, SavingReplacesTheWholeFileAndKeepsItsPermissions) {
 TEST_F(JpegImageTest, AHeaderTooLargeForMemoryFailsBeforeDecoding) {
     QByteArray bytes = jpegOf(gradientPicture(16, 8));
     const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
-    bytes[sof + 5] = static_cast<char>(0xFD);  // height 65000
-    bytes[sof + 6] = static_cast<char>(0xE8);
-    bytes[sof + 7] = static_cast<char>(0xFD);  // width 65000
-    bytes[sof + 8] = static_cast<char>(0xE8);
+    bytes[sof + 5] = static_cast<char>(0x4E);  // height 20000
+    bytes[sof + 6] = static_cast<char>(0x20);
+    bytes[sof + 7] = static_cast<char>(0x4E);  // width 20000
+    bytes[sof + 8] = static_cast<char>(0x20);
     JpegImage image;
     image.loadFromBytes(bytes);
     image.setMemoryLimit(256u << 20);
-    EXPECT_EQ(image.width(), 65000);
+    EXPECT_EQ(image.width(), 20000);
     EXPECT_EQ(errorOf([&] { image.picture(); }), QStringLiteral("メモリが足りません"));
 }
 
