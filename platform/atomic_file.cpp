@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include "platform/native_path.h"
+#include "platform/temporary_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,10 +57,6 @@ QByteArray folderOf(const QByteArray& path) {
         return QByteArrayLiteral(".");
     }
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
-}
-
-QByteArray nameOf(const QByteArray& path) {
-    return path.mid(path.lastIndexOf('/') + 1);
 }
 
 std::optional<QByteArray> linkContents(const QByteArray& link) {
@@ -127,11 +124,11 @@ AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& dat
         return AtomicWriteResult::CannotCreate;
     }
 
-    QByteArray tempName = folderOf(*target) + "/." + nameOf(*target) + ".kobaru-XXXXXX";
-    const int fd = ::mkstemp(tempName.data());
-    if (fd < 0) {
+    TemporaryFile temporary(folderOf(*target));
+    if (!temporary.isOpen()) {
         return AtomicWriteResult::CannotCreate;
     }
+    const int fd = temporary.fd();
     bool written = writeAll(fd, data.constData(), data.size()) && ::fchmod(fd, *mode) == 0;
     if (written && times) {
         const timespec both[2] = {times->accessed, times->modified};
@@ -140,15 +137,10 @@ AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& dat
     if (written && durability == Durability::Synced) {
         written = ::fsync(fd) == 0;
     }
-    if (::close(fd) != 0) {
-        written = false;
-    }
-    if (!written) {
-        ::unlink(tempName.constData());
+    if (!temporary.close() || !written) {
         return AtomicWriteResult::WriteFailed;
     }
-    if (::rename(tempName.constData(), target->constData()) != 0) {
-        ::unlink(tempName.constData());
+    if (!temporary.renameTo(*target)) {
         return AtomicWriteResult::CannotCreate;
     }
     return AtomicWriteResult::Written;

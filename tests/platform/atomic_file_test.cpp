@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 #include "platform/native_path.h"
+#include "platform/temporary_files.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -7,13 +8,18 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <ctime>
 #include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace platform {
 namespace {
@@ -160,6 +166,78 @@ TEST_F(AtomicFileTest, RootReplacesAReadOnlyFileAsItCouldWriteIntoIt) {
     EXPECT_EQ(writeFileAtomically(pathFromNative(at("read-only.jpg")), "new"),
               AtomicWriteResult::Written);
     EXPECT_EQ(contents("read-only.jpg"), "new");
+}
+
+// The temporary name is short, so the longest name a folder takes works.
+TEST_F(AtomicFileTest, TheLongestLegalNameIsWritten) {
+    const QByteArray name = QByteArray(251, 'n') + ".jpg";
+    ASSERT_EQ(name.size(), 255);
+    EXPECT_EQ(writeFileAtomically(pathFromNative(at(name)), "new"), AtomicWriteResult::Written);
+    EXPECT_EQ(contents(name), "new");
+    EXPECT_FALSE(temporaryFilesLeft());
+}
+
+// A program ended by a catchable signal while it writes leaves no
+// temporary file behind.
+TEST_F(AtomicFileTest, ASignalWhileWritingRemovesTheTemporaryFile) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+        SCOPED_TRACE(signal);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const TemporaryFile temporary(nativePath(dir_.path()));
+            [[maybe_unused]] const ssize_t n = ::write(ready[1], "x", 1);
+            for (;;) {
+                ::pause();
+            }
+        }
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        EXPECT_TRUE(temporaryFilesLeft());
+        ::kill(child, signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+        EXPECT_FALSE(temporaryFilesLeft());
+    }
+}
+
+// What a run ended by SIGKILL or a power cut left is removed by the next
+// write into that folder: only files of this naming that nobody holds and
+// that are not brand new.
+TEST_F(AtomicFileTest, LeftoversNobodyHoldsAreRemovedByTheNextRun) {
+    ASSERT_EQ(::mkdir(at("out").constData(), 0755), 0);
+    const QByteArray folder = at("out");
+    const auto make = [&](const QByteArray& name, bool old) {
+        const QByteArray path = folder + '/' + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0600);
+        ::close(fd);
+        if (old) {
+            const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+            ::utimensat(AT_FDCWD, path.constData(), hourAgo, 0);
+        }
+    };
+    make(".kobaru-aaaaaa", true);   // a leftover
+    make(".kobaru-bbbbbb", true);   // held by a run still writing
+    make(".kobaru-cccccc", false);  // just made, not yet locked
+    make(".kobaru-dddd", true);     // not of the naming
+    make("x.kobaru-eeeeee", true);
+    const int held = ::open(QByteArray(folder + "/.kobaru-bbbbbb").constData(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    EXPECT_EQ(writeFileAtomically(pathFromNative(folder + "/photo.jpg"), "new"),
+              AtomicWriteResult::Written);
+    ::close(held);
+    QStringList left;
+    for (QDirIterator it(pathFromNative(folder), QDir::Files | QDir::Hidden); it.hasNext();) {
+        left.append(it.next().section(u'/', -1));
+    }
+    left.sort();
+    EXPECT_EQ(left, (QStringList{u".kobaru-bbbbbb"_s, u".kobaru-cccccc"_s, u".kobaru-dddd"_s,
+                                 u"photo.jpg"_s, u"x.kobaru-eeeeee"_s}));
 }
 
 }  // namespace
