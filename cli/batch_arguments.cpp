@@ -90,6 +90,8 @@ bool applySwitch(const QString& arg, BatchArguments& result) {
         result.options.KeepDates = true;
     } else if (arg == QLatin1String("-r") || arg == QLatin1String("--recursive")) {
         result.recursive = true;
+    } else if (arg == QLatin1String("-v") || arg == QLatin1String("--verbose")) {
+        result.verbose = true;
     } else {
         return false;
     }
@@ -98,10 +100,13 @@ bool applySwitch(const QString& arg, BatchArguments& result) {
 
 // The "*.jpg" entries of one folder named on the command line; with
 // `recursive` those of its sub-folders too, named by their path relative to
-// `folder` (so their outputs mirror the tree in the save folder).
-void listSourceFolder(const QString& folder, bool recursive, std::vector<BatchItem>& items) {
-    const QStringList names =
-        recursive ? platform::listJpegTree(folder) : platform::listJpegFolder(folder);
+// `folder` (so their outputs mirror the tree in the save folder), the save
+// folder's own tree left out.
+void listSourceFolder(const QString& folder, bool recursive, const QString& saveFolder,
+                      std::vector<BatchItem>& items, QStringList* unreadable) {
+    const QStringList names = recursive
+                                  ? platform::listJpegTree(folder, saveFolder, unreadable)
+                                  : platform::listJpegFolder(folder, unreadable);
     for (const QString& name : names) {
         items.push_back({name, true, folder});
     }
@@ -146,11 +151,12 @@ QString usageText() {
         "  --files-from 一覧       変換するファイルまたはフォルダを一覧から読む（1 行に 1 つ、\n"
         "                          - は標準入力）\n"
         "  -0, --null              一覧の区切りを改行ではなく NUL 文字にする（find -print0）\n"
+        "  -v, --verbose           上書しなかったファイルの名前も表示する\n"
         "  -h, --help              この説明を表示する\n"
         "  --version               バージョンを表示する\n"
         "\n"
-        "終了コード: 0 正常終了または「全て中止」、1 変換の失敗または Ctrl+C による中止、\n"
-        "            2 使い方の誤り\n");
+        "終了コード: 0 正常終了または「全て中止」、1 変換の失敗、読めないフォルダ、\n"
+        "            Ctrl+C または確認への Ctrl+D による中止、2 使い方の誤り\n");
 }
 
 QString versionText() {
@@ -257,11 +263,12 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
     return result;
 }
 
-std::vector<BatchItem> listSources(const QStringList& sources, bool recursive) {
+std::vector<BatchItem> listSources(const QStringList& sources, bool recursive,
+                                   const QString& saveFolder, QStringList* unreadable) {
     std::vector<BatchItem> items;
     for (const QString& source : sources) {
         if (platform::isFolder(source)) {
-            listSourceFolder(source, recursive, items);
+            listSourceFolder(source, recursive, saveFolder, items, unreadable);
         } else {
             QString folder = platform::folderPart(source);
             if (folder.isEmpty()) {

@@ -25,6 +25,7 @@ struct BatchArguments {
     // its entries ended by a line break or, with -0, by a NUL byte.
     std::optional<QString> filesFrom;
     ListSeparator listSeparator = ListSeparator::Newline;
+    bool verbose = false;  // -v: name the files left as they were, too
     bool help = false;
     bool version = false;
 };
@@ -35,8 +36,10 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
 
 // The list items of the sources: a folder gives its "*.jpg" entries as the
 // tool lists its load folder (with `recursive`, see listSourceFolder), a file
-// is an item of its own folder.
-std::vector<BatchItem> listSources(const QStringList& sources, bool recursive);
+// is an item of its own folder. A tree never holds `saveFolder`'s. Folders
+// that cannot be read (wholly or in part) are added to `unreadable`.
+std::vector<BatchItem> listSources(const QStringList& sources, bool recursive,
+                                   const QString& saveFolder, QStringList* unreadable);
 
 QString usageText();
 

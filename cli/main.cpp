@@ -3,6 +3,7 @@
 #include "cli/batch_arguments.h"
 #include "cli/interrupt.h"
 #include "cli/question_terminal.h"
+#include "cli/source_items.h"
 #include "cli/terminal_user.h"
 #include "core/batch_run.h"
 #include "platform/memory_reuse.h"
@@ -28,6 +29,47 @@ int usageError(const QString& error) {
     return 2;
 }
 
+void reportKept(const QStringList& kept, bool verbose) {
+    if (kept.isEmpty()) {
+        return;
+    }
+    printLine(stderr, QStringLiteral("同名のファイルがあるため %1 ファイルを変換しませんでした"
+                                     "（--overwrite none）")
+                          .arg(kept.size()));
+    if (verbose) {
+        for (const QString& path : kept) {
+            printLine(stderr, QStringLiteral("  ") + platform::displayPath(path));
+        }
+    }
+}
+
+// Tells how the run ended; answers the exit code.
+int reportEnd(const BatchResult& result, const TerminalUser& user) {
+    switch (result.end) {
+        case BatchEnd::MissingSaveFolder:
+            printLine(stderr, QStringLiteral("kobaru-batch: ") + result.errorText);
+            return 1;
+        case BatchEnd::Failed:
+            // Name the file: in a log without the progress line the text alone
+            // would not say which photo to look at.
+            printLine(stderr, QStringLiteral("kobaru-batch: %1: %2")
+                                  .arg(platform::displayPath(result.failedPath), result.errorText));
+            return 1;
+        case BatchEnd::Cancelled:
+        case BatchEnd::Aborted:
+        case BatchEnd::Completed:
+            break;
+    }
+    // The answer "全て中止" is a normal end; Ctrl+C (also while waiting for
+    // more of a list) and Ctrl+D at the question are not.
+    const bool interrupted = interruptRequested() || user.questionAbandoned();
+    if (result.end == BatchEnd::Completed && !interrupted) {
+        return 0;
+    }
+    printLine(stderr, QStringLiteral("中止しました（%1 ファイル処理済み）").arg(result.handled));
+    return interrupted ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -48,15 +90,13 @@ int main(int argc, char* argv[]) {
         printLine(stdout, versionText());
         return 0;
     }
-    QStringList sources = parsed->sources;
+    std::optional<FileListReader> list;
     if (parsed->filesFrom) {
-        const std::optional<QStringList> listed =
-            readFileList(*parsed->filesFrom, parsed->listSeparator, error);
-        if (!listed) {
+        list = FileListReader::open(*parsed->filesFrom, parsed->listSeparator, error);
+        if (!list) {
             printLine(stderr, QStringLiteral("kobaru-batch: ") + error);
             return 1;
         }
-        sources += *listed;
     }
 
     // The question goes to the controlling terminal, so that it is seen and
@@ -78,28 +118,27 @@ int main(int argc, char* argv[]) {
     installInterruptHandler();
     TerminalUser user(policy, stderr, std::move(terminal));
 
-    BatchRun run(QString(), parsed->saveFolder, listSources(sources, parsed->recursive),
-                 parsed->options);
+    // A list is converted as its paths arrive, so a slow or endless one
+    // (a pipe) starts at once and holds only what is in work.
+    QStringList unreadable;
+    BatchRun run = list ? BatchRun(QString(), parsed->saveFolder,
+                                   std::make_unique<SourceItems>(
+                                       parsed->sources, parsed->recursive, parsed->saveFolder,
+                                       std::move(*list), unreadable),
+                                   parsed->options)
+                        : BatchRun(QString(), parsed->saveFolder,
+                                   listSources(parsed->sources, parsed->recursive,
+                                               parsed->saveFolder, &unreadable),
+                                   parsed->options);
     run.setJobs(parsed->jobs);
     const BatchResult result = run.run(user);
-    switch (result.end) {
-        case BatchEnd::MissingSaveFolder:
-            printLine(stderr, QStringLiteral("kobaru-batch: ") + result.errorText);
-            return 1;
-        case BatchEnd::Failed:
-            // Name the file: in a log without the progress line the text alone
-            // would not say which photo to look at.
-            printLine(stderr, QStringLiteral("kobaru-batch: %1: %2")
-                                  .arg(platform::displayPath(result.failedPath), result.errorText));
-            return 1;
-        case BatchEnd::Cancelled:
-        case BatchEnd::Aborted:
-            printLine(stderr,
-                      QStringLiteral("中止しました（%1 ファイル処理済み）").arg(result.handled));
-            // The answer "全て中止" is a normal end; Ctrl+C is not.
-            return interruptRequested() ? 1 : 0;
-        case BatchEnd::Completed:
-            break;
+    reportKept(user.keptFiles(), parsed->verbose);
+    // A folder that could not be read is no reason to stop the others, but
+    // the run is not complete.
+    for (const QString& folder : unreadable) {
+        printLine(stderr, QStringLiteral("kobaru-batch: フォルダ %1 を読めません")
+                              .arg(platform::displayPath(folder)));
     }
-    return 0;
+    const int exitCode = reportEnd(result, user);
+    return exitCode == 0 && !unreadable.isEmpty() ? 1 : exitCode;
 }

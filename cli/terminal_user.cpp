@@ -52,15 +52,15 @@ void TerminalUser::closeProgress() {
 }
 
 void TerminalUser::drawProgress() {
-    const int filled = total_ > 0 ? handled_ * kBarWidth / total_ : kBarWidth;
+    // A list still being read has no total yet: the count alone.
+    const int filled = total_ > 0 ? handled_ * kBarWidth / total_ : total_ < 0 ? 0 : kBarWidth;
     QByteArray bar(kBarWidth, '.');
     bar.fill('#', filled);
     bar.resize(kBarWidth, '.');
-    const QByteArray line = QStringLiteral("[%1] %2/%3 %4")
-                                .arg(QString::fromLatin1(bar))
-                                .arg(handled_)
-                                .arg(total_)
-                                .arg(current_)
+    const QString count = total_ < 0 ? QString::number(handled_)
+                                     : QStringLiteral("%1/%2").arg(handled_).arg(total_);
+    const QByteArray line = QStringLiteral("[%1] %2 %3")
+                                .arg(QString::fromLatin1(bar), count, current_)
                                 .toUtf8();
     if (interactive_) {
         // Redraw in place; clear what a longer earlier line left behind.
@@ -77,6 +77,7 @@ OverwriteAnswer TerminalUser::askOverwrite(const QString& outputPath) {
         case OverwritePolicy::All:
             return OverwriteAnswer::All;
         case OverwritePolicy::None:
+            kept_.append(outputPath);
             return OverwriteAnswer::No;
         case OverwritePolicy::Ask:
             break;
@@ -96,6 +97,8 @@ OverwriteAnswer TerminalUser::askOverwrite(const QString& outputPath) {
             case QuestionTerminal::Input::Line:
                 break;
             case QuestionTerminal::Input::EndOfInput:  // no one left to answer
+                questionAbandoned_ = true;
+                [[fallthrough]];
             case QuestionTerminal::Input::Interrupted:
                 terminal_->write(QStringLiteral("\n"));
                 return OverwriteAnswer::Cancel;

@@ -4,6 +4,8 @@
 #include "cli/question_terminal.h"
 #include "core/batch_user.h"
 
+#include <QStringList>
+
 #include <cstdio>
 #include <optional>
 
@@ -27,6 +29,11 @@ class TerminalUser : public BatchUser {
     void closeProgress() override;
     OverwriteAnswer askOverwrite(const QString& outputPath) override;
 
+    // The outputs left as they were because of the None policy.
+    const QStringList& keptFiles() const { return kept_; }
+    // The question met the end of its input (Ctrl+D): no one answered.
+    bool questionAbandoned() const { return questionAbandoned_; }
+
   private:
     void drawProgress();
 
@@ -38,6 +45,8 @@ class TerminalUser : public BatchUser {
     int handled_ = 0;
     QString current_;
     bool lineOpen_ = false;
+    QStringList kept_;
+    bool questionAbandoned_ = false;
 };
 
 }  // namespace kobaru::cli

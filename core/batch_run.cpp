@@ -16,8 +16,11 @@
 namespace kobaru {
 namespace {
 
+// By identity, not by text: the save folder may be the load folder under
+// another name (a symbolic link), and a file read must not be one an
+// earlier pending file replaces.
 QString samePathKey(const QString& path) {
-    return platform::absoluteCleanPath(path);
+    return platform::sameFileKey(path);
 }
 
 bool fileExists(const QString& path) {
@@ -170,10 +173,35 @@ class ConversionQueue {
     ConversionScheduler scheduler_;  // last: its threads end before the rest goes
 };
 
+// The items of a list known whole before the run.
+class ItemsOfAList : public BatchItemSource {
+  public:
+    explicit ItemsOfAList(std::vector<BatchItem> items) : items_(std::move(items)) {}
+    int tickedCount() const override {
+        return static_cast<int>(std::count_if(items_.begin(), items_.end(),
+                                              [](const BatchItem& item) { return item.ticked; }));
+    }
+    std::optional<BatchItem> next() override {
+        if (next_ == items_.size()) {
+            return std::nullopt;
+        }
+        return items_[next_++];
+    }
+
+  private:
+    std::vector<BatchItem> items_;
+    std::size_t next_ = 0;
+};
+
 }  // namespace
 
 BatchRun::BatchRun(QString loadFolder, QString saveFolder, std::vector<BatchItem> items,
                    ConversionSettings settings)
+    : BatchRun(std::move(loadFolder), std::move(saveFolder),
+               std::make_unique<ItemsOfAList>(std::move(items)), std::move(settings)) {}
+
+BatchRun::BatchRun(QString loadFolder, QString saveFolder,
+                   std::unique_ptr<BatchItemSource> items, ConversionSettings settings)
     : loadFolder_(std::move(loadFolder)),
       saveFolder_(std::move(saveFolder)),
       items_(std::move(items)),
@@ -186,16 +214,22 @@ BatchResult BatchRun::run(BatchUser& user) {
         return {BatchEnd::MissingSaveFolder, texts::missingSaveFolder(), 0, {}};
     }
 
-    int total = 0;
-    for (const BatchItem& item : items_) {
-        total += item.ticked ? 1 : 0;
-    }
-    user.showProgress(total);
+    user.showProgress(items_->tickedCount());
 
     BatchEnd end = BatchEnd::Completed;
     bool overwriteAll = false;
     ConversionQueue queue(jobs_, settings_, sizeError_, saveFolder, user);
-    for (const BatchItem& item : items_) {
+    for (;;) {
+        // Files converted so far are written before the run waits for more
+        // of a list, so that each appears as soon as it can.
+        if (!items_->nextIsReady() && !queue.finish()) {
+            break;
+        }
+        const std::optional<BatchItem> next = items_->next();
+        if (!next) {
+            break;
+        }
+        const BatchItem& item = *next;
         if (!item.ticked) {
             continue;
         }
@@ -240,11 +274,18 @@ BatchResult BatchRun::run(BatchUser& user) {
         }
         queue.submit(inputPath, outputPath, outputSubFolder, convert, true);
     }
-    queue.finish();
+    const bool written = queue.finish();
     user.closeProgress();
 
     if (queue.failure()) {
         return {BatchEnd::Failed, *queue.failure(), queue.handled(), queue.failedPath()};
+    }
+    // A list that could not be read on ends the run like a file that fails,
+    // after the files before it.
+    if (written && end == BatchEnd::Completed && !queue.cancelled()) {
+        if (const std::optional<QString> failure = items_->failure()) {
+            return {BatchEnd::Failed, *failure, queue.handled(), items_->name()};
+        }
     }
     if (queue.cancelled()) {
         return {BatchEnd::Cancelled, {}, queue.handled(), {}};

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,26 @@ struct BatchItem {
     // The folder this entry is read from when it is not the run's load folder
     // (kobaru-batch lists files of several folders in one run).
     QString loadFolder;
+};
+
+// Where a run takes its items from, one at a time in list order, so that a
+// list still arriving (a pipe) need not be whole before the first file is
+// converted.
+class BatchItemSource {
+  public:
+    virtual ~BatchItemSource() = default;
+    // The number of ticked items when it is known before the run, else -1.
+    virtual int tickedCount() const { return -1; }
+    // Whether next() can answer without waiting for more of the list; the
+    // run writes what it has converted before it waits.
+    virtual bool nextIsReady() { return true; }
+    // The next item; nothing at the end of the list or when reading it
+    // failed (failure()).
+    virtual std::optional<BatchItem> next() = 0;
+    // Why the list ended early: the run then ends as failed with this text,
+    // `failedPath` naming the list. Nothing when it was read to its end.
+    virtual std::optional<QString> failure() const { return std::nullopt; }
+    virtual QString name() const { return {}; }
 };
 
 enum class BatchEnd {
@@ -44,6 +65,9 @@ class BatchRun {
   public:
     BatchRun(QString loadFolder, QString saveFolder, std::vector<BatchItem> items,
              ConversionSettings settings);
+    // Items as they come; without a known count the progress shows total -1.
+    BatchRun(QString loadFolder, QString saveFolder, std::unique_ptr<BatchItemSource> items,
+             ConversionSettings settings);
 
     // The window's size field held no integer: every ticked file fails with
     // `text`, so the run ends at the first one (after the save-folder check,
@@ -59,7 +83,7 @@ class BatchRun {
   private:
     QString loadFolder_;
     QString saveFolder_;
-    std::vector<BatchItem> items_;
+    std::unique_ptr<BatchItemSource> items_;
     ConversionSettings settings_;
     std::optional<QString> sizeError_;
     int jobs_ = 1;

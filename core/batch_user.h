@@ -17,7 +17,8 @@ class BatchUser {
   public:
     virtual ~BatchUser() = default;
 
-    // The run starts: `totalCount` ticked files, the counter at 0, no cancel.
+    // The run starts: `totalCount` ticked files (-1: a list still being
+    // read, its length unknown), the counter at 0, no cancel.
     virtual void showProgress(int totalCount) = 0;
     // The file in work, read from `inputPath` and written to `outputPath`.
     virtual void setPaths(const QString& inputPath, const QString& outputPath) = 0;

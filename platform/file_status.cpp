@@ -50,6 +50,30 @@ qint64 fileSize(const QString& path) {
     return statPath(path, info) ? static_cast<qint64>(info.st_size) : -1;
 }
 
+std::optional<FileIdentity> fileIdentity(const QString& path) {
+    struct stat info {};
+    if (!statPath(path, info)) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
+}
+
+QString sameFileKey(const QString& path) {
+    QString folder = absoluteCleanPath(path);
+    QString rest;
+    for (;;) {
+        if (const std::optional<FileIdentity> identity = fileIdentity(folder)) {
+            return QStringLiteral("%1:%2").arg(identity->device).arg(identity->inode) + rest;
+        }
+        const qsizetype slash = folder.lastIndexOf(u'/');
+        if (slash <= 0) {
+            return absoluteCleanPath(path);  // nothing of it exists, not even "/"
+        }
+        rest.prepend(folder.mid(slash));
+        folder.truncate(slash);
+    }
+}
+
 QString absoluteCleanPath(const QString& path) {
     const QString absolute = path.startsWith(u'/') ? path : currentFolder() + u'/' + path;
     // cleanPath works on the text alone and keeps escaped bytes as they are.

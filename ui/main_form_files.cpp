@@ -7,6 +7,7 @@
 #include "platform/native_path.h"
 #include "platform/path_rules.h"
 #include "ui/file_list_entry.h"
+#include "ui/message_box.h"
 #include "ui/path_display.h"
 #include "ui/picture_file_dialog.h"
 #include "ui/save_form.h"
@@ -31,6 +32,16 @@ QListWidgetItem* newUntickedEntry(const QString& name) {
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
     return item;
+}
+
+// The list is not the whole folder: the user is told which folders it lacks.
+QString unreadableFoldersText(const QStringList& folders) {
+    QStringList shown;
+    for (const QString& folder : folders) {
+        shown.append(platform::displayPath(folder));
+    }
+    return QStringLiteral("次のフォルダを読めませんでした（一覧に含まれていません）\n") +
+           shown.join(u'\n');
 }
 
 }  // namespace
@@ -103,10 +114,17 @@ void TMainForm::FileRead() {
     clearList();
     WorkPath = platform::StripTrailingDelimiter(LoadFolder);
     const QString folder = WorkPath + platform::kPathDelimiter;
-    const QStringList names = SubFolders1->isChecked() ? platform::listJpegTree(folder)
-                                                       : platform::listJpegFolder(folder);
+    // The save folder's tree is never a source: its earlier outputs would be
+    // converted again on every later run.
+    QStringList unreadable;
+    const QStringList names = SubFolders1->isChecked()
+                                  ? platform::listJpegTree(folder, SaveFolder, &unreadable)
+                                  : platform::listJpegFolder(folder, &unreadable);
     for (const QString& name : names) {
         appendEntry(name);
+    }
+    if (!unreadable.isEmpty()) {
+        showErrorBox(this, unreadableFoldersText(unreadable));
     }
     tickAll(true);
     const bool enabled = ListBox1->count() > 0 &&

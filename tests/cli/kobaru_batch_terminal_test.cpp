@@ -93,7 +93,8 @@ TerminalOutcome runOnTerminal(const QStringList& arguments, std::vector<QByteArr
 using KobaruBatchTerminalTest = BatchFolders;
 
 // The question is asked on the terminal even with standard error in a log;
-// Ctrl+C there ends the run at once with exit code 1, the answer "c" with 0.
+// Ctrl+C or Ctrl+D there ends the run at once with exit code 1, the answer
+// "c" with 0.
 TEST_F(KobaruBatchTerminalTest, TheQuestionIsAskedAndAnsweredOnTheTerminal) {
     const struct {
         const char* what;
@@ -117,6 +118,8 @@ TEST_F(KobaruBatchTerminalTest, TheQuestionIsAskedAndAnsweredOnTheTerminal) {
          true,
          false,
          "中止しました（1 ファイル処理済み）"},
+        // The end of input is no answer: nobody chose "全て中止".
+        {"Ctrl+D at the first question", {"\x04"}, 1, false, false, "中止しました（0 ファイル処理済み）"},
     };
     for (const auto& c : cases) {
         writeFile(in() + QStringLiteral("/a.jpg"), jpegOf(gradientPicture(64, 48)));

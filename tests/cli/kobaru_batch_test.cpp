@@ -6,6 +6,7 @@
 #include "platform/native_path.h"
 #include "test_pictures.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -231,7 +232,7 @@ TEST_P(FilesFromTest, ConvertsEveryListedFile) {
     QStringList expected;
     for (const QString& name : c.files) {
         writeFile(in() + u'/' + name, jpegOf(gradientPicture(64, 48)));
-        list += QFile::encodeName(in() + u'/' + name) + separator + separator;
+        list += platform::nativePath(in() + u'/' + name) + separator + separator;
         expected.append(QFileInfo(name).completeBaseName() + QStringLiteral("-s.") +
                         QFileInfo(name).suffix());
     }
@@ -248,7 +249,7 @@ TEST_P(FilesFromTest, ConvertsEveryListedFile) {
     }
     const Outcome result = runBatch(arguments, c.fromStdin ? list : QByteArray());
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(outputs(), expected);
+    EXPECT_EQ(platform::listJpegFolder(out()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -257,7 +258,10 @@ INSTANTIATE_TEST_SUITE_P(
         FilesFromCase{"Lines", false, false, {u"a b.jpg"_s, u" lead.JPG"_s, u"trail .jpg"_s}},
         FilesFromCase{"LinesOnStandardInput", false, true, {u"a b.jpg"_s, u"plain.jpg"_s}},
         FilesFromCase{"Nul", true, false, {u"a b.jpg"_s, u"line\nbreak.jpg"_s, u"\nfirst.jpg"_s}},
-        FilesFromCase{"NulOnStandardInput", true, true, {u"line\nbreak.jpg"_s, u" lead.jpg"_s}}),
+        FilesFromCase{"NulOnStandardInput", true, true, {u"line\nbreak.jpg"_s, u" lead.jpg"_s}},
+        // Shift-JIS "カメラ": bytes that are no UTF-8 name the file as they are.
+        FilesFromCase{"NotUtf8Lines", false, false, {platform::pathFromNative("\x83\x4A\x83\x81.jpg")}},
+        FilesFromCase{"NotUtf8Nul", true, true, {platform::pathFromNative("\x83\x89 x.jpg")}}),
     [](const ::testing::TestParamInfo<FilesFromCase>& param) { return param.param.name; });
 
 TEST_F(KobaruBatchTest, AListThatCannotBeReadEndsTheRun) {
@@ -265,6 +269,153 @@ TEST_F(KobaruBatchTest, AListThatCannotBeReadEndsTheRun) {
                                      dir_.filePath(QStringLiteral("no-list"))});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.contains(QStringLiteral("no-list"))) << result.err.toStdString();
+}
+
+// Kept files are counted, and named with -v.
+TEST_F(KobaruBatchTest, OverwriteNoneSaysWhatItKept) {
+    writeFile(in() + QStringLiteral("/a.jpg"), jpegOf(gradientPicture(64, 48)));
+    writeFile(in() + QStringLiteral("/b.jpg"), jpegOf(gradientPicture(64, 48)));
+    writeFile(out() + QStringLiteral("/a-s.jpg"), "old a");
+    const Outcome quiet = runBatch({QStringLiteral("-o"), out(), in()});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_TRUE(quiet.err.contains(QStringLiteral("1 ファイルを変換しませんでした")))
+        << quiet.err.toStdString();
+    EXPECT_FALSE(quiet.err.contains(QStringLiteral("/a-s.jpg")));
+    const Outcome verbose = runBatch({QStringLiteral("-v"), QStringLiteral("-o"), out(), in()});
+    EXPECT_TRUE(verbose.err.contains(QStringLiteral("2 ファイルを変換しませんでした")))
+        << verbose.err.toStdString();
+    EXPECT_TRUE(verbose.err.contains(out() + QStringLiteral("/a-s.jpg")));
+    EXPECT_TRUE(verbose.err.contains(out() + QStringLiteral("/b-s.jpg")));
+    EXPECT_EQ(readFile(out() + QStringLiteral("/a-s.jpg")), "old a");
+}
+
+// A folder that cannot be read (here: a path past the system's limit, which
+// root meets too) is named, the rest is converted, and the exit code says the
+// run was not complete.
+TEST_F(KobaruBatchTest, AFolderThatCannotBeReadIsAnError) {
+    writeFile(in() + QStringLiteral("/a.jpg"), jpegOf(gradientPicture(64, 48)));
+    const QByteArray name(250, 'd');
+    int fd = ::open(platform::nativePath(in()).constData(), O_RDONLY | O_DIRECTORY);
+    for (qsizetype length = in().size(); length < 4200; length += name.size() + 1) {
+        ASSERT_EQ(::mkdirat(fd, name.constData(), 0755), 0);
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+    }
+    ::close(fd);
+    const Outcome result = runBatch({QStringLiteral("-r"), QStringLiteral("-o"), out(), in()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("kobaru-batch: フォルダ ") + in() + u'/' +
+                                    QString::fromLatin1(name)))
+        << result.err.left(300).toStdString();
+    EXPECT_EQ(outputs(), QStringList{QStringLiteral("a-s.jpg")});
+    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), in()});
+}
+
+// With the save folder inside the load folder, -r never takes the earlier
+// outputs for pictures: a second run converts what the first did.
+TEST_F(KobaruBatchTest, TheSaveFolderInsideTheLoadFolderIsNoSource) {
+    writeFile(in() + QStringLiteral("/a.jpg"), jpegOf(gradientPicture(64, 48)));
+    const QString small = in() + QStringLiteral("/small");
+    QDir().mkpath(small);
+    for (int run = 0; run < 2; ++run) {
+        const Outcome result = runBatch({QStringLiteral("-r"), QStringLiteral("--overwrite=all"),
+                                         QStringLiteral("-o"), small, in()});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    }
+    EXPECT_EQ(filesBelow(small), QStringList{QStringLiteral("a-s.jpg")});
+}
+
+// The save folder is the load folder under another name (a link): a file
+// an earlier item replaces is read only after it was replaced, whatever
+// the jobs, as one at a time would read it.
+TEST_F(KobaruBatchTest, TheSameFileThroughTwoNamesIsOneFile) {
+    const QString link = path(QStringLiteral("link"));
+    ASSERT_EQ(::symlink(platform::nativePath(in()).constData(), platform::nativePath(link).constData()), 0);
+    QByteArray written[2];
+    for (const int jobs : {1, 2}) {
+        writeFile(in() + QStringLiteral("/a.jpg"), jpegOf(gradientPicture(300, 200)));
+        writeFile(in() + QStringLiteral("/a-s.jpg"), jpegOf(randomPicture(200, 300, 5)));
+        ::unlink(platform::nativePath(in() + QStringLiteral("/a-s-s.jpg")).constData());
+        const Outcome result =
+            runBatch({QStringLiteral("--jobs"), QString::number(jobs), QStringLiteral("--overwrite=all"),
+                      QStringLiteral("-o"), link, in() + QStringLiteral("/a.jpg"),
+                      in() + QStringLiteral("/a-s.jpg")});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        written[jobs - 1] = readFile(in() + QStringLiteral("/a-s-s.jpg"));
+    }
+    EXPECT_FALSE(written[0].isEmpty());
+    EXPECT_EQ(written[1], written[0]);
+}
+
+// The run starts on the first path of a list, not at its end: the output of
+// one path appears while the list's writer still holds the pipe open.
+TEST_F(KobaruBatchTest, AListIsConvertedAsItsPathsArrive) {
+    writeFile(in() + QStringLiteral("/1.jpg"), jpegOf(gradientPicture(64, 48)));
+    writeFile(in() + QStringLiteral("/2.jpg"), jpegOf(gradientPicture(64, 48)));
+    for (const char* jobs : {"1", "3"}) {
+        SCOPED_TRACE(jobs);
+        QDir(out()).removeRecursively();
+        QDir().mkpath(out());
+        QProcess process;
+        process.setChildProcessModifier([] { ::setsid(); });
+        process.start(QStringLiteral(KOBARU_BATCH_PATH),
+                      {QStringLiteral("--jobs"), QLatin1String(jobs), QStringLiteral("-o"), out(),
+                       QStringLiteral("--files-from"), QStringLiteral("-")});
+        process.write(platform::nativePath(in() + QStringLiteral("/1.jpg\n")));
+        QDeadlineTimer deadline(60000);
+        while (outputs().isEmpty() && !deadline.hasExpired()) {
+            process.waitForFinished(50);
+        }
+        EXPECT_EQ(outputs(), QStringList{QStringLiteral("1-s.jpg")});
+        process.write(platform::nativePath(in() + QStringLiteral("/2.jpg\n")));
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(outputs(), (QStringList{u"1-s.jpg"_s, u"2-s.jpg"_s}));
+    }
+}
+
+// Lists that never end, or are not what they claim, end the run at once
+// with a text that says why (the deadline is generous on purpose).
+TEST_F(KobaruBatchTest, EndlessAndWrongListsFailWithAReason) {
+    writeFile(in() + QStringLiteral("/a.jpg"), jpegOf(gradientPicture(64, 48)));
+    const QByteArray a = platform::nativePath(in() + QStringLiteral("/a.jpg"));
+    struct Case {
+        const char* name;
+        QString feed;  // a shell command whose output is the list
+        QStringList options;
+        QString error;
+        QStringList written;
+    };
+    const Case cases[] = {
+        {"endless lines", QStringLiteral("yes"), {}, QStringLiteral("ファイル ./y は開けません"), {}},
+        {"one endless line", QStringLiteral("yes | tr -d '\\n'"), {}, QStringLiteral("1 番目の項目が長すぎます"), {}},
+        {"a NUL list without -0", QStringLiteral("printf '%s\\0%s\\0' \"$a\" \"$a\""), {},
+         QStringLiteral("-0 を付けてください"), {}},
+        {"a long line after a good one", QStringLiteral("printf '%s\\n' \"$a\"; yes | tr -d '\\n' | head -c 5000"), {},
+         QStringLiteral("2 番目の項目が長すぎます"), {QStringLiteral("a-s.jpg")}},
+        {"a line list with -0", QStringLiteral("yes \"$a\" | head -n 1000"), {QStringLiteral("-0")},
+         QStringLiteral("-0 を外してください"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(out()).removeRecursively();
+        QDir().mkpath(out());
+        QProcess shell;
+        shell.setChildProcessModifier([] { ::setsid(); });
+        shell.start(QStringLiteral("/bin/sh"),
+                    QStringList{QStringLiteral("-c"),
+                                QStringLiteral("a=$1 o=$2; shift 2; { %1; } | \"$0\" -o \"$o\" --files-from - \"$@\"")
+                                    .arg(c.feed),
+                                QStringLiteral(KOBARU_BATCH_PATH), QString::fromLocal8Bit(a), out()} +
+                        c.options);
+        ASSERT_TRUE(shell.waitForFinished(120000));
+        const QString err = QString::fromUtf8(shell.readAllStandardError());
+        EXPECT_EQ(shell.exitCode(), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(c.error)) << err.toStdString();
+        EXPECT_EQ(outputs(), c.written);
+    }
 }
 
 // Real photos (fetched by scripts/setup): two jobs write exactly the bytes

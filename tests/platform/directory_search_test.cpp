@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -88,6 +89,63 @@ TEST(DirectorySearch, ATreeIsListedFolderByFolderDepthFirst) {
     EXPECT_EQ(nativePath(dir.path() + u'/' + listJpegTree(dir.path()).last()),
               QByteArray(top + "/" + shiftJis + "/s.jpg"));
     EXPECT_TRUE(listJpegTree(dir.filePath(QStringLiteral("missing"))).isEmpty());
+}
+
+// A folder that cannot be read is named, never passed over in silence: one
+// past the system's path length limit (which even root cannot open), and
+// one without the right to read it (for a user other than root).
+TEST(DirectorySearch, FoldersThatCannotBeReadAreNamed) {
+    QTemporaryDir dir;
+    const QByteArray top = nativePath(dir.path());
+    ASSERT_EQ(::mkdir(QByteArray(top + "/locked").constData(), 0), 0);
+    ASSERT_GE(::open(QByteArray(top + "/a.jpg").constData(), O_WRONLY | O_CREAT, 0644), 0);
+    // Folders of 250-byte names, nested until their path is too long.
+    const QByteArray name(250, 'd');
+    QByteArray deep = top;
+    int fd = ::open(top.constData(), O_RDONLY | O_DIRECTORY);
+    while (deep.size() < 4200) {
+        ASSERT_EQ(::mkdirat(fd, name.constData(), 0755), 0);
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        deep += '/' + name;
+    }
+    ::close(fd);
+
+    QStringList unreadable;
+    EXPECT_EQ(listJpegTree(dir.path(), {}, &unreadable), QStringList{u"a.jpg"_s});
+    ASSERT_FALSE(unreadable.isEmpty());
+    EXPECT_GT(nativePath(unreadable.last()).size(), 4096);
+    EXPECT_TRUE(nativePath(unreadable.last()).startsWith(QByteArray(top + '/' + name)));
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(unreadable.contains(dir.path() + QStringLiteral("/locked")));
+        unreadable.clear();
+        listJpegFolder(dir.path() + QStringLiteral("/locked"), &unreadable);
+        EXPECT_EQ(unreadable, QStringList{dir.path() + QStringLiteral("/locked")});
+    }
+    // rm walks the tree by descriptors; QDir would stop at the long paths.
+    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), dir.path()});
+}
+
+// The save folder inside the load folder is not listed, however it is
+// named; other folders are.
+TEST(DirectorySearch, TheSkippedFolderIsNotEntered) {
+    QTemporaryDir dir;
+    const QByteArray top = nativePath(dir.path());
+    for (const char* folder : {"/small", "/small/small", "/other"}) {
+        ASSERT_EQ(::mkdir(QByteArray(top + folder).constData(), 0755), 0);
+    }
+    for (const char* file : {"/a.jpg", "/small/a-s.jpg", "/small/small/a-s-s.jpg", "/other/b.jpg"}) {
+        const int fd = ::open(QByteArray(top + file).constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    ASSERT_EQ(::symlink(QByteArray(top + "/small").constData(), QByteArray(top + ".link").constData()), 0);
+    const QStringList expected = {u"a.jpg"_s, u"other/b.jpg"_s};
+    EXPECT_EQ(listJpegTree(dir.path(), dir.path() + QStringLiteral("/small")), expected);
+    EXPECT_EQ(listJpegTree(dir.path(), dir.path() + QStringLiteral("/other/../small/")), expected);
+    EXPECT_EQ(listJpegTree(dir.path(), dir.path() + QStringLiteral(".link")), expected);
+    ::unlink(QByteArray(top + ".link").constData());
 }
 
 }  // namespace
