@@ -4,6 +4,7 @@
 #include "core/decoded_rows.h"
 #include "core/jpeg_decoder.h"
 #include "core/jpeg_image.h"
+#include "core/memory_reservations.h"
 #include "core/photo_metadata.h"
 #include "core/picture_turn.h"
 #include "core/resample.h"
@@ -21,6 +22,23 @@ namespace {
     }
     TargetSize(0, 0, settings.SizePos, settings.Size);
     throw ConversionError(texts::invalidFloatOperation());
+}
+
+// The memory a conversion holds at its peak, roughly: a progressive file's
+// coefficients, the turned picture held whole, the resampled picture.
+std::uint64_t conversionMemory(const JpegDecoder& decoder, const Turn& turn,
+                               const PictureSize& target) {
+    const std::uint64_t source =
+        static_cast<std::uint64_t>(decoder.width()) * static_cast<std::uint64_t>(decoder.height());
+    std::uint64_t bytes = 3 * static_cast<std::uint64_t>(target.width) *
+                          static_cast<std::uint64_t>(target.height);
+    if (!turn.isIdentity()) {
+        bytes += 3 * source;
+    }
+    if (decoder.progressive()) {
+        bytes += 2 * source * static_cast<std::uint64_t>(decoder.componentCount());
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -58,6 +76,10 @@ QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settin
         source.markers = std::move(markers);
     }
 
+    // Held until the bytes are encoded: another large conversion waits for
+    // this memory rather than count on it too.
+    const MemoryReservations::Reservation memory =
+        MemoryReservations::shared().reserve(conversionMemory(decoder, turn, size), stop);
     decoder.start();
     Picture picture;
     if (turn.isIdentity()) {
