@@ -3,6 +3,9 @@
 // never longer than the bound, and a list without a failure gives them all.
 #include "cli/file_list.h"
 
+#include <QList>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
