@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -40,7 +41,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <map>
 
@@ -276,6 +279,36 @@ TEST_F(MainFormTest, SubFoldersListTheTreeAndTheRunMirrorsIt) {
     EXPECT_EQ(entries(main->ListBox1), tree);
     main->SubFolders1->trigger();
     EXPECT_EQ(entries(main->ListBox1), photoTreeTopListing());
+}
+
+// A tree never holds the save folder's outputs, and a folder that cannot be
+// listed (here a path past the system's limit) is named in the error box.
+TEST_F(MainFormTest, TheTreeLeavesOutTheSaveFolderAndNamesWhatItCannotRead) {
+    const QString photos = folder(QStringLiteral("photos"));
+    photo(photos + QStringLiteral("/a.jpg"));
+    QDir().mkpath(photos + QStringLiteral("/small"));
+    photo(photos + QStringLiteral("/small/a-s.jpg"));
+    const QByteArray name(250, 'd');
+    int fd = ::open(platform::nativePath(photos).constData(), O_RDONLY | O_DIRECTORY);
+    for (qsizetype length = photos.size(); length < 4200; length += name.size() + 1) {
+        ASSERT_EQ(::mkdirat(fd, name.constData(), 0755), 0);
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+    }
+    ::close(fd);
+
+    start({photos});
+    main->SaveFolder = photos + QStringLiteral("/small");
+    main->SubFolders1->trigger();
+    EXPECT_EQ(entries(main->ListBox1), QStringList{u"a.jpg"_s});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("次のフォルダを読めませんでした")));
+    EXPECT_TRUE(messages[0].text.contains(photos + u'/' + QString::fromLatin1(name)));
+    main->SubFolders1->trigger();  // off again: the tree no longer stands in the way
+    stop();
+    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), photos});
 }
 
 TEST_F(MainFormTest, TheFirstDroppedItemDecides) {
