@@ -29,17 +29,11 @@ int usageError(const QString& error) {
     return 2;
 }
 
-void reportKept(const QStringList& kept, bool verbose) {
-    if (kept.isEmpty()) {
-        return;
-    }
-    printLine(stderr, QStringLiteral("同名のファイルがあるため %1 ファイルを変換しませんでした"
-                                     "（--overwrite none）")
-                          .arg(kept.size()));
-    if (verbose) {
-        for (const QString& path : kept) {
-            printLine(stderr, QStringLiteral("  ") + platform::displayPath(path));
-        }
+void reportKept(int kept) {
+    if (kept > 0) {
+        printLine(stderr, QStringLiteral("同名のファイルがあるため %1 ファイルを変換しませんでした"
+                                         "（--overwrite none）")
+                              .arg(kept));
     }
 }
 
@@ -117,6 +111,7 @@ int main(int argc, char* argv[]) {
     }
     installInterruptHandler();
     TerminalUser user(policy, stderr, std::move(terminal));
+    user.nameKeptFiles(parsed->verbose);
 
     // A list is converted as its paths arrive, so a slow or endless one
     // (a pipe) starts at once and holds only what is in work.
@@ -132,7 +127,7 @@ int main(int argc, char* argv[]) {
                                    parsed->options);
     run.setJobs(parsed->jobs);
     const BatchResult result = run.run(user);
-    reportKept(user.keptFiles(), parsed->verbose);
+    reportKept(user.keptCount());
     // A folder that could not be read is no reason to stop the others, but
     // the run is not complete.
     for (const QString& folder : unreadable) {

@@ -77,7 +77,13 @@ OverwriteAnswer TerminalUser::askOverwrite(const QString& outputPath) {
         case OverwritePolicy::All:
             return OverwriteAnswer::All;
         case OverwritePolicy::None:
-            kept_.append(outputPath);
+            // Counted, not kept: an endless list costs no memory for them.
+            ++kept_;
+            if (nameKept_) {
+                closeProgress();
+                std::fprintf(progress_, "上書しませんでした: %s\n",
+                             platform::displayPath(outputPath).toUtf8().constData());
+            }
             return OverwriteAnswer::No;
         case OverwritePolicy::Ask:
             break;

@@ -4,8 +4,6 @@
 #include "cli/question_terminal.h"
 #include "core/batch_user.h"
 
-#include <QStringList>
-
 #include <cstdio>
 #include <optional>
 
@@ -29,8 +27,10 @@ class TerminalUser : public BatchUser {
     void closeProgress() override;
     OverwriteAnswer askOverwrite(const QString& outputPath) override;
 
-    // The outputs left as they were because of the None policy.
-    const QStringList& keptFiles() const { return kept_; }
+    // With `name`, each output the None policy leaves as it was is named
+    // as it is met (-v); it is counted either way.
+    void nameKeptFiles(bool name) { nameKept_ = name; }
+    int keptCount() const { return kept_; }
     // The question met the end of its input (Ctrl+D): no one answered.
     bool questionAbandoned() const { return questionAbandoned_; }
 
@@ -45,7 +45,8 @@ class TerminalUser : public BatchUser {
     int handled_ = 0;
     QString current_;
     bool lineOpen_ = false;
-    QStringList kept_;
+    int kept_ = 0;
+    bool nameKept_ = false;
     bool questionAbandoned_ = false;
 };
 
