@@ -1,6 +1,6 @@
 #include "core/sharpen.h"
 
-#include "core/vector_clones.h"
+#include "core/picture_kernels.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,20 +16,6 @@ std::int64_t sharpenBlendWeight(int sharp) {
 
 namespace {
 
-// One row of the sharpening, with the blend weight known at compile time so
-// that the division becomes a multiplication and the loop is vectorised.
-template <int K>
-KOBARU_VECTOR_CLONES void sharpenRow(const std::uint8_t* up, const std::uint8_t* mid,
-                                     const std::uint8_t* down, std::uint8_t* out,
-                                     std::size_t stride) {
-    constexpr int centreWeight = 5 + K;
-    constexpr int divisor = K + 1;
-    for (std::size_t i = 3; i < stride - 3; ++i) {
-        const int v = (centreWeight * mid[i] - up[i] - mid[i - 3] - mid[i + 3] - down[i]) / divisor;
-        out[i] = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-    }
-}
-
 // Any other weight (a level above 5 read from stored settings), in 64 bits:
 // k may be as low as 10 - 2^32, and (5 + k) x 255 still fits.
 void sharpenRowWithWeight(std::int64_t k, const std::uint8_t* up, const std::uint8_t* mid,
@@ -38,26 +24,6 @@ void sharpenRowWithWeight(std::int64_t k, const std::uint8_t* up, const std::uin
         const std::int64_t v =
             ((5 + k) * mid[i] - up[i] - mid[i - 3] - mid[i + 3] - down[i]) / (k + 1);
         out[i] = static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
-    }
-}
-
-using RowFunction = void (*)(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
-                             std::uint8_t*, std::size_t);
-
-RowFunction rowFunctionFor(std::int64_t k) {
-    switch (k) {
-        case 8:
-            return sharpenRow<8>;
-        case 6:
-            return sharpenRow<6>;
-        case 4:
-            return sharpenRow<4>;
-        case 2:
-            return sharpenRow<2>;
-        case 1:
-            return sharpenRow<1>;
-        default:
-            return nullptr;
     }
 }
 
@@ -70,7 +36,9 @@ void sharpen(Picture& picture, int sharp) {
         return;
     }
     const std::int64_t k = sharpenBlendWeight(sharp);
-    const RowFunction fastRow = rowFunctionFor(k);
+    const int kernel = sharpenKernelIndex(k);
+    const PictureKernels::SharpenRow fastRow =
+        kernel >= 0 ? pictureKernels().sharpenRow[kernel] : nullptr;
     const std::size_t stride = picture.stride();
 
     // Three rows of the unsharpened picture are enough: the row above the
