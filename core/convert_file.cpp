@@ -1,6 +1,7 @@
 #include "core/convert_file.h"
 
 #include "core/conversion_error.h"
+#include "core/core_claims.h"
 #include "core/decoded_rows.h"
 #include "core/jpeg_decoder.h"
 #include "core/jpeg_image.h"
@@ -40,6 +41,7 @@ QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settin
     if (bytes.isEmpty()) {
         failWithoutHeader(bytes, settings);
     }
+    const CoreClaim core = CoreClaim::forConversion();
     JpegDecodeOptions options;
     options.saveMarkers = settings.FollowOrientation || settings.Metadata != MetadataMode::None;
     options.stop = stop;
@@ -62,7 +64,8 @@ QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settin
     Picture picture;
     if (turn.isIdentity()) {
         // The common case: the rows go from the decoder into the resampling
-        // as they come, and the full picture is never held.
+        // as they come, and the full picture is never held. With a core to
+        // spare the decoder runs ahead on a thread of its own.
         DecodedRows rows(decoder);
         picture = resample(rows, width, height, size.width, size.height, stop);
         rows.finish();
