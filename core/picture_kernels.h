@@ -20,17 +20,18 @@ struct PictureKernels {
     void (*sumRowsDown)(const std::uint8_t* const* rows, int rowCount, const double* weights,
                         double* columns, std::uint16_t* scratch, std::size_t length);
 
-    // means[3 tx + c] = reciprocal x the sum over b < taps of
-    // weights[tx taps + b] x columns[firstColumn[tx] + 3 b + c]. Each pixel
-    // writes one double past its three (`means` has a spare one at the end);
-    // `columns` has 3 taps + 1 readable values past the last footprint's start.
-    void (*sumAcross)(int taps, const std::size_t* firstColumn, const double* weights,
-                      const double* columns, double reciprocal, int width, double* means);
-
-    // out[k] = means[k] rounded to the nearest integer (halves up); answers
-    // whether any mean lay within `bound` of a half, where the rounding must
-    // be decided the defined way instead. The means lie in [0, 256).
-    bool (*roundMeans)(const double* means, std::size_t count, double bound, std::uint8_t* out);
+    // For every target pixel tx of a row and channel c: the mean
+    // m = reciprocal x the sum over b < taps of
+    // weights[tx taps + b] x columns[firstColumn[tx] + 3 b + c], stored in
+    // means[3 tx + c], and out[3 tx + c] = m rounded to the nearest integer
+    // (halves up). Answers whether any mean lay within `bound` of a half,
+    // where the rounding must be decided the defined way instead. Each pixel
+    // writes one value past its three (`means` and `out` have a spare one at
+    // the end); `columns` has 3 taps + 1 readable values past the last
+    // footprint's start. The means lie in [0, 256).
+    bool (*sumAcross)(int taps, const std::size_t* firstColumn, const double* weights,
+                      const double* columns, double reciprocal, int width, double bound,
+                      double* means, std::uint8_t* out);
 
     // One row of the sharpening with the blend weight k = 8, 6, 4, 2 or 1
     // (sharpenRow[0..4]): out[i] for 3 <= i < stride - 3, from the three

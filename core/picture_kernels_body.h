@@ -111,6 +111,7 @@ void sumRowsDown(const std::uint8_t* const* rows, int rowCount, const double* we
 using Double4 = double __attribute__((vector_size(32)));
 using Int4 = int __attribute__((vector_size(16)));
 using Long4 = long long __attribute__((vector_size(32)));
+using Byte4 = unsigned char __attribute__((vector_size(4)));
 
 Double4 load4(const double* p) {
     Double4 v;
@@ -118,68 +119,85 @@ Double4 load4(const double* p) {
     return v;
 }
 
-void sumAcross(int taps, const std::size_t* firstColumn, const double* weights,
-               const double* columns, double reciprocal, int width, double* means) {
+// Taps > 0: that many, known at compile time (the loop unrolled); 0: `taps`.
+template <int Taps>
+bool sumAcrossTaps(int taps, const std::size_t* firstColumn, const double* weights,
+                   const double* columns, double reciprocal, int width, double bound,
+                   double* means, std::uint8_t* out) {
+    const int n = Taps > 0 ? Taps : taps;
+    Long4 nearAHalf = {0, 0, 0, 0};
     for (int tx = 0; tx < width; ++tx) {
-        const double* wx = weights + static_cast<std::ptrdiff_t>(tx) * taps;
+        const double* wx = weights + static_cast<std::ptrdiff_t>(tx) * n;
         const double* column = columns + firstColumn[tx];
         Double4 sum = {0.0, 0.0, 0.0, 0.0};
-        for (int b = 0; b < taps; ++b, column += 3) {
-            sum += wx[b] * load4(column);
+        for (int b = 0; b < n; ++b) {
+            sum += wx[b] * load4(column + 3 * b);
         }
-        sum *= reciprocal;
-        __builtin_memcpy(means + 3 * static_cast<std::ptrdiff_t>(tx), &sum, sizeof sum);
+        const Double4 m = sum * reciprocal;
+        __builtin_memcpy(means + 3 * static_cast<std::ptrdiff_t>(tx), &m, sizeof m);
+        const Double4 distance =
+            m - __builtin_convertvector(__builtin_convertvector(m, Int4), Double4) - 0.5;
+        nearAHalf |= (distance <= bound) & (distance >= -bound);
+        const Byte4 rounded =
+            __builtin_convertvector(__builtin_convertvector(m + 0.5, Int4), Byte4);
+        __builtin_memcpy(out + 3 * static_cast<std::ptrdiff_t>(tx), &rounded, sizeof rounded);
     }
+    // The fourth lane is the next pixel's: not this one's to decide.
+    return (nearAHalf[0] | nearAHalf[1] | nearAHalf[2]) != 0;
 }
 
 #else
 
-void sumAcross(int taps, const std::size_t* firstColumn, const double* weights,
-               const double* columns, double reciprocal, int width, double* means) {
+template <int Taps>
+bool sumAcrossTaps(int taps, const std::size_t* firstColumn, const double* weights,
+                   const double* columns, double reciprocal, int width, double bound,
+                   double* means, std::uint8_t* out) {
+    const int n = Taps > 0 ? Taps : taps;
+    bool any = false;
     for (int tx = 0; tx < width; ++tx) {
-        const double* wx = weights + static_cast<std::ptrdiff_t>(tx) * taps;
+        const double* wx = weights + static_cast<std::ptrdiff_t>(tx) * n;
         const double* column = columns + firstColumn[tx];
         double sum[3] = {0.0, 0.0, 0.0};
-        for (int b = 0; b < taps; ++b, column += 3) {
+        for (int b = 0; b < n; ++b) {
             for (int c = 0; c < 3; ++c) {
-                sum[c] += wx[b] * column[c];
+                sum[c] += wx[b] * column[3 * b + c];
             }
         }
-        double* out = means + 3 * static_cast<std::ptrdiff_t>(tx);
         for (int c = 0; c < 3; ++c) {
-            out[c] = sum[c] * reciprocal;
+            const double m = sum[c] * reciprocal;
+            const double distance = (m - static_cast<double>(static_cast<int>(m))) - 0.5;
+            any = any || (distance <= bound && distance >= -bound);
+            means[3 * static_cast<std::ptrdiff_t>(tx) + c] = m;
+            out[3 * static_cast<std::ptrdiff_t>(tx) + c] =
+                static_cast<std::uint8_t>(static_cast<int>(m + 0.5));
         }
     }
+    return any;
 }
 
 #endif
 
 // Far from a half, adding one half and truncating rounds to nearest (the
 // means are never negative).
-bool roundMeans(const double* means, std::size_t count, double bound, std::uint8_t* out) {
-    std::size_t k = 0;
-    bool any = false;
-#if KOBARU_KERNEL_VECTORS
-    Long4 nearAHalf = {0, 0, 0, 0};
-    for (; k + 4 <= count; k += 4) {
-        const Double4 m = load4(means + k);
-        const Double4 distance =
-            m - __builtin_convertvector(__builtin_convertvector(m, Int4), Double4) - 0.5;
-        nearAHalf |= (distance <= bound) & (distance >= -bound);
-        const Int4 rounded = __builtin_convertvector(m + 0.5, Int4);
-        for (int i = 0; i < 4; ++i) {
-            out[k + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(rounded[i]);
-        }
+bool sumAcross(int taps, const std::size_t* firstColumn, const double* weights,
+               const double* columns, double reciprocal, int width, double bound, double* means,
+               std::uint8_t* out) {
+    switch (taps) {
+#define KOBARU_TAPS_CASE(n)                                                                    \
+    case n:                                                                                    \
+        return sumAcrossTaps<n>(taps, firstColumn, weights, columns, reciprocal, width, bound, \
+                                means, out);
+        KOBARU_TAPS_CASE(1)
+        KOBARU_TAPS_CASE(2)
+        KOBARU_TAPS_CASE(3)
+        KOBARU_TAPS_CASE(4)
+        KOBARU_TAPS_CASE(5)
+        KOBARU_TAPS_CASE(6)
+#undef KOBARU_TAPS_CASE
+        default:
+            return sumAcrossTaps<0>(taps, firstColumn, weights, columns, reciprocal, width, bound,
+                                    means, out);
     }
-    any = (nearAHalf[0] | nearAHalf[1] | nearAHalf[2] | nearAHalf[3]) != 0;
-#endif
-    for (; k < count; ++k) {
-        const double m = means[k];
-        const double distance = (m - static_cast<double>(static_cast<int>(m))) - 0.5;
-        any = any || (distance <= bound && distance >= -bound);
-        out[k] = static_cast<std::uint8_t>(static_cast<int>(m + 0.5));
-    }
-    return any;
 }
 
 // With the blend weight known at compile time the division becomes a
@@ -201,7 +219,6 @@ namespace kernels {
 const PictureKernels KOBARU_KERNEL_SET = {
     sumRowsDown,
     sumAcross,
-    roundMeans,
     {sharpenRow<8>, sharpenRow<6>, sharpenRow<4>, sharpenRow<2>, sharpenRow<1>},
 };
 }  // namespace kernels

@@ -107,8 +107,8 @@ class PictureRows : public ResampleSource {
 
 }  // namespace
 
-Picture resample(ResampleSource& source, int sourceWidth, int sourceHeight, int width, int height,
-                 const StopFlag* stop) {
+void resample(ResampleSource& source, int sourceWidth, int sourceHeight, int width, int height,
+              RowSink& sink, const StopFlag* stop) {
     assert(sourceWidth >= 1 && sourceHeight >= 1 && width >= 1 && height >= 1);
     // The tables below grow with the target's sides: refuse what cannot be
     // held before making them.
@@ -124,12 +124,12 @@ Picture resample(ResampleSource& source, int sourceWidth, int sourceHeight, int 
     // the quotient: well inside the bound.
     const double reciprocal = 1.0 / static_cast<double>(area);
 
-    Picture target = Picture::rgb(width, height);
     const std::size_t rowLength = 3 * static_cast<std::size_t>(sourceWidth);
     ensureMemoryFor(sizeof(double) * (rowLength + 3 * static_cast<std::uint64_t>(width)));
     // Zero columns after the last one, for the padding taps.
     std::vector<double> columns(rowLength + 3 * static_cast<std::size_t>(taps.taps) + 1, 0.0);
     std::vector<double> means(3 * static_cast<std::size_t>(width) + 1);
+    std::vector<std::uint8_t> out(3 * static_cast<std::size_t>(width) + 1);
     std::vector<std::uint16_t> scratch(rowLength);
     std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(fy.maxCount()));
     const PictureKernels& kernels = pictureKernels();
@@ -143,27 +143,27 @@ Picture resample(ResampleSource& source, int sourceWidth, int sourceHeight, int 
         assert(innerWeightsAreOne(fy, ty));
         kernels.sumRowsDown(rows.data(), count, fy.weights(ty), columns.data(), scratch.data(),
                             rowLength);
-        kernels.sumAcross(taps.taps, taps.firstColumn.data(), taps.weights.data(), columns.data(),
-                          reciprocal, width, means.data());
         const double terms = static_cast<double>(taps.taps) * count + taps.taps + count + 8;
         const double bound = terms * kErrorPerTerm;
-        std::uint8_t* out = target.row(ty);
-        if (kernels.roundMeans(means.data(), 3 * static_cast<std::size_t>(width), bound, out)) {
+        if (kernels.sumAcross(taps.taps, taps.firstColumn.data(), taps.weights.data(),
+                              columns.data(), reciprocal, width, bound, means.data(), out.data())) {
             for (int tx = 0; tx < width; ++tx) {
                 const double* m = means.data() + 3 * tx;
                 if (nearHalf(m[0], bound) || nearHalf(m[1], bound) || nearHalf(m[2], bound)) {
-                    exactPixel(rows.data(), fx, fy, tx, ty, area, out + 3 * tx);
+                    exactPixel(rows.data(), fx, fy, tx, ty, area, out.data() + 3 * tx);
                 }
             }
         }
+        sink.takeRow(out.data());
     }
-    return target;
 }
 
 Picture resample(const Picture& source, int width, int height) {
     assert(source.format() == PixelFormat::Rgb24);
     PictureRows rows(source);
-    return resample(rows, source.width(), source.height(), width, height, nullptr);
+    PictureRowSink target(width, height);
+    resample(rows, source.width(), source.height(), width, height, target, nullptr);
+    return target.take();
 }
 
 }  // namespace kobaru
