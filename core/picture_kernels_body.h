@@ -10,6 +10,11 @@
 
 #include "core/picture_kernels.h"
 
+#if KOBARU_KERNEL_VECTORS && defined(__SSE2__)
+// The intrinsics are always inlined: they leave no copy for the linker to share.
+#include <immintrin.h>
+#endif
+
 #if !defined(KOBARU_KERNEL_SET) || !defined(KOBARU_KERNEL_VECTORS)
 #error "define KOBARU_KERNEL_SET and KOBARU_KERNEL_VECTORS before including this file"
 #endif
@@ -104,46 +109,90 @@ void sumRowsDown(const std::uint8_t* const* rows, int rowCount, const double* we
     }
 }
 
-#if KOBARU_KERNEL_VECTORS
-
-// Four doubles processed as one: the three channels of a pixel and one lane
-// that is ignored. Plain IEEE operations lane by lane.
-using Double4 = double __attribute__((vector_size(32)));
-using Int4 = int __attribute__((vector_size(16)));
-using Long4 = long long __attribute__((vector_size(32)));
-using Byte4 = unsigned char __attribute__((vector_size(4)));
-
-Double4 load4(const double* p) {
-    Double4 v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
-}
+#if KOBARU_KERNEL_VECTORS && defined(__AVX2__)
 
 // Taps > 0: that many, known at compile time (the loop unrolled); 0: `taps`.
+// One pixel is one 256-bit vector: its three channels and a fourth lane (the
+// next pixel's first channel) that is ignored.
 template <int Taps>
 bool sumAcrossTaps(int taps, const std::size_t* firstColumn, const double* weights,
                    const double* columns, double reciprocal, int width, double bound,
                    double* means, std::uint8_t* out) {
     const int n = Taps > 0 ? Taps : taps;
-    Long4 nearAHalf = {0, 0, 0, 0};
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d scale = _mm256_set1_pd(reciprocal);
+    const __m256d above = _mm256_set1_pd(bound);
+    const __m256d below = _mm256_set1_pd(-bound);
+    // The low byte of each of the four 32-bit lanes, packed into the first four.
+    const __m128i lowBytes = _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                           -1, -1);
+    __m256d nearAHalf = _mm256_setzero_pd();
     for (int tx = 0; tx < width; ++tx) {
         const double* wx = weights + static_cast<std::ptrdiff_t>(tx) * n;
         const double* column = columns + firstColumn[tx];
-        Double4 sum = {0.0, 0.0, 0.0, 0.0};
+        __m256d sum = _mm256_setzero_pd();
         for (int b = 0; b < n; ++b) {
-            sum += wx[b] * load4(column + 3 * b);
+            sum = _mm256_add_pd(
+                sum, _mm256_mul_pd(_mm256_broadcast_sd(wx + b), _mm256_loadu_pd(column + 3 * b)));
         }
-        const Double4 m = sum * reciprocal;
-        __builtin_memcpy(means + 3 * static_cast<std::ptrdiff_t>(tx), &m, sizeof m);
-        const Double4 distance =
-            m - __builtin_convertvector(__builtin_convertvector(m, Int4), Double4) - 0.5;
-        nearAHalf |= (distance <= bound) & (distance >= -bound);
-        const Byte4 rounded =
-            __builtin_convertvector(__builtin_convertvector(m + 0.5, Int4), Byte4);
-        __builtin_memcpy(out + 3 * static_cast<std::ptrdiff_t>(tx), &rounded, sizeof rounded);
+        const __m256d m = _mm256_mul_pd(sum, scale);
+        _mm256_storeu_pd(means + 3 * static_cast<std::ptrdiff_t>(tx), m);
+        const __m256d whole = _mm256_round_pd(m, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m256d distance = _mm256_sub_pd(_mm256_sub_pd(m, whole), half);
+        nearAHalf = _mm256_or_pd(nearAHalf, _mm256_and_pd(_mm256_cmp_pd(distance, above, _CMP_LE_OQ),
+                                                          _mm256_cmp_pd(distance, below, _CMP_GE_OQ)));
+        const __m128i rounded = _mm256_cvttpd_epi32(_mm256_add_pd(m, half));
+        const int bytes = _mm_cvtsi128_si32(_mm_shuffle_epi8(rounded, lowBytes));
+        __builtin_memcpy(out + 3 * static_cast<std::ptrdiff_t>(tx), &bytes, sizeof bytes);
     }
     // The fourth lane is the next pixel's: not this one's to decide.
-    return (nearAHalf[0] | nearAHalf[1] | nearAHalf[2]) != 0;
+    return (_mm256_movemask_pd(nearAHalf) & 0x7) != 0;
+}
+
+#elif KOBARU_KERNEL_VECTORS && defined(__SSE2__)
+
+// As above in 128-bit halves: lanes 0-1 and 2-3 of a pixel.
+template <int Taps>
+bool sumAcrossTaps(int taps, const std::size_t* firstColumn, const double* weights,
+                   const double* columns, double reciprocal, int width, double bound,
+                   double* means, std::uint8_t* out) {
+    const int n = Taps > 0 ? Taps : taps;
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128d scale = _mm_set1_pd(reciprocal);
+    const __m128d above = _mm_set1_pd(bound);
+    const __m128d below = _mm_set1_pd(-bound);
+    __m128d nearLow = _mm_setzero_pd();
+    __m128d nearHigh = _mm_setzero_pd();
+    auto isNearAHalf = [&](__m128d m) {
+        const __m128d whole = _mm_cvtepi32_pd(_mm_cvttpd_epi32(m));
+        const __m128d distance = _mm_sub_pd(_mm_sub_pd(m, whole), half);
+        return _mm_and_pd(_mm_cmple_pd(distance, above), _mm_cmpge_pd(distance, below));
+    };
+    for (int tx = 0; tx < width; ++tx) {
+        const double* wx = weights + static_cast<std::ptrdiff_t>(tx) * n;
+        const double* column = columns + firstColumn[tx];
+        __m128d low = _mm_setzero_pd();
+        __m128d high = _mm_setzero_pd();
+        for (int b = 0; b < n; ++b) {
+            const __m128d w = _mm_set1_pd(wx[b]);
+            low = _mm_add_pd(low, _mm_mul_pd(w, _mm_loadu_pd(column + 3 * b)));
+            high = _mm_add_pd(high, _mm_mul_pd(w, _mm_loadu_pd(column + 3 * b + 2)));
+        }
+        const __m128d mLow = _mm_mul_pd(low, scale);
+        const __m128d mHigh = _mm_mul_pd(high, scale);
+        double* mean = means + 3 * static_cast<std::ptrdiff_t>(tx);
+        _mm_storeu_pd(mean, mLow);
+        _mm_storeu_pd(mean + 2, mHigh);
+        nearLow = _mm_or_pd(nearLow, isNearAHalf(mLow));
+        nearHigh = _mm_or_pd(nearHigh, isNearAHalf(mHigh));
+        const __m128i rounded = _mm_unpacklo_epi64(_mm_cvttpd_epi32(_mm_add_pd(mLow, half)),
+                                                   _mm_cvttpd_epi32(_mm_add_pd(mHigh, half)));
+        const __m128i words = _mm_packs_epi32(rounded, rounded);
+        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+        __builtin_memcpy(out + 3 * static_cast<std::ptrdiff_t>(tx), &bytes, sizeof bytes);
+    }
+    // The fourth lane is the next pixel's: not this one's to decide.
+    return ((_mm_movemask_pd(nearLow) & 0x3) | (_mm_movemask_pd(nearHigh) & 0x1)) != 0;
 }
 
 #else
