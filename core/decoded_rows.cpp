@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <system_error>
 
 namespace kobaru {
 namespace {
@@ -110,10 +111,14 @@ void DecodedRows::startHelperIfSpare() {
     if (!core) {
         return;
     }
-    // From here on only the helper touches the decoder.
-    helper_ = std::thread([this, claim = std::move(*core)]() mutable {
-        decodeOnHelper(std::move(claim));
-    });
+    // From here on only the helper touches the decoder. A thread the system
+    // cannot start leaves the decode where it was, on this thread.
+    try {
+        helper_ = std::thread([this, claim = std::move(*core)]() mutable {
+            decodeOnHelper(std::move(claim));
+        });
+    } catch (const std::system_error&) {
+    }
 }
 
 void DecodedRows::decodeOnHelper(CoreClaim core) {

@@ -254,10 +254,15 @@ bool sumAcross(int taps, const std::size_t* firstColumn, const double* weights,
 template <int K>
 void sharpenRow(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down,
                 std::uint8_t* out, std::size_t stride) {
-    constexpr int centreWeight = 5 + K;
-    constexpr int divisor = K + 1;
+    // Every value lies in [-4 x 255, 13 x 255]: 16 bits hold the sum, so the
+    // vectors take twice the pixels (and SSE2 divides 16-bit lanes by a
+    // constant, but not 32-bit ones).
+    constexpr short centreWeight = 5 + K;
+    constexpr short divisor = K + 1;
     for (std::size_t i = 3; i < stride - 3; ++i) {
-        const int v = (centreWeight * mid[i] - up[i] - mid[i - 3] - mid[i + 3] - down[i]) / divisor;
+        const short sum = static_cast<short>(centreWeight * mid[i] - up[i] - mid[i - 3] -
+                                             mid[i + 3] - down[i]);
+        const short v = static_cast<short>(sum / divisor);
         out[i] = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
     }
 }
