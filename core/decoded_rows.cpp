@@ -114,9 +114,8 @@ void DecodedRows::startHelperIfSpare() {
     // From here on only the helper touches the decoder. A thread the system
     // cannot start leaves the decode where it was, on this thread.
     try {
-        helper_ = std::thread([this, claim = std::move(*core)]() mutable {
-            decodeOnHelper(std::move(claim));
-        });
+        helper_ = std::thread(
+            [this, claim = std::move(*core)]() mutable { decodeOnHelper(std::move(claim)); });
     } catch (const std::system_error&) {
     }
 }
@@ -130,9 +129,8 @@ void DecodedRows::decodeOnHelper(CoreClaim core) {
             {
                 std::unique_lock lock(mutex_);
                 // The batch goes into slots whose rows nobody needs any more.
-                changed_.wait(lock, [&] {
-                    return cancelled_ || first + count - firstNeeded_ <= slots_;
-                });
+                changed_.wait(lock,
+                              [&] { return cancelled_ || first + count - firstNeeded_ <= slots_; });
                 if (cancelled_) {
                     return;
                 }

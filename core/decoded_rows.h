@@ -62,7 +62,7 @@ class DecodedRows : public ResampleSource {
     // Shared with the helper once it runs (under mutex_).
     std::mutex mutex_;
     std::condition_variable changed_;
-    int decoded_ = 0;    // rows ready in the ring
+    int decoded_ = 0;      // rows ready in the ring
     int firstNeeded_ = 0;  // rows above it may be overwritten
     int rowsAtOnce_ = 1;
     bool helperDone_ = false;

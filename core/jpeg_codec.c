@@ -403,13 +403,12 @@ struct KobaruJpegEncoder {
 /* Every call sets its own jump point; a failure leaves the encoder to be
  * closed. */
 #define ENCODER_ENTRY(encoder, status, failed)  \
-    if (setjmp((encoder)->err.jump)) {         \
+    if (setjmp((encoder)->err.jump)) {          \
         fill_status((status), &(encoder)->err); \
         return (failed);                        \
     }
 
-static void write_markers(j_compress_ptr cinfo, const KobaruJpegMarker* markers,
-                          int marker_count) {
+static void write_markers(j_compress_ptr cinfo, const KobaruJpegMarker* markers, int marker_count) {
     int i;
     for (i = 0; i < marker_count; ++i) {
         jpeg_write_marker(cinfo, markers[i].code, markers[i].data, markers[i].length);

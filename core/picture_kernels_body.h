@@ -116,16 +116,16 @@ void sumRowsDown(const std::uint8_t* const* rows, int rowCount, const double* we
 // next pixel's first channel) that is ignored.
 template <int Taps>
 bool sumAcrossTaps(int taps, const std::size_t* firstColumn, const double* weights,
-                   const double* columns, double reciprocal, int width, double bound,
-                   double* means, std::uint8_t* out) {
+                   const double* columns, double reciprocal, int width, double bound, double* means,
+                   std::uint8_t* out) {
     const int n = Taps > 0 ? Taps : taps;
     const __m256d half = _mm256_set1_pd(0.5);
     const __m256d scale = _mm256_set1_pd(reciprocal);
     const __m256d above = _mm256_set1_pd(bound);
     const __m256d below = _mm256_set1_pd(-bound);
     // The low byte of each of the four 32-bit lanes, packed into the first four.
-    const __m128i lowBytes = _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                           -1, -1);
+    const __m128i lowBytes =
+        _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
     __m256d nearAHalf = _mm256_setzero_pd();
     for (int tx = 0; tx < width; ++tx) {
         const double* wx = weights + static_cast<std::ptrdiff_t>(tx) * n;
@@ -139,8 +139,9 @@ bool sumAcrossTaps(int taps, const std::size_t* firstColumn, const double* weigh
         _mm256_storeu_pd(means + 3 * static_cast<std::ptrdiff_t>(tx), m);
         const __m256d whole = _mm256_round_pd(m, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
         const __m256d distance = _mm256_sub_pd(_mm256_sub_pd(m, whole), half);
-        nearAHalf = _mm256_or_pd(nearAHalf, _mm256_and_pd(_mm256_cmp_pd(distance, above, _CMP_LE_OQ),
-                                                          _mm256_cmp_pd(distance, below, _CMP_GE_OQ)));
+        nearAHalf =
+            _mm256_or_pd(nearAHalf, _mm256_and_pd(_mm256_cmp_pd(distance, above, _CMP_LE_OQ),
+                                                  _mm256_cmp_pd(distance, below, _CMP_GE_OQ)));
         const __m128i rounded = _mm256_cvttpd_epi32(_mm256_add_pd(m, half));
         const int bytes = _mm_cvtsi128_si32(_mm_shuffle_epi8(rounded, lowBytes));
         __builtin_memcpy(out + 3 * static_cast<std::ptrdiff_t>(tx), &bytes, sizeof bytes);
@@ -154,8 +155,8 @@ bool sumAcrossTaps(int taps, const std::size_t* firstColumn, const double* weigh
 // As above in 128-bit halves: lanes 0-1 and 2-3 of a pixel.
 template <int Taps>
 bool sumAcrossTaps(int taps, const std::size_t* firstColumn, const double* weights,
-                   const double* columns, double reciprocal, int width, double bound,
-                   double* means, std::uint8_t* out) {
+                   const double* columns, double reciprocal, int width, double bound, double* means,
+                   std::uint8_t* out) {
     const int n = Taps > 0 ? Taps : taps;
     const __m128d half = _mm_set1_pd(0.5);
     const __m128d scale = _mm_set1_pd(reciprocal);
@@ -199,8 +200,8 @@ bool sumAcrossTaps(int taps, const std::size_t* firstColumn, const double* weigh
 
 template <int Taps>
 bool sumAcrossTaps(int taps, const std::size_t* firstColumn, const double* weights,
-                   const double* columns, double reciprocal, int width, double bound,
-                   double* means, std::uint8_t* out) {
+                   const double* columns, double reciprocal, int width, double bound, double* means,
+                   std::uint8_t* out) {
     const int n = Taps > 0 ? Taps : taps;
     bool any = false;
     for (int tx = 0; tx < width; ++tx) {
@@ -260,8 +261,8 @@ void sharpenRow(const std::uint8_t* up, const std::uint8_t* mid, const std::uint
     constexpr short centreWeight = 5 + K;
     constexpr short divisor = K + 1;
     for (std::size_t i = 3; i < stride - 3; ++i) {
-        const short sum = static_cast<short>(centreWeight * mid[i] - up[i] - mid[i - 3] -
-                                             mid[i + 3] - down[i]);
+        const short sum =
+            static_cast<short>(centreWeight * mid[i] - up[i] - mid[i - 3] - mid[i + 3] - down[i]);
         const short v = static_cast<short>(sum / divisor);
         out[i] = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
     }

@@ -84,11 +84,14 @@ Picture sharpenedByDefinition(const Picture& source, int sharp) {
     for (int x = 1; x < source.width() - 1; ++x) {
         for (int y = 1; y < source.height() - 1; ++y) {
             for (int c = 0; c < 3; ++c) {
-                auto at = [&](int px, int py) -> std::int64_t { return source.row(py)[3 * px + c]; };
+                auto at = [&](int px, int py) -> std::int64_t {
+                    return source.row(py)[3 * px + c];
+                };
                 const std::int64_t v = ((5 + k) * at(x, y) - at(x, y - 1) - at(x - 1, y) -
                                         at(x + 1, y) - at(x, y + 1)) /
                                        (k + 1);
-                result.row(y)[3 * x + c] = static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
+                result.row(y)[3 * x + c] =
+                    static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
             }
         }
     }
@@ -99,8 +102,10 @@ TEST(Sharpen, EveryKernelBuildEqualsTheDefinitionOnRandomPictures) {
     for (SimdLevel level : testing::runnableSimdLevels()) {
         const testing::UseSimdLevel use(level);
         for (int sharp = 0; sharp <= 6; ++sharp) {
-            for (auto [w, h] : {std::pair{3, 3}, std::pair{4, 7}, std::pair{37, 5}, std::pair{161, 40}}) {
-                const Picture source = testing::randomPicture(w, h, static_cast<std::uint32_t>(sharp * 100 + w));
+            for (auto [w, h] :
+                 {std::pair{3, 3}, std::pair{4, 7}, std::pair{37, 5}, std::pair{161, 40}}) {
+                const Picture source =
+                    testing::randomPicture(w, h, static_cast<std::uint32_t>(sharp * 100 + w));
                 Picture picture = source;
                 sharpen(picture, sharp);
                 ASSERT_EQ(picture, sharpenedByDefinition(source, sharp))

@@ -58,7 +58,8 @@ TEST_P(ResampleEdgeTest, MatchesTheWorkedExamples) {
         const Picture result = resample(c.source, c.width, c.height);
         ASSERT_EQ(result.width(), c.width);
         ASSERT_EQ(result.height(), c.height);
-        EXPECT_EQ(firstChannel(result), c.expected) << c.name << " (" << simdLevelName(level) << ")";
+        EXPECT_EQ(firstChannel(result), c.expected)
+            << c.name << " (" << simdLevelName(level) << ")";
     }
 }
 INSTANTIATE_TEST_SUITE_P(Cases, ResampleEdgeTest, ::testing::Range(0, 7));
@@ -125,9 +126,9 @@ TEST(Resample, FastPathEqualsTheReferenceOnRandomPictures) {
 TEST(Resample, FastPathEqualsTheReferenceOnPhotoSizedRatios) {
     // 1 x 1 sums every row of the picture: more than fit in a 16-bit sum.
     const Picture source = testing::gradientPicture(1600, 1203);
-    for (auto [tw, th] : {std::pair{160, 120}, std::pair{213, 160}, std::pair{1600, 1203},
-                          std::pair{1599, 1202}, std::pair{3999, 3007}, std::pair{8, 6},
-                          std::pair{3, 2}, std::pair{1, 1}}) {
+    for (auto [tw, th] :
+         {std::pair{160, 120}, std::pair{213, 160}, std::pair{1600, 1203}, std::pair{1599, 1202},
+          std::pair{3999, 3007}, std::pair{8, 6}, std::pair{3, 2}, std::pair{1, 1}}) {
         const Picture expected = resampleReference(source, tw, th);
         for (SimdLevel level : testing::runnableSimdLevels()) {
             const testing::UseSimdLevel use(level);
