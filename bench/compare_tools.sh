@@ -6,23 +6,32 @@
 # median of PAIRS pairs (default 5) is printed, so a noisy machine moves both
 # halves of a pair alike.
 #
-#   bench/compare_tools.sh [PHOTO_FOLDER] [--others]
+#   bench/compare_tools.sh [PHOTO_FOLDER] [--others] [--batches-only] [--against OLD_BATCH]
 #
 # Measured: kobaru-batch with one job and with two, to long side 160 and 1600
-# at quality 70; the window (bench/window_bench) converting the same batch,
-# and its longest pause in handling events, also while arrowing down a list
-# of the ten largest photos with the preview on; peak memory of one job on a
-# 5120x2880 baseline photo. --others adds ImageMagick and GraphicsMagick.
+# at quality 70, each beside its target; the largest photo alone to 1600
+# (every core free), against the floor of that photo and, with --against,
+# against another build of kobaru-batch (pairs of the two builds); the window
+# (bench/window_bench) converting the same batch, and its longest pause in
+# handling events, also while arrowing down a list of the ten largest photos
+# with the preview on; peak memory of one job on a 5120x2880 baseline photo.
+# --others adds vipsthumbnail, ImageMagick and GraphicsMagick;
+# --batches-only leaves out the window and the memory.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 
 photos=$KOBARU_BUILD/bench-photos
 others=false
-for arg in "$@"; do
-    case $arg in
+batches_only=false
+against=
+while [ $# -gt 0 ]; do
+    case $1 in
         --others) others=true ;;
-        *) photos=$arg ;;
+        --batches-only) batches_only=true ;;
+        --against) against=$(realpath "$2"); shift ;;
+        *) photos=$1 ;;
     esac
+    shift
 done
 batch=$KOBARU_BUILD/bin/kobaru-batch
 window=$KOBARU_BUILD/bin/window_bench
@@ -47,28 +56,38 @@ median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 
 floor_run() { for f in "${files[@]}"; do djpeg -outfile /dev/null "$f"; done; }
 magick_run() { for f in "${files[@]}"; do convert "$f" -resize "$1x$1" -quality 70 "$work/out/$(basename "$f")"; done; }
+vips_run() { for f in "${files[@]}"; do vipsthumbnail "$f" -s "$1x$1" -o "$work/out/%s.jpg[Q=70]"; done; }
 gm_run() { for f in "${files[@]}"; do gm convert "$f" -resize "$1x$1" -quality 70 "$work/out/$(basename "$f")"; done; }
 kobaru_run() { "$batch" --jobs "$2" --size "$1" --quality 70 --overwrite all -o "$work/out" "${files[@]}"; }
 
-# paired NAME COMMAND...: PAIRS pairs of a floor run and a run of COMMAND;
-# prints the median of the tool's times and of the ratios.
-paired() {
-    local name=$1 ratios=() times=()
-    shift
+# paired_with YARDSTICK NAME TARGET COMMAND...: PAIRS pairs of a run of the
+# YARDSTICK function and a run of COMMAND; prints the median of the tool's
+# times and of the ratios, and the target ratio if there is one ("-": none).
+paired_with() {
+    local yardstick=$1 name=$2 target=$3 ratios=() times=()
+    shift 3
     for _ in $(seq "$pairs"); do
         local f t
-        f=$(seconds floor_run)
+        f=$(seconds "$yardstick")
         t=$(seconds "$@")
         times+=("$t")
         ratios+=("$(echo "$t $f" | awk '{printf "%.4f", $1 / $2}')")
     done
-    printf '%-34s %7.2f s  %5.2fx\n' "$name" "$(printf '%s\n' "${times[@]}" | median)" \
-        "$(printf '%s\n' "${ratios[@]}" | median)"
+    local ratio
+    ratio=$(printf '%s\n' "${ratios[@]}" | median)
+    printf '%-34s %7.2f s  %5.2fx' "$name" "$(printf '%s\n' "${times[@]}" | median)" "$ratio"
+    if [ "$target" != - ]; then
+        printf '   target <= %.2fx  %s' "$target" \
+            "$(echo "$ratio $target" | awk '{print ($1 <= $2) ? "met" : "NOT met"}')"
+    fi
+    printf '\n'
 }
+paired() { paired_with floor_run "$@"; }
 
-pixels=$(python3 - "${files[@]}" <<'PY'
+# The corpus's megapixels, and the photo with the most pixels.
+read -r pixels largest < <(python3 - "${files[@]}" <<'PY'
 import struct, sys
-total = 0
+total, best = 0, (0, "")
 for path in sys.argv[1:]:
     data = open(path, 'rb').read()
     i = 2
@@ -80,22 +99,37 @@ for path in sys.argv[1:]:
         if marker in (0xC0, 0xC1, 0xC2):
             h, w = struct.unpack('>HH', data[i + 5:i + 9])
             total += w * h
+            best = max(best, (w * h, path))
             break
         i += 2 + struct.unpack('>H', data[i + 2:i + 4])[0]
-print(f"{total / 1e6:.1f}")
+print(f"{total / 1e6:.1f} {best[1]}")
 PY
 )
 echo "corpus: ${#files[@]} photos, ${pixels} megapixels; median of $pairs pairs, each with a djpeg floor run"
 printf '%-34s %7.2f s  %5.2fx\n' "djpeg (decode floor)" "$(for _ in $(seq "$pairs"); do seconds floor_run; echo; done | median)" 1
+declare -A targets=([160/1]=0.85 [160/2]=0.55 [1600/1]=1.05 [1600/2]=0.65)
 for size in 160 1600; do
     echo "-- long side $size, quality 70"
-    paired "kobaru-batch --jobs 1" kobaru_run "$size" 1
-    paired "kobaru-batch --jobs 2" kobaru_run "$size" 2
+    paired "kobaru-batch --jobs 1" "${targets[$size/1]}" kobaru_run "$size" 1
+    paired "kobaru-batch --jobs 2" "${targets[$size/2]}" kobaru_run "$size" 2
     if $others; then
-        paired "ImageMagick convert" magick_run "$size"
-        paired "GraphicsMagick gm convert" gm_run "$size"
+        paired "vipsthumbnail" - vips_run "$size"
+        paired "ImageMagick convert" - magick_run "$size"
+        paired "GraphicsMagick gm convert" - gm_run "$size"
     fi
 done
+
+# The photo with the most pixels, alone: what a single large photo, or the
+# last of a batch, waits for.
+lone_floor() { djpeg -outfile /dev/null "$largest"; }
+lone_run() { "$1" --size 1600 --quality 70 --overwrite all -o "$work/out" "$largest"; }
+echo "-- $(basename "$largest") alone to long side 1600 (every core free)"
+paired_with lone_floor "kobaru-batch vs djpeg of the photo" - lone_run "$batch"
+if [ -n "$against" ]; then
+    lone_old() { lone_run "$against"; }
+    paired_with lone_old "kobaru-batch vs the --against build" 0.70 lone_run "$batch"
+fi
+$batches_only && exit 0
 
 if [ -x "$window" ]; then
     echo "-- the window (offscreen), long side 160"

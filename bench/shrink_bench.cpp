@@ -1,4 +1,8 @@
-// Speed of the picture kernels on photo-sized pictures.
+// Speed of the picture kernels on photo-sized pictures (KOBARU_SIMD=scalar,
+// sse2 or avx2 picks the kernels' build), and of one photo's conversion.
+#include "core/convert_file.h"
+#include "core/core_claims.h"
+#include "core/jpeg_image.h"
 #include "core/picture.h"
 #include "core/resample.h"
 #include "core/resample_reference.h"
@@ -66,11 +70,33 @@ void BM_Sharpen_1600x900(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1600 * 900);
 }
 
+// One large photo converted alone: with one core the decoder and the rest
+// take turns, with two the decoder runs ahead on the second (wall time).
+void BM_ConvertJpeg_5640x3172_to_1600(benchmark::State& state) {
+    static const QByteArray jpeg = kobaru::encodeJpeg(photoLike(5640, 3172), 90, false);
+    kobaru::overrideCoreCount(static_cast<int>(state.range(0)));
+    kobaru::ConversionSettings settings;
+    settings.SizePos = kobaru::SizeMode::smLongSide;
+    settings.Size = 1600;
+    settings.Metadata = kobaru::MetadataMode::None;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kobaru::convertJpeg(jpeg, settings));
+    }
+    kobaru::overrideCoreCount(std::nullopt);
+    state.SetItemsProcessed(state.iterations() * 5640 * 3172);
+}
+
 BENCHMARK(BM_Resample_3840x2160_to_160)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Resample_3840x2160_to_1600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Resample_3840x2160_to_3999)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResampleReference_3840x2160_to_1600)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Sharpen_1600x900)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertJpeg_5640x3172_to_1600)
+    ->ArgName("cores")
+    ->Arg(1)
+    ->Arg(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "core/convert_file.h"
 
 #include "core/conversion_error.h"
+#include "core/core_claims.h"
 #include "core/decoded_rows.h"
 #include "core/jpeg_decoder.h"
 #include "core/jpeg_image.h"
@@ -58,6 +59,7 @@ QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settin
     if (bytes.isEmpty()) {
         failWithoutHeader(bytes, settings);
     }
+    const CoreClaim core = CoreClaim::forConversion();
     JpegDecodeOptions options;
     options.saveMarkers = settings.FollowOrientation || settings.Metadata != MetadataMode::None;
     options.stop = stop;
@@ -81,19 +83,20 @@ QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settin
     const MemoryReservations::Reservation memory =
         MemoryReservations::shared().reserve(conversionMemory(decoder, turn, size), stop);
     decoder.start();
-    Picture picture;
     if (turn.isIdentity()) {
-        // The common case: the rows go from the decoder into the resampling
-        // as they come, and the full picture is never held.
+        // The common case: the rows go from the decoder through the
+        // resampling, the sharpening and the encoder as they come, and no
+        // picture is ever held whole. With a core to spare the decoder runs
+        // ahead on a thread of its own.
+        ConvertedRows converted(size.width, size.height, settings, source);
         DecodedRows rows(decoder);
-        picture = resample(rows, width, height, size.width, size.height, stop);
+        resample(rows, width, height, size.width, size.height, converted.input(), stop);
         rows.finish();
-    } else {
-        const Picture turned = decodeTurned(decoder, turn);
-        throwIfStopped(stop);
-        picture = resample(turned, size.width, size.height);
+        return converted.finish();
     }
-    return encodeConverted(picture, settings, source);
+    const Picture turned = decodeTurned(decoder, turn);
+    throwIfStopped(stop);
+    return encodeConverted(resample(turned, size.width, size.height), settings, source);
 }
 
 PictureSize convertedSize(int width, int height, const ConversionSettings& settings) {
@@ -104,20 +107,36 @@ PictureSize convertedSize(int width, int height, const ConversionSettings& setti
     return size;
 }
 
-QByteArray encodeConverted(Picture& resampled, const ConversionSettings& settings,
-                           const SourceMetadata& source) {
-    sharpen(resampled, settings.Sharp);
-    if (settings.Metadata == MetadataMode::None) {
-        return encodeJpeg(resampled, encoderQuality(settings.Quality), settings.Progressive);
+namespace {
+
+// EXIF, XMP and IPTC go right after the JFIF marker, then the colour profile.
+std::vector<JpegMarker> markersFor(int width, int height, const ConversionSettings& settings,
+                                   const SourceMetadata& source) {
+    if (settings.Metadata != MetadataMode::All) {
+        return {};
     }
-    // EXIF, XMP and IPTC right after the JFIF marker, then the colour profile.
-    const std::vector<JpegMarker> carried =
-        settings.Metadata == MetadataMode::All
-            ? carriedMetadataMarkers(readCarriedMetadata(source.markers), resampled.width(),
-                                     resampled.height())
-            : std::vector<JpegMarker>();
-    return encodeJpeg(resampled, encoderQuality(settings.Quality), settings.Progressive,
-                      source.iccProfile, carried);
+    return carriedMetadataMarkers(readCarriedMetadata(source.markers), width, height);
+}
+
+}  // namespace
+
+ConvertedRows::ConvertedRows(int width, int height, const ConversionSettings& settings,
+                             const SourceMetadata& source)
+    : encoder_(width, height, encoderQuality(settings.Quality), settings.Progressive,
+               settings.Metadata == MetadataMode::None ? QByteArray() : source.iccProfile,
+               markersFor(width, height, settings, source)),
+      sharpening_(width, height, settings.Sharp, encoder_) {}
+
+QByteArray ConvertedRows::finish() {
+    sharpening_.finish();
+    return encoder_.takeBytes();
+}
+
+QByteArray encodeConverted(const Picture& resampled, const ConversionSettings& settings,
+                           const SourceMetadata& source) {
+    ConvertedRows converted(resampled.width(), resampled.height(), settings, source);
+    sendRows(resampled, converted.input());
+    return converted.finish();
 }
 
 }  // namespace kobaru

@@ -2,8 +2,10 @@
 
 #include "core/conversion_settings.h"
 #include "core/converted_file.h"
+#include "core/jpeg_encoder.h"
 #include "core/jpeg_marker.h"
 #include "core/picture.h"
+#include "core/sharpen.h"
 #include "core/stop_flag.h"
 #include "core/target_size.h"
 
@@ -36,9 +38,25 @@ struct SourceMetadata {
     std::vector<JpegMarker> markers;
 };
 
-// The end of every conversion: sharpens the resampled picture and encodes it
-// with the chosen quality, progression and metadata.
-QByteArray encodeConverted(Picture& resampled, const ConversionSettings& settings,
+// The end of every conversion as a row pipeline: the resampled rows, given
+// to input() top to bottom, are sharpened and encoded with the chosen
+// quality, progression and metadata as they come. A stage that works row by
+// row goes in between here.
+class ConvertedRows {
+  public:
+    ConvertedRows(int width, int height, const ConversionSettings& settings,
+                  const SourceMetadata& source);
+    RowSink& input() { return sharpening_; }
+    // After the last row: the new file's bytes.
+    QByteArray finish();
+
+  private:
+    JpegEncoder encoder_;
+    SharpeningRows sharpening_;
+};
+
+// The same for a resampled picture held whole.
+QByteArray encodeConverted(const Picture& resampled, const ConversionSettings& settings,
                            const SourceMetadata& source);
 
 }  // namespace kobaru

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <system_error>
 
 namespace kobaru {
 namespace {
@@ -11,6 +13,14 @@ namespace {
 // Rows decoded per call into the library: enough to make the calls cheap,
 // few enough to stay in the cache.
 constexpr int kBatch = 16;
+
+// Rows a helper may decode ahead of the footprint being resampled: enough
+// that neither thread waits for the other over the unevenness of the
+// work, little memory beside the decoder's own.
+constexpr int kAhead = 6 * kBatch;
+
+// Fewer rows than this left to decode are not worth a thread.
+constexpr int kRowsWorthAHelper = 4 * kBatch;
 
 }  // namespace
 
@@ -22,8 +32,20 @@ DecodedRows::DecodedRows(JpegDecoder& decoder)
     }
 }
 
+DecodedRows::~DecodedRows() {
+    if (helper_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            cancelled_ = true;
+        }
+        changed_.notify_all();
+        helper_.join();
+    }
+}
+
 void DecodedRows::prepare(int rowsAtOnce) {
-    slots_ = std::min(rowsAtOnce + kBatch, std::max(decoder_.height(), 1));
+    rowsAtOnce_ = rowsAtOnce;
+    slots_ = std::min(rowsAtOnce + kBatch + kAhead, std::max(decoder_.height(), 1));
     const std::uint64_t bytes = stride_ * static_cast<std::uint64_t>(slots_);
     ensureMemoryFor(bytes);
     ring_.resize(static_cast<std::size_t>(bytes));
@@ -40,13 +62,102 @@ const std::uint8_t* DecodedRows::row(int y) {
     if (slots_ == 0) {
         prepare(1);
     }
-    while (y >= decoder_.rowsRead()) {
-        decodeMore();
+    if (!helper_.joinable()) {
+        while (y >= decoder_.rowsRead()) {
+            startHelperIfSpare();
+            if (helper_.joinable()) {
+                break;
+            }
+            decoded_ += decodeBatch();
+        }
+    }
+    if (helper_.joinable()) {
+        // No footprint spans more than rowsAtOnce_ rows: the rows above the
+        // one asked for by that many are done with.
+        letHelperOverwriteAbove(y - rowsAtOnce_ + 1);
+        waitForRow(y);
     }
     return slot(y);
 }
 
-void DecodedRows::decodeMore() {
+void DecodedRows::letHelperOverwriteAbove(int firstNeeded) {
+    {
+        std::lock_guard lock(mutex_);
+        if (firstNeeded <= firstNeeded_) {
+            return;
+        }
+        firstNeeded_ = firstNeeded;
+    }
+    changed_.notify_all();
+}
+
+void DecodedRows::waitForRow(int y) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return decoded_ > y || failure_ || helperDone_; });
+    if (decoded_ > y) {
+        return;
+    }
+    if (failure_) {
+        std::rethrow_exception(failure_);
+    }
+    throw ConversionError(texts::readError());  // asked for a row past the end
+}
+
+void DecodedRows::startHelperIfSpare() {
+    if (decoder_.height() - decoder_.rowsRead() < kRowsWorthAHelper) {
+        return;
+    }
+    std::optional<CoreClaim> core = CoreClaim::spare();
+    if (!core) {
+        return;
+    }
+    // From here on only the helper touches the decoder. A thread the system
+    // cannot start leaves the decode where it was, on this thread.
+    try {
+        helper_ = std::thread(
+            [this, claim = std::move(*core)]() mutable { decodeOnHelper(std::move(claim)); });
+    } catch (const std::system_error&) {
+    }
+}
+
+void DecodedRows::decodeOnHelper(CoreClaim core) {
+    (void)core;  // held until the decode is done
+    try {
+        for (;;) {
+            const int first = decoder_.rowsRead();
+            const int count = std::min(kBatch, decoder_.height() - first);
+            {
+                std::unique_lock lock(mutex_);
+                // The batch goes into slots whose rows nobody needs any more.
+                changed_.wait(lock,
+                              [&] { return cancelled_ || first + count - firstNeeded_ <= slots_; });
+                if (cancelled_) {
+                    return;
+                }
+            }
+            if (first >= decoder_.height()) {
+                break;
+            }
+            const int read = decodeBatch();
+            {
+                std::lock_guard lock(mutex_);
+                decoded_ += read;
+            }
+            changed_.notify_all();
+        }
+        decoder_.finish();
+    } catch (...) {
+        std::lock_guard lock(mutex_);
+        failure_ = std::current_exception();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        helperDone_ = true;
+    }
+    changed_.notify_all();
+}
+
+int DecodedRows::decodeBatch() {
     const int first = decoder_.rowsRead();
     const int count = std::min(kBatch, decoder_.height() - first);
     if (count <= 0) {
@@ -75,14 +186,27 @@ void DecodedRows::decodeMore() {
             }
         }
     }
+    return read;
 }
 
 void DecodedRows::finish() {
     if (slots_ == 0) {
         prepare(1);
     }
+    if (helper_.joinable()) {
+        letHelperOverwriteAbove(INT_MAX / 2);
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return helperDone_; });
+        }
+        helper_.join();
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+        return;
+    }
     while (decoder_.rowsRead() < decoder_.height()) {
-        decodeMore();
+        decoded_ += decodeBatch();
     }
     decoder_.finish();
 }

@@ -1,31 +1,56 @@
 #pragma once
 
+#include "core/core_claims.h"
 #include "core/jpeg_decoder.h"
 #include "core/resample.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace kobaru {
 
 // The rows of a picture being decoded, handed to the resampling as they come:
-// only the rows one footprint spans (and a batch ahead) are held, in a ring,
-// so a large photo is never held whole. Palette rows are widened to 24 bits.
+// only the rows one footprint spans (and some rows ahead) are held, in a
+// ring, so a large photo is never held whole. Palette rows are widened to 24
+// bits.
+//
+// The rows are decoded on the asking thread until a core is spare
+// (CoreClaim::spare); from then on a helper thread decodes ahead into the
+// ring while the asking thread resamples (and later encodes), each waiting
+// for the other only when the ring is empty or full. Either way the rows,
+// the failures and their order are the same.
 class DecodedRows : public ResampleSource {
   public:
-    // `decoder` is started and has read no row yet.
+    // `decoder` is started and has read no row yet; it must outlive this.
     explicit DecodedRows(JpegDecoder& decoder);
+    // Stops and joins the helper, if any (a conversion that failed or was
+    // stopped leaves it waiting).
+    ~DecodedRows() override;
+    DecodedRows(const DecodedRows&) = delete;
+    DecodedRows& operator=(const DecodedRows&) = delete;
 
     void prepare(int rowsAtOnce) override;
     const std::uint8_t* row(int y) override;
+
+    // Whether a helper thread decodes the rows.
+    bool decodingAhead() const { return helper_.joinable(); }
 
     // Decodes the rows nobody asked for and finishes the decode, so that a
     // file damaged past the last footprint fails as when decoded whole.
     void finish();
 
   private:
-    void decodeMore();
+    int decodeBatch();
     std::uint8_t* slot(int y);
+    void startHelperIfSpare();
+    void decodeOnHelper(CoreClaim core);
+    void waitForRow(int y);
+    void letHelperOverwriteAbove(int firstNeeded);
 
     JpegDecoder& decoder_;
     std::size_t stride_;
@@ -33,6 +58,17 @@ class DecodedRows : public ResampleSource {
     std::vector<std::uint8_t> ring_;
     std::vector<std::uint8_t> paletteRows_;
     std::vector<Rgb> palette_;
+
+    // Shared with the helper once it runs (under mutex_).
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int decoded_ = 0;      // rows ready in the ring
+    int firstNeeded_ = 0;  // rows above it may be overwritten
+    int rowsAtOnce_ = 1;
+    bool helperDone_ = false;
+    bool cancelled_ = false;
+    std::exception_ptr failure_;
+    std::thread helper_;
 };
 
 }  // namespace kobaru

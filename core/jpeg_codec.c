@@ -450,52 +450,139 @@ void kobaru_jpeg_decoder_close(KobaruJpegDecoder* decoder) {
 
 /* ---- encoding ---- */
 
-int kobaru_jpeg_encode(const unsigned char* rgb, int width, int height, int quality,
-                       int progressive, const KobaruJpegMarker* markers, int marker_count,
-                       const unsigned char* icc_profile, unsigned int icc_length,
-                       unsigned char** out, unsigned long* out_size, KobaruJpegStatus* status) {
+/* The destination: a buffer that doubles as it fills, owned by the encoder
+ * until finish hands it over (the library's memory destination would lose
+ * track of a grown buffer when the encoding is abandoned). */
+typedef struct GrowingDestination {
+    struct jpeg_destination_mgr pub;
+    unsigned char* buffer;
+    size_t capacity;
+} GrowingDestination;
+
+enum { kFirstDestinationSize = 65536 };
+
+static void destination_init(j_compress_ptr cinfo) {
+    (void)cinfo;
+}
+
+static boolean destination_grow(j_compress_ptr cinfo) {
+    GrowingDestination* dest = (GrowingDestination*)cinfo->dest;
+    size_t capacity = dest->capacity * 2;
+    unsigned char* grown = (unsigned char*)realloc(dest->buffer, capacity);
+    if (grown == NULL) {
+        ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 10);
+    }
+    dest->pub.next_output_byte = grown + dest->capacity;
+    dest->pub.free_in_buffer = capacity - dest->capacity;
+    dest->buffer = grown;
+    dest->capacity = capacity;
+    return TRUE;
+}
+
+static void destination_term(j_compress_ptr cinfo) {
+    (void)cinfo;
+}
+
+struct KobaruJpegEncoder {
     struct jpeg_compress_struct cinfo;
     ErrorManager err;
-    size_t stride = (size_t)(width > 0 ? width : 0) * 3u;
-    int i;
+    GrowingDestination dest;
+};
 
-    *out = NULL;
-    *out_size = 0;
-    install_error_manager(&err);
-    cinfo.err = &err.pub;
-    if (setjmp(err.jump)) {
-        fill_status(status, &err);
-        jpeg_destroy_compress(&cinfo);
-        free(*out);
-        *out = NULL;
-        *out_size = 0;
-        return 0;
+/* Every call sets its own jump point; a failure leaves the encoder to be
+ * closed. */
+#define ENCODER_ENTRY(encoder, status, failed)  \
+    if (setjmp((encoder)->err.jump)) {          \
+        fill_status((status), &(encoder)->err); \
+        return (failed);                        \
     }
-    jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, out, out_size);
-    cinfo.image_width = (JDIMENSION)(width > 0 ? width : 0);
-    cinfo.image_height = (JDIMENSION)(height > 0 ? height : 0);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    if (progressive) {
-        jpeg_simple_progression(&cinfo);
-    }
-    jpeg_start_compress(&cinfo, TRUE);
+
+static void write_markers(j_compress_ptr cinfo, const KobaruJpegMarker* markers, int marker_count) {
+    int i;
     for (i = 0; i < marker_count; ++i) {
-        jpeg_write_marker(&cinfo, markers[i].code, markers[i].data, markers[i].length);
+        jpeg_write_marker(cinfo, markers[i].code, markers[i].data, markers[i].length);
     }
+}
+
+static int start_encoder(KobaruJpegEncoder* encoder, int width, int height, int quality,
+                         int progressive, const KobaruJpegMarker* markers, int marker_count,
+                         const unsigned char* icc_profile, unsigned int icc_length,
+                         KobaruJpegStatus* status) {
+    ENCODER_ENTRY(encoder, status, 0);
+    jpeg_create_compress(&encoder->cinfo);
+    encoder->dest.buffer = (unsigned char*)malloc(kFirstDestinationSize);
+    if (encoder->dest.buffer == NULL) {
+        ERREXIT1(&encoder->cinfo, JERR_OUT_OF_MEMORY, 10);
+    }
+    encoder->dest.capacity = kFirstDestinationSize;
+    encoder->dest.pub.next_output_byte = encoder->dest.buffer;
+    encoder->dest.pub.free_in_buffer = encoder->dest.capacity;
+    encoder->dest.pub.init_destination = destination_init;
+    encoder->dest.pub.empty_output_buffer = destination_grow;
+    encoder->dest.pub.term_destination = destination_term;
+    encoder->cinfo.dest = &encoder->dest.pub;
+    encoder->cinfo.image_width = (JDIMENSION)(width > 0 ? width : 0);
+    encoder->cinfo.image_height = (JDIMENSION)(height > 0 ? height : 0);
+    encoder->cinfo.input_components = 3;
+    encoder->cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&encoder->cinfo);
+    jpeg_set_quality(&encoder->cinfo, quality, TRUE);
+    if (progressive) {
+        jpeg_simple_progression(&encoder->cinfo);
+    }
+    jpeg_start_compress(&encoder->cinfo, TRUE);
+    write_markers(&encoder->cinfo, markers, marker_count);
     if (icc_profile != NULL && icc_length > 0) {
-        jpeg_write_icc_profile(&cinfo, icc_profile, icc_length);
+        jpeg_write_icc_profile(&encoder->cinfo, icc_profile, icc_length);
     }
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = (JSAMPROW)(rgb + stride * cinfo.next_scanline);
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
     return 1;
+}
+
+KobaruJpegEncoder* kobaru_jpeg_encoder_open(int width, int height, int quality, int progressive,
+                                            const KobaruJpegMarker* markers, int marker_count,
+                                            const unsigned char* icc_profile,
+                                            unsigned int icc_length, KobaruJpegStatus* status) {
+    KobaruJpegEncoder* encoder = (KobaruJpegEncoder*)calloc(1, sizeof(KobaruJpegEncoder));
+    if (encoder == NULL) {
+        status->msg_code = JERR_OUT_OF_MEMORY;
+        status->out_of_memory = 1;
+        return NULL;
+    }
+    install_error_manager(&encoder->err);
+    encoder->cinfo.err = &encoder->err.pub;
+    if (!start_encoder(encoder, width, height, quality, progressive, markers, marker_count,
+                       icc_profile, icc_length, status)) {
+        kobaru_jpeg_encoder_close(encoder);
+        return NULL;
+    }
+    return encoder;
+}
+
+int kobaru_jpeg_encoder_write(KobaruJpegEncoder* encoder, const unsigned char* row,
+                              KobaruJpegStatus* status) {
+    JSAMPROW rows[1];
+    ENCODER_ENTRY(encoder, status, 0);
+    rows[0] = (JSAMPROW)row;
+    jpeg_write_scanlines(&encoder->cinfo, rows, 1);
+    return 1;
+}
+
+int kobaru_jpeg_encoder_finish(KobaruJpegEncoder* encoder, unsigned char** out,
+                               unsigned long* out_size, KobaruJpegStatus* status) {
+    ENCODER_ENTRY(encoder, status, 0);
+    jpeg_finish_compress(&encoder->cinfo);
+    *out = encoder->dest.buffer;
+    *out_size = (unsigned long)(encoder->dest.capacity - encoder->dest.pub.free_in_buffer);
+    encoder->dest.buffer = NULL;
+    return 1;
+}
+
+void kobaru_jpeg_encoder_close(KobaruJpegEncoder* encoder) {
+    if (encoder != NULL) {
+        jpeg_destroy_compress(&encoder->cinfo);
+        free(encoder->dest.buffer);
+        free(encoder);
+    }
 }
 
 void kobaru_jpeg_free(void* buffer) {

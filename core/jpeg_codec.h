@@ -95,14 +95,23 @@ typedef struct KobaruJpegMarker {
     unsigned int length;
 } KobaruJpegMarker;
 
-/* Encodes three-byte RGB rows. After the JFIF marker come `markers` (may be
- * NULL) in their order, then `icc_profile` (may be NULL) as APP2 markers. On
- * success *out holds a buffer of *out_size bytes that the caller frees with
- * kobaru_jpeg_free. */
-int kobaru_jpeg_encode(const unsigned char* rgb, int width, int height, int quality,
-                       int progressive, const KobaruJpegMarker* markers, int marker_count,
-                       const unsigned char* icc_profile, unsigned int icc_length,
-                       unsigned char** out, unsigned long* out_size, KobaruJpegStatus* status);
+/* An encoder of three-byte RGB rows, given one at a time: open, write every
+ * row top to bottom, finish, close. After the JFIF marker come `markers` (may
+ * be NULL) in their order, then `icc_profile` (may be NULL) as APP2 markers;
+ * both are read during open only. */
+typedef struct KobaruJpegEncoder KobaruJpegEncoder;
+
+KobaruJpegEncoder* kobaru_jpeg_encoder_open(int width, int height, int quality, int progressive,
+                                            const KobaruJpegMarker* markers, int marker_count,
+                                            const unsigned char* icc_profile,
+                                            unsigned int icc_length, KobaruJpegStatus* status);
+int kobaru_jpeg_encoder_write(KobaruJpegEncoder* encoder, const unsigned char* row,
+                              KobaruJpegStatus* status);
+/* After the last row: *out holds the file's *out_size bytes, which the
+ * caller frees with kobaru_jpeg_free. */
+int kobaru_jpeg_encoder_finish(KobaruJpegEncoder* encoder, unsigned char** out,
+                               unsigned long* out_size, KobaruJpegStatus* status);
+void kobaru_jpeg_encoder_close(KobaruJpegEncoder* encoder);
 
 void kobaru_jpeg_free(void* buffer);
 

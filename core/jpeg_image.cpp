@@ -1,7 +1,7 @@
 #include "core/jpeg_image.h"
 
 #include "core/conversion_error.h"
-#include "core/jpeg_codec.h"
+#include "core/jpeg_encoder.h"
 #include "platform/atomic_file.h"
 #include "platform/file_reader.h"
 
@@ -110,26 +110,11 @@ QByteArray encodeJpeg(const Picture& picture, int quality, bool progressive,
     if (picture.format() != PixelFormat::Rgb24) {
         return encodeJpeg(picture.toRgb24(), quality, progressive, iccProfile, markers);
     }
-    std::vector<KobaruJpegMarker> extra;
-    for (const JpegMarker& marker : markers) {
-        extra.push_back({marker.code,
-                         reinterpret_cast<const unsigned char*>(marker.data.constData()),
-                         static_cast<unsigned int>(marker.data.size())});
-    }
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    KobaruJpegStatus status{};
-    if (!kobaru_jpeg_encode(picture.bits(), picture.width(), picture.height(), quality,
-                            progressive ? 1 : 0, extra.data(), static_cast<int>(extra.size()),
-                            reinterpret_cast<const unsigned char*>(iccProfile.constData()),
-                            static_cast<unsigned int>(iccProfile.size()), &buffer, &size,
-                            &status)) {
-        throw ConversionError(status.out_of_memory ? texts::outOfMemory()
-                                                   : texts::jpegError(status.msg_code));
-    }
-    QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    kobaru_jpeg_free(buffer);
-    return bytes;
+    JpegEncoder encoder(picture.width(), picture.height(), quality, progressive, iccProfile,
+                        markers);
+    sendRows(picture, encoder);
+    encoder.finish();
+    return encoder.takeBytes();
 }
 
 }  // namespace kobaru

@@ -2,14 +2,13 @@
 
 #include "core/extended_precision.h"
 #include "core/jpeg_decoder.h"
+#include "core/picture_kernels.h"
 #include "core/resample_footprint.h"
-#include "core/vector_clones.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 // The resampling is defined with a rounding after every extended-precision
@@ -17,7 +16,8 @@
 // dozen x87 operations per source pixel and target pixel. Here the same sum is
 // taken apart: every footprint is a rectangle and its weights are a product
 // wx * wy, so the source rows of a target row are first summed down each
-// column (vectorised, in double), then across each footprint. The two sums
+// column, then across each footprint, in double (picture_kernels.h: built
+// for each instruction set, the best chosen when the program runs). The two sums
 // differ from the defined one only by rounding, by far less than a bound
 // computed per pixel; a mean closer than that bound to a rounding boundary
 // (a half) is computed once more the defined way, so every byte is the
@@ -58,23 +58,6 @@ void exactPixel(const std::uint8_t* const* rows, const AxisFootprints& fx, const
     }
 }
 
-// columns[k] = sum of weights[r] * rows[r][k] over the footprint's rows.
-KOBARU_VECTOR_CLONES void sumRowsDown(const std::uint8_t* const* rows, int rowCount,
-                                      const double* weights, double* columns, std::size_t length) {
-    const std::uint8_t* row = rows[0];
-    const double w0 = weights[0];
-    for (std::size_t k = 0; k < length; ++k) {
-        columns[k] = w0 * static_cast<double>(row[k]);
-    }
-    for (int r = 1; r < rowCount; ++r) {
-        row = rows[r];
-        const double w = weights[r];
-        for (std::size_t k = 0; k < length; ++k) {
-            columns[k] += w * static_cast<double>(row[k]);
-        }
-    }
-}
-
 // The horizontal footprints padded to one number of taps: taps past a
 // footprint's end have weight 0 and read a zero column, so every target
 // pixel runs the same short loop. Adding 0 changes no sum.
@@ -99,63 +82,12 @@ struct PaddedTaps {
     std::vector<double> weights;
 };
 
-// Four doubles processed as one: the three channels of a pixel and one lane
-// that is ignored. Plain IEEE operations lane by lane.
-using Double4 = double __attribute__((vector_size(32)));
-using Int4 = int __attribute__((vector_size(16)));
-using Long4 = long long __attribute__((vector_size(32)));
-
-[[gnu::always_inline]] inline Double4 load4(const double* p) {
-    Double4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-// means[3 tx + c] = sum over the footprint of tx of wx * columns, / area.
-// Each pixel reads and writes four doubles: its three channels and the next
-// pixel's first, which is written again with its right value as the loop
-// goes on (`columns` and `means` have one spare double at the end).
-KOBARU_VECTOR_CLONES void sumAcross(const PaddedTaps& taps, const double* columns,
-                                    double reciprocal, int width, double* means) {
-    const int n = taps.taps;
-    for (int tx = 0; tx < width; ++tx) {
-        const double* wx = taps.weights.data() + static_cast<std::ptrdiff_t>(tx) * n;
-        const double* column = columns + taps.firstColumn[static_cast<std::size_t>(tx)];
-        Double4 sum = {0.0, 0.0, 0.0, 0.0};
-        for (int b = 0; b < n; ++b, column += 3) {
-            sum += wx[b] * load4(column);
-        }
-        sum *= reciprocal;
-        std::memcpy(means + 3 * static_cast<std::ptrdiff_t>(tx), &sum, sizeof sum);
-    }
-}
-
-// Rounds every mean to the nearest byte; answers whether any lay within
-// `bound` of a half, where the rounding has to be decided the defined way.
-// Far from a half, adding one half and truncating rounds to nearest (the
-// means are never negative).
-KOBARU_VECTOR_CLONES bool roundMeans(const double* means, std::size_t count, double bound,
-                                     std::uint8_t* out) {
-    Long4 nearAHalf = {0, 0, 0, 0};
-    std::size_t k = 0;
-    for (; k + 4 <= count; k += 4) {
-        const Double4 m = load4(means + k);
-        const Double4 distance =
-            m - __builtin_convertvector(__builtin_convertvector(m, Int4), Double4) - 0.5;
-        nearAHalf |= (distance <= bound) & (distance >= -bound);
-        const Int4 rounded = __builtin_convertvector(m + 0.5, Int4);
-        for (int i = 0; i < 4; ++i) {
-            out[k + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(rounded[i]);
-        }
-    }
-    bool any = (nearAHalf[0] | nearAHalf[1] | nearAHalf[2] | nearAHalf[3]) != 0;
-    for (; k < count; ++k) {
-        const double m = means[k];
-        const double distance = (m - static_cast<double>(static_cast<int>(m))) - 0.5;
-        any = any || (distance <= bound && distance >= -bound);
-        out[k] = static_cast<std::uint8_t>(static_cast<int>(m + 0.5));
-    }
-    return any;
+// Every cell strictly inside a footprint is covered whole: its weight is
+// exactly 1, which the row sums rely on.
+[[maybe_unused]] bool innerWeightsAreOne(const AxisFootprints& axis, int t) {
+    const double* weights = axis.weights(t);
+    return std::all_of(weights + 1, weights + std::max(axis.count(t) - 1, 1),
+                       [](double w) { return w == 1.0; });
 }
 
 bool nearHalf(double mean, double bound) {
@@ -175,8 +107,8 @@ class PictureRows : public ResampleSource {
 
 }  // namespace
 
-Picture resample(ResampleSource& source, int sourceWidth, int sourceHeight, int width, int height,
-                 const StopFlag* stop) {
+void resample(ResampleSource& source, int sourceWidth, int sourceHeight, int width, int height,
+              RowSink& sink, const StopFlag* stop) {
     assert(sourceWidth >= 1 && sourceHeight >= 1 && width >= 1 && height >= 1);
     // The tables below grow with the target's sides: refuse what cannot be
     // held before making them.
@@ -192,13 +124,15 @@ Picture resample(ResampleSource& source, int sourceWidth, int sourceHeight, int 
     // the quotient: well inside the bound.
     const double reciprocal = 1.0 / static_cast<double>(area);
 
-    Picture target = Picture::rgb(width, height);
     const std::size_t rowLength = 3 * static_cast<std::size_t>(sourceWidth);
     ensureMemoryFor(sizeof(double) * (rowLength + 3 * static_cast<std::uint64_t>(width)));
     // Zero columns after the last one, for the padding taps.
     std::vector<double> columns(rowLength + 3 * static_cast<std::size_t>(taps.taps) + 1, 0.0);
     std::vector<double> means(3 * static_cast<std::size_t>(width) + 1);
+    std::vector<std::uint8_t> out(3 * static_cast<std::size_t>(width) + 1);
+    std::vector<std::uint16_t> scratch(rowLength);
     std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(fy.maxCount()));
+    const PictureKernels& kernels = pictureKernels();
     source.prepare(fy.maxCount());
     for (int ty = 0; ty < height; ++ty) {
         throwIfStopped(stop);
@@ -206,27 +140,30 @@ Picture resample(ResampleSource& source, int sourceWidth, int sourceHeight, int 
         for (int a = 0; a < count; ++a) {
             rows[static_cast<std::size_t>(a)] = source.row(fy.first(ty) + a);
         }
-        sumRowsDown(rows.data(), count, fy.weights(ty), columns.data(), rowLength);
-        sumAcross(taps, columns.data(), reciprocal, width, means.data());
+        assert(innerWeightsAreOne(fy, ty));
+        kernels.sumRowsDown(rows.data(), count, fy.weights(ty), columns.data(), scratch.data(),
+                            rowLength);
         const double terms = static_cast<double>(taps.taps) * count + taps.taps + count + 8;
         const double bound = terms * kErrorPerTerm;
-        std::uint8_t* out = target.row(ty);
-        if (roundMeans(means.data(), 3 * static_cast<std::size_t>(width), bound, out)) {
+        if (kernels.sumAcross(taps.taps, taps.firstColumn.data(), taps.weights.data(),
+                              columns.data(), reciprocal, width, bound, means.data(), out.data())) {
             for (int tx = 0; tx < width; ++tx) {
                 const double* m = means.data() + 3 * tx;
                 if (nearHalf(m[0], bound) || nearHalf(m[1], bound) || nearHalf(m[2], bound)) {
-                    exactPixel(rows.data(), fx, fy, tx, ty, area, out + 3 * tx);
+                    exactPixel(rows.data(), fx, fy, tx, ty, area, out.data() + 3 * tx);
                 }
             }
         }
+        sink.takeRow(out.data());
     }
-    return target;
 }
 
 Picture resample(const Picture& source, int width, int height) {
     assert(source.format() == PixelFormat::Rgb24);
     PictureRows rows(source);
-    return resample(rows, source.width(), source.height(), width, height, nullptr);
+    PictureRowSink target(width, height);
+    resample(rows, source.width(), source.height(), width, height, target, nullptr);
+    return target.take();
 }
 
 }  // namespace kobaru

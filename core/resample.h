@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/picture.h"
+#include "core/row_sink.h"
 #include "core/stop_flag.h"
 
 #include <cstdint>
@@ -26,9 +27,10 @@ class ResampleSource {
 Picture resample(const Picture& source, int width, int height);
 
 // The same over rows handed in one footprint at a time, so that a picture
-// being decoded need not be held whole. Throws ConversionStopped when `stop`
-// is requested.
-Picture resample(ResampleSource& source, int sourceWidth, int sourceHeight, int width, int height,
-                 const StopFlag* stop);
+// being decoded need not be held whole, each target row given to `sink` as
+// soon as it is made (sink.finish() is left to the caller). Throws
+// ConversionStopped when `stop` is requested.
+void resample(ResampleSource& source, int sourceWidth, int sourceHeight, int width, int height,
+              RowSink& sink, const StopFlag* stop);
 
 }  // namespace kobaru

@@ -1,6 +1,6 @@
 #include "core/sharpen.h"
 
-#include "core/vector_clones.h"
+#include "core/picture_kernels.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,20 +16,6 @@ std::int64_t sharpenBlendWeight(int sharp) {
 
 namespace {
 
-// One row of the sharpening, with the blend weight known at compile time so
-// that the division becomes a multiplication and the loop is vectorised.
-template <int K>
-KOBARU_VECTOR_CLONES void sharpenRow(const std::uint8_t* up, const std::uint8_t* mid,
-                                     const std::uint8_t* down, std::uint8_t* out,
-                                     std::size_t stride) {
-    constexpr int centreWeight = 5 + K;
-    constexpr int divisor = K + 1;
-    for (std::size_t i = 3; i < stride - 3; ++i) {
-        const int v = (centreWeight * mid[i] - up[i] - mid[i - 3] - mid[i + 3] - down[i]) / divisor;
-        out[i] = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-    }
-}
-
 // Any other weight (a level above 5 read from stored settings), in 64 bits:
 // k may be as low as 10 - 2^32, and (5 + k) x 255 still fits.
 void sharpenRowWithWeight(std::int64_t k, const std::uint8_t* up, const std::uint8_t* mid,
@@ -41,53 +27,79 @@ void sharpenRowWithWeight(std::int64_t k, const std::uint8_t* up, const std::uin
     }
 }
 
-using RowFunction = void (*)(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
-                             std::uint8_t*, std::size_t);
-
-RowFunction rowFunctionFor(std::int64_t k) {
-    switch (k) {
-        case 8:
-            return sharpenRow<8>;
-        case 6:
-            return sharpenRow<6>;
-        case 4:
-            return sharpenRow<4>;
-        case 2:
-            return sharpenRow<2>;
-        case 1:
-            return sharpenRow<1>;
-        default:
-            return nullptr;
+// Row y of the sharpened picture from the unsharpened rows y - 1, y, y + 1;
+// the first and last pixel keep their values.
+void sharpenRow(std::int64_t k, const std::uint8_t* up, const std::uint8_t* mid,
+                const std::uint8_t* down, std::uint8_t* out, std::size_t stride) {
+    std::copy_n(mid, 3, out);
+    std::copy_n(mid + stride - 3, 3, out + stride - 3);
+    const int kernel = sharpenKernelIndex(k);
+    if (kernel >= 0) {
+        pictureKernels().sharpenRow[kernel](up, mid, down, out, stride);
+    } else {
+        sharpenRowWithWeight(k, up, mid, down, out, stride);
     }
 }
 
 }  // namespace
 
-void sharpen(Picture& picture, int sharp) {
-    const int w = picture.width();
-    const int h = picture.height();
-    if (sharp <= 0 || w < 3 || h < 3) {
+SharpeningRows::SharpeningRows(int width, int height, int sharp, RowSink& next)
+    : next_(next),
+      changes_(sharp > 0 && width >= 3 && height >= 3),
+      k_(sharpenBlendWeight(sharp)),
+      stride_(3 * static_cast<std::size_t>(width)) {
+    if (changes_) {
+        rows_.resize(3 * stride_);
+        out_.resize(stride_);
+    }
+}
+
+void SharpeningRows::takeRow(const std::uint8_t* row) {
+    if (!changes_) {
+        next_.takeRow(row);
         return;
     }
-    const std::int64_t k = sharpenBlendWeight(sharp);
-    const RowFunction fastRow = rowFunctionFor(k);
-    const std::size_t stride = picture.stride();
-
-    // Three rows of the unsharpened picture are enough: the row above the
-    // one being written has already been overwritten, so keep it aside.
-    std::vector<std::uint8_t> above(picture.row(0), picture.row(0) + stride);
-    std::vector<std::uint8_t> current(stride);
-    for (int y = 1; y < h - 1; ++y) {
-        std::uint8_t* row = picture.row(y);
-        std::copy_n(row, stride, current.begin());
-        // The row below has not been written yet.
-        if (fastRow != nullptr) {
-            fastRow(above.data(), current.data(), picture.row(y + 1), row, stride);
-        } else {
-            sharpenRowWithWeight(k, above.data(), current.data(), picture.row(y + 1), row, stride);
-        }
-        above.swap(current);
+    const int y = received_++;
+    std::copy_n(row, stride_, held(y));
+    if (y == 0) {
+        next_.takeRow(row);  // the first row keeps its values
+    } else if (y >= 2) {
+        sharpenRow(k_, held(y - 2), held(y - 1), held(y), out_.data(), stride_);
+        next_.takeRow(out_.data());
     }
+}
+
+void SharpeningRows::finish() {
+    if (changes_ && received_ >= 2) {
+        next_.takeRow(held(received_ - 1));  // the last row keeps its values
+    }
+    next_.finish();
+}
+
+void sharpen(Picture& picture, int sharp) {
+    // Each sharpened row is written back once the row below it has been
+    // taken, so every neighbour is still read unsharpened.
+    class WriteBack : public RowSink {
+      public:
+        explicit WriteBack(Picture& picture) : picture_(picture) {}
+        void takeRow(const std::uint8_t* row) override {
+            std::uint8_t* target = picture_.row(next_++);
+            if (target != row) {
+                std::copy_n(row, picture_.stride(), target);
+            }
+        }
+
+      private:
+        Picture& picture_;
+        int next_ = 0;
+    };
+    if (sharp <= 0 || picture.width() < 3 || picture.height() < 3) {
+        return;
+    }
+    WriteBack back(picture);
+    SharpeningRows sharpening(picture.width(), picture.height(), sharp, back);
+    sendRows(picture, sharpening);
+    sharpening.finish();
 }
 
 }  // namespace kobaru

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/picture.h"
+#include "core/row_sink.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace kobaru {
 
@@ -12,6 +14,27 @@ namespace kobaru {
 // zero and clamped to 0-255. Every neighbour is read from the unsharpened
 // picture; the outermost rows and columns keep their values.
 void sharpen(Picture& picture, int sharp);
+
+// The same as a stage of a row pipeline: the rows of a width x height
+// picture go in, the sharpened rows go on to `next`, each as soon as the row
+// below it has come (the last at finish()). Only three rows are held.
+class SharpeningRows : public RowSink {
+  public:
+    SharpeningRows(int width, int height, int sharp, RowSink& next);
+    void takeRow(const std::uint8_t* row) override;
+    void finish() override;
+
+  private:
+    std::uint8_t* held(int y) { return rows_.data() + stride_ * static_cast<std::size_t>(y % 3); }
+
+    RowSink& next_;
+    bool changes_;
+    std::int64_t k_;
+    std::size_t stride_;
+    int received_ = 0;
+    std::vector<std::uint8_t> rows_;  // the last three rows, unsharpened
+    std::vector<std::uint8_t> out_;
+};
 
 // The blend weight of a sharpness level.
 std::int64_t sharpenBlendWeight(int sharp);

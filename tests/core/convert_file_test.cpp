@@ -1,5 +1,7 @@
 #include "core/convert_file.h"
 #include "core/conversion_error.h"
+#include "core/core_claims.h"
+#include "core/decoded_rows.h"
 #include "core/jpeg_decoder.h"
 #include "core/jpeg_image.h"
 #include "core/rotate_image.h"
@@ -301,6 +303,75 @@ TEST(ConvertFileTest, AStopRequestEndsTheConversion) {
     StopFlag stop;
     stop.request();
     EXPECT_THROW(convertJpeg(bytes, {}, &stop), ConversionStopped);
+}
+
+// Claims as if the processor had `cores` cores while it lives.
+class UseCores {
+  public:
+    explicit UseCores(int cores) { overrideCoreCount(cores); }
+    ~UseCores() { overrideCoreCount(std::nullopt); }
+    UseCores(const UseCores&) = delete;
+    UseCores& operator=(const UseCores&) = delete;
+};
+
+// The same file once with every core busy (decoded on the converting
+// thread) and once with cores to spare (decoded ahead on a helper): the bytes
+// and the failures must not tell them apart.
+TEST(ConvertFileTest, DecodingAheadOnASpareCoreChangesNoByteAndNoFailure) {
+    QByteArray damagedAtTheEnd = jpegOf(randomPicture(300, 500, 4));
+    // A second frame header after the scan: the library fails only once every
+    // row has been decoded, when the decode is finished.
+    damagedAtTheEnd.insert(damagedAtTheEnd.size() - 2,
+                           QByteArray::fromHex("ffc0000b08000800080111 00").left(13));
+    const std::pair<const char*, QByteArray> sources[] = {
+        {"rgb", jpegOf(randomPicture(640, 480, 21))},
+        {"progressive", jpegOf(gradientPicture(500, 700), true)},
+        {"gray", grayJpeg(300, 400, 77)},
+        {"second frame header at the end", damagedAtTheEnd},
+    };
+    const std::pair<int, int> sizes[] = {{160, 3}, {1000, 5}, {1, 0}, {499, 0}};
+    for (const auto& [name, bytes] : sources) {
+        for (auto [size, sharp] : sizes) {
+            ConversionSettings s = plainSettings(SizeMode::smLongSide, size);
+            s.Sharp = sharp;
+            SCOPED_TRACE(std::string(name) + " to " + std::to_string(size));
+            QByteArray alone;
+            QString aloneFailure;
+            {
+                const UseCores busy(1);
+                aloneFailure = failureOf(bytes, s);
+                if (aloneFailure.isEmpty()) {
+                    alone = convertJpeg(bytes, s);
+                }
+            }
+            const UseCores spare(8);
+            EXPECT_EQ(failureOf(bytes, s), aloneFailure);
+            if (aloneFailure.isEmpty()) {
+                EXPECT_EQ(convertJpeg(bytes, s), alone);
+            }
+        }
+    }
+    const UseCores spare(8);
+    EXPECT_FALSE(failureOf(damagedAtTheEnd, plainSettings(SizeMode::smLongSide, 100)).isEmpty());
+}
+
+TEST(ConvertFileTest, ASpareCoreDecodesAheadAndABusyOneDoesNot) {
+    const QByteArray bytes = jpegOf(gradientPicture(200, 600));
+    for (const auto& [cores, ahead] : {std::pair{8, true}, std::pair{1, false}}) {
+        const UseCores use(cores);
+        const CoreClaim converting = CoreClaim::forConversion();
+        JpegDecoder decoder(bytes, {});
+        decoder.start();
+        DecodedRows rows(decoder);
+        rows.prepare(3);
+        const Picture whole = decodeJpeg(bytes, {});
+        for (int y = 0; y < 600; ++y) {
+            ASSERT_TRUE(std::equal(whole.row(y), whole.row(y) + whole.stride(), rows.row(y)))
+                << "row " << y << " with " << cores << " cores";
+        }
+        EXPECT_EQ(rows.decodingAhead(), ahead) << cores << " cores";
+        rows.finish();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "core/sharpen.h"
+#include "every_simd_level.h"
 #include "test_pictures.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,47 @@ TEST(Sharpen, LeavesPicturesUnderThreePixelsAlone) {
         const Picture before = picture;
         sharpen(picture, 5);
         EXPECT_EQ(picture, before) << w << "x" << h;
+    }
+}
+
+// The sharpening as it is defined, pixel by pixel from an untouched copy.
+Picture sharpenedByDefinition(const Picture& source, int sharp) {
+    Picture result = source;
+    const std::int64_t k = sharpenBlendWeight(sharp);
+    if (sharp <= 0 || source.width() < 3 || source.height() < 3) {
+        return result;
+    }
+    for (int x = 1; x < source.width() - 1; ++x) {
+        for (int y = 1; y < source.height() - 1; ++y) {
+            for (int c = 0; c < 3; ++c) {
+                auto at = [&](int px, int py) -> std::int64_t {
+                    return source.row(py)[3 * px + c];
+                };
+                const std::int64_t v = ((5 + k) * at(x, y) - at(x, y - 1) - at(x - 1, y) -
+                                        at(x + 1, y) - at(x, y + 1)) /
+                                       (k + 1);
+                result.row(y)[3 * x + c] =
+                    static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255));
+            }
+        }
+    }
+    return result;
+}
+
+TEST(Sharpen, EveryKernelBuildEqualsTheDefinitionOnRandomPictures) {
+    for (SimdLevel level : testing::runnableSimdLevels()) {
+        const testing::UseSimdLevel use(level);
+        for (int sharp = 0; sharp <= 6; ++sharp) {
+            for (auto [w, h] :
+                 {std::pair{3, 3}, std::pair{4, 7}, std::pair{37, 5}, std::pair{161, 40}}) {
+                const Picture source =
+                    testing::randomPicture(w, h, static_cast<std::uint32_t>(sharp * 100 + w));
+                Picture picture = source;
+                sharpen(picture, sharp);
+                ASSERT_EQ(picture, sharpenedByDefinition(source, sharp))
+                    << w << "x" << h << " sharpness " << sharp << " " << simdLevelName(level);
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/shrink.h"
 #include "core/resample.h"
 #include "core/resample_reference.h"
+#include "every_simd_level.h"
 #include "test_pictures.h"
 
 #include <gtest/gtest.h>
@@ -50,12 +51,15 @@ class ResampleEdgeTest : public ::testing::TestWithParam<int> {
 
 TEST_P(ResampleEdgeTest, MatchesTheWorkedExamples) {
     const ResampleCase c = std::move(cases()[static_cast<std::size_t>(GetParam())]);
-    for (const auto& [kind, result] :
-         {std::pair{"reference", resampleReference(c.source, c.width, c.height)},
-          std::pair{"fast", resample(c.source, c.width, c.height)}}) {
+    const Picture reference = resampleReference(c.source, c.width, c.height);
+    EXPECT_EQ(firstChannel(reference), c.expected) << c.name << " (reference)";
+    for (SimdLevel level : testing::runnableSimdLevels()) {
+        const testing::UseSimdLevel use(level);
+        const Picture result = resample(c.source, c.width, c.height);
         ASSERT_EQ(result.width(), c.width);
         ASSERT_EQ(result.height(), c.height);
-        EXPECT_EQ(firstChannel(result), c.expected) << c.name << " (" << kind << ")";
+        EXPECT_EQ(firstChannel(result), c.expected)
+            << c.name << " (" << simdLevelName(level) << ")";
     }
 }
 INSTANTIATE_TEST_SUITE_P(Cases, ResampleEdgeTest, ::testing::Range(0, 7));
@@ -84,9 +88,13 @@ TEST(Shrink, NeverLeavesTheByteRangeOnExtremePictures) {
          {std::tuple{1000, 7, 3, 2}, std::tuple{999, 999, 7, 13}, std::tuple{17, 3999, 16, 11}}) {
         Picture white = Picture::rgb(w, h);
         std::fill_n(white.bits(), white.byteCount(), 255);
-        const Picture result = resample(white, tw, th);
-        for (std::size_t i = 0; i < result.byteCount(); ++i) {
-            ASSERT_EQ(result.bits()[i], 255) << w << "x" << h << " -> " << tw << "x" << th;
+        for (SimdLevel level : testing::runnableSimdLevels()) {
+            const testing::UseSimdLevel use(level);
+            const Picture result = resample(white, tw, th);
+            for (std::size_t i = 0; i < result.byteCount(); ++i) {
+                ASSERT_EQ(result.bits()[i], 255)
+                    << w << "x" << h << " -> " << tw << "x" << th << " " << simdLevelName(level);
+            }
         }
     }
 }
@@ -95,6 +103,7 @@ TEST(Shrink, NeverLeavesTheByteRangeOnExtremePictures) {
 // every byte, whatever the ratio: shrinking, enlarging, one side each way,
 // ratios near integers and pictures one pixel thin.
 TEST(Resample, FastPathEqualsTheReferenceOnRandomPictures) {
+    const std::vector<SimdLevel> levels = testing::runnableSimdLevels();
     std::mt19937 random(2024);
     auto side = [&](int max) {
         return 1 + static_cast<int>(random() % static_cast<unsigned>(max));
@@ -106,16 +115,26 @@ TEST(Resample, FastPathEqualsTheReferenceOnRandomPictures) {
         const int th = side(round % 3 == 0 ? 2 * h : h);
         const Picture source = randomPicture(w, h, static_cast<std::uint32_t>(round));
         const Picture expected = resampleReference(source, tw, th);
-        const Picture actual = resample(source, tw, th);
-        ASSERT_EQ(actual, expected) << w << "x" << h << " -> " << tw << "x" << th;
+        for (SimdLevel level : levels) {
+            const testing::UseSimdLevel use(level);
+            ASSERT_EQ(resample(source, tw, th), expected)
+                << w << "x" << h << " -> " << tw << "x" << th << " " << simdLevelName(level);
+        }
     }
 }
 
 TEST(Resample, FastPathEqualsTheReferenceOnPhotoSizedRatios) {
+    // 1 x 1 sums every row of the picture: more than fit in a 16-bit sum.
     const Picture source = testing::gradientPicture(1600, 1203);
-    for (auto [tw, th] : {std::pair{160, 120}, std::pair{213, 160}, std::pair{1600, 1203},
-                          std::pair{1599, 1202}, std::pair{3999, 3007}, std::pair{8, 6}}) {
-        ASSERT_EQ(resample(source, tw, th), resampleReference(source, tw, th)) << tw << "x" << th;
+    for (auto [tw, th] :
+         {std::pair{160, 120}, std::pair{213, 160}, std::pair{1600, 1203}, std::pair{1599, 1202},
+          std::pair{3999, 3007}, std::pair{8, 6}, std::pair{3, 2}, std::pair{1, 1}}) {
+        const Picture expected = resampleReference(source, tw, th);
+        for (SimdLevel level : testing::runnableSimdLevels()) {
+            const testing::UseSimdLevel use(level);
+            ASSERT_EQ(resample(source, tw, th), expected)
+                << tw << "x" << th << " " << simdLevelName(level);
+        }
     }
 }
 
@@ -131,7 +150,11 @@ TEST(ResampleExactPath, AMeanOfExactlyAHalfIsRoundedToEvenTheDefinedWay) {
     for (const auto& [topLeft, expected] :
          {Case{10, 2}, Case{2, 0}, Case{18, 4}, Case{6, 2}, Case{14, 4}}) {
         const Picture source = grayRows(2, 2, {topLeft, 0, 0, 0});
-        EXPECT_EQ(resample(source, 1, 1).row(0)[0], expected) << topLeft;
+        for (SimdLevel level : testing::runnableSimdLevels()) {
+            const testing::UseSimdLevel use(level);
+            EXPECT_EQ(resample(source, 1, 1).row(0)[0], expected)
+                << topLeft << " " << simdLevelName(level);
+        }
         EXPECT_EQ(resampleReference(source, 1, 1).row(0)[0], expected) << topLeft;
     }
 }

@@ -1,0 +1,50 @@
+#include "core/core_claims.h"
+
+#include "platform/processor_count.h"
+
+#include <atomic>
+
+namespace kobaru {
+namespace {
+
+std::atomic<int> claimed{0};
+std::atomic<int> coreOverride{0};  // 0: none
+
+int coreCount() {
+    const int forced = coreOverride.load(std::memory_order_relaxed);
+    if (forced > 0) {
+        return forced;
+    }
+    static const int cores = platform::processorCount();
+    return cores;
+}
+
+}  // namespace
+
+CoreClaim CoreClaim::forConversion() {
+    claimed.fetch_add(1, std::memory_order_relaxed);
+    return CoreClaim();
+}
+
+std::optional<CoreClaim> CoreClaim::spare() {
+    const int cores = coreCount();
+    int now = claimed.load(std::memory_order_relaxed);
+    while (now < cores) {
+        if (claimed.compare_exchange_weak(now, now + 1, std::memory_order_relaxed)) {
+            return CoreClaim();
+        }
+    }
+    return std::nullopt;
+}
+
+CoreClaim::~CoreClaim() {
+    if (held_) {
+        claimed.fetch_sub(1, std::memory_order_relaxed);
+    }
+}
+
+void overrideCoreCount(std::optional<int> cores) {
+    coreOverride.store(cores.value_or(0), std::memory_order_relaxed);
+}
+
+}  // namespace kobaru

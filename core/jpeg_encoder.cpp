@@ -1,0 +1,56 @@
+#include "core/jpeg_encoder.h"
+
+#include "core/conversion_error.h"
+#include "core/jpeg_codec.h"
+
+namespace kobaru {
+namespace {
+
+[[noreturn]] void fail(const KobaruJpegStatus& status) {
+    throw ConversionError(status.out_of_memory ? texts::outOfMemory()
+                                               : texts::jpegError(status.msg_code));
+}
+
+}  // namespace
+
+JpegEncoder::JpegEncoder(int width, int height, int quality, bool progressive,
+                         const QByteArray& iccProfile, const std::vector<JpegMarker>& markers) {
+    std::vector<KobaruJpegMarker> extra;
+    for (const JpegMarker& marker : markers) {
+        extra.push_back({marker.code,
+                         reinterpret_cast<const unsigned char*>(marker.data.constData()),
+                         static_cast<unsigned int>(marker.data.size())});
+    }
+    KobaruJpegStatus status{};
+    encoder_ = kobaru_jpeg_encoder_open(
+        width, height, quality, progressive ? 1 : 0, extra.data(), static_cast<int>(extra.size()),
+        reinterpret_cast<const unsigned char*>(iccProfile.constData()),
+        static_cast<unsigned int>(iccProfile.size()), &status);
+    if (encoder_ == nullptr) {
+        fail(status);
+    }
+}
+
+JpegEncoder::~JpegEncoder() {
+    kobaru_jpeg_encoder_close(encoder_);
+}
+
+void JpegEncoder::takeRow(const std::uint8_t* row) {
+    KobaruJpegStatus status{};
+    if (!kobaru_jpeg_encoder_write(encoder_, row, &status)) {
+        fail(status);
+    }
+}
+
+void JpegEncoder::finish() {
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    KobaruJpegStatus status{};
+    if (!kobaru_jpeg_encoder_finish(encoder_, &buffer, &size, &status)) {
+        fail(status);
+    }
+    bytes_ = QByteArray(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    kobaru_jpeg_free(buffer);
+}
+
+}  // namespace kobaru

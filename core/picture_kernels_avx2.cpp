@@ -1,0 +1,4 @@
+// The picture kernels for the avx2 level (flags in core/CMakeLists.txt).
+#define KOBARU_KERNEL_SET avx2
+#define KOBARU_KERNEL_VECTORS 1
+#include "core/picture_kernels_body.h"
