@@ -14,12 +14,12 @@ constexpr int kToolTimeoutMs = 60000;
 // The folder "applications" a desktop entry lies in or below (menu groups
 // are sub-folders); empty when there is none.
 QString applicationsFolderOf(const QString& entry) {
-    for (QDir folder = QFileInfo(entry).dir(); !folder.isRoot(); folder.cdUp()) {
-        if (folder.dirName() == QLatin1String("applications")) {
-            return folder.absolutePath();
-        }
+    QStringList parts = QDir::cleanPath(entry).split(u'/');
+    parts.removeLast();
+    while (!parts.isEmpty() && parts.last() != QLatin1String("applications")) {
+        parts.removeLast();
     }
-    return {};
+    return parts.join(u'/');
 }
 
 // The icon theme folder of an icon laid out as THEME/SIZE/CONTEXT/NAME
