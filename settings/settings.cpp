@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <unistd.h>
 #include <exception>
 
 namespace kobaru {
@@ -205,11 +204,6 @@ SettingsLoad loadSettings(platform::Registry& registry, const Settings& design) 
     return load;
 }
 
-StartFolders startFoldersFor(const QString& programFolder) {
-    const bool writable = ::access(QFile::encodeName(programFolder).constData(), W_OK) == 0;
-    return {programFolder, writable, userPicturesFolder()};
-}
-
 QString userPicturesFolder() {
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) {
@@ -218,14 +212,11 @@ QString userPicturesFolder() {
     return QDir::homePath();
 }
 
-void fillEmptyFolders(Settings& settings, const StartFolders& start) {
-    if (settings.LoadFolder.isEmpty()) {
-        settings.LoadFolder = start.program;
-    }
-    if (settings.SaveFolder.isEmpty()) {
-        const bool unwritableProgramFolder =
-            settings.LoadFolder == start.program && !start.programWritable;
-        settings.SaveFolder = unwritableProgramFolder ? start.pictures : settings.LoadFolder;
+void fillEmptyFolders(Settings& settings, const QString& pictures) {
+    for (QString* folder : {&settings.LoadFolder, &settings.SaveFolder}) {
+        if (folder->isEmpty()) {
+            *folder = pictures;
+        }
     }
 }
 

@@ -104,27 +104,15 @@ struct SettingsLoad {
 // when missing. Never throws.
 SettingsLoad loadSettings(platform::Registry& registry, const Settings& design = {});
 
-// The folders a first start falls back on.
-struct StartFolders {
-    QString program;  // the program's folder, without a trailing delimiter
-    bool programWritable = true;
-    QString pictures;  // the user's pictures folder
-};
-
-// The start folders for a program in `programFolder`, as this system has
-// them: whether the folder can be written, and userPicturesFolder().
-StartFolders startFoldersFor(const QString& programFolder);
-
 // The user's pictures folder (XDG_PICTURES_DIR of the user's folders) when
 // it exists, else the home folder.
 QString userPicturesFolder();
 
 // After a load that ended without error (or could not open the key): an
-// empty LoadFolder becomes the program's folder, then an empty SaveFolder
-// becomes LoadFolder, or the pictures folder when LoadFolder is the
-// program's folder and that cannot be written (an installed program lies
-// in a system folder). Stored folders are kept as they are.
-void fillEmptyFolders(Settings& settings, const StartFolders& start);
+// empty LoadFolder or SaveFolder becomes `pictures` (userPicturesFolder()).
+// Stored folders are kept as they are. The program's own folder is never a
+// start folder: converted photos must not land among the programs.
+void fillEmptyFolders(Settings& settings, const QString& pictures);
 
 struct SettingsSave {
     bool keyOpened = false;  // false: nothing was written

@@ -6,7 +6,9 @@
 #include "ui/dialog_placement.h"
 #include "ui/forms.h"
 #include "ui/help_viewer.h"
+#include "ui/licence_notice.h"
 #include "ui/main_form.h"
+#include "ui/message_box.h"
 #include "ui/title_box.h"
 #include "ui/url_opener.h"
 
@@ -63,6 +65,13 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
 
     BitBtn1 = okButton(this, QStringLiteral("OK"), {102, 96, 75, 25});
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* detailsButton = new QPushButton(QStringLiteral("詳細..."), this);
+    detailsButton->setObjectName(QStringLiteral("licenceDetailsButton"));
+    detailsButton->setGeometry(188, 96, 72, 25);
+    connect(detailsButton, &QPushButton::clicked, this, [this] {
+        showMessage(this, {windowTitle(), licenceNotice(), QMessageBox::Information});
+    });
 }
 
 void TAboutForm::showEvent(QShowEvent* event) {

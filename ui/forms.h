@@ -33,12 +33,11 @@ struct Forms {
 
 Forms& forms();
 
-// What the main window needs to start: where the settings live, the command
-// line's arguments (without the program) and the program's own folder.
+// What the main window needs to start: where the settings live and the
+// command line's arguments (without the program).
 struct StartUp {
     platform::Registry* registry = nullptr;
     QStringList arguments;
-    QString programFolder;
 };
 
 // Makes the seven windows in order; the main window loads the settings and

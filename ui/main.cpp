@@ -1,9 +1,9 @@
 // Kobaru: the desktop batch JPEG resizer.
-#include "kobaru_version.h"
 #include "platform/memory_reuse.h"
 #include "platform/native_path.h"
 #include "platform/registry.h"
 #include "ui/app_fonts.h"
+#include "ui/app_identity.h"
 #include "ui/forms.h"
 #include "ui/help_viewer.h"
 #include "ui/main_form.h"
@@ -12,6 +12,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <cstdio>
 
 namespace {
 
@@ -31,10 +33,13 @@ void installJapaneseTranslations(QApplication& app) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<QString> answer = kobaru::commandLineAnswer(argc, argv)) {
+        std::fputs(answer->toUtf8().constData(), stdout);
+        return 0;
+    }
     platform::keepFreedMemoryForReuse();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kobaru"));
-    QApplication::setApplicationVersion(QString::fromLatin1(kobaru::kVersion));
+    kobaru::setApplicationIdentity();
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     installJapaneseTranslations(app);
     kobaru::installFontSubstitutes();
@@ -43,7 +48,7 @@ int main(int argc, char* argv[]) {
     platform::Registry registry;
     // argv without the options QApplication took for itself ("-platform", ...).
     const QStringList arguments = platform::argumentsFromNative(argc, argv);
-    kobaru::createForms({&registry, arguments, QApplication::applicationDirPath()});
+    kobaru::createForms({&registry, arguments});
     kobaru::forms().MainForm->show();
     const int status = app.exec();
     kobaru::destroyForms();

@@ -95,7 +95,7 @@ void TMainForm::FormCreate(const StartUp& startUp) {
     Settings folders = s;
     folders.LoadFolder = LoadFolder;
     folders.SaveFolder = SaveFolder;
-    fillEmptyFolders(folders, startFoldersFor(startUp.programFolder));
+    fillEmptyFolders(folders, userPicturesFolder());
     LoadFolder = folders.LoadFolder;
     SaveFolder = folders.SaveFolder;
     showSaveFolder();

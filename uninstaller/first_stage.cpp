@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kEventPollMs = 200;
 constexpr std::uint32_t kDataFileNameAttempts = 1000;
+constexpr int kFolderAttempts = 3;
 
 // The running program, copied byte for byte into the private folder and
 // made executable for the user only.
@@ -96,13 +97,18 @@ int RunFirstStage(const FirstStageContext& context) {
         context.showError(ErrorNumber::ReadData);
         return 0;
     }
-    const QString folder = platform::privateTempFolder();
-    if (folder.isEmpty()) {
-        context.showError(ErrorNumber::WriteData);
-        return 0;
-    }
     UnscrambleBody(*body);
-    const QString dataFile = writeDataFileForNow(folder, *body);
+    // Another run's second stage removes the private folder once it is
+    // empty: should that happen between making it and writing into it,
+    // the folder is made again.
+    QString folder;
+    QString dataFile;
+    for (int attempt = 0; attempt < kFolderAttempts && dataFile.isEmpty(); ++attempt) {
+        folder = platform::privateTempFolder();
+        if (!folder.isEmpty()) {
+            dataFile = writeDataFileForNow(folder, *body);
+        }
+    }
     if (dataFile.isEmpty()) {
         context.showError(ErrorNumber::WriteData);
         return 0;

@@ -2,12 +2,12 @@
 // Started with "/s" by the menu's uninstall entry; starts a temporary copy
 // of itself with "/u" and the data file's path.
 #include "uninstaller/command_line.h"
-#include "uninstaller/control_panel.h"
 #include "uninstaller/dialog_view.h"
 #include "uninstaller/first_stage.h"
 #include "uninstaller/second_stage.h"
 #include "uninstaller/store_registry_access.h"
 #include "uninstaller/texts.h"
+#include "uninstaller/uninstall_block.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -38,11 +38,13 @@ int main(int argc, char** argv) {
             qbuninst::RunSecondStage(request.dataFile, context);
             break;
         }
-        case qbuninst::StartMode::Advice:
-            if (qbuninst::askAdvice()) {
-                qbuninst::openControlPanel();
-            }
+        case qbuninst::StartMode::Advice: {
+            const bool packed =
+                qbuninst::ReadAppendedBlock(QStringLiteral("/proc/self/exe")).has_value();
+            qbuninst::showAdvice(
+                qbuninst::adviceText(QApplication::applicationFilePath(), packed));
             break;
+        }
     }
     return 0;
 }

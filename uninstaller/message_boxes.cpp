@@ -2,6 +2,7 @@
 
 #include "uninstaller/texts.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -45,9 +46,17 @@ std::unique_ptr<QMessageBox> makeConfirmationBox(const QString& displayName) {
     return box;
 }
 
-std::unique_ptr<QMessageBox> makeAdviceBox() {
-    auto box = makeBox(QMessageBox::Warning, texts::kAdvice, nullptr);
-    addYesNo(*box, QMessageBox::Yes);
+QString adviceText(const QString& programPath, bool packed) {
+    const QFileInfo program(programPath);
+    const QString prefix = QFileInfo(program.absolutePath()).absolutePath();
+    return packed ? texts::kAdviceInstallScript.arg(prefix, program.absoluteFilePath())
+                  : texts::kAdviceCmakeInstall.arg(prefix);
+}
+
+std::unique_ptr<QMessageBox> makeAdviceBox(const QString& text) {
+    auto box = makeBox(QMessageBox::Information, text, nullptr);
+    box->setStandardButtons(QMessageBox::Ok);
+    box->button(QMessageBox::Ok)->setText(texts::kOk);
     box->setWindowModality(Qt::ApplicationModal);
     return box;
 }
@@ -63,8 +72,8 @@ bool askConfirmation(const QString& displayName) {
     return makeConfirmationBox(displayName)->exec() == QMessageBox::Yes;
 }
 
-bool askAdvice() {
-    return makeAdviceBox()->exec() == QMessageBox::Yes;
+void showAdvice(const QString& text) {
+    makeAdviceBox(text)->exec();
 }
 
 void ShowErrorMessage(ErrorNumber number, QWidget* owner) {

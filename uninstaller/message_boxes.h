@@ -22,14 +22,19 @@ QString errorText(ErrorNumber number);
 // The boxes, built but not shown, so that they can be inspected.
 // Confirmation: "<name> \nのアンインストールを…", Yes/No, warning, No default.
 std::unique_ptr<QMessageBox> makeConfirmationBox(const QString& displayName);
-// Advice on a direct start: Yes/No, warning, application-modal.
-std::unique_ptr<QMessageBox> makeAdviceBox();
+// What a direct start says: how Kobaru was installed into the folder above
+// the uninstaller's own (`programPath`), and how to remove it. `packed`: the
+// program carries an installation's list (scripts/install); else it was
+// installed bare by "cmake --install".
+QString adviceText(const QString& programPath, bool packed);
+// The advice: information, OK, application-modal.
+std::unique_ptr<QMessageBox> makeAdviceBox(const QString& text);
 // An error text from the table, error icon, OK, owned by `owner` if any.
 std::unique_ptr<QMessageBox> makeErrorBox(ErrorNumber number, QWidget* owner);
 
 // Shown and answered.
 bool askConfirmation(const QString& displayName);
-bool askAdvice();
+void showAdvice(const QString& text);
 void ShowErrorMessage(ErrorNumber number, QWidget* owner = nullptr);
 
 }  // namespace qbuninst

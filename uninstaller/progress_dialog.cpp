@@ -117,8 +117,10 @@ void ProgressDialog::enterCompletedState() {
 void ProgressDialog::DetailsToggled(bool on) {
     QSize size = savedClientSize_;
     if (on) {
-        // Measured with the system's units, as the dialog manager does.
-        size.rheight() += DialogBaseUnits::forFont(QApplication::font()).toPixelsY(kDetailsGrowth);
+        // A fixed growth in the system font's units clipped the pane's lower
+        // part whenever that font was smaller than the dialog's: the dialog
+        // grows to the pane itself instead.
+        size.setHeight(detailsPane_->geometry().bottom() + 1 + detailsPane_->x());
     }
     setFixedSize(size);
 }

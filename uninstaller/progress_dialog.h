@@ -18,13 +18,13 @@ namespace qbuninst {
 // markers, and a details pane below the visible area with one line per
 // removed item. While the phases run it cannot be closed (no close box;
 // Enter, Escape and the window manager's close are ignored); once completed
-// it shows "閉じる" and the details toggle, which grows the dialog by 70
-// dialog units to bring the pane into view.
+// it shows "閉じる" and the details toggle, which grows the dialog down to
+// the pane's bottom edge and a margin as wide as the pane's left one, so the
+// whole pane comes into view.
 class ProgressDialog : public QDialog, public LogSink {
     Q_OBJECT
   public:
     static constexpr int kPhaseCount = 3;
-    static constexpr int kDetailsGrowth = 70;  // vertical dialog units
 
     ProgressDialog();
 

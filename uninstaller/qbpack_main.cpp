@@ -13,8 +13,13 @@
 //   qbpack register KEY DISPLAY-NAME UNINSTALL-COMMAND [VERSION]
 //       records the system uninstall entry KEY that lists the installation
 //       and the command that removes it
+//   qbpack refresh-caches FILE...
+//       refreshes the desktop's caches of the installed desktop entries and
+//       icons FILE..., making the MIME cache of their applications folder
+//       when it is missing, and prints each cache it made, one a line
 #include "platform/registry.h"
 #include "uninstaller/block_packer.h"
+#include "uninstaller/desktop_caches.h"
 #include "uninstaller/install_record.h"
 #include "uninstaller/installation_entry.h"
 #include "uninstaller/uninstall_block.h"
@@ -88,7 +93,8 @@ int usage() {
         "usage: qbpack pack PROGRAM DATA.ini OUTPUT [EARLIER.ini]\n"
         "       qbpack show PROGRAM\n"
         "       qbpack record-new-keys DATA.ini ROOT KEY-PATH\n"
-        "       qbpack register KEY DISPLAY-NAME UNINSTALL-COMMAND [VERSION]\n",
+        "       qbpack register KEY DISPLAY-NAME UNINSTALL-COMMAND [VERSION]\n"
+        "       qbpack refresh-caches FILE...\n",
         stderr);
     return 2;
 }
@@ -113,6 +119,12 @@ int main(int argc, char** argv) {
                                                 arguments.value(3)};
         const QString error = qbuninst::registerInstallation(entry);
         return error.isEmpty() ? 0 : fail("cannot record the uninstall entry", error);
+    }
+    if (command == QLatin1String("refresh-caches") && !arguments.isEmpty()) {
+        for (const QString& cache : qbuninst::refreshDesktopCaches(arguments, true)) {
+            std::printf("%s\n", QFile::encodeName(cache).constData());
+        }
+        return 0;
     }
     return usage();
 }

@@ -3,11 +3,13 @@
 #include "platform/named_event.h"
 #include "platform/process_handle.h"
 #include "platform/remove_running_program.h"
+#include "uninstaller/desktop_caches.h"
 #include "uninstaller/file_removal.h"
 #include "uninstaller/registry_removal.h"
 #include "uninstaller/removal_phases.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace qbuninst {
 namespace {
@@ -50,6 +52,7 @@ class SecondStage {
         folders_ = removeInstalledFiles(data_, view);
         nextPhase(0);
         removeMenuGroups(data_, context_.registry, view);
+        refreshDesktopCaches(data_.list(sections::kFiles));
         nextPhase(1);
         removeRegistryKeys(data_, context_.registry, view);
         nextPhase(2);
@@ -111,6 +114,9 @@ class SecondStage {
         // restart; here it goes at once.
         platform::removeRunningProgram(context_.ownProgramPath);
         QFile::remove(data_.path());
+        // The private folder that held them goes too, unless another run's
+        // files are still in it.
+        removeEmptyFolder(QFileInfo(data_.path()).absolutePath());
     }
 
     UninstallData data_;

@@ -18,9 +18,18 @@ inline const QString kErrorInit = QStringLiteral("初期化に失敗しました
 
 inline const QString kConfirmQuestion =
     QStringLiteral(" \nのアンインストールを実行してもよろしいですか？");
-inline const QString kAdvice = QStringLiteral(
-    "アンインストールは、コントロールパネルの「アプリケーションの追加と削除」から"
-    "行なってください。\n今すぐコントロールパネルを開きますか？");
+// Advice on a direct start, by how Kobaru was installed: %1 the folder
+// installed into, %2 the uninstaller's own path.
+inline const QString kAdviceInstallScript = QStringLiteral(
+    "Kobaru は scripts/install で「%1」にインストールされています。\n"
+    "アンインストールは、メニューの「Kobaru のアンインストール」から、"
+    "または次のコマンドで行なってください。\n\n\"%2\" /s");
+inline const QString kAdviceCmakeInstall = QStringLiteral(
+    "Kobaru は cmake --install で「%1」にインストールされています。"
+    "このアンインストールプログラムには、削除する項目の一覧がありません。\n"
+    "アンインストールするには、インストールに使ったビルドフォルダで次のコマンドを"
+    "実行してください。\n\n"
+    "xargs -d '\\n' rm -f -- < install_manifest.txt");
 
 // Dialog texts.
 inline const QString kAppNamePlaceholder = QStringLiteral("<<APP NAME>>");

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The package has no lintian error (warnings and notes are shown, not
-# failed on). Skipped (77) when lintian is not installed.
+# The package passes lintian with every check, pedantic and informational
+# ones included: lintian prints nothing. Skipped (77) when lintian is not
+# installed.
 #
 #   lintian_test.sh OUT
 set -euo pipefail
 command -v lintian > /dev/null || { echo "lintian is not installed (scripts/setup installs it)"; exit 77; }
-lintian --fail-on error --tag-display-limit 0 "$1"/kobaru_*.deb
+report=$(lintian --pedantic -I --tag-display-limit 0 "$1"/kobaru_*.deb 2>&1)
+[ -z "$report" ] || { printf '%s\n' "$report"; exit 1; }

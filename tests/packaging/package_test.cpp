@@ -44,6 +44,7 @@ TEST(Package, HoldsTheProgramsAndWhatTheyNeed) {
         u"usr/bin/kobaru"_s,
         u"usr/bin/kobaru-batch"_s,
         QStringLiteral("usr/share/applications/" KOBARU_APP_ID ".desktop"),
+        u"usr/share/bash-completion/completions/kobaru-batch"_s,
         u"usr/share/doc/kobaru/changelog.gz"_s,
         u"usr/share/doc/kobaru/copyright"_s,
         u"usr/share/icons/hicolor/128x128/apps/kobaru.png"_s,
@@ -65,6 +66,27 @@ TEST(Package, HoldsTheProgramsAndWhatTheyNeed) {
         readFile(kRoot + QStringLiteral("/usr/share/applications/" KOBARU_APP_ID ".desktop")));
     EXPECT_TRUE(desktop.contains(u"\nExec=kobaru %F\n"_s));
     EXPECT_TRUE(desktop.contains(u"\nMimeType=image/jpeg;\n"_s));
+}
+
+// The licence travels with the programs: the Debian copyright names it for
+// Kobaru and the libraries it links, and the help gives the acknowledgement
+// that libjpeg's licence asks of its documentation.
+TEST(Package, CarriesTheLicenceAndTheJpegGroupsAcknowledgement) {
+    const QString copyright =
+        QString::fromUtf8(readFile(kRoot + u"/usr/share/doc/kobaru/copyright"_s));
+    EXPECT_TRUE(copyright.startsWith(
+        u"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"_s));
+    EXPECT_TRUE(copyright.contains(u"\nFiles: *\n"_s));
+    EXPECT_TRUE(copyright.contains(u"\nLicense: GPL-3+\n"_s));
+    for (const QString& library : {u"Qt 6"_s, u"Exiv2"_s, u"libjpeg-turbo"_s}) {
+        EXPECT_TRUE(copyright.contains(library)) << library.toStdString();
+    }
+    const QString help =
+        QString::fromUtf8(readFile(kRoot + u"/usr/share/kobaru/help/index.html"_s));
+    EXPECT_TRUE(help.contains(u"based in part on the work of the Independent JPEG Group"_s));
+    const QString metadata = QString::fromUtf8(
+        readFile(kRoot + QStringLiteral("/usr/share/metainfo/" KOBARU_APP_ID ".metainfo.xml")));
+    EXPECT_TRUE(metadata.contains(u"<project_license>GPL-3.0-or-later</project_license>"_s));
 }
 
 // The programs find their files relative to themselves: no path of the
@@ -177,6 +199,7 @@ TEST(Package, CMakeInstallHoldsEverythingThePackageHas) {
         EXPECT_TRUE(installed.contains(file)) << file.toStdString();
     }
     EXPECT_TRUE(installed.contains(u"bin/qbuninst"_s));
+    EXPECT_TRUE(installed.contains(u"share/doc/kobaru/COPYING"_s)) << "the licence's text";
 }
 
 }  // namespace

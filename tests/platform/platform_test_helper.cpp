@@ -107,7 +107,9 @@ int holdLock(const QString& file) {
     std::printf("locked\n");
     std::fflush(stdout);
     char line[16];
-    std::fgets(line, sizeof line, stdin);
+    if (std::fgets(line, sizeof line, stdin) == nullptr) {
+        // The end of the input releases the lock as a line does.
+    }
     return kAsExpected;
 }
 

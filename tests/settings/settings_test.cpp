@@ -86,10 +86,9 @@ TEST_F(SettingsTest, FirstStartGivesTheDefaultsAndCloseStoresEveryValue) {
     expected.Left = 0;
     EXPECT_EQ(load.settings, expected);
 
-    fillEmptyFolders(load.settings,
-                     {QStringLiteral("/opt/kobaru"), true, QStringLiteral("/home/u/Pictures")});
-    EXPECT_EQ(load.settings.LoadFolder, QStringLiteral("/opt/kobaru"));
-    EXPECT_EQ(load.settings.SaveFolder, QStringLiteral("/opt/kobaru"));
+    fillEmptyFolders(load.settings, QStringLiteral("/home/u/Pictures"));
+    EXPECT_EQ(load.settings.LoadFolder, QStringLiteral("/home/u/Pictures"));
+    EXPECT_EQ(load.settings.SaveFolder, QStringLiteral("/home/u/Pictures"));
 
     const SettingsSave save = saveSettings(registry, load.settings);
     EXPECT_TRUE(save.keyOpened);
@@ -239,20 +238,18 @@ struct StartFolderCase {
     const char* name;
     const char* storedLoad;
     const char* storedSave;
-    bool programWritable;
     const char* expectedLoad;
     const char* expectedSave;
 };
 
 class FillEmptyFoldersTest : public ::testing::TestWithParam<StartFolderCase> {};
 
-TEST_P(FillEmptyFoldersTest, FirstStartSavesWhereTheUserCanWrite) {
+TEST_P(FillEmptyFoldersTest, AFirstStartUsesThePicturesFolder) {
     const StartFolderCase& c = GetParam();
     Settings s;
     s.LoadFolder = QString::fromUtf8(c.storedLoad);
     s.SaveFolder = QString::fromUtf8(c.storedSave);
-    fillEmptyFolders(
-        s, {QStringLiteral("/usr/bin"), c.programWritable, QStringLiteral("/home/u/Pictures")});
+    fillEmptyFolders(s, QStringLiteral("/home/u/Pictures"));
     EXPECT_EQ(s.LoadFolder, QString::fromUtf8(c.expectedLoad));
     EXPECT_EQ(s.SaveFolder, QString::fromUtf8(c.expectedSave));
 }
@@ -260,14 +257,13 @@ TEST_P(FillEmptyFoldersTest, FirstStartSavesWhereTheUserCanWrite) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FillEmptyFoldersTest,
     ::testing::Values(
-        // Nothing stored: the program's folder, unless it cannot take the files.
-        StartFolderCase{"WritableProgramFolder", "", "", true, "/usr/bin", "/usr/bin"},
-        StartFolderCase{"InstalledProgram", "", "", false, "/usr/bin", "/home/u/Pictures"},
-        // A stored folder is used as it is, writable or not.
-        StartFolderCase{"StoredSaveFolder", "", "/usr/bin", false, "/usr/bin", "/usr/bin"},
-        StartFolderCase{"StoredLoadFolder", "/srv/photos", "", false, "/srv/photos", "/srv/photos"},
-        StartFolderCase{"BothStored", "/srv/photos", "/srv/out/", false, "/srv/photos",
-                        "/srv/out/"}),
+        // Nothing stored: the pictures folder for both, never the program's.
+        StartFolderCase{"NothingStored", "", "", "/home/u/Pictures", "/home/u/Pictures"},
+        // A stored folder is used as it is, whatever it is; an empty one
+        // beside it still starts at the pictures folder, not at the other.
+        StartFolderCase{"StoredSaveFolder", "", "/usr/bin", "/home/u/Pictures", "/usr/bin"},
+        StartFolderCase{"StoredLoadFolder", "/srv/photos", "", "/srv/photos", "/home/u/Pictures"},
+        StartFolderCase{"BothStored", "/srv/photos", "/srv/out/", "/srv/photos", "/srv/out/"}),
     [](const ::testing::TestParamInfo<StartFolderCase>& param) { return param.param.name; });
 
 TEST(UserPicturesFolder, TheUsersPicturesFolderElseHome) {

@@ -1,6 +1,7 @@
 #include "ui/about_form.h"
 #include "dialog_test.h"
 #include "ui/help_viewer.h"
+#include "ui/message_box.h"
 #include "ui/url_opener.h"
 
 #include <QFileInfo>
@@ -32,6 +33,26 @@ TEST_F(AboutFormTest, TheMakersNameOpensItsPageAndTheDialogStays) {
 
     QTest::keyClick(about, Qt::Key_Return);
     EXPECT_FALSE(about->isVisible());
+}
+
+// The details name the licence and carry the acknowledgement libjpeg's
+// licence asks for in the documentation.
+TEST_F(AboutFormTest, TheDetailsShowTheLicenceAndTheJpegGroupsAcknowledgement) {
+    std::vector<ShownMessage> shown;
+    const MessageBoxOverride boxes(
+        [&](QWidget*, const ShownMessage& message) { shown.push_back(message); });
+    TAboutForm* about = forms().AboutForm;
+    openDialog(about);
+    auto* details = about->findChild<QPushButton*>(QStringLiteral("licenceDetailsButton"));
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(about->rect().contains(details->geometry())) << "the button lies in the dialog";
+    click(details);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("バージョン 3、またはそれ以降")));
+    EXPECT_TRUE(shown[0].text.contains(
+        QStringLiteral("based in part on the work of the Independent JPEG Group")));
+    EXPECT_TRUE(about->isVisible());
+    about->reject();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/jpeg_image.h"
 #include "dialog_test.h"
 #include "photo_metadata_fixtures.h"
+#include "settings/settings.h"
 #include "test_pictures.h"
 #include "ui/picture_file_dialog.h"
 #include "ui/radio_group.h"
@@ -404,7 +405,7 @@ TEST_F(ConfigFormTest, TheOpenPictureDialogStartsWhereTheLastChoiceWas) {
     EXPECT_TRUE(previewShown());
     click(dialog()->SpeedButton1);
     ASSERT_EQ(startFolders.size(), 2);
-    EXPECT_EQ(startFolders[0], programFolder());  // the load folder at start-up
+    EXPECT_EQ(startFolders[0], userPicturesFolder());  // the load folder at start-up
     EXPECT_EQ(startFolders[1], other);
     dialog()->reject();
 }

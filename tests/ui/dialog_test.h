@@ -21,7 +21,6 @@ class DialogTest : public UiTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        QDir().mkpath(programFolder());
         start();
         main->move(300, 200);
         main->show();

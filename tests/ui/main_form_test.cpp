@@ -78,8 +78,6 @@ struct ButtonStates {
 
 class MainFormTest : public UiTest {
   protected:
-    void SetUp() override { QDir().mkpath(programFolder()); }
-
     ButtonStates buttons() const {
         return {main->BitBtn1->isEnabled(), main->BitBtn2->isEnabled(), main->BitBtn3->isEnabled()};
     }
@@ -115,8 +113,9 @@ TEST_F(MainFormTest, FirstStartShowsTheDesignValuesAndTheCloseStoresEveryValue) 
     EXPECT_FALSE(main->CheckBox1->isChecked());
     EXPECT_FALSE(main->CheckBox2->isChecked());
     EXPECT_FALSE(main->RendouButton->isChecked());
-    EXPECT_EQ(main->LoadFolder, programFolder());
-    EXPECT_EQ(main->SaveFolder, programFolder());
+    // Both folders start at the pictures folder, never the program's.
+    EXPECT_EQ(main->LoadFolder, userPicturesFolder());
+    EXPECT_EQ(main->SaveFolder, userPicturesFolder());
     EXPECT_TRUE(main->Panel3->text().isEmpty());
     EXPECT_FALSE(main->Panel4->text().isEmpty());
     EXPECT_EQ(main->ListBox1->count(), 0);
@@ -131,7 +130,7 @@ TEST_F(MainFormTest, FirstStartShowsTheDesignValuesAndTheCloseStoresEveryValue) 
     for (const AppliedSetting& value : load.applied) {
         EXPECT_TRUE(value.stored) << settingsValueName(value.value).toStdString();
     }
-    EXPECT_EQ(load.settings.SaveFolder, programFolder());
+    EXPECT_EQ(load.settings.SaveFolder, userPicturesFolder());
 }
 
 TEST_F(MainFormTest, SettingsComeBackAtTheNextStart) {

@@ -26,7 +26,7 @@ class UiTest : public ::testing::Test {
   protected:
     void start(const QStringList& arguments = {}) {
         registry = std::make_unique<platform::Registry>();
-        createForms({registry.get(), arguments, programFolder()});
+        createForms({registry.get(), arguments});
         main = forms().MainForm;
         QCoreApplication::processEvents();
     }
@@ -40,7 +40,6 @@ class UiTest : public ::testing::Test {
     }
     void TearDown() override { stop(); }
 
-    QString programFolder() const { return dir.filePath(QStringLiteral("program")); }
     QString path(const QString& name) const { return dir.filePath(name); }
 
     // Runs `action` as soon as `dialog` is shown (it may be modal): checked

@@ -138,7 +138,7 @@ class EndToEndTest : public ::testing::Test {
         qunsetenv("XDG_CONFIG_HOME");
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.filePath(u"run"_s)));
         qputenv(platform::kRegistryFolderVariable, QFile::encodeName(root.filePath(u"registry"_s)));
-        qputenv("KOBARU_BUILD", KOBARU_BUILD_DIR);
+        qputenv("KOBARU_INSTALL_BUILD", KOBARU_BUILD_DIR);
         prefix = root.filePath(u"opt dir/kobaru"_s);
         registry.emplace();
     }
@@ -171,14 +171,9 @@ class EndToEndTest : public ::testing::Test {
         return pid;
     }
 
-    // The whole tree below the temporary root, registry store included, but
-    // without the private temporary folder the uninstaller made (it must be
-    // empty); one path a line.
-    std::string machine() const {
-        QStringList tree = treeOf(root.path());
-        tree.removeAll(u"run/kobaru"_s);
-        return tree.join(u'\n').toStdString();
-    }
+    // The whole tree below the temporary root, registry store and the
+    // private temporary folder included; one path a line.
+    std::string machine() const { return treeOf(root.path()).join(u'\n').toStdString(); }
 
     QTemporaryDir root;
     QString home;
@@ -194,6 +189,23 @@ TEST_F(EndToEndTest, InstallRunUninstallLeavesTheMachineAsItWas) {
     ASSERT_TRUE(QFile::exists(installedUninstaller));
     ASSERT_TRUE(
         QFile::exists(home + u"/.local/share/applications/Kobaru/kobaru-uninstall.desktop"_s));
+    // One menu entry for Kobaru, named as the window names its entry, which
+    // "Open with" offers for JPEG photos at once.
+    const QString applications = home + u"/.local/share/applications"_s;
+    const QString menuEntry = QStringLiteral(KOBARU_APP_ID ".desktop");
+    EXPECT_EQ(QDir(applications).entryList({u"*.desktop"_s}, QDir::Files), QStringList{menuEntry});
+    if (!QStandardPaths::findExecutable(u"update-desktop-database"_s).isEmpty()) {
+        QFile cache(applications + u"/mimeinfo.cache"_s);
+        ASSERT_TRUE(cache.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(cache.readAll().contains("image/jpeg=" + menuEntry.toUtf8() + ';'));
+    }
+    // The programs are installed without their symbols.
+    for (const QString& program : {u"kobaru"_s, u"kobaru-batch"_s, u"qbuninst"_s}) {
+        const QString sections = outputOf(u"readelf"_s, {u"-S"_s, u"-W"_s, prefix + u"/bin/"_s + program});
+        EXPECT_TRUE(sections.contains(u".text"_s)) << program.toStdString();
+        EXPECT_FALSE(sections.contains(u".symtab"_s)) << program.toStdString();
+        EXPECT_FALSE(sections.contains(u".debug_"_s)) << program.toStdString();
+    }
     const QString entry = kUninstallRoot + u"\\Kobaru"_s;
     ASSERT_TRUE(registry->openKey(RegistryRoot::LocalMachine, entry).has_value());
     EXPECT_EQ(registry->openKey(RegistryRoot::LocalMachine, entry)->readString(u"DisplayVersion"_s),

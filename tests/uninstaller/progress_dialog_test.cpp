@@ -68,19 +68,20 @@ TEST_F(ProgressDialogTest, CompletedDialogClosesOnEscapeAndOnTheButton) {
     EXPECT_FALSE(dialog.isVisible());
 }
 
-TEST_F(ProgressDialogTest, DetailsToggleGrowsBySeventyUnitsAndBackExactly) {
+TEST_F(ProgressDialogTest, DetailsToggleShowsTheWholePaneAndGoesBackExactly) {
     dialog.enterCompletedState();
     const QSize first = dialog.size();
     EXPECT_EQ(first, dialog.savedClientSize());
-    const int growth = DialogBaseUnits::forFont(QApplication::font()).toPixelsY(70);
-    ASSERT_GT(growth, 0);
     const QRect pane = dialog.detailsPane()->geometry();
     EXPECT_GE(pane.top(), first.height()) << "the pane starts out of sight";
 
     for (int round = 0; round < 2; ++round) {
         QTest::mouseClick(dialog.detailsToggle(), Qt::LeftButton);
-        EXPECT_EQ(dialog.size(), QSize(first.width(), first.height() + growth));
-        EXPECT_LT(pane.top(), dialog.height()) << "the upper part of the pane shows";
+        EXPECT_EQ(dialog.width(), first.width());
+        // All of the pane, its last line included, and below it the same
+        // margin as at its left.
+        EXPECT_EQ(dialog.height(), pane.bottom() + 1 + pane.left());
+        EXPECT_TRUE(dialog.rect().contains(pane));
         QTest::mouseClick(dialog.detailsToggle(), Qt::LeftButton);
         EXPECT_EQ(dialog.size(), first);
     }
@@ -132,11 +133,30 @@ TEST(MessageBoxes, ConfirmationAskesWithNoAsDefault) {
     EXPECT_EQ(makeConfirmationBox(QString())->text().left(2), QStringLiteral(" \n"));
 }
 
-TEST(MessageBoxes, AdviceAndErrorTexts) {
-    const auto advice = makeAdviceBox();
-    EXPECT_TRUE(
-        advice->text().startsWith(QStringLiteral("アンインストールは、コントロールパネルの")));
+// Started by itself, the uninstaller says how Kobaru came onto this machine
+// and how it goes again: the menu entry or "/s" when scripts/install packed
+// its list in, the install manifest after a bare "cmake --install".
+TEST(MessageBoxes, AdviceSaysHowKobaruWasInstalledAndHowToRemoveIt) {
+    const QString program = u"/home/u/opt/kobaru/bin/qbuninst"_s;
+    const QString packed = adviceText(program, true);
+    EXPECT_TRUE(packed.startsWith(u"Kobaru は scripts/install で「/home/u/opt/kobaru」に"_s))
+        << packed.toStdString();
+    EXPECT_TRUE(packed.contains(u"「Kobaru のアンインストール」"_s));
+    EXPECT_TRUE(packed.endsWith(u"\"/home/u/opt/kobaru/bin/qbuninst\" /s"_s));
+    const QString bare = adviceText(program, false);
+    EXPECT_TRUE(bare.startsWith(u"Kobaru は cmake --install で「/home/u/opt/kobaru」に"_s));
+    EXPECT_TRUE(bare.endsWith(u"xargs -d '\\n' rm -f -- < install_manifest.txt"_s))
+        << bare.toStdString();
+    for (const QString& text : {packed, bare}) {
+        EXPECT_FALSE(text.contains(u"コントロールパネル"_s));
+    }
+    const auto advice = makeAdviceBox(bare);
+    EXPECT_EQ(advice->text(), bare);
     EXPECT_EQ(advice->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(advice->standardButtons(), QMessageBox::Ok);
+}
+
+TEST(MessageBoxes, ErrorTexts) {
     const auto error = makeErrorBox(ErrorNumber::Init, nullptr);
     EXPECT_EQ(error->text(), QStringLiteral("初期化に失敗しました。"));
     EXPECT_EQ(error->icon(), QMessageBox::Critical);

@@ -126,6 +126,7 @@ TEST_F(SecondStageTest, CompletedRunRemovesEverythingInOrder) {
     EXPECT_FALSE(QFileInfo::exists(home.filePath(u"data/applications/Kobaru"_s)));
     EXPECT_FALSE(QFile::exists(copy));
     EXPECT_FALSE(QFile::exists(data));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(u"tmp"_s))) << "the emptied private folder";
 }
 
 TEST_F(SecondStageTest, EachPhaseLastsAtLeastItsMinimumTime) {
@@ -147,6 +148,7 @@ TEST_F(SecondStageTest, DecliningRemovesNothingButTheTemporaryFiles) {
     EXPECT_TRUE(entryExists());
     EXPECT_FALSE(QFile::exists(copy));
     EXPECT_FALSE(QFile::exists(data));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(u"tmp"_s))) << "the emptied private folder";
 }
 
 TEST_F(SecondStageTest, MissingUninstallKeyIsErrorFour) {
