@@ -3,53 +3,35 @@
 // converted on worker threads; the window keeps handling its events.
 #include "ui/main_form.h"
 
-#include "controls/sa_num_edit.h"
 #include "core/batch_run.h"
 #include "core/conversion_error.h"
-#include "core/parse_integer.h"
 #include "ui/background_batch.h"
 #include "ui/batch_dialogs_user.h"
-#include "ui/file_list_entry.h"
 #include "ui/message_box.h"
 #include "ui/message_form.h"
 #include "ui/progress_form.h"
-#include "ui/radio_group.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QListWidget>
 #include <QMenuBar>
 
 namespace kobaru {
 
-void TMainForm::BitBtn1Click() {
+void TMainForm::convert() {
     std::vector<BatchItem> items;
-    items.reserve(static_cast<std::size_t>(ListBox1->count()));
-    for (int i = 0; i < ListBox1->count(); ++i) {
-        const QListWidgetItem* item = ListBox1->item(i);
-        items.push_back({fileListEntryName(item), item->checkState() == Qt::Checked, {}});
+    items.reserve(toolState.files.size());
+    for (const FileEntry& entry : toolState.files) {
+        items.push_back({entry.name, entry.ticked, {}});
     }
-    ConversionSettings settings = menuOptions();
-    settings.SizePos = static_cast<SizeMode>(RadioGroup1->ItemIndex());
-    settings.Sharp = Sharp;
-    settings.Quality = Quality;
-    settings.Progressive = CheckBox1->isChecked();
-    settings.Rotation = static_cast<RotationMode>(std::max(0, RadioGroup2->ItemIndex()));
-    settings.AddName = ComboBox1->currentText();
-    std::optional<QString> sizeError;
-    try {
-        settings.Size = parseInteger(SaNumEdit1->GetText());
-    } catch (const ConversionError& e) {
-        sizeError = e.text();
-    }
+    const StateConversion conversion = conversionOf(toolState);
+    const std::optional<QString>& sizeError = conversion.sizeError;
+    const ConversionSettings& settings = conversion.settings;
 
-    BatchRun run(LoadFolder, SaveFolder, std::move(items), settings);
+    BatchRun run(toolState.loadFolder, toolState.saveFolder, std::move(items), settings);
     if (sizeError) {
         run.setSizeError(*sizeError);
     }
-    run.setJobs(BatchJobs);
-    BatchDialogsUser user([this](bool enabled) { SetInputEnabled(enabled); }, forms().ProgressForm,
-                          forms().FileCheckForm);
+    run.setJobs(batchJobs);
+    BatchDialogsUser user([this](bool enabled) { setInputEnabled(enabled); }, progressDialog,
+                          overwriteDialog);
     runActive = true;
     const BatchResult result = runInBackground(run, user, this);
     runActive = false;
@@ -70,12 +52,12 @@ void TMainForm::BitBtn1Click() {
     }
 }
 
-void TMainForm::SetInputEnabled(bool enabled) {
+void TMainForm::setInputEnabled(bool enabled) {
     centralWidget()->setEnabled(enabled);
     menuBar()->setEnabled(enabled);
 }
 
-bool TMainForm::IsEnabledForInput() const {
+bool TMainForm::isEnabledForInput() const {
     return centralWidget()->isEnabled() && menuBar()->isEnabled();
 }
 

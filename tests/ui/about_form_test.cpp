@@ -19,12 +19,12 @@ using AboutFormTest = DialogTest;
 TEST_F(AboutFormTest, TheMakersNameOpensItsPageAndTheDialogStays) {
     QList<QUrl> opened;
     const UrlOpenerOverride opener([&](const QUrl& address) { opened << address; });
-    TAboutForm* about = forms().AboutForm;
+    TAboutForm* about = main->aboutDialog;
     main->move(-150, 700);  // partly off the screen
     openDialog(about);
     EXPECT_LE((centreOf(about) - centreOf(main)).manhattanLength(), 2);
 
-    click(about->Label15);
+    click(about->makerLink);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], HelpViewer::contentsPageAddress());
     EXPECT_TRUE(QFileInfo(opened[0].toLocalFile()).isFile());

@@ -26,7 +26,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,17 +51,21 @@ namespace {
 
 using namespace kobaru::testing;
 
-QStringList entries(const QListWidget* list) {
+QStringList entries(const QListView* list) {
     QStringList names;
-    for (int i = 0; i < list->count(); ++i) {
-        names.append(list->item(i)->text());
+    for (int i = 0; i < list->model()->rowCount(); ++i) {
+        names.append(list->model()->index(i, 0).data().toString());
     }
     return names;
 }
 
-bool allTicked(const QListWidget* list) {
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->checkState() != Qt::Checked) {
+Qt::CheckState tickOf(const QListView* list, int row) {
+    return list->model()->index(row, 0).data(Qt::CheckStateRole).value<Qt::CheckState>();
+}
+
+bool allTicked(const QListView* list) {
+    for (int i = 0; i < list->model()->rowCount(); ++i) {
+        if (tickOf(list, i) != Qt::Checked) {
             return false;
         }
     }
@@ -78,7 +82,7 @@ class MainFormTest : public UiTest {
     void SetUp() override { QDir().mkpath(programFolder()); }
 
     ButtonStates buttons() const {
-        return {main->BitBtn1->isEnabled(), main->BitBtn2->isEnabled(), main->BitBtn3->isEnabled()};
+        return {main->convertButton->isEnabled(), main->tickAllButton->isEnabled(), main->untickAllButton->isEnabled()};
     }
 
     QString folder(const QString& name) {
@@ -92,31 +96,31 @@ class MainFormTest : public UiTest {
     }
 
     void select(int row) {
-        main->ListBox1->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        main->fileList->selectionModel()->setCurrentIndex(main->fileList->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
     // The preview is decoded in the background: waits until it is shown.
     bool previewShown() const {
-        return QTest::qWaitFor([this] { return main->Image1->isVisibleTo(main); });
+        return QTest::qWaitFor([this] { return main->previewImage->isVisibleTo(main); });
     }
 };
 
 TEST_F(MainFormTest, FirstStartShowsTheDesignValuesAndTheCloseStoresEveryValue) {
     start();
     EXPECT_EQ(main->pos(), QPoint(0, 0));
-    EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("160"));
-    EXPECT_EQ(main->Label2->text(), QStringLiteral("3"));
-    EXPECT_EQ(main->Label5->text(), QStringLiteral("70%"));
-    EXPECT_EQ(main->RadioGroup1->ItemIndex(), 2);
-    EXPECT_EQ(main->RadioGroup2->ItemIndex(), 0);
-    EXPECT_EQ(main->ComboBox1->currentText(), QStringLiteral("-s"));
-    EXPECT_FALSE(main->CheckBox1->isChecked());
-    EXPECT_FALSE(main->CheckBox2->isChecked());
-    EXPECT_FALSE(main->RendouButton->isChecked());
-    EXPECT_EQ(main->LoadFolder, programFolder());
-    EXPECT_EQ(main->SaveFolder, programFolder());
-    EXPECT_TRUE(main->Panel3->text().isEmpty());
-    EXPECT_FALSE(main->Panel4->text().isEmpty());
-    EXPECT_EQ(main->ListBox1->count(), 0);
+    EXPECT_EQ(main->sizeField->GetText(), QStringLiteral("160"));
+    EXPECT_EQ(main->sharpnessLabel->text(), QStringLiteral("3"));
+    EXPECT_EQ(main->qualityLabel->text(), QStringLiteral("70%"));
+    EXPECT_EQ(main->sizeSideGroup->ItemIndex(), 2);
+    EXPECT_EQ(main->turnGroup->ItemIndex(), 0);
+    EXPECT_EQ(main->suffixBox->currentText(), QStringLiteral("-s"));
+    EXPECT_FALSE(main->progressiveMark->isChecked());
+    EXPECT_FALSE(main->previewCheck->isChecked());
+    EXPECT_FALSE(main->folderLinkButton->isChecked());
+    EXPECT_EQ(main->state().loadFolder, programFolder());
+    EXPECT_EQ(main->state().saveFolder, programFolder());
+    EXPECT_TRUE(main->loadFolderLabel->text().isEmpty());
+    EXPECT_FALSE(main->saveFolderLabel->text().isEmpty());
+    EXPECT_EQ(main->fileList->model()->rowCount(), 0);
     EXPECT_EQ(buttons(), (ButtonStates{false, false, false}));
     EXPECT_TRUE(messages.empty());
 
@@ -124,40 +128,42 @@ TEST_F(MainFormTest, FirstStartShowsTheDesignValuesAndTheCloseStoresEveryValue) 
     platform::Registry again;
     const SettingsLoad load = loadSettings(again);
     ASSERT_FALSE(load.error);
-    EXPECT_EQ(load.applied.size(), kSettingsOrder.size());
-    for (const AppliedSetting& value : load.applied) {
-        EXPECT_TRUE(value.stored) << settingsValueName(value.value).toStdString();
+    std::optional<platform::RegistryKey> key =
+        again.openKey(platform::RegistryRoot::CurrentUser, settingsKeyPath());
+    ASSERT_TRUE(key);
+    for (const QString& name : storedValueNames()) {
+        EXPECT_TRUE(key->valueExists(name)) << name.toStdString();
     }
-    EXPECT_EQ(load.settings.SaveFolder, programFolder());
+    EXPECT_EQ(load.state.saveFolder, programFolder());
 }
 
 TEST_F(MainFormTest, SettingsComeBackAtTheNextStart) {
     const QString photos = folder(QStringLiteral("photos"));
     start();
     main->move(120, 80);
-    main->SaNumEdit1->SetText(QStringLiteral("640"));
-    main->RadioGroup1->SetItemIndex(0);
-    main->ComboBox1->setCurrentText(QString());
-    main->CheckBox1->setChecked(true);
-    main->CheckBox2->setChecked(true);
-    main->Sharp = 5;
-    main->Quality = 85;
-    main->RendouButton->setChecked(true);
-    main->LoadFolder = photos;
+    editState([&](ToolState& s) { s.sizeText = QStringLiteral("640"); });
+    editState([&](ToolState& s) { s.options.SizePos = static_cast<SizeMode>(0); });
+    main->suffixBox->setCurrentText(QString());
+    editState([&](ToolState& s) { s.options.Progressive = true; });
+    main->previewCheck->setChecked(true);
+    editState([&](ToolState& s) { s.options.Sharp = 5; });
+    editState([&](ToolState& s) { s.options.Quality = 85; });
+    main->folderLinkButton->setChecked(true);
+    editState([&](ToolState& s) { s.loadFolder = photos; });
     stop();
 
     start();
     EXPECT_EQ(main->pos(), QPoint(120, 80));
-    EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("640"));
-    EXPECT_EQ(main->RadioGroup1->ItemIndex(), 0);
-    EXPECT_EQ(main->ComboBox1->currentText(), QString());  // stored empty stays empty
-    EXPECT_TRUE(main->CheckBox1->isChecked());
-    EXPECT_TRUE(main->CheckBox2->isChecked());
-    EXPECT_EQ(main->Label2->text(), QStringLiteral("5"));
-    EXPECT_EQ(main->Label5->text(), QStringLiteral("85%"));
-    EXPECT_TRUE(main->RendouButton->isChecked());
-    EXPECT_EQ(main->LoadFolder, photos);
-    EXPECT_EQ(main->ListBox1->count(), 0);  // a remembered folder is not listed
+    EXPECT_EQ(main->sizeField->GetText(), QStringLiteral("640"));
+    EXPECT_EQ(main->sizeSideGroup->ItemIndex(), 0);
+    EXPECT_EQ(main->suffixBox->currentText(), QString());  // stored empty stays empty
+    EXPECT_TRUE(main->progressiveMark->isChecked());
+    EXPECT_TRUE(main->previewCheck->isChecked());
+    EXPECT_EQ(main->sharpnessLabel->text(), QStringLiteral("5"));
+    EXPECT_EQ(main->qualityLabel->text(), QStringLiteral("85%"));
+    EXPECT_TRUE(main->folderLinkButton->isChecked());
+    EXPECT_EQ(main->state().loadFolder, photos);
+    EXPECT_EQ(main->fileList->model()->rowCount(), 0);  // a remembered folder is not listed
 }
 
 TEST_F(MainFormTest, APlaceOffEveryScreenOpensAtTheScreensCorner) {
@@ -196,9 +202,9 @@ TEST_F(MainFormTest, AValueOfTheWrongTypeIsReportedAndTheWindowStillOpens) {
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Sharp")))
         << messages[0].text.toStdString();
-    EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("320"));  // read before the error
-    EXPECT_EQ(main->Quality, 70);                                   // never read
-    EXPECT_TRUE(main->LoadFolder.isEmpty());  // the rest of the start-up was skipped
+    EXPECT_EQ(main->sizeField->GetText(), QStringLiteral("320"));  // read before the error
+    EXPECT_EQ(main->state().options.Quality, 70);                                   // never read
+    EXPECT_TRUE(main->state().loadFolder.isEmpty());  // the rest of the start-up was skipped
 }
 
 TEST_F(MainFormTest, TheCommandLineFillsTheList) {
@@ -208,21 +214,21 @@ TEST_F(MainFormTest, TheCommandLineFillsTheList) {
     const QString other = folder(QStringLiteral("other"));
 
     start({photos, other + QStringLiteral("/x.jpg")});  // a folder first: it alone counts
-    EXPECT_EQ(entries(main->ListBox1), (QStringList{u"a.jpg"_s, u"b.JPG"_s}));
-    EXPECT_EQ(main->LoadFolder, photos);
-    EXPECT_FALSE(main->Panel3->text().isEmpty());
+    EXPECT_EQ(entries(main->fileList), (QStringList{u"a.jpg"_s, u"b.JPG"_s}));
+    EXPECT_EQ(main->state().loadFolder, photos);
+    EXPECT_FALSE(main->loadFolderLabel->text().isEmpty());
     stop();
 
     start({photos + QStringLiteral("/b.JPG"), QStringLiteral("notes.txt"),
            other + QStringLiteral("/x.jpg")});  // files: the last one's folder wins
-    EXPECT_EQ(entries(main->ListBox1), (QStringList{u"b.JPG"_s, u"x.jpg"_s}));
-    EXPECT_TRUE(allTicked(main->ListBox1));
-    EXPECT_EQ(main->LoadFolder, other);
+    EXPECT_EQ(entries(main->fileList), (QStringList{u"b.JPG"_s, u"x.jpg"_s}));
+    EXPECT_TRUE(allTicked(main->fileList));
+    EXPECT_EQ(main->state().loadFolder, other);
     stop();
 
     start({QStringLiteral("x.jpg")});  // a bare name: no folder, buttons stay off
-    EXPECT_EQ(entries(main->ListBox1), QStringList{u"x.jpg"_s});
-    EXPECT_TRUE(main->LoadFolder.isEmpty());
+    EXPECT_EQ(entries(main->fileList), QStringList{u"x.jpg"_s});
+    EXPECT_TRUE(main->state().loadFolder.isEmpty());
     EXPECT_EQ(buttons(), (ButtonStates{false, false, false}));
 }
 
@@ -233,8 +239,8 @@ TEST_F(MainFormTest, FileReadListsTheJpgEntriesOfAnyCaseTicked) {
     writeFile(photos + QStringLiteral("/c.png"), "png");
     QDir().mkpath(photos + QStringLiteral("/old.jpg"));
     start({photos});
-    EXPECT_EQ(entries(main->ListBox1), (QStringList{u"A.jpg"_s, u"b.JPG"_s, u"old.jpg"_s}));
-    EXPECT_TRUE(allTicked(main->ListBox1));
+    EXPECT_EQ(entries(main->fileList), (QStringList{u"A.jpg"_s, u"b.JPG"_s, u"old.jpg"_s}));
+    EXPECT_TRUE(allTicked(main->fileList));
     EXPECT_EQ(buttons(), (ButtonStates{true, true, true}));
 }
 
@@ -253,17 +259,17 @@ TEST_F(MainFormTest, SubFoldersListTheTreeAndTheRunMirrorsIt) {
                              << QStringLiteral("\uFFFDJ\uFFFD\uFFFD\uFFFD\uFFFD/e.jpg");
 
     start({photos});
-    EXPECT_EQ(entries(main->ListBox1), photoTreeTopListing());
-    main->SubFolders1->trigger();
-    EXPECT_EQ(entries(main->ListBox1), tree);
-    EXPECT_TRUE(allTicked(main->ListBox1));
+    EXPECT_EQ(entries(main->fileList), photoTreeTopListing());
+    main->subFoldersAction->trigger();
+    EXPECT_EQ(entries(main->fileList), tree);
+    EXPECT_TRUE(allTicked(main->fileList));
     EXPECT_EQ(buttons(), (ButtonStates{true, true, true}));
 
-    main->SaveFolder = out;
-    main->SaNumEdit1->SetText(QStringLiteral("32"));
-    main->BitBtn1->click();
+    editState([&](ToolState& s) { s.saveFolder = out; });
+    editState([&](ToolState& s) { s.sizeText = QStringLiteral("32"); });
+    main->convertButton->click();
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(forms().ProgressForm->Label3->text(), QStringLiteral("7/7"));
+    EXPECT_EQ(main->progressDialog->counterLabel->text(), QStringLiteral("7/7"));
     EXPECT_EQ(filesBelow(out).mid(0, 6),
               (QStringList{u"2024/03 春/IMG_0001-s.jpg"_s, u"2024/c-s.JPG"_s, u"A b-s.jpg"_s,
                            u"album/d-s.jpg"_s, u"b-s.jpg"_s, u"link-s.jpg"_s}));
@@ -273,9 +279,9 @@ TEST_F(MainFormTest, SubFoldersListTheTreeAndTheRunMirrorsIt) {
     stop();
 
     start({photos});  // the option is remembered
-    EXPECT_EQ(entries(main->ListBox1), tree);
-    main->SubFolders1->trigger();
-    EXPECT_EQ(entries(main->ListBox1), photoTreeTopListing());
+    EXPECT_EQ(entries(main->fileList), tree);
+    main->subFoldersAction->trigger();
+    EXPECT_EQ(entries(main->fileList), photoTreeTopListing());
 }
 
 TEST_F(MainFormTest, TheFirstDroppedItemDecides) {
@@ -286,14 +292,14 @@ TEST_F(MainFormTest, TheFirstDroppedItemDecides) {
     writeFile(loose + QStringLiteral("/y.bmp"), "bmp");
     start();
 
-    main->WMDropFiles({photos, loose + QStringLiteral("/x.JPG")});
-    EXPECT_EQ(entries(main->ListBox1), QStringList{u"in-folder.jpg"_s});
-    EXPECT_EQ(main->LoadFolder, photos);
+    main->dropPaths({photos, loose + QStringLiteral("/x.JPG")});
+    EXPECT_EQ(entries(main->fileList), QStringList{u"in-folder.jpg"_s});
+    EXPECT_EQ(main->state().loadFolder, photos);
 
-    main->WMDropFiles({loose + QStringLiteral("/x.JPG"), photos, loose + QStringLiteral("/y.bmp")});
-    EXPECT_EQ(entries(main->ListBox1), QStringList{u"x.JPG"_s});
-    EXPECT_EQ(main->LoadFolder, loose);
-    EXPECT_TRUE(allTicked(main->ListBox1));
+    main->dropPaths({loose + QStringLiteral("/x.JPG"), photos, loose + QStringLiteral("/y.bmp")});
+    EXPECT_EQ(entries(main->fileList), QStringList{u"x.JPG"_s});
+    EXPECT_EQ(main->state().loadFolder, loose);
+    EXPECT_TRUE(allTicked(main->fileList));
 }
 
 TEST_F(MainFormTest, TheButtonsFollowTheTicksTheFoldersAndTheLink) {
@@ -303,27 +309,27 @@ TEST_F(MainFormTest, TheButtonsFollowTheTicksTheFoldersAndTheLink) {
     start({photos});
     main->show();
 
-    QTest::mouseClick(main->BitBtn3, Qt::LeftButton);  // deselect all
-    EXPECT_FALSE(main->BitBtn1->isEnabled());
+    QTest::mouseClick(main->untickAllButton, Qt::LeftButton);  // deselect all
+    EXPECT_FALSE(main->convertButton->isEnabled());
     select(1);
-    QTest::keyClick(main->ListBox1, Qt::Key_Insert);  // ticks the current entry
-    EXPECT_EQ(main->ListBox1->item(1)->checkState(), Qt::Checked);
-    EXPECT_TRUE(main->BitBtn1->isEnabled());
-    QTest::keyClick(main->ListBox1, Qt::Key_Delete);
-    EXPECT_FALSE(main->BitBtn1->isEnabled());
-    EXPECT_EQ(main->ListBox1->count(), 2);  // the keys never remove entries
+    QTest::keyClick(main->fileList, Qt::Key_Insert);  // ticks the current entry
+    EXPECT_EQ(tickOf(main->fileList, 1), Qt::Checked);
+    EXPECT_TRUE(main->convertButton->isEnabled());
+    QTest::keyClick(main->fileList, Qt::Key_Delete);
+    EXPECT_FALSE(main->convertButton->isEnabled());
+    EXPECT_EQ(main->fileList->model()->rowCount(), 2);  // the keys never remove entries
 
     // A missing save folder: the link makes it the load folder, and enables
     // select-all and deselect-all; the convert button keeps its state.
-    main->SaveFolder = path(QStringLiteral("missing"));
-    main->WMDropFiles({photos});
+    editState([&](ToolState& s) { s.saveFolder = path(QStringLiteral("missing")); });
+    main->dropPaths({photos});
     EXPECT_EQ(buttons(), (ButtonStates{false, false, false}));
-    QTest::mouseClick(main->RendouButton, Qt::LeftButton);
-    EXPECT_EQ(main->SaveFolder, photos);
+    QTest::mouseClick(main->folderLinkButton, Qt::LeftButton);
+    EXPECT_EQ(main->state().saveFolder, photos);
     EXPECT_EQ(buttons(), (ButtonStates{false, true, true}));
-    QTest::mouseClick(main->BitBtn2, Qt::LeftButton);  // select all
-    EXPECT_TRUE(main->BitBtn1->isEnabled());
-    EXPECT_TRUE(allTicked(main->ListBox1));
+    QTest::mouseClick(main->tickAllButton, Qt::LeftButton);  // select all
+    EXPECT_TRUE(main->convertButton->isEnabled());
+    EXPECT_TRUE(allTicked(main->fileList));
 }
 
 TEST_F(MainFormTest, TheSizeFieldKeepsItsBoundsWhenLeft) {
@@ -333,13 +339,13 @@ TEST_F(MainFormTest, TheSizeFieldKeepsItsBoundsWhenLeft) {
     const std::pair<const char*, const char*> cases[] = {
         {"5", "8"}, {"4500", "3999"}, {"3999", "3999"}, {"8", "8"}, {"123", "123"}};
     for (const auto& [typed, left] : cases) {
-        main->SaNumEdit1->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return main->SaNumEdit1->hasFocus(); }));
-        main->SaNumEdit1->SelectAll();
-        QTest::keyClicks(main->SaNumEdit1, QLatin1String(typed));
-        main->ListBox1->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return main->ListBox1->hasFocus(); }));
-        EXPECT_EQ(main->SaNumEdit1->GetText(), QLatin1String(left)) << typed;
+        main->sizeField->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->sizeField->hasFocus(); }));
+        main->sizeField->SelectAll();
+        QTest::keyClicks(main->sizeField, QLatin1String(typed));
+        main->fileList->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->fileList->hasFocus(); }));
+        EXPECT_EQ(main->sizeField->GetText(), QLatin1String(left)) << typed;
     }
 }
 
@@ -350,7 +356,7 @@ TEST_F(MainFormTest, TheSuffixFieldRefusesCharactersNoFileNameMayHold) {
     start();
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    QComboBox* suffix = main->ComboBox1;
+    QComboBox* suffix = main->suffixBox;
     suffix->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return suffix->hasFocus(); }));
     auto* edit = qobject_cast<FilteredLineEdit*>(suffix->lineEdit());
@@ -423,8 +429,8 @@ TEST_F(MainFormTest, EnterTicksEverythingAndEscUnticksEverything) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     ASSERT_EQ(buttons(), (ButtonStates{true, true, true}));
 
-    QWidget* const focused[] = {main->ListBox1, main->SaNumEdit1, main->ComboBox1,
-                                main->RadioGroup2->button(1), main->CheckBox2};
+    QWidget* const focused[] = {main->fileList, main->sizeField, main->suffixBox,
+                                main->turnGroup->button(1), main->previewCheck};
     for (QWidget* control : focused) {
         SCOPED_TRACE(control->metaObject()->className());
         for (const auto& [key, ticked] : {std::pair{Qt::Key_Escape, false},
@@ -434,44 +440,44 @@ TEST_F(MainFormTest, EnterTicksEverythingAndEscUnticksEverything) {
             control->setFocus();
             ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus(); }));
             QTest::keyClick(control, key);
-            EXPECT_EQ(allTicked(main->ListBox1), ticked) << key;
-            EXPECT_EQ(main->BitBtn1->isEnabled(), ticked) << key;
-            EXPECT_TRUE(main->ListBox1->hasFocus()) << key;  // the buttons move it there
+            EXPECT_EQ(allTicked(main->fileList), ticked) << key;
+            EXPECT_EQ(main->convertButton->isEnabled(), ticked) << key;
+            EXPECT_TRUE(main->fileList->hasFocus()) << key;  // the buttons move it there
         }
     }
-    EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("160"));
-    EXPECT_EQ(main->ComboBox1->currentText(), QStringLiteral("-s"));
+    EXPECT_EQ(main->sizeField->GetText(), QStringLiteral("160"));
+    EXPECT_EQ(main->suffixBox->currentText(), QStringLiteral("-s"));
 
     // The combo box's open list takes Esc and Enter for itself.
-    main->ComboBox1->setFocus();
-    main->ComboBox1->showPopup();
-    QAbstractItemView* items = main->ComboBox1->view();
+    main->suffixBox->setFocus();
+    main->suffixBox->showPopup();
+    QAbstractItemView* items = main->suffixBox->view();
     ASSERT_TRUE(QTest::qWaitFor([&] { return items->isVisible(); }));
     QTest::keyClick(items->window()->windowHandle(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !items->isVisible(); }));
-    EXPECT_TRUE(allTicked(main->ListBox1));
+    EXPECT_TRUE(allTicked(main->fileList));
 
     // A disabled default button takes no key.
-    main->BitBtn3->click();
-    main->BitBtn2->setEnabled(false);
-    QTest::keyClick(main->ListBox1, Qt::Key_Return);
-    EXPECT_FALSE(allTicked(main->ListBox1));
+    main->untickAllButton->click();
+    main->tickAllButton->setEnabled(false);
+    QTest::keyClick(main->fileList, Qt::Key_Return);
+    EXPECT_FALSE(allTicked(main->fileList));
 }
 
 TEST_F(MainFormTest, TheSizeSideRadioGroupAndMenuStayInStep) {
     start();
-    main->RadioGroup1->button(3)->click();
-    emit main->P1->aboutToShow();
-    EXPECT_TRUE(main->S1->isChecked());
-    EXPECT_FALSE(main->L1->isChecked());
+    main->sizeSideGroup->button(3)->click();
+    emit main->sizeSideMenu->aboutToShow();
+    EXPECT_TRUE(main->sideShortAction->isChecked());
+    EXPECT_FALSE(main->sideLongAction->isChecked());
 
-    main->L1->trigger();
-    EXPECT_EQ(main->RadioGroup1->ItemIndex(), 2);
+    main->sideLongAction->trigger();
+    EXPECT_EQ(main->sizeSideGroup->ItemIndex(), 2);
 
-    main->RendouButton->setChecked(true);
-    emit main->O1->aboutToShow();
-    EXPECT_TRUE(main->Rendou1->isChecked());
-    EXPECT_FALSE(main->Preview1->isChecked());
+    main->folderLinkButton->setChecked(true);
+    emit main->optionsMenu->aboutToShow();
+    EXPECT_TRUE(main->folderLinkAction->isChecked());
+    EXPECT_FALSE(main->previewAction->isChecked());
 }
 
 // What the conversion options of the menu are, read from its check marks.
@@ -481,16 +487,16 @@ struct MenuMarks {
 };
 
 MenuMarks menuMarks(const TMainForm* main) {
-    return {main->Orientation1->isChecked(),     main->MetadataNone1->isChecked(),
-            main->MetadataProfile1->isChecked(), main->MetadataAll1->isChecked(),
-            main->NoEnlarge1->isChecked(),       main->KeepDates1->isChecked(),
-            main->SubFolders1->isChecked()};
+    return {main->orientationAction->isChecked(),     main->metadataNoneAction->isChecked(),
+            main->metadataProfileAction->isChecked(), main->metadataAllAction->isChecked(),
+            main->noEnlargeAction->isChecked(),       main->keepDatesAction->isChecked(),
+            main->subFoldersAction->isChecked()};
 }
 
 TEST_F(MainFormTest, TheMenuOptionsToggleAsClickedAndComeBackAtTheNextStart) {
     start();
     EXPECT_EQ(menuMarks(main), (MenuMarks{true, false, true, false, false, false, false}));
-    EXPECT_EQ(main->menuOptions(), ConversionSettings());
+    EXPECT_EQ(main->state().options, ConversionSettings());
 
     struct Step {
         QAction* TMainForm::*item;
@@ -506,28 +512,28 @@ TEST_F(MainFormTest, TheMenuOptionsToggleAsClickedAndComeBackAtTheNextStart) {
         return o;
     };
     const Step steps[] = {
-        {&TMainForm::Orientation1,
+        {&TMainForm::orientationAction,
          {false, false, true, false, false, false, false},
          options(false, MetadataMode::ColourProfile, false, false)},
-        {&TMainForm::MetadataAll1,
+        {&TMainForm::metadataAllAction,
          {false, false, false, true, false, false, false},
          options(false, MetadataMode::All, false, false)},
-        {&TMainForm::NoEnlarge1,
+        {&TMainForm::noEnlargeAction,
          {false, false, false, true, true, false, false},
          options(false, MetadataMode::All, true, false)},
-        {&TMainForm::KeepDates1,
+        {&TMainForm::keepDatesAction,
          {false, false, false, true, true, true, false},
          options(false, MetadataMode::All, true, true)},
-        {&TMainForm::SubFolders1,
+        {&TMainForm::subFoldersAction,
          {false, false, false, true, true, true, true},
          options(false, MetadataMode::All, true, true)},
-        {&TMainForm::MetadataNone1,
+        {&TMainForm::metadataNoneAction,
          {false, true, false, false, true, true, true},
          options(false, MetadataMode::None, true, true)},
-        {&TMainForm::Orientation1,
+        {&TMainForm::orientationAction,
          {true, true, false, false, true, true, true},
          options(true, MetadataMode::None, true, true)},
-        {&TMainForm::NoEnlarge1,
+        {&TMainForm::noEnlargeAction,
          {true, true, false, false, false, true, true},
          options(true, MetadataMode::None, false, true)},
     };
@@ -535,7 +541,7 @@ TEST_F(MainFormTest, TheMenuOptionsToggleAsClickedAndComeBackAtTheNextStart) {
         const Step& step = steps[i];
         (main->*step.item)->trigger();
         EXPECT_EQ(menuMarks(main), step.after) << "step " << i;
-        EXPECT_EQ(main->menuOptions(), step.options) << "step " << i;
+        EXPECT_EQ(main->state().options, step.options) << "step " << i;
         if (i == 4 || i + 1 == std::size(steps)) {  // two states survive a restart
             stop();
             start();
@@ -550,10 +556,10 @@ TEST_F(MainFormTest, TheMenuOptionsAnswerTheKeysOfTheRealMenu) {
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     QTest::keyClick(main, Qt::Key_O, Qt::AltModifier);  // "オプション(&O)"
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->O1->isVisible(); }));
-    QTest::keyClick(main->O1, Qt::Key_N);  // "拡大しない(&N)"
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->NoEnlarge1->isChecked(); }));
-    EXPECT_FALSE(main->O1->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->optionsMenu->isVisible(); }));
+    QTest::keyClick(main->optionsMenu, Qt::Key_N);  // "拡大しない(&N)"
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->noEnlargeAction->isChecked(); }));
+    EXPECT_FALSE(main->optionsMenu->isVisible());
 }
 
 struct PreviewCase {
@@ -573,29 +579,29 @@ TEST_F(MainFormTest, ThePreviewDecodesSmallAndFitsTheBox) {
                   jpegOf(Picture::rgb(c.width, c.height)));
     }
     start({photos});
-    main->CheckBox2->setChecked(true);
+    main->previewCheck->setChecked(true);
     for (const PreviewCase& c : cases) {
-        main->RadioGroup2->button(c.rotation)->click();
+        main->turnGroup->button(c.rotation)->click();
         const QString name = QStringLiteral("%1x%2.jpg").arg(c.width).arg(c.height);
-        select(static_cast<int>(entries(main->ListBox1).indexOf(name)));
+        select(static_cast<int>(entries(main->fileList).indexOf(name)));
         EXPECT_TRUE(previewShown()) << name.toStdString();
-        EXPECT_EQ(main->Image1->geometry(), c.expected) << name.toStdString();
+        EXPECT_EQ(main->previewImage->geometry(), c.expected) << name.toStdString();
         EXPECT_EQ(main->windowTitle(), QStringLiteral("Kobaru - ") + photos + u'/' + name);
     }
-    main->CheckBox2->setChecked(false);
-    EXPECT_FALSE(main->Image1->isVisibleTo(main));
+    main->previewCheck->setChecked(false);
+    EXPECT_FALSE(main->previewImage->isVisibleTo(main));
 }
 
 TEST_F(MainFormTest, ADamagedPictureIsReportedAndLeavesThePreviewHidden) {
     const QString photos = folder(QStringLiteral("photos"));
     writeFile(photos + QStringLiteral("/bad.jpg"), "not a picture");
     start({photos});
-    main->CheckBox2->setChecked(true);
+    main->previewCheck->setChecked(true);
     select(0);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("JPEG エラー #")));
-    EXPECT_FALSE(main->Image1->isVisibleTo(main));
+    EXPECT_FALSE(main->previewImage->isVisibleTo(main));
     EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("bad.jpg")));
 }
 
@@ -604,15 +610,15 @@ TEST_F(MainFormTest, APreviewReplacedByANewerOneShowsTheNewer) {
     photo(photos + QStringLiteral("/a-wide.jpg"), 3000, 2000);
     photo(photos + QStringLiteral("/b-tall.jpg"), 300, 400);
     start({photos});
-    main->CheckBox2->setChecked(true);
+    main->previewCheck->setChecked(true);
     select(0);
     select(1);  // before the first is decoded
     ASSERT_TRUE(previewShown());
-    EXPECT_EQ(main->Image1->geometry(), QRect(17, 3, 83, 111));  // the tall one
+    EXPECT_EQ(main->previewImage->geometry(), QRect(17, 3, 83, 111));  // the tall one
     // Nothing of the first arrives later.
     QTest::qWait(50);
     QCoreApplication::processEvents();
-    EXPECT_EQ(main->Image1->geometry(), QRect(17, 3, 83, 111));
+    EXPECT_EQ(main->previewImage->geometry(), QRect(17, 3, 83, 111));
     EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("b-tall.jpg")));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -623,13 +629,13 @@ TEST_F(MainFormTest, ThePreviewShowsATaggedPhotoUprightUnlessTheTagIsIgnored) {
     writeFile(photos + QStringLiteral("/portrait.jpg"),
               withPhotoMetadata(jpegOf(gradientPicture(400, 300)), {.orientation = 6}));
     start({photos});
-    main->CheckBox2->setChecked(true);
+    main->previewCheck->setChecked(true);
     select(0);
     ASSERT_TRUE(previewShown());
-    EXPECT_EQ(main->Image1->geometry(), QRect(17, 3, 83, 111));
-    main->Orientation1->trigger();  // off: the stored picture
+    EXPECT_EQ(main->previewImage->geometry(), QRect(17, 3, 83, 111));
+    main->orientationAction->trigger();  // off: the stored picture
     ASSERT_TRUE(previewShown());
-    EXPECT_EQ(main->Image1->geometry(), QRect(3, 17, 111, 83));
+    EXPECT_EQ(main->previewImage->geometry(), QRect(3, 17, 111, 83));
 }
 
 class BatchFromTheWindowTest : public MainFormTest {
@@ -644,8 +650,8 @@ class BatchFromTheWindowTest : public MainFormTest {
     }
     void startWithList() {
         start({in});
-        main->SaveFolder = out;
-        main->SaNumEdit1->SetText(QStringLiteral("32"));
+        editState([&](ToolState& s) { s.saveFolder = out; });
+        editState([&](ToolState& s) { s.sizeText = QStringLiteral("32"); });
     }
     QString in, out;
 };
@@ -654,21 +660,21 @@ TEST_F(BatchFromTheWindowTest, ConvertsAskingThroughTheOverwriteDialog) {
     writeFile(out + QStringLiteral("/2-s.jpg"), "old");
     startWithList();
     QString asked;
-    whenShown(forms().FileCheckForm, [&] {
-        asked = forms().FileCheckForm->Label1->text();
-        EXPECT_FALSE(main->IsEnabledForInput());
-        forms().FileCheckForm->BitBtn2->click();  // "上書しない"
+    whenShown(main->overwriteDialog, [&] {
+        asked = main->overwriteDialog->pathLabel->text();
+        EXPECT_FALSE(main->isEnabledForInput());
+        main->overwriteDialog->noButton->click();  // "上書しない"
     });
-    main->BitBtn1->click();
+    main->convertButton->click();
     EXPECT_TRUE(asked.startsWith(u'"') && asked.endsWith(QStringLiteral("2-s.jpg\"")))
         << asked.toStdString();
     EXPECT_EQ(readFile(out + QStringLiteral("/2-s.jpg")), "old");
     JpegImage third;
     third.loadFromFile(out + QStringLiteral("/3-s.jpg"));
     EXPECT_EQ(third.width(), 32);
-    EXPECT_EQ(forms().ProgressForm->Label3->text(), QStringLiteral("3/3"));
-    EXPECT_FALSE(forms().ProgressForm->isVisible());
-    EXPECT_TRUE(main->IsEnabledForInput());
+    EXPECT_EQ(main->progressDialog->counterLabel->text(), QStringLiteral("3/3"));
+    EXPECT_FALSE(main->progressDialog->isVisible());
+    EXPECT_TRUE(main->isEnabledForInput());
     EXPECT_TRUE(messages.empty());
 }
 
@@ -678,10 +684,10 @@ TEST_F(BatchFromTheWindowTest, ANameThatIsNotUtf8IsListedAndConverted) {
     const QString name = platform::pathFromNative("\x83\x4A\x83\x81\x83\x89.jpg");
     photo(in + u'/' + name, 64, 48);
     startWithList();
-    EXPECT_EQ(entries(main->ListBox1),
+    EXPECT_EQ(entries(main->fileList),
               (QStringList{u"1.jpg"_s, u"2.jpg"_s, u"3.jpg"_s,
                            QStringLiteral("\uFFFDJ\uFFFD\uFFFD\uFFFD\uFFFD.jpg")}));
-    main->BitBtn1->click();
+    main->convertButton->click();
     EXPECT_TRUE(messages.empty());
     const QString written = platform::pathFromNative("\x83\x4A\x83\x81\x83\x89-s.jpg");
     EXPECT_EQ(platform::listJpegFolder(out),
@@ -696,11 +702,11 @@ TEST_F(BatchFromTheWindowTest, ANameThatIsNotUtf8IsListedAndConverted) {
 TEST_F(BatchFromTheWindowTest, ANamedPipeIsNeitherPreviewedNorWaitedFor) {
     ASSERT_EQ(::mkfifo(platform::nativePath(in + QStringLiteral("/0.jpg")).constData(), 0644), 0);
     startWithList();
-    main->CheckBox2->setChecked(true);
+    main->previewCheck->setChecked(true);
     select(0);
-    EXPECT_FALSE(main->Image1->isVisibleTo(main));
+    EXPECT_FALSE(main->previewImage->isVisibleTo(main));
     EXPECT_TRUE(messages.empty());
-    main->BitBtn1->click();
+    main->convertButton->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("ファイル %1/0.jpg は開けません.").arg(in));
 }
@@ -711,11 +717,11 @@ TEST_F(BatchFromTheWindowTest, CancelEndsTheRunAfterTheFileInWork) {
         QDir(out).removeRecursively();
         QDir().mkpath(out);
         startWithList();
-        main->BatchJobs = jobs;
-        whenShown(forms().ProgressForm, [] { forms().ProgressForm->BitBtn1->click(); });
-        main->BitBtn1->click();
+        main->batchJobs = jobs;
+        whenShown(main->progressDialog, [this] { main->progressDialog->stopButton->click(); });
+        main->convertButton->click();
         EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{u"1-s.jpg"_s});
-        EXPECT_TRUE(main->IsEnabledForInput());
+        EXPECT_TRUE(main->isEnabledForInput());
         stop();
     }
 }
@@ -731,23 +737,23 @@ TEST_F(BatchFromTheWindowTest, TwoJobsWriteTheBytesAndAskTheQuestionsOfOne) {
         writeFile(out + QStringLiteral("/2-s.jpg"), "old");
         writeFile(out + QStringLiteral("/5-s.jpg"), "old");
         startWithList();
-        main->BatchJobs = jobs;
+        main->batchJobs = jobs;
         QStringList& asked = runs[jobs].first;
         // "上書する" for the first question, "上書しない" for the second.
         std::function<void()> answer = [&] {
-            asked.append(forms().FileCheckForm->Label1->text());
-            (asked.size() == 1 ? forms().FileCheckForm->BitBtn1 : forms().FileCheckForm->BitBtn2)
+            asked.append(main->overwriteDialog->pathLabel->text());
+            (asked.size() == 1 ? main->overwriteDialog->yesButton : main->overwriteDialog->noButton)
                 ->click();
             if (asked.size() == 1) {
-                QTimer::singleShot(0, [&] { whenShown(forms().FileCheckForm, answer); });
+                QTimer::singleShot(0, [&] { whenShown(main->overwriteDialog, answer); });
             }
         };
-        whenShown(forms().FileCheckForm, answer);
-        main->BitBtn1->click();
+        whenShown(main->overwriteDialog, answer);
+        main->convertButton->click();
         for (const QString& name : QDir(out).entryList(QDir::Files)) {
             runs[jobs].second[name] = readFile(out + u'/' + name);
         }
-        EXPECT_EQ(forms().ProgressForm->Label3->text(), QStringLiteral("6/6"));
+        EXPECT_EQ(main->progressDialog->counterLabel->text(), QStringLiteral("6/6"));
         stop();
     }
     EXPECT_EQ(runs[1].first.size(), 2);
@@ -761,18 +767,18 @@ TEST_F(BatchFromTheWindowTest, TwoJobsWriteTheBytesAndAskTheQuestionsOfOne) {
 TEST_F(BatchFromTheWindowTest, TheProgressCloseBoxIsCancelAndTheDialogStays) {
     startWithList();
     bool stillShown = false;
-    whenShown(forms().ProgressForm, [&] {
-        TProgressForm* progress = forms().ProgressForm;
+    whenShown(main->progressDialog, [&] {
+        TProgressForm* progress = main->progressDialog;
         QCloseEvent closeBox;
         QSpontaneKeyEvent::setSpontaneous(&closeBox);
         QApplication::instance()->notify(progress, &closeBox);
-        stillShown = progress->isVisible() && progress->CancelRequested;
+        stillShown = progress->isVisible() && progress->cancelRequested;
     });
-    main->BitBtn1->click();
+    main->convertButton->click();
     EXPECT_TRUE(stillShown);
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{u"1-s.jpg"_s});
-    EXPECT_FALSE(forms().ProgressForm->isVisible());  // the run closed it
-    EXPECT_TRUE(main->IsEnabledForInput());
+    EXPECT_FALSE(main->progressDialog->isVisible());  // the run closed it
+    EXPECT_TRUE(main->isEnabledForInput());
 }
 
 // Where a link of a help page lies, in the help window's coordinates.
@@ -810,13 +816,13 @@ TEST_F(BatchFromTheWindowTest, HelpOpenedDuringTheQuestionStaysUsable) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     QString topic, afterLink;
     bool progressTookClick = true;
-    TFileCheckForm* question = forms().FileCheckForm;
+    TFileCheckForm* question = main->overwriteDialog;
     const auto useHelpAndProgress = [&] {
         ASSERT_TRUE(QTest::qWaitForWindowActive(question));
         // The offscreen platform may leave the progress dialog active.
         question->activateWindow();
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return QApplication::focusWidget() == question->BitBtn1; }));
+            QTest::qWaitFor([&] { return QApplication::focusWidget() == question->yesButton; }));
         QTest::keyClick(question->windowHandle(), Qt::Key_F1);  // on " 上書する(&Y)"
         topic = helpViewer().currentPage();
         QTextBrowser* help = helpWindow();
@@ -825,17 +831,17 @@ TEST_F(BatchFromTheWindowTest, HelpOpenedDuringTheQuestionStaysUsable) {
         QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, firstLinkOf(help));
         afterLink = helpViewer().currentPage();
 
-        TProgressForm* progress = forms().ProgressForm;
+        TProgressForm* progress = main->progressDialog;
         const QPoint cancel =
-            progress->BitBtn1->mapTo(progress, progress->BitBtn1->rect().center());
+            progress->stopButton->mapTo(progress, progress->stopButton->rect().center());
         QTest::mouseClick(progress->windowHandle(), Qt::LeftButton, {}, cancel);
-        progressTookClick = progress->CancelRequested;
+        progressTookClick = progress->cancelRequested;
     };
     whenShown(question, [&] {
         useHelpAndProgress();
-        question->BitBtn2->click();  // "上書しない"
+        question->noButton->click();  // "上書しない"
     });
-    main->BitBtn1->click();
+    main->convertButton->click();
     EXPECT_EQ(topic, QStringLiteral("topic-36.html"));
     EXPECT_EQ(afterLink, QStringLiteral("index.html"));
     EXPECT_FALSE(progressTookClick);
@@ -849,10 +855,10 @@ TEST_F(BatchFromTheWindowTest, AFailureIsShownAfterTheDialogsClose) {
     startWithList();
     bool progressHiddenWhenShown = false;
     MessageBoxOverride checkOrder([&](QWidget*, const ShownMessage& message) {
-        progressHiddenWhenShown = !forms().ProgressForm->isVisible() && main->IsEnabledForInput();
+        progressHiddenWhenShown = !main->progressDialog->isVisible() && main->isEnabledForInput();
         messages.push_back(message);
     });
-    main->BitBtn1->click();
+    main->convertButton->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("JPEG エラー #")));
     EXPECT_TRUE(messages[0].text.endsWith(u'.'));
@@ -862,18 +868,18 @@ TEST_F(BatchFromTheWindowTest, AFailureIsShownAfterTheDialogsClose) {
 
 TEST_F(BatchFromTheWindowTest, AMissingSaveFolderIsSaidAndNothingElseHappens) {
     startWithList();
-    main->SaveFolder = path(QStringLiteral("gone"));
-    main->BitBtn1->click();
+    editState([&](ToolState& s) { s.saveFolder = path(QStringLiteral("gone")); });
+    main->convertButton->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, QStringLiteral("エラー"));
     EXPECT_EQ(messages[0].text, QStringLiteral("保存フォルダがありません！"));
-    EXPECT_FALSE(forms().ProgressForm->isVisible());
-    EXPECT_TRUE(main->IsEnabledForInput());
+    EXPECT_FALSE(main->progressDialog->isVisible());
+    EXPECT_TRUE(main->isEnabledForInput());
 }
 
 TEST_F(MainFormTest, HelpOpensFromTheMenuAndClosesWithTheWindow) {
     start();
-    main->Help2->trigger();
+    main->helpAction->trigger();
     EXPECT_TRUE(helpViewer().isShowing());
     EXPECT_EQ(helpViewer().currentPage(), QStringLiteral("index.html"));
     stop();

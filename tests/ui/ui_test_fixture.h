@@ -3,7 +3,6 @@
 #include "platform/registry.h"
 #include "qstring_printer.h"
 #include "registry_test_folder.h"
-#include "ui/forms.h"
 #include "ui/main_form.h"
 #include "ui/message_box.h"
 
@@ -26,19 +25,26 @@ class UiTest : public ::testing::Test {
   protected:
     void start(const QStringList& arguments = {}) {
         registry = std::make_unique<platform::Registry>();
-        createForms({registry.get(), arguments, programFolder()});
-        main = forms().MainForm;
+        main = new TMainForm({registry.get(), arguments, programFolder()});
         QCoreApplication::processEvents();
     }
     // Closes the main window (storing the settings) and deletes the windows.
     void stop() {
         if (main != nullptr) {
             main->close();
-            destroyForms();
+            delete main;  // its dialogs go with it
             main = nullptr;
         }
     }
     void TearDown() override { stop(); }
+
+    // Changes the main window's state as a test needs it.
+    template <typename Change>
+    void editState(Change change) {
+        ToolState state = main->state();
+        change(state);
+        main->setState(state);
+    }
 
     QString programFolder() const { return dir.filePath(QStringLiteral("program")); }
     QString path(const QString& name) const { return dir.filePath(name); }
