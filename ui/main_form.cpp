@@ -90,7 +90,9 @@ QFrame* panel(QWidget* parent, QRect geometry, QFrame::Shadow shadow = QFrame::R
 }  // namespace
 
 TMainForm::TMainForm(const StartUp& startUp, QWidget* parent)
-    : QMainWindow(parent), registry(startUp.registry), previewTask(std::make_unique<LatestTask>()) {
+    : QMainWindow(parent), registry(startUp.registry),
+      previewTask(std::make_unique<LatestTask>()),
+      listingTask(std::make_unique<LatestTask>()) {
     setWindowTitle(QStringLiteral("Kobaru"));
     useFixedFrame(this, Qt::Window);
     setFont(msGothic(12));
@@ -195,7 +197,7 @@ void TMainForm::buildOptions(QWidget* client) {
 
     label(QStringLiteral("付加文字:"), optionsPanel, {6, 82, 56, 16});
     suffixBox = new QComboBox(optionsPanel);
-    suffixBox->setLineEdit(new FilteredLineEdit(kRefusedAddNameCharacters.toString(), suffixBox));
+    suffixBox->setLineEdit(new FilteredLineEdit(isRefusedAddNameCharacter, suffixBox));
     suffixBox->addItems({QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("-m"),
                          QStringLiteral("-M"), QStringLiteral("-t"), QStringLiteral("-T"),
                          QStringLiteral("_s"), QStringLiteral("_S"), QStringLiteral("_m"),

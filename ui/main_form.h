@@ -137,6 +137,8 @@ class TMainForm : public QMainWindow {
     // Lists the pictures of the load folder, all ticked; with the sub-folders
     // option those of its tree too (platform::listJpegTree).
     void listLoadFolder();
+    // A folder is being listed (in the background).
+    bool listingInWork() const;
 
     // --- handlers -----------------------------------------------------------
     void convert();  // the batch run
@@ -205,6 +207,8 @@ class TMainForm : public QMainWindow {
     // The list shows the state's entries again (after they were replaced).
     template <typename Change>
     void replaceFiles(Change change);
+    template <typename Change>
+    void showFiles(Change change);
     void applyLink();
     void finishFilling();
     void applyFolderRule();
@@ -221,6 +225,7 @@ class TMainForm : public QMainWindow {
     std::vector<std::function<void()>> optionItemShows;  // each check item shows its option
     platform::Registry* registry;
     std::unique_ptr<LatestTask> previewTask;  // the preview's decode
+    std::unique_ptr<LatestTask> listingTask;  // listing the load folder
     bool runActive = false;                   // a batch run is going on
     bool closeAfterRun = false;               // the window was asked to close meanwhile
 };

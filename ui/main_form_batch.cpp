@@ -5,6 +5,7 @@
 
 #include "core/batch_run.h"
 #include "core/conversion_error.h"
+#include "platform/native_path.h"
 #include "ui/background_batch.h"
 #include "ui/batch_dialogs_user.h"
 #include "ui/message_box.h"
@@ -13,7 +14,22 @@
 
 #include <QMenuBar>
 
+using namespace Qt::StringLiterals;
+
 namespace kobaru {
+namespace {
+
+// The failure box names the file that failed (under the error, which may
+// name it already) so that the user knows which photo to look at.
+QString failureText(const QString& errorText, const QString& failedPath) {
+    const QString path = platform::displayPath(failedPath);
+    if (failedPath.isEmpty() || errorText.contains(path)) {
+        return errorBoxText(errorText);
+    }
+    return errorBoxText(errorText) + u"\n\n"_s + path;
+}
+
+}  // namespace
 
 void TMainForm::convert() {
     std::vector<BatchItem> items;
@@ -40,7 +56,9 @@ void TMainForm::convert() {
             showMessage(this, {QStringLiteral("エラー"), result.errorText, QMessageBox::Critical});
             break;
         case BatchEnd::Failed:
-            showErrorBox(this, result.errorText);
+            showMessage(this, {QStringLiteral("Kobaru"),
+                               failureText(result.errorText, result.failedPath),
+                               QMessageBox::Critical});
             break;
         case BatchEnd::Completed:
         case BatchEnd::Cancelled:

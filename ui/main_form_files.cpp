@@ -8,6 +8,8 @@
 #include "platform/path_rules.h"
 #include "settings/state_commands.h"
 #include "ui/file_list_model.h"
+#include "ui/latest_task.h"
+#include "ui/message_box.h"
 #include "ui/path_display.h"
 #include "ui/picture_file_dialog.h"
 #include "ui/save_form.h"
@@ -35,11 +37,18 @@ void TMainForm::showSaveFolder() {
 }
 
 template <typename Change>
-void TMainForm::replaceFiles(Change change) {
+void TMainForm::showFiles(Change change) {
     previewImage->hide();
     fileListModel->beginReplace();
     change(toolState);
     fileListModel->endReplace();
+}
+
+// A listing still in work would overwrite what replaces it: it goes.
+template <typename Change>
+void TMainForm::replaceFiles(Change change) {
+    listingTask->cancel();
+    showFiles(change);
 }
 
 void TMainForm::applyLink() {
@@ -54,17 +63,28 @@ void TMainForm::applyFolderRule() {
     untickAllButton->setEnabled(enabled);
 }
 
+// The listing runs off the interface thread (a tree of thousands of folders
+// takes seconds): the list is empty meanwhile, and a newer listing or
+// filling replaces it.
 void TMainForm::listLoadFolder() {
     const QString folder =
         platform::StripTrailingDelimiter(toolState.loadFolder) + platform::kPathDelimiter;
-    const QStringList names = toolState.includeSubFolders ? platform::listJpegTree(folder)
-                                                          : platform::listJpegFolder(folder);
-    replaceFiles([&](ToolState& state) { fillListed(state, names); });
-    const bool enabled = !toolState.files.empty() && platform::isFolder(folder) &&
-                         platform::FolderCheck(toolState.saveFolder);
-    convertButton->setEnabled(enabled);
-    tickAllButton->setEnabled(enabled);
-    untickAllButton->setEnabled(enabled);
+    replaceFiles([](ToolState& state) { state.files.clear(); });
+    applyFolderRule();
+    listingTask->start<QStringList>(
+        Qt::BusyCursor,
+        [folder, tree = toolState.includeSubFolders](const StopFlag&) {
+            return tree ? platform::listJpegTree(folder) : platform::listJpegFolder(folder);
+        },
+        [this](QStringList& names) {
+            showFiles([&](ToolState& state) { fillListed(state, names); });
+            applyFolderRule();
+        },
+        [this](const QString& text) { showErrorBox(this, text); });
+}
+
+bool TMainForm::listingInWork() const {
+    return listingTask->awaited();
 }
 
 // After the command line, the file dialog or a drop filled the list: every

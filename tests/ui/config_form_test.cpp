@@ -74,6 +74,7 @@ class ConfigFormTest : public DialogTest {
         writeFile(sample, jpegOf(gradientPicture(640, 480)));
         editState([&](ToolState& s) { s.loadFolder = photos + u'/'; });  // a trailing delimiter is welcome
         main->listLoadFolder();
+        listed();
         main->fileList->setCurrentIndex(main->fileList->model()->index(0, 0));
     }
 

@@ -261,6 +261,7 @@ TEST_F(MainFormTest, SubFoldersListTheTreeAndTheRunMirrorsIt) {
     start({photos});
     EXPECT_EQ(entries(main->fileList), photoTreeTopListing());
     main->subFoldersAction->trigger();
+    listed();
     EXPECT_EQ(entries(main->fileList), tree);
     EXPECT_TRUE(allTicked(main->fileList));
     EXPECT_EQ(buttons(), (ButtonStates{true, true, true}));
@@ -281,6 +282,7 @@ TEST_F(MainFormTest, SubFoldersListTheTreeAndTheRunMirrorsIt) {
     start({photos});  // the option is remembered
     EXPECT_EQ(entries(main->fileList), tree);
     main->subFoldersAction->trigger();
+    listed();
     EXPECT_EQ(entries(main->fileList), photoTreeTopListing());
 }
 
@@ -293,6 +295,7 @@ TEST_F(MainFormTest, TheFirstDroppedItemDecides) {
     start();
 
     main->dropPaths({photos, loose + QStringLiteral("/x.JPG")});
+    listed();
     EXPECT_EQ(entries(main->fileList), QStringList{u"in-folder.jpg"_s});
     EXPECT_EQ(main->state().loadFolder, photos);
 
@@ -323,6 +326,7 @@ TEST_F(MainFormTest, TheButtonsFollowTheTicksTheFoldersAndTheLink) {
     // select-all and deselect-all; the convert button keeps its state.
     editState([&](ToolState& s) { s.saveFolder = path(QStringLiteral("missing")); });
     main->dropPaths({photos});
+    listed();
     EXPECT_EQ(buttons(), (ButtonStates{false, false, false}));
     QTest::mouseClick(main->folderLinkButton, Qt::LeftButton);
     EXPECT_EQ(main->state().saveFolder, photos);
@@ -397,6 +401,16 @@ TEST_F(MainFormTest, TheSuffixFieldRefusesCharactersNoFileNameMayHold) {
     QTest::keyClick(suffix, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(suffix->currentText(), QStringLiteral("pqr"));
     EXPECT_EQ(beeps.count(), 1);
+
+    // So are control characters: a pasted TAB, an escape, a DEL.
+    QApplication::clipboard()->setText(u"a\tb\x1b\x7f" "c"_s);
+    suffix->clearEditText();
+    beeps.clear();
+    QTest::keyClick(suffix, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(suffix->currentText(), QStringLiteral("abc"));
+    EXPECT_EQ(main->state().options.AddName, QStringLiteral("abc"));
+    EXPECT_EQ(beeps.count(), 1);
+    QApplication::clipboard()->setText(QStringLiteral("p/q*r\nsecond line"));
 
     suffix->clearEditText();
     const QPoint inside = suffix->rect().center();
@@ -861,7 +875,8 @@ TEST_F(BatchFromTheWindowTest, AFailureIsShownAfterTheDialogsClose) {
     main->convertButton->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("JPEG エラー #")));
-    EXPECT_TRUE(messages[0].text.endsWith(u'.'));
+    // The error, then the file it happened to.
+    EXPECT_TRUE(messages[0].text.endsWith(u".\n\n"_s + in + u"/2.jpg"_s)) << messages[0].text.toStdString();
     EXPECT_TRUE(progressHiddenWhenShown);
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{u"1-s.jpg"_s});
 }

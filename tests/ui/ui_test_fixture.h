@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ class UiTest : public ::testing::Test {
         registry = std::make_unique<platform::Registry>();
         main = new TMainForm({registry.get(), arguments, programFolder()});
         QCoreApplication::processEvents();
+        listed();
     }
     // Closes the main window (storing the settings) and deletes the windows.
     void stop() {
@@ -37,6 +39,11 @@ class UiTest : public ::testing::Test {
         }
     }
     void TearDown() override { stop(); }
+
+    // Waits until a folder listing (in the background) has filled the list.
+    void listed() const {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !main->listingInWork(); }, 20000));
+    }
 
     // Changes the main window's state as a test needs it.
     template <typename Change>
