@@ -47,8 +47,8 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
                             {139, 20}, {1, 1}, 106);
 
     const QColor navy(0x00, 0x00, 0x80);
-    platformsLabel = label(QStringLiteral("for Windows 95/98/Me/NT4.0/2000."), titleBox, {22, 41, 224, 13},
-                    msGothic(13), navy);
+    platformsLabel = label(QStringLiteral("for Linux (Debian 12, Qt 6)."), titleBox,
+                           {22, 41, 224, 13}, msGothic(13), navy);
     producedByLabel =
         label(QStringLiteral("Produced by"), titleBox, {24, 60, 113, 12}, msUiGothic(12), Qt::blue);
     producedByLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -82,7 +82,13 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+// Without a web address the help's contents page opens in the program's own
+// help window: the desktop's opener may hand an HTML file to a text editor.
 void TAboutForm::makerLinkClick() {
+    if (QString::fromLatin1(kMakerWebAddress).isEmpty()) {
+        helpViewer().showFinder();
+        return;
+    }
     openWebAddress(makerPageAddress());
 }
 

@@ -309,9 +309,9 @@ void TMainForm::buildConversionOptionsMenu() {
         const char* caption;
     };
     for (const Choice& choice :
-         {Choice{&metadataNoneAction, MetadataMode::None, "保存しない"},
-          Choice{&metadataProfileAction, MetadataMode::ColourProfile, "色プロファイルのみ"},
-          Choice{&metadataAllAction, MetadataMode::All, "すべて保存"}}) {
+         {Choice{&metadataNoneAction, MetadataMode::None, "保存しない(&N)"},
+          Choice{&metadataProfileAction, MetadataMode::ColourProfile, "色プロファイルのみ(&P)"},
+          Choice{&metadataAllAction, MetadataMode::All, "すべて保存(&A)"}}) {
         QAction* item = checkItem(metadataMenu, QString::fromUtf8(choice.caption));
         item->setData(static_cast<int>(choice.mode));
         choices->addAction(item);

@@ -12,6 +12,8 @@
 #include "ui/message_form.h"
 #include "ui/progress_form.h"
 
+#include <QApplication>
+#include <QListView>
 #include <QMenuBar>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +66,12 @@ void TMainForm::convert() {
         case BatchEnd::Cancelled:
         case BatchEnd::Aborted:
             break;
+    }
+    // Turning the window's controls off took the keyboard focus from them
+    // (from the convert button a click had given it): the list takes it,
+    // now or when the window is active again.
+    if (QApplication::focusWidget() == nullptr || QApplication::focusWidget()->window() != this) {
+        fileList->setFocus();
     }
     if (closeAfterRun) {
         close();

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -574,6 +575,44 @@ TEST_F(MainFormTest, TheMenuOptionsAnswerTheKeysOfTheRealMenu) {
     QTest::keyClick(main->optionsMenu, Qt::Key_N);  // "拡大しない(&N)"
     EXPECT_TRUE(QTest::qWaitFor([&] { return main->noEnlargeAction->isChecked(); }));
     EXPECT_FALSE(main->optionsMenu->isVisible());
+
+    // The metadata choices have access keys of their own.
+    const std::pair<Qt::Key, QAction*> choices[] = {{Qt::Key_A, main->metadataAllAction},
+                                                    {Qt::Key_N, main->metadataNoneAction},
+                                                    {Qt::Key_P, main->metadataProfileAction}};
+    for (const auto& [key, item] : choices) {
+        QTest::keyClick(main, Qt::Key_O, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->optionsMenu->isVisible(); }));
+        QTest::keyClick(main->optionsMenu, Qt::Key_M);  // "メタデータ(&M)"
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->metadataMenu->isVisible(); }));
+        QTest::keyClick(main->metadataMenu, key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return item->isChecked(); })) << item->text().toStdString();
+        EXPECT_EQ(main->state().options.Metadata,
+                  static_cast<MetadataMode>(item->data().toInt()));
+    }
+}
+
+TEST_F(MainFormTest, AFolderIsListedInTheBackgroundAndANewerFillingReplacesIt) {
+    const QString photos = folder(QStringLiteral("photos"));
+    photo(photos + QStringLiteral("/a.jpg"));
+    photo(photos + QStringLiteral("/b.jpg"));
+    const QString loose = folder(QStringLiteral("loose"));
+    photo(loose + QStringLiteral("/x.JPG"));
+    start();
+
+    main->dropPaths({photos});  // returns at once; the list fills later
+    EXPECT_TRUE(main->listingInWork());
+    EXPECT_EQ(main->fileList->model()->rowCount(), 0);
+    EXPECT_EQ(buttons(), (ButtonStates{false, false, false}));
+    main->dropPaths({loose + QStringLiteral("/x.JPG")});  // before the listing is in
+    EXPECT_FALSE(main->listingInWork());
+    QTest::qWait(200);  // the dropped listing never arrives
+    EXPECT_EQ(entries(main->fileList), QStringList{u"x.JPG"_s});
+
+    main->dropPaths({photos});
+    listed();
+    EXPECT_EQ(entries(main->fileList), (QStringList{u"a.jpg"_s, u"b.jpg"_s}));
+    EXPECT_EQ(buttons(), (ButtonStates{true, true, true}));
 }
 
 struct PreviewCase {
@@ -690,6 +729,47 @@ TEST_F(BatchFromTheWindowTest, ConvertsAskingThroughTheOverwriteDialog) {
     EXPECT_FALSE(main->progressDialog->isVisible());
     EXPECT_TRUE(main->isEnabledForInput());
     EXPECT_TRUE(messages.empty());
+}
+
+// The list of a run is the window's list when the run started: a drop
+// meanwhile is refused, and the list stays as the run converts it.
+TEST_F(BatchFromTheWindowTest, ADropDuringARunChangesNothing) {
+    const QString other = folder(QStringLiteral("other"));
+    photo(other + QStringLiteral("/z.jpg"));
+    startWithList();
+    const QStringList listed = entries(main->fileList);
+    bool refused = false;
+    whenShown(main->progressDialog, [&] {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(other)});
+        QDragEnterEvent enter({10, 100}, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(main, &enter);
+        QDropEvent drop(QPointF(10, 100), Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(main, &drop);
+        refused = !enter.isAccepted() && !drop.isAccepted();
+        delete data;
+    });
+    main->convertButton->click();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(entries(main->fileList), listed);
+    EXPECT_EQ(main->state().loadFolder, in);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files),
+              (QStringList{u"1-s.jpg"_s, u"2-s.jpg"_s, u"3-s.jpg"_s}));
+}
+
+// The convert button took the focus from the click; the window's controls
+// are off during the run; afterwards the keyboard works in the list again.
+TEST_F(BatchFromTheWindowTest, AfterARunStartedWithTheMouseTheListHasTheFocus) {
+    startWithList();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QTest::mouseClick(main->convertButton, Qt::LeftButton);
+    EXPECT_FALSE(main->progressDialog->isVisible());
+    EXPECT_EQ(main->focusWidget(), main->fileList);
+    main->activateWindow();  // as the window manager does when the progress goes
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->fileList->hasFocus(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                        : "nothing");
 }
 
 // A Shift-JIS name from an old camera card: listed with "�" for the bytes
