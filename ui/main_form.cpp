@@ -30,6 +30,7 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 namespace kobaru {
@@ -107,6 +108,7 @@ TMainForm::TMainForm(const StartUp& startUp, QWidget* parent)
     buildMenu();
     connectStateChanges();  // first: the handlers see the state changed
     connectHandlers();
+    setTabOrderByLayout();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     moveFrameTo(this, QPoint(toolState.left, toolState.top));
 
@@ -326,6 +328,23 @@ void TMainForm::buildConversionOptionsMenu() {
                                  [](ToolState& s) -> bool& { return s.options.NoEnlarge; });
     keepDatesAction = optionItem(optionsMenu, QStringLiteral("元の日時を保つ(&D)"),
                                  [](ToolState& s) -> bool& { return s.options.KeepDates; });
+}
+
+// Tab goes as the eye reads the window: the convert button, the list's
+// buttons and the list, then the options' left column and their right one.
+void TMainForm::setTabOrderByLayout() {
+    QList<QWidget*> order = {convertButton, tickAllButton, untickAllButton, fileList};
+    for (int i = 0; i < sizeSideGroup->count(); ++i) {
+        order.append(static_cast<QWidget*>(sizeSideGroup->button(i)));
+    }
+    order.append({sizeField, suffixBox});
+    for (int i = 0; i < turnGroup->count(); ++i) {
+        order.append(static_cast<QWidget*>(turnGroup->button(i)));
+    }
+    order.append({previewCheck, detailsButton});
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
 }
 
 QAction* TMainForm::optionItem(QMenu* menu, const QString& caption,

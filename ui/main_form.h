@@ -192,6 +192,7 @@ class TMainForm : public QMainWindow {
     void buildConversionOptionsMenu();
     void connectHandlers();
     void connectStateChanges();
+    void setTabOrderByLayout();
     // A check item of the menu that shows and sets one option of the state.
     QAction* optionItem(QMenu* menu, const QString& caption, bool& (*field)(ToolState&));
 

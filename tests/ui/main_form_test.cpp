@@ -592,6 +592,37 @@ TEST_F(MainFormTest, TheMenuOptionsAnswerTheKeysOfTheRealMenu) {
     }
 }
 
+// Tab follows the layout; a radio group is one stop, at its checked button.
+TEST_F(MainFormTest, TabFollowsTheLayoutAndEntersARadioGroupAtItsCheckedButton) {
+    const QString photos = folder(QStringLiteral("photos"));
+    photo(photos + QStringLiteral("/a.jpg"));
+    start({photos});
+    editState([&](ToolState& s) { s.options.Rotation = RotationMode::rm180; });
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    main->convertButton->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->convertButton->hasFocus(); }));
+    const std::vector<QWidget*> expected = {
+        main->tickAllButton,        main->untickAllButton, main->fileList,
+        main->sizeSideGroup->button(2), main->suffixBox,   main->turnGroup->button(3),
+        main->previewCheck,         main->detailsButton,   main->convertButton};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
+    }
+    // Inside the group the arrows choose, and Tab leaves from the new choice.
+    main->sizeSideGroup->button(2)->setFocus();
+    QTest::keyClick(main->sizeSideGroup->button(2), Qt::Key_Down);
+    EXPECT_TRUE(main->sizeSideGroup->button(3)->hasFocus());
+    QTest::keyClick(main->sizeSideGroup->button(3), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), main->suffixBox);
+    QTest::keyClick(main->suffixBox, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), main->sizeSideGroup->button(3));
+}
+
 TEST_F(MainFormTest, AFolderIsListedInTheBackgroundAndANewerFillingReplacesIt) {
     const QString photos = folder(QStringLiteral("photos"));
     photo(photos + QStringLiteral("/a.jpg"));
