@@ -10,14 +10,13 @@
 // registry folder; the outputs to a temporary folder.
 #include "platform/memory_reuse.h"
 #include "platform/registry.h"
-#include "ui/forms.h"
 #include "ui/main_form.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -77,36 +76,37 @@ int main(int argc, char* argv[]) {
     qputenv(platform::kRegistryFolderVariable, registryFolder.path().toUtf8());
 
     platform::Registry registry;
-    kobaru::createForms({&registry, {photos}, out.path()});
-    kobaru::TMainForm* main = kobaru::forms().MainForm;
+    auto* main = new kobaru::TMainForm({&registry, {photos}, out.path()});
     main->show();
     QTest::qWait(200);  // let the window settle before measuring
 
     Heartbeat heartbeat;
     QElapsedTimer elapsed;
     if (mode == QLatin1String("batch") && args.size() >= 4) {
-        main->BatchJobs = args[3].toInt();
-        main->SaveFolder = out.path();
+        main->batchJobs = args[3].toInt();
+        kobaru::ToolState state = main->state();
+        state.saveFolder = out.path();
+        main->setState(state);
         heartbeat.start();
         elapsed.start();
-        main->BitBtn1Click();
+        main->convert();
     } else if (mode == QLatin1String("preview")) {
-        main->CheckBox2->setChecked(true);
-        main->ListBox1->setFocus();
-        main->ListBox1->setCurrentRow(0);
+        main->previewCheck->setChecked(true);
+        main->fileList->setFocus();
+        main->fileList->setCurrentIndex(main->fileList->model()->index(0, 0));
         heartbeat.start();
         elapsed.start();
-        for (int i = 1; i < main->ListBox1->count(); ++i) {
+        for (int i = 1; i < main->fileList->model()->rowCount(); ++i) {
             QTest::qWait(150);
-            QTest::keyClick(main->ListBox1, Qt::Key_Down);
+            QTest::keyClick(main->fileList, Qt::Key_Down);
         }
         // Until the last preview is on the screen.
-        (void)QTest::qWaitFor([main] { return main->Image1->isVisible(); }, 60000);
+        (void)QTest::qWaitFor([main] { return main->previewImage->isVisible(); }, 60000);
     } else {
         return usage();
     }
     const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
     std::printf("seconds %.3f longest_gap_ms %.1f\n", seconds, heartbeat.longestMs());
-    kobaru::destroyForms();
+    delete main;
     return 0;
 }

@@ -40,8 +40,10 @@ inline constexpr int kMaxAddNameLength = 6;
 // folder or make a name the file systems of the photos' users refuse).
 inline constexpr QStringView kRefusedAddNameCharacters = u"\"*,./:;<>?\\|";
 
+// A suffix refuses those twelve and every control character (a pasted TAB or
+// line feed would make a name no one can type).
 inline bool isRefusedAddNameCharacter(QChar c) {
-    return kRefusedAddNameCharacters.contains(c);
+    return c.category() == QChar::Other_Control || kRefusedAddNameCharacters.contains(c);
 }
 
 // The options of one conversion, shared by the batch run, the detail

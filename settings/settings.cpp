@@ -13,45 +13,34 @@
 namespace kobaru {
 namespace {
 
-// Calls `visit` with the field of the settings that holds `value`.
-template <class SettingsType, class Visitor>
-void visitField(SettingsValue value, SettingsType& settings, Visitor&& visit) {
-    switch (value) {
-        case SettingsValue::Top:
-            return visit(settings.Top);
-        case SettingsValue::Left:
-            return visit(settings.Left);
-        case SettingsValue::LoadFolder:
-            return visit(settings.LoadFolder);
-        case SettingsValue::SaveFolder:
-            return visit(settings.SaveFolder);
-        case SettingsValue::Size:
-            return visit(settings.Size);
-        case SettingsValue::Sharp:
-            return visit(settings.Sharp);
-        case SettingsValue::Quality:
-            return visit(settings.Quality);
-        case SettingsValue::Prog:
-            return visit(settings.Prog);
-        case SettingsValue::Preview:
-            return visit(settings.Preview);
-        case SettingsValue::Pos:
-            return visit(settings.Pos);
-        case SettingsValue::AddName:
-            return visit(settings.AddName);
-        case SettingsValue::Rendou:
-            return visit(settings.Rendou);
-        case SettingsValue::Orientation:
-            return visit(settings.Orientation);
-        case SettingsValue::Metadata:
-            return visit(settings.Metadata);
-        case SettingsValue::NoEnlarge:
-            return visit(settings.NoEnlarge);
-        case SettingsValue::KeepDates:
-            return visit(settings.KeepDates);
-        case SettingsValue::SubFolders:
-            return visit(settings.SubFolders);
-    }
+enum class WhenMissing {
+    KeepInitial,  // a missing value leaves the state's initial value
+    Zero,         // a missing value reads as 0
+};
+
+// Every stored value, in the order of reading and writing: its registry
+// name (never renamed: stored files rely on it) and the state's field that
+// holds it. The value's stored type follows the field's type (see
+// readField/writeField). The only place the state meets the store.
+template <class State, class Visit>
+void forEachStoredValue(State& s, Visit&& visit) {
+    visit(u"Top", s.top, WhenMissing::Zero);
+    visit(u"Left", s.left, WhenMissing::Zero);
+    visit(u"LoadFolder", s.loadFolder);
+    visit(u"SaveFolder", s.saveFolder);
+    visit(u"Size", s.sizeText);
+    visit(u"Sharp", s.options.Sharp);
+    visit(u"Quality", s.options.Quality);
+    visit(u"Prog", s.options.Progressive);
+    visit(u"Preview", s.preview);
+    visit(u"Pos", s.options.SizePos);
+    visit(u"AddName", s.options.AddName);
+    visit(u"Rendou", s.folderLink);
+    visit(u"Orientation", s.options.FollowOrientation);
+    visit(u"Metadata", s.options.Metadata);
+    visit(u"NoEnlarge", s.options.NoEnlarge);
+    visit(u"KeepDates", s.options.KeepDates);
+    visit(u"SubFolders", s.includeSubFolders);
 }
 
 void readField(const platform::RegistryKey& key, const QString& name, int& field) {
@@ -63,6 +52,11 @@ void readField(const platform::RegistryKey& key, const QString& name, bool& fiel
 void readField(const platform::RegistryKey& key, const QString& name, QString& field) {
     field = key.readString(name);
 }
+// The side's index, taken as stored: a number that names no side leaves
+// the window's side group without a checked item, as it always has.
+void readField(const platform::RegistryKey& key, const QString& name, SizeMode& field) {
+    field = static_cast<SizeMode>(key.readInteger(name));
+}
 // A number outside 0-2 (written by hand, or by a later version with more
 // choices) is taken as the default, colour profile only, rather than handed
 // on as a mode no one knows.
@@ -71,7 +65,7 @@ void readField(const platform::RegistryKey& key, const QString& name, MetadataMo
     field = stored >= static_cast<int>(MetadataMode::None) &&
                     stored <= static_cast<int>(MetadataMode::All)
                 ? static_cast<MetadataMode>(stored)
-                : Settings().Metadata;
+                : ConversionSettings().Metadata;
 }
 
 void writeField(platform::RegistryKey& key, const QString& name, int field) {
@@ -83,48 +77,11 @@ void writeField(platform::RegistryKey& key, const QString& name, bool field) {
 void writeField(platform::RegistryKey& key, const QString& name, const QString& field) {
     key.writeString(name, field);
 }
-void writeField(platform::RegistryKey& key, const QString& name, MetadataMode field) {
+void writeField(platform::RegistryKey& key, const QString& name, SizeMode field) {
     key.writeInteger(name, static_cast<int>(field));
 }
-
-// Sets the value a missing entry stands for; false when a missing entry
-// leaves the design value.
-bool applyMissing(SettingsValue value, Settings& settings) {
-    switch (value) {
-        case SettingsValue::Top:
-            settings.Top = 0;
-            return true;
-        case SettingsValue::Left:
-            settings.Left = 0;
-            return true;
-        case SettingsValue::Sharp:
-            settings.Sharp = 3;
-            return true;
-        case SettingsValue::Quality:
-            settings.Quality = 70;
-            return true;
-        case SettingsValue::AddName:
-            settings.AddName = QStringLiteral("-s");
-            return true;
-        // The menu's options: their defaults are the initial values of Settings.
-        case SettingsValue::Orientation:
-            settings.Orientation = Settings().Orientation;
-            return true;
-        case SettingsValue::Metadata:
-            settings.Metadata = Settings().Metadata;
-            return true;
-        case SettingsValue::NoEnlarge:
-            settings.NoEnlarge = Settings().NoEnlarge;
-            return true;
-        case SettingsValue::KeepDates:
-            settings.KeepDates = Settings().KeepDates;
-            return true;
-        case SettingsValue::SubFolders:
-            settings.SubFolders = Settings().SubFolders;
-            return true;
-        default:
-            return false;
-    }
+void writeField(platform::RegistryKey& key, const QString& name, MetadataMode field) {
+    key.writeInteger(name, static_cast<int>(field));
 }
 
 std::optional<platform::RegistryKey> openSettingsKey(platform::Registry& registry) {
@@ -134,67 +91,34 @@ std::optional<platform::RegistryKey> openSettingsKey(platform::Registry& registr
 
 }  // namespace
 
-QString settingsValueName(SettingsValue value) {
-    switch (value) {
-        case SettingsValue::Top:
-            return QStringLiteral("Top");
-        case SettingsValue::Left:
-            return QStringLiteral("Left");
-        case SettingsValue::LoadFolder:
-            return QStringLiteral("LoadFolder");
-        case SettingsValue::SaveFolder:
-            return QStringLiteral("SaveFolder");
-        case SettingsValue::Size:
-            return QStringLiteral("Size");
-        case SettingsValue::Sharp:
-            return QStringLiteral("Sharp");
-        case SettingsValue::Quality:
-            return QStringLiteral("Quality");
-        case SettingsValue::Prog:
-            return QStringLiteral("Prog");
-        case SettingsValue::Preview:
-            return QStringLiteral("Preview");
-        case SettingsValue::Pos:
-            return QStringLiteral("Pos");
-        case SettingsValue::AddName:
-            return QStringLiteral("AddName");
-        case SettingsValue::Rendou:
-            return QStringLiteral("Rendou");
-        case SettingsValue::Orientation:
-            return QStringLiteral("Orientation");
-        case SettingsValue::Metadata:
-            return QStringLiteral("Metadata");
-        case SettingsValue::NoEnlarge:
-            return QStringLiteral("NoEnlarge");
-        case SettingsValue::KeepDates:
-            return QStringLiteral("KeepDates");
-        case SettingsValue::SubFolders:
-            return QStringLiteral("SubFolders");
-    }
-    return {};
+QStringList storedValueNames() {
+    QStringList names;
+    ToolState state;
+    forEachStoredValue(state, [&](QStringView name, auto&, WhenMissing = {}) {
+        names.append(name.toString());
+    });
+    return names;
 }
 
 QString settingsKeyPath() {
     return QStringLiteral("Software\\Tessaline\\Kobaru");
 }
 
-SettingsLoad loadSettings(platform::Registry& registry, const Settings& design) {
+SettingsLoad loadSettings(platform::Registry& registry) {
     SettingsLoad load;
-    load.settings = design;
     std::optional<platform::RegistryKey> key = openSettingsKey(registry);
     load.keyOpened = key.has_value();
     if (key) {
         try {
-            for (const SettingsValue value : kSettingsOrder) {
-                const QString name = settingsValueName(value);
+            forEachStoredValue(load.state, [&](QStringView stored, auto& field,
+                                               WhenMissing missing = WhenMissing::KeepInitial) {
+                const QString name = stored.toString();
                 if (key->valueExists(name)) {
-                    visitField(value, load.settings,
-                               [&](auto& field) { readField(*key, name, field); });
-                    load.applied.push_back({value, true});
-                } else if (applyMissing(value, load.settings)) {
-                    load.applied.push_back({value, false});
+                    readField(*key, name, field);
+                } else if (missing == WhenMissing::Zero) {
+                    field = std::remove_reference_t<decltype(field)>();
                 }
-            }
+            });
         } catch (const platform::RegistryError& error) {
             load.error = registryErrorText(error);
         }
@@ -212,15 +136,15 @@ QString userPicturesFolder() {
     return QDir::homePath();
 }
 
-void fillEmptyFolders(Settings& settings, const QString& pictures) {
-    for (QString* folder : {&settings.LoadFolder, &settings.SaveFolder}) {
+void fillEmptyFolders(ToolState& state, const QString& pictures) {
+    for (QString* folder : {&state.loadFolder, &state.saveFolder}) {
         if (folder->isEmpty()) {
             *folder = pictures;
         }
     }
 }
 
-SettingsSave saveSettings(platform::Registry& registry, const Settings& settings) noexcept {
+SettingsSave saveSettings(platform::Registry& registry, const ToolState& state) noexcept {
     SettingsSave save;
     try {
         std::optional<platform::RegistryKey> key = openSettingsKey(registry);
@@ -228,21 +152,21 @@ SettingsSave saveSettings(platform::Registry& registry, const Settings& settings
         if (!key) {
             return save;
         }
-        for (const SettingsValue value : kSettingsOrder) {
+        bool busy = false;
+        forEachStoredValue(state, [&](QStringView name, const auto& field, WhenMissing = {}) {
+            if (busy) {
+                return;  // every further value would wait as long again: give up
+            }
             try {
-                visitField(value, settings, [&](const auto& field) {
-                    writeField(*key, settingsValueName(value), field);
-                });
+                writeField(*key, name.toString(), field);
                 ++save.written;
             } catch (const platform::RegistryError& error) {
                 if (!save.error) {
                     save.error = registryErrorText(error);
                 }
-                if (error.failure() == platform::RegistryFailure::Busy) {
-                    break;  // every further value would wait as long again: give up
-                }
+                busy = error.failure() == platform::RegistryFailure::Busy;
             }
-        }
+        });
     } catch (const std::exception& error) {
         // Out of memory, say: the window still closes.
         if (!save.error) {

@@ -1,99 +1,35 @@
 #pragma once
 
-#include "core/conversion_settings.h"
 #include "platform/registry.h"
+#include "settings/tool_state.h"
 
 #include <QString>
+#include <QStringList>
 
-#include <array>
 #include <optional>
 #include <vector>
 
 namespace kobaru {
 
-// The values the tool remembers between runs, named as they are stored
-// under HKEY_CURRENT_USER "Software\Tessaline\Kobaru". The initial values are
-// the main window's design values (what it shows when nothing is read).
-struct Settings {
-    int Top = 144;       // window's top edge, screen pixels
-    int Left = 428;      // window's left edge
-    QString LoadFolder;  // as held, with or without a trailing delimiter
-    QString SaveFolder;
-    QString Size = QStringLiteral("160");  // the size field's text
-    int Sharp = 3;
-    int Quality = 70;
-    bool Prog = false;     // progressive output (CheckBox1)
-    bool Preview = false;  // picture preview (CheckBox2)
-    int Pos = 2;           // SizeMode index of RadioGroup1, as stored (not checked)
-    QString AddName = QStringLiteral("-s");  // the suffix field's text
-    bool Rendou = false;                     // folder link (RendouButton)
-    // The menu's options; each one's initial value is also its default.
-    bool Orientation = true;                              // follow the EXIF orientation
-    MetadataMode Metadata = MetadataMode::ColourProfile;  // stored as its number 0-2
-    bool NoEnlarge = false;
-    bool KeepDates = false;   // give outputs their sources' file times
-    bool SubFolders = false;  // list the load folder's sub-folders too
-
-    friend bool operator==(const Settings&, const Settings&) = default;
-};
-
-// One stored value; the order of kSettingsOrder is the order of reading,
-// writing and applying.
-enum class SettingsValue {
-    Top,
-    Left,
-    LoadFolder,
-    SaveFolder,
-    Size,
-    Sharp,
-    Quality,
-    Prog,
-    Preview,
-    Pos,
-    AddName,
-    Rendou,
-    Orientation,
-    Metadata,
-    NoEnlarge,
-    KeepDates,
-    SubFolders,
-};
-
-inline constexpr std::array<SettingsValue, 17> kSettingsOrder = {
-    SettingsValue::Top,         SettingsValue::Left,      SettingsValue::LoadFolder,
-    SettingsValue::SaveFolder,  SettingsValue::Size,      SettingsValue::Sharp,
-    SettingsValue::Quality,     SettingsValue::Prog,      SettingsValue::Preview,
-    SettingsValue::Pos,         SettingsValue::AddName,   SettingsValue::Rendou,
-    SettingsValue::Orientation, SettingsValue::Metadata,  SettingsValue::NoEnlarge,
-    SettingsValue::KeepDates,   SettingsValue::SubFolders};
-
-// The registry value name: "Top", "Left", "LoadFolder", … "SubFolders".
-QString settingsValueName(SettingsValue value);
+// The registry value names of the stored values, in the order they are
+// read and written, under HKEY_CURRENT_USER "Software\Tessaline\Kobaru":
+// "Top", "Left", "LoadFolder", … "SubFolders". They are a file format.
+QStringList storedValueNames();
 
 // The key the settings live in, below HKEY_CURRENT_USER.
 QString settingsKeyPath();
 
-// A value the window is to apply to its state.
-struct AppliedSetting {
-    SettingsValue value;
-    bool stored;  // read from the registry; false: missing, and its default applies
-};
-
 struct SettingsLoad {
-    // The design values given to loadSettings, with every applied value set.
-    Settings settings;
-    // What the window applies to its controls, in this order: every value
-    // read, and the missing ones whose default replaces the design value
-    // (Top and Left 0, Sharp 3, Quality 70, AddName "-s", and the menu's
-    // options their defaults of `Settings`). A missing value
-    // not listed here leaves its control at its design value.
-    std::vector<AppliedSetting> applied;
+    // The initial state with every value read set. A missing value keeps
+    // its initial value, except Top and Left, which become 0.
+    ToolState state;
     // Whether the settings key could be opened (or created). When it could
-    // not, nothing was read and `applied` is empty; no message is due.
+    // not, nothing was read; no message is due.
     bool keyOpened = false;
     // The error that ended the load: a value stored with the wrong type. The
-    // values before it are applied, the later ones were not read. The window
-    // shows it in its error box and skips the rest of its start-up steps.
+    // values before it are read, the later ones keep their initial values.
+    // The window shows it in its error box and skips the rest of its
+    // start-up steps.
     std::optional<QString> error;
     // What the registry store has to tell the user (a settings file that
     // could not be read and was moved aside): shown after start-up.
@@ -102,7 +38,7 @@ struct SettingsLoad {
 
 // Reads the values in order from the settings key, creating the key
 // when missing. Never throws.
-SettingsLoad loadSettings(platform::Registry& registry, const Settings& design = {});
+SettingsLoad loadSettings(platform::Registry& registry);
 
 // The user's pictures folder (XDG_PICTURES_DIR of the user's folders) when
 // it exists, else the home folder.
@@ -112,7 +48,7 @@ QString userPicturesFolder();
 // empty LoadFolder or SaveFolder becomes `pictures` (userPicturesFolder()).
 // Stored folders are kept as they are. The program's own folder is never a
 // start folder: converted photos must not land among the programs.
-void fillEmptyFolders(Settings& settings, const QString& pictures);
+void fillEmptyFolders(ToolState& state, const QString& pictures);
 
 struct SettingsSave {
     bool keyOpened = false;  // false: nothing was written
@@ -123,6 +59,6 @@ struct SettingsSave {
 
 // Writes all values in order, creating the key when missing. Never
 // throws and never waits on the user: the window closes whatever happens.
-SettingsSave saveSettings(platform::Registry& registry, const Settings& settings) noexcept;
+SettingsSave saveSettings(platform::Registry& registry, const ToolState& state) noexcept;
 
 }  // namespace kobaru

@@ -4,10 +4,8 @@
 #include "ui/app_fonts.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_placement.h"
-#include "ui/forms.h"
 #include "ui/help_viewer.h"
 #include "ui/licence_notice.h"
-#include "ui/main_form.h"
 #include "ui/message_box.h"
 #include "ui/title_box.h"
 #include "ui/url_opener.h"
@@ -41,30 +39,30 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Kobaruについて"));
     setUpFixedDialog(this, {268, 125}, msPGothic(12));
 
-    Panel5 = new TitleBox(this);
-    Panel5->setGeometry(1, 3, 264, 86);
+    titleBox = new TitleBox(this);
+    titleBox->setGeometry(1, 3, 264, 86);
     // The labels' design widths: 104 for the name, 106 for the version.
-    Panel5->addShadowedText(QStringLiteral("Kobaru"), msPGothic(35, true), {17, 3}, {2, 2}, 104);
+    titleBox->addShadowedText(QStringLiteral("Kobaru"), msPGothic(35, true), {17, 3}, {2, 2}, 104);
     QFont versionFont = msGothic(12, true);
     versionFont.setUnderline(true);
-    Panel5->addShadowedText(QStringLiteral("Version ") + QLatin1String(kVersion), versionFont,
+    titleBox->addShadowedText(QStringLiteral("Version ") + QLatin1String(kVersion), versionFont,
                             {139, 20}, {1, 1}, 106);
 
     const QColor navy(0x00, 0x00, 0x80);
-    Label16 = label(QStringLiteral("for Windows 95/98/Me/NT4.0/2000."), Panel5, {22, 41, 224, 13},
-                    msGothic(13), navy);
-    Label14 =
-        label(QStringLiteral("Produced by"), Panel5, {24, 60, 113, 12}, msUiGothic(12), Qt::blue);
-    Label14->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    platformsLabel = label(QStringLiteral("for Linux (Debian 12, Qt 6)."), titleBox,
+                           {22, 41, 224, 13}, msGothic(13), navy);
+    producedByLabel =
+        label(QStringLiteral("Produced by"), titleBox, {24, 60, 113, 12}, msUiGothic(12), Qt::blue);
+    producedByLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont linkFont = msUiGothic(12);
     linkFont.setUnderline(true);
-    Label15 = label(QStringLiteral("Tessaline."), Panel5, {144, 59, 94, 12}, linkFont, Qt::blue);
-    Label15->setCursor(Qt::PointingHandCursor);
-    Label15->setToolTip(makerPageAddress().toDisplayString(QUrl::PreferLocalFile));
-    Label15->installEventFilter(this);
+    makerLink = label(QStringLiteral("Tessaline."), titleBox, {144, 59, 94, 12}, linkFont, Qt::blue);
+    makerLink->setCursor(Qt::PointingHandCursor);
+    makerLink->setToolTip(makerPageAddress().toDisplayString(QUrl::PreferLocalFile));
+    makerLink->installEventFilter(this);
 
-    BitBtn1 = okButton(this, QStringLiteral("OK"), {102, 96, 75, 25});
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    acceptButton = okButton(this, QStringLiteral("OK"), {102, 96, 75, 25});
+    connect(acceptButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* detailsButton = new QPushButton(QStringLiteral("詳細..."), this);
     detailsButton->setObjectName(QStringLiteral("licenceDetailsButton"));
@@ -75,25 +73,31 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TAboutForm::showEvent(QShowEvent* event) {
-    FormShow();
+    beforeShowing();
     QDialog::showEvent(event);
 }
 
-void TAboutForm::FormShow() {
-    placeCentredOver(this, forms().MainForm, false);
+void TAboutForm::beforeShowing() {
+    placeCentredOver(this, parentWidget(), false);
 }
 
 bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Label15 && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == makerLink && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-        Label15->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-        Label15Click();
+        makerLink->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        makerLinkClick();
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TAboutForm::Label15Click() {
+// Without a web address the help's contents page opens in the program's own
+// help window: the desktop's opener may hand an HTML file to a text editor.
+void TAboutForm::makerLinkClick() {
+    if (QString::fromLatin1(kMakerWebAddress).isEmpty()) {
+        helpViewer().showFinder();
+        return;
+    }
     openWebAddress(makerPageAddress());
 }
 

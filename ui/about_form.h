@@ -26,20 +26,20 @@ class TAboutForm : public QDialog {
   public:
     explicit TAboutForm(QWidget* parent = nullptr);
 
-    TitleBox* Panel5 = nullptr;  // name and version, white over black
-    QLabel* Label16 = nullptr;   // the platforms
-    QLabel* Label14 = nullptr;   // the notice in front of the maker's name
-    QLabel* Label15 = nullptr;   // "Tessaline.", a link
-    QPushButton* BitBtn1 = nullptr;
+    TitleBox* titleBox = nullptr;  // name and version, white over black
+    QLabel* platformsLabel = nullptr;   // the platforms
+    QLabel* producedByLabel = nullptr;   // the notice in front of the maker's name
+    QLabel* makerLink = nullptr;   // "Tessaline.", a link
+    QPushButton* acceptButton = nullptr;
 
-    void Label15Click();
+    void makerLinkClick();
 
   protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void FormShow();
+    void beforeShowing();
 };
 
 }  // namespace kobaru

@@ -13,7 +13,7 @@ BatchDialogsUser::BatchDialogsUser(std::function<void(bool)> setMainEnabled,
     : setMainEnabled(std::move(setMainEnabled)), progress(progress), question(question) {}
 
 void BatchDialogsUser::showProgress(int totalCount) {
-    progress->TotalCount = totalCount;
+    progress->totalCount = totalCount;
     setMainEnabled(false);
     progress->show();
     progress->repaint();
@@ -21,11 +21,11 @@ void BatchDialogsUser::showProgress(int totalCount) {
 }
 
 void BatchDialogsUser::setPaths(const QString& inputPath, const QString& outputPath) {
-    progress->SetPaths(platform::displayPath(inputPath), platform::displayPath(outputPath));
+    progress->setPaths(platform::displayPath(inputPath), platform::displayPath(outputPath));
 }
 
 bool BatchDialogsUser::StepProgress() {
-    return progress->StepProgress();
+    return progress->stepProgress();
 }
 
 void BatchDialogsUser::closeProgress() {
@@ -34,7 +34,7 @@ void BatchDialogsUser::closeProgress() {
 }
 
 OverwriteAnswer BatchDialogsUser::askOverwrite(const QString& outputPath) {
-    return question->Ask(platform::displayPath(outputPath));
+    return question->ask(platform::displayPath(outputPath));
 }
 
 }  // namespace kobaru

@@ -10,10 +10,7 @@
 #include "core/parse_integer.h"
 #include "platform/path_rules.h"
 #include "ui/busy_cursor.h"
-#include "ui/file_list_entry.h"
-#include "ui/forms.h"
 #include "ui/latest_task.h"
-#include "ui/main_form.h"
 #include "ui/message_box.h"
 #include "ui/picture_file_dialog.h"
 #include "ui/picture_image.h"
@@ -24,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
@@ -53,60 +49,67 @@ void reported(QWidget* dialog, Operation operation) {
 
 }  // namespace
 
-TConfigForm::TConfigForm(QWidget* parent)
-    : QDialog(parent), sampleTask(std::make_unique<LatestTask>()) {
+TConfigForm::TConfigForm(TSizeForm* sizeDialog, QWidget* parent)
+    : QDialog(parent), sizeDialog(sizeDialog), sampleTask(std::make_unique<LatestTask>()) {
     setWindowTitle(QStringLiteral("詳細設定"));
     buildSettings();
     buildPictureInfo();
     buildPreviewSide();
     connectHandlers();
-    FormCreate();
 }
 
 TConfigForm::~TConfigForm() = default;
 
 void TConfigForm::connectHandlers() {
-    connect(RadioGroup1, &TRadioGroup::OnClick, this, &TConfigForm::Change);
-    connect(CheckBox1, &QCheckBox::clicked, this, &TConfigForm::Change);
-    connect(MyTrackBar1, &TMyTrackBar::OnChange, this, &TConfigForm::MyTrackBar1Change);
-    connect(MyTrackBar2, &TMyTrackBar::OnChange, this, &TConfigForm::MyTrackBar2Change);
-    for (TMyTrackBar* bar : {MyTrackBar1, MyTrackBar2}) {
-        connect(bar, &TMyTrackBar::OnKeyUp, this, &TConfigForm::Change);
-        connect(bar, &TMyTrackBar::OnMouseUp, this, &TConfigForm::Change);
+    connect(sizeSideGroup, &TRadioGroup::OnClick, this, &TConfigForm::settingsChanged);
+    connect(progressiveCheck, &QCheckBox::clicked, this, &TConfigForm::settingsChanged);
+    connect(qualityBar, &TMyTrackBar::OnChange, this, &TConfigForm::qualityChanged);
+    connect(sharpnessBar, &TMyTrackBar::OnChange, this, &TConfigForm::sharpnessChanged);
+    for (TMyTrackBar* bar : {qualityBar, sharpnessBar}) {
+        connect(bar, &TMyTrackBar::OnKeyUp, this, &TConfigForm::settingsChanged);
+        connect(bar, &TMyTrackBar::OnMouseUp, this, &TConfigForm::settingsChanged);
         connect(bar, &TMyTrackBar::OnMouseWheel, this, &TConfigForm::wheelTurned);
     }
-    connect(Button1, &QPushButton::clicked, this, &TConfigForm::Button1Click);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TConfigForm::SpeedButton1Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TConfigForm::BitBtn1Click);
+    connect(sizeButton, &QPushButton::clicked, this, &TConfigForm::changeSize);
+    connect(openSampleButton, &QToolButton::clicked, this, &TConfigForm::openSample);
+    connect(acceptButton, &QPushButton::clicked, this, &TConfigForm::confirm);
 }
 
-void TConfigForm::FormCreate() {
-    if (OpenPictureFolder.isEmpty() && forms().MainForm != nullptr) {
-        OpenPictureFolder = forms().MainForm->LoadFolder;
+std::optional<ToolState> TConfigForm::edit(const ToolState& state, const QString& path) {
+    prepare(state, path);
+    if (exec() != QDialog::Accepted) {
+        return std::nullopt;
     }
+    return result;
+}
+
+void TConfigForm::prepare(const ToolState& state, const QString& path) {
+    editing = state;
+    samplePath = path;
 }
 
 void TConfigForm::showEvent(QShowEvent* event) {
-    FormShow();
+    beforeShowing();
     QDialog::showEvent(event);
 }
 
-void TConfigForm::FormShow() {
-    TMainForm* main = forms().MainForm;
-    moveFrameTo(this, main->pos());
+void TConfigForm::beforeShowing() {
+    if (parentWidget() != nullptr) {
+        moveFrameTo(this, parentWidget()->pos());
+    }
     discardSample();
 
     // Copied in without recomputing anything.
-    RadioGroup1->SetItemIndex(main->RadioGroup1->ItemIndex());
-    SaNumEdit1->SetText(main->SaNumEdit1->GetText());
-    MyTrackBar2->SetPosition(main->Sharp);
-    MyTrackBar1->SetPosition(main->Quality);
-    CheckBox1->setChecked(main->CheckBox1->isChecked());
-    MyTrackBar1Change();
-    MyTrackBar2Change();
+    sizeSideGroup->SetItemIndex(static_cast<int>(editing.options.SizePos));
+    sizeField->SetText(editing.sizeText);
+    sharpnessBar->SetPosition(editing.options.Sharp);
+    qualityBar->SetPosition(editing.options.Quality);
+    progressiveCheck->setChecked(editing.options.Progressive);
+    qualityChanged();
+    sharpnessChanged();
 
     for (TSaNumEdit* field :
-         {SaNumEdit2, SaNumEdit3, SaNumEdit4, SaNumEdit8, SaNumEdit9, SaNumEdit10}) {
+         {fileSizeBefore, widthBefore, heightBefore, fileSizeAfter, widthAfter, heightAfter}) {
         field->SetText(QStringLiteral("0"));
     }
 
@@ -120,21 +123,18 @@ void TConfigForm::loadSelectedSample(int showing) {
     if (showing != showings || !isVisible()) {
         return;
     }
-    TMainForm* main = forms().MainForm;
-    const QList<QListWidgetItem*> selected = main->ListBox1->selectedItems();
-    if (selected.isEmpty()) {
-        return;
+    if (!samplePath.isEmpty()) {
+        loadSample(samplePath);
     }
-    loadSample(platform::joinPath(main->LoadFolder, fileListEntryName(selected.first())));
 }
 
-void TConfigForm::SpeedButton1Click() {
-    const QString chosen = choosePictureFile(this, OpenPictureFolder, OpenPictureFileName);
+void TConfigForm::openSample() {
+    const QString chosen = choosePictureFile(this, openPictureFolder, openPictureFileName);
     if (chosen.isEmpty()) {
         return;
     }
-    OpenPictureFolder = platform::folderPart(chosen);
-    OpenPictureFileName = platform::fileNamePart(chosen);
+    openPictureFolder = platform::folderPart(chosen);
+    openPictureFileName = platform::fileNamePart(chosen);
     loadSample(chosen);
 }
 
@@ -145,34 +145,41 @@ void TConfigForm::loadSample(const QString& path) {
             const BusyCursor busy(Qt::WaitCursor);  // reading a large file takes a moment
             bytes = readJpegFile(path);
         }
-        SaNumEdit2->SetText(QString::number(bytes.size()));
+        fileSizeBefore->SetText(QString::number(bytes.size()));
         requested.reset();
         sampleTask->cancel();
-        sample.load(std::move(bytes), forms().MainForm->menuOptions().FollowOrientation);
-        SaNumEdit3->SetText(QString::number(sample.width()));
-        SaNumEdit4->SetText(QString::number(sample.height()));
-        View(Qt::WaitCursor);
+        sample.load(std::move(bytes), editing.options.FollowOrientation);
+        widthBefore->SetText(QString::number(sample.width()));
+        heightBefore->SetText(QString::number(sample.height()));
+        convertSample(Qt::WaitCursor);
     });
 }
 
-ConversionSettings TConfigForm::currentSettings() const {
-    // Orientation, metadata and never-enlarge come from the main window's
-    // menu, so the sample is converted as the batch would convert it (its
-    // keep-dates option means nothing to a sample in memory).
-    ConversionSettings settings = forms().MainForm->menuOptions();
-    settings.SizePos = static_cast<SizeMode>(RadioGroup1->ItemIndex());
-    settings.Size = parseInteger(SaNumEdit1->GetText());
-    settings.Sharp = MyTrackBar2->Position();
-    settings.Quality = MyTrackBar1->Position();
-    settings.Progressive = CheckBox1->isChecked();
-    return settings;
+ToolState TConfigForm::shownState() const {
+    ToolState state = editing;
+    state.options.SizePos = static_cast<SizeMode>(sizeSideGroup->ItemIndex());
+    state.sizeText = sizeField->GetText();
+    state.options.Sharp = sharpnessBar->Position();
+    state.options.Quality = qualityBar->Position();
+    state.options.Progressive = progressiveCheck->isChecked();
+    return state;
 }
 
-void TConfigForm::View(Qt::CursorShape cursor) {
+// The sample is converted as the batch would convert it, with every option
+// of the state (keep-dates means nothing to a sample in memory).
+ConversionSettings TConfigForm::currentSettings() const {
+    const StateConversion conversion = conversionOf(shownState());
+    if (conversion.sizeError) {
+        throw ConversionError(*conversion.sizeError);
+    }
+    return conversion.settings;
+}
+
+void TConfigForm::convertSample(Qt::CursorShape cursor) {
     const ConversionSettings settings = currentSettings();
     const PictureSize target = sample.targetSize(settings);
-    SaNumEdit9->SetText(QString::number(target.width));
-    SaNumEdit10->SetText(QString::number(target.height));
+    widthAfter->SetText(QString::number(target.width));
+    heightAfter->SetText(QString::number(target.height));
 
     // The conversion runs off the interface thread: the dialog keeps
     // answering, and a newer request replaces one still in work.
@@ -180,10 +187,10 @@ void TConfigForm::View(Qt::CursorShape cursor) {
     sampleTask->start<ConvertedSample>(
         cursor, sample.conversion(target, settings),
         [this](ConvertedSample& converted) {
-            Image1->setPixmap(QPixmap::fromImage(toQImage(converted.shown)));
-            Image1->resize(converted.shown.width(), converted.shown.height());
-            Image1->show();
-            SaNumEdit8->SetText(QString::number(converted.jpeg.size()));
+            sampleImage->setPixmap(QPixmap::fromImage(toQImage(converted.shown)));
+            sampleImage->resize(converted.shown.width(), converted.shown.height());
+            sampleImage->show();
+            fileSizeAfter->SetText(QString::number(converted.jpeg.size()));
         },
         [this](const QString& text) {
             requested.reset();
@@ -191,12 +198,12 @@ void TConfigForm::View(Qt::CursorShape cursor) {
         });
 }
 
-bool TConfigForm::SampleInWork() const {
+bool TConfigForm::sampleInWork() const {
     return sampleTask->awaited();
 }
 
 void TConfigForm::recompute(Qt::CursorShape cursor) {
-    if (Image1->isHidden() && !SampleInWork()) {  // no sample shown yet
+    if (sampleImage->isHidden() && !sampleInWork()) {  // no sample shown yet
         return;
     }
     reported(this, [this, cursor] {
@@ -204,11 +211,11 @@ void TConfigForm::recompute(Qt::CursorShape cursor) {
         if (requested && *requested == currentSettings()) {
             return;
         }
-        View(cursor);
+        convertSample(cursor);
     });
 }
 
-void TConfigForm::Change() {
+void TConfigForm::settingsChanged() {
     recompute(Qt::BusyCursor);
 }
 
@@ -221,54 +228,42 @@ void TConfigForm::wheelTurned() {
     wheelRecomputePosted = true;
     QTimer::singleShot(0, this, [this] {
         wheelRecomputePosted = false;
-        Change();
+        settingsChanged();
     });
 }
 
-void TConfigForm::MyTrackBar1Change() {
-    Label6->setText(qualityText(MyTrackBar1->Position()));
+void TConfigForm::qualityChanged() {
+    qualityLabel->setText(qualityText(qualityBar->Position()));
 }
 
-void TConfigForm::MyTrackBar2Change() {
-    Label11->setText(QString::number(MyTrackBar2->Position()));
+void TConfigForm::sharpnessChanged() {
+    sharpnessLabel->setText(QString::number(sharpnessBar->Position()));
 }
 
-void TConfigForm::Button1Click() {
-    TSizeForm* sizeForm = forms().SizeForm;
-    sizeForm->OpenedFrom = 1;
-    if (sizeForm->exec() == QDialog::Accepted) {
+void TConfigForm::changeSize() {
+    if (const std::optional<QString> size = sizeDialog->askSize(this, sizeField->GetText())) {
+        sizeField->SetText(*size);
         recompute(Qt::WaitCursor);
     }
 }
 
-void TConfigForm::BitBtn1Click() {
-    TMainForm* main = forms().MainForm;
-    main->RadioGroup1->SetItemIndex(RadioGroup1->ItemIndex());
-    main->SaNumEdit1->SetText(SaNumEdit1->GetText());
-    main->Sharp = MyTrackBar2->Position();
-    main->Label2->setText(QString::number(main->Sharp));
-    main->Quality = MyTrackBar1->Position();
-    main->Label5->setText(qualityText(main->Quality));
-    main->CheckBox1->setChecked(CheckBox1->isChecked());
+void TConfigForm::confirm() {
+    result = shownState();
     accept();
 }
 
-void TConfigForm::done(int result) {
-    FormClose();
-    QDialog::done(result);
-}
-
-void TConfigForm::FormClose() {
+void TConfigForm::done(int code) {
     discardSample();
+    QDialog::done(code);
 }
 
 void TConfigForm::discardSample() {
     sampleTask->cancel();
     sample.clear();
     requested.reset();
-    Image1->hide();
-    Image1->clear();
-    Image1->resize(0, 0);
+    sampleImage->hide();
+    sampleImage->clear();
+    sampleImage->resize(0, 0);
 }
 
 }  // namespace kobaru

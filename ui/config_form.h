@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/picture.h"
+#include "settings/tool_state.h"
 #include "ui/config_sample.h"
 
 #include <QDialog>
@@ -22,68 +23,79 @@ class LatestTask;
 class TMyTrackBar;
 class TRadioGroup;
 class TSaNumEdit;
+class TSizeForm;
 
 // The detail-settings dialog: the sharpness, the JPEG quality and
 // progressive encoding (and the side and size of the main window), set while
 // looking at one sample picture converted with exactly those settings, with
-// its file size and dimensions before and after. OK writes the values into
-// the main window; cancel drops them.
+// its file size and dimensions before and after. It works on a copy of the
+// tool's state; OK gives the copy back with its values, cancel drops them.
 class TConfigForm : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TConfigForm(QWidget* parent = nullptr);
+    // `sizeDialog` is the size dialog its "変更" opens.
+    TConfigForm(TSizeForm* sizeDialog, QWidget* parent = nullptr);
     ~TConfigForm() override;
 
+    // Shows the dialog modally over `state`, with the picture at
+    // `samplePath` (none when empty) as its sample; the state with the
+    // dialog's values on OK, or none on cancel.
+    std::optional<ToolState> edit(const ToolState& state, const QString& samplePath);
+    // Sets what the next showing starts from (edit does this itself).
+    void prepare(const ToolState& state, const QString& samplePath);
+    // What OK gave at the last showing.
+    ToolState result;
+
     // --- settings side ------------------------------------------------------
-    QFrame* Panel4 = nullptr;
-    TRadioGroup* RadioGroup1 = nullptr;  // "サイズ変更位置"
-    TSaNumEdit* SaNumEdit1 = nullptr;    // the size, changed through Button1 only
-    QPushButton* Button1 = nullptr;      // "変更": the size dialog
-    QLabel* Label11 = nullptr;           // the sharpness number
-    TMyTrackBar* MyTrackBar2 = nullptr;  // sharpness 0-5
-    QLabel* Label6 = nullptr;            // the quality and "%"
-    TMyTrackBar* MyTrackBar1 = nullptr;  // quality 0-100
-    QCheckBox* CheckBox1 = nullptr;      // "プログレッシブJPEG"
-    QGroupBox* GroupBox1 = nullptr;      // "変換前の画像情報"
-    TSaNumEdit* SaNumEdit2 = nullptr;    // file size before
-    TSaNumEdit* SaNumEdit3 = nullptr;    // width before
-    TSaNumEdit* SaNumEdit4 = nullptr;    // height before
-    QGroupBox* GroupBox2 = nullptr;      // "変換後の画像情報"
-    TSaNumEdit* SaNumEdit8 = nullptr;    // file size after
-    TSaNumEdit* SaNumEdit9 = nullptr;    // width after
-    TSaNumEdit* SaNumEdit10 = nullptr;   // height after
+    QFrame* settingsPanel = nullptr;
+    TRadioGroup* sizeSideGroup = nullptr;  // "サイズ変更位置"
+    TSaNumEdit* sizeField = nullptr;    // the size, changed through sizeButton only
+    QPushButton* sizeButton = nullptr;      // "変更": the size dialog
+    QLabel* sharpnessLabel = nullptr;           // the sharpness number
+    TMyTrackBar* sharpnessBar = nullptr;  // sharpness 0-5
+    QLabel* qualityLabel = nullptr;            // the quality and "%"
+    TMyTrackBar* qualityBar = nullptr;  // quality 0-100
+    QCheckBox* progressiveCheck = nullptr;      // "プログレッシブJPEG"
+    QGroupBox* beforeBox = nullptr;      // "変換前の画像情報"
+    TSaNumEdit* fileSizeBefore = nullptr;    // file size before
+    TSaNumEdit* widthBefore = nullptr;    // width before
+    TSaNumEdit* heightBefore = nullptr;    // height before
+    QGroupBox* afterBox = nullptr;      // "変換後の画像情報"
+    TSaNumEdit* fileSizeAfter = nullptr;    // file size after
+    TSaNumEdit* widthAfter = nullptr;    // width after
+    TSaNumEdit* heightAfter = nullptr;   // height after
 
     // --- preview side -------------------------------------------------------
-    QFrame* Panel1 = nullptr;
-    QScrollArea* ScrollBox1 = nullptr;
-    QLabel* Image1 = nullptr;  // the converted sample at 1:1
-    QFrame* Panel2 = nullptr;
-    QToolButton* SpeedButton1 = nullptr;  // "画像を開く"
-    QPushButton* BitBtn1 = nullptr;       // OK
-    QPushButton* BitBtn2 = nullptr;       // "ｷｬﾝｾﾙ"
+    QFrame* previewSide = nullptr;
+    QScrollArea* sampleScroll = nullptr;
+    QLabel* sampleImage = nullptr;  // the converted sample at 1:1
+    QFrame* buttonBar = nullptr;
+    QToolButton* openSampleButton = nullptr;  // "画像を開く"
+    QPushButton* acceptButton = nullptr;       // OK
+    QPushButton* rejectButton = nullptr;       // "ｷｬﾝｾﾙ"
 
     // The open-picture dialog's start folder and last file name; they last
     // as long as the program runs.
-    QString OpenPictureFolder;
-    QString OpenPictureFileName = QStringLiteral("*.jpg");
+    QString openPictureFolder;
+    QString openPictureFileName = QStringLiteral("*.jpg");
 
     // --- operations ---------------------------------------------------------
     // Converts the sample with the dialog's settings and shows the result
     // once it is ready, under `cursor` meanwhile. Throws ConversionError
     // for what fails at once (the size, the header); a later failure goes
     // to the error box.
-    void View(Qt::CursorShape cursor = Qt::BusyCursor);
+    void convertSample(Qt::CursorShape cursor = Qt::BusyCursor);
     // A conversion of the sample is in work.
-    bool SampleInWork() const;
+    bool sampleInWork() const;
 
     // --- handlers -----------------------------------------------------------
-    void SpeedButton1Click();
-    void Change();
-    void MyTrackBar1Change();
-    void MyTrackBar2Change();
-    void Button1Click();
-    void BitBtn1Click();
+    void openSample();
+    void settingsChanged();
+    void qualityChanged();
+    void sharpnessChanged();
+    void changeSize();
+    void confirm();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -95,11 +107,13 @@ class TConfigForm : public QDialog {
     void buildPreviewSide();
     void connectHandlers();
 
-    void FormCreate();
-    void FormShow();
-    void FormClose();
+    void beforeShowing();
     void loadSelectedSample(int showing);
     void loadSample(const QString& path);
+    // The state with the dialog's values.
+    ToolState shownState() const;
+    // The conversion of the sample with the dialog's values; throws
+    // ConversionError when the size is no number.
     ConversionSettings currentSettings() const;
     // Recomputes the preview, if one is shown and the settings changed,
     // under `cursor`; a failure goes to the error box.
@@ -107,6 +121,9 @@ class TConfigForm : public QDialog {
     void discardSample();
     void wheelTurned();
 
+    TSizeForm* sizeDialog;
+    ToolState editing;
+    QString samplePath;
     ConfigSample sample;
     std::optional<ConversionSettings> requested;  // what the preview shows or will show
     std::unique_ptr<LatestTask> sampleTask;

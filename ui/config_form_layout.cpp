@@ -83,87 +83,87 @@ QGroupBox* pictureInfo(const QString& caption, QWidget* parent, int top, TSaNumE
 
 void TConfigForm::buildSettings() {
     setUpFixedDialog(this, {kClientWidth, kClientHeight}, msGothic(12));
-    Panel4 = new QFrame(this);
-    Panel4->setGeometry(0, 0, kSettingsWidth, kClientHeight);
-    Panel4->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    settingsPanel = new QFrame(this);
+    settingsPanel->setGeometry(0, 0, kSettingsWidth, kClientHeight);
+    settingsPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
 
-    RadioGroup1 = new TRadioGroup(QStringLiteral("サイズ変更位置"),
+    sizeSideGroup = new TRadioGroup(QStringLiteral("サイズ変更位置"),
                                   {QStringLiteral("縦"), QStringLiteral("横"),
                                    QStringLiteral("長辺"), QStringLiteral("短辺")},
-                                  2, Panel4);
-    RadioGroup1->setGeometry(5, 2, 146, 50);  // room for the two rows under the caption
-    RadioGroup1->SetItemIndex(2);
+                                  2, settingsPanel);
+    sizeSideGroup->setGeometry(5, 2, 146, 50);  // room for the two rows under the caption
+    sizeSideGroup->SetItemIndex(2);
 
-    label(QStringLiteral("サイズ:"), Panel4, {6, 56});
-    SaNumEdit1 = shownNumber(Panel4, {49, 53, 40, 18}, false);
-    SaNumEdit1->SetIntegerLength(4);
-    SaNumEdit1->SetMinus(false);
-    SaNumEdit1->SetText(QStringLiteral("160"));
-    Button1 = new QPushButton(QStringLiteral("変更"), Panel4);
-    Button1->setGeometry(90, 53, 60, 19);
-    Button1->setAutoDefault(false);
+    label(QStringLiteral("サイズ:"), settingsPanel, {6, 56});
+    sizeField = shownNumber(settingsPanel, {49, 53, 40, 18}, false);
+    sizeField->SetIntegerLength(4);
+    sizeField->SetMinus(false);
+    sizeField->SetText(QStringLiteral("160"));
+    sizeButton = new QPushButton(QStringLiteral("変更"), settingsPanel);
+    sizeButton->setGeometry(90, 53, 60, 19);
+    sizeButton->setAutoDefault(false);
 
-    label(QStringLiteral("シャープネス:"), Panel4, {6, 75});
-    Label11 = label(QStringLiteral("3"), Panel4, {97, 75}, kNavy);
-    Label11->setFont(msPGothic(12));
-    Label11->resize(30, 12);
-    MyTrackBar2 = trackBar(Panel4, {6, 88, 145, 18}, 5, 1);
-    MyTrackBar2->SetSelStart(1);
-    MyTrackBar2->SetSelEnd(5);
-    MyTrackBar2->SetPosition(3);
+    label(QStringLiteral("シャープネス:"), settingsPanel, {6, 75});
+    sharpnessLabel = label(QStringLiteral("3"), settingsPanel, {97, 75}, kNavy);
+    sharpnessLabel->setFont(msPGothic(12));
+    sharpnessLabel->resize(30, 12);
+    sharpnessBar = trackBar(settingsPanel, {6, 88, 145, 18}, 5, 1);
+    sharpnessBar->SetSelStart(1);
+    sharpnessBar->SetSelEnd(5);
+    sharpnessBar->SetPosition(3);
 
-    label(QStringLiteral("クオリティ:"), Panel4, {6, 108});
+    label(QStringLiteral("クオリティ:"), settingsPanel, {6, 108});
     // Wide enough for "100%", right edge where the design puts it.
-    Label6 = label(QStringLiteral("70%"), Panel4, {70, 108}, kNavy);
-    Label6->setFont(msPGothic(12));
-    Label6->setGeometry(70, 108, 33, 12);
-    Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    MyTrackBar1 = trackBar(Panel4, {6, 120, 145, 18}, 100, 10);
-    MyTrackBar1->SetPosition(70);
+    qualityLabel = label(QStringLiteral("70%"), settingsPanel, {70, 108}, kNavy);
+    qualityLabel->setFont(msPGothic(12));
+    qualityLabel->setGeometry(70, 108, 33, 12);
+    qualityLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    qualityBar = trackBar(settingsPanel, {6, 120, 145, 18}, 100, 10);
+    qualityBar->SetPosition(70);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("プログレッシブJPEG"), Panel4);
-    CheckBox1->setGeometry(11, 141, 131, 13);
-    setHelpContext(CheckBox1, 32);
+    progressiveCheck = new QCheckBox(QStringLiteral("プログレッシブJPEG"), settingsPanel);
+    progressiveCheck->setGeometry(11, 141, 131, 13);
+    setHelpContext(progressiveCheck, 32);
 }
 
 void TConfigForm::buildPictureInfo() {
-    GroupBox1 = pictureInfo(QStringLiteral("変換前の画像情報"), Panel4, 158, &SaNumEdit2,
-                            &SaNumEdit3, &SaNumEdit4);
-    GroupBox2 = pictureInfo(QStringLiteral("変換後の画像情報"), Panel4, 221, &SaNumEdit8,
-                            &SaNumEdit9, &SaNumEdit10);
+    beforeBox = pictureInfo(QStringLiteral("変換前の画像情報"), settingsPanel, 158, &fileSizeBefore,
+                            &widthBefore, &heightBefore);
+    afterBox = pictureInfo(QStringLiteral("変換後の画像情報"), settingsPanel, 221, &fileSizeAfter,
+                            &widthAfter, &heightAfter);
 }
 
 void TConfigForm::buildPreviewSide() {
-    Panel1 = new QFrame(this);
-    Panel1->setGeometry(kSettingsWidth, 0, kClientWidth - kSettingsWidth, kClientHeight);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    const QRect inside = Panel1->contentsRect();
+    previewSide = new QFrame(this);
+    previewSide->setGeometry(kSettingsWidth, 0, kClientWidth - kSettingsWidth, kClientHeight);
+    previewSide->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    const QRect inside = previewSide->contentsRect();
 
-    ScrollBox1 = new QScrollArea(Panel1);
-    ScrollBox1->setGeometry(inside.adjusted(0, 0, 0, -kButtonBarHeight));
-    ScrollBox1->setBackgroundRole(QPalette::Window);
-    QPalette grey = ScrollBox1->palette();
+    sampleScroll = new QScrollArea(previewSide);
+    sampleScroll->setGeometry(inside.adjusted(0, 0, 0, -kButtonBarHeight));
+    sampleScroll->setBackgroundRole(QPalette::Window);
+    QPalette grey = sampleScroll->palette();
     grey.setColor(QPalette::Window, kGrey);
-    ScrollBox1->setPalette(grey);
-    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1 = new QLabel;
-    Image1->setScaledContents(false);
-    ScrollBox1->setWidget(Image1);
-    Image1->hide();
+    sampleScroll->setPalette(grey);
+    sampleScroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    sampleImage = new QLabel;
+    sampleImage->setScaledContents(false);
+    sampleScroll->setWidget(sampleImage);
+    sampleImage->hide();
 
-    Panel2 = new QFrame(Panel1);
-    Panel2->setGeometry(inside.left(), inside.bottom() + 1 - kButtonBarHeight, inside.width(),
+    buttonBar = new QFrame(previewSide);
+    buttonBar->setGeometry(inside.left(), inside.bottom() + 1 - kButtonBarHeight, inside.width(),
                         kButtonBarHeight);
-    SpeedButton1 = new QToolButton(Panel2);
-    SpeedButton1->setGeometry(4, 3, 93, 25);
-    SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setText(QStringLiteral("画像を開く"));
-    SpeedButton1->setIcon(toolIcon(ToolIcon::OpenPictures));
-    SpeedButton1->setIconSize(QSize(16, 16));
-    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    BitBtn1 = okButton(Panel2, QStringLiteral("OK"), {108, 3, 75, 25});
-    BitBtn2 = cancelButton(this, Panel2, QStringLiteral("ｷｬﾝｾﾙ"), {189, 3, 75, 25});
+    openSampleButton = new QToolButton(buttonBar);
+    openSampleButton->setGeometry(4, 3, 93, 25);
+    openSampleButton->setAutoRaise(true);
+    openSampleButton->setText(QStringLiteral("画像を開く"));
+    openSampleButton->setIcon(toolIcon(ToolIcon::OpenPictures));
+    openSampleButton->setIconSize(QSize(16, 16));
+    openSampleButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    openSampleButton->setFocusPolicy(Qt::NoFocus);
+    acceptButton = okButton(buttonBar, QStringLiteral("OK"), {108, 3, 75, 25});
+    rejectButton = cancelButton(this, buttonBar, QStringLiteral("ｷｬﾝｾﾙ"), {189, 3, 75, 25});
 }
 
 }  // namespace kobaru

@@ -30,15 +30,15 @@ QString firstLine(const QString& text) {
 
 }  // namespace
 
-FilteredLineEdit::FilteredLineEdit(const QString& refusedCharacters, QWidget* parent)
-    : QLineEdit(parent), refused(refusedCharacters) {
+FilteredLineEdit::FilteredLineEdit(bool (*isRefused)(QChar), QWidget* parent)
+    : QLineEdit(parent), isRefused(isRefused) {
     setAcceptDrops(false);
 }
 
 QString FilteredLineEdit::withoutRefused(const QString& text) const {
     QString kept;
     for (const QChar c : text) {
-        if (!refused.contains(c)) {
+        if (!isRefused(c)) {
             kept += c;
         }
     }

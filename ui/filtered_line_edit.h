@@ -23,7 +23,8 @@ class FilteredLineEdit : public QLineEdit {
     Q_OBJECT
 
   public:
-    explicit FilteredLineEdit(const QString& refusedCharacters, QWidget* parent = nullptr);
+    // `isRefused` says which characters the field refuses.
+    explicit FilteredLineEdit(bool (*isRefused)(QChar), QWidget* parent = nullptr);
 
   signals:
     // Characters were refused (and the beep sounded).
@@ -41,7 +42,7 @@ class FilteredLineEdit : public QLineEdit {
     void insertFiltered(const QString& text);
     void pasteFiltered(QClipboard::Mode mode);
 
-    QString refused;
+    bool (*isRefused)(QChar);
 };
 
 }  // namespace kobaru

@@ -4,7 +4,6 @@
 #include "platform/registry.h"
 #include "ui/app_fonts.h"
 #include "ui/app_identity.h"
-#include "ui/forms.h"
 #include "ui/help_viewer.h"
 #include "ui/main_form.h"
 
@@ -48,9 +47,7 @@ int main(int argc, char* argv[]) {
     platform::Registry registry;
     // argv without the options QApplication took for itself ("-platform", ...).
     const QStringList arguments = platform::argumentsFromNative(argc, argv);
-    kobaru::createForms({&registry, arguments});
-    kobaru::forms().MainForm->show();
-    const int status = app.exec();
-    kobaru::destroyForms();
-    return status;
+    kobaru::TMainForm mainWindow({&registry, arguments});
+    mainWindow.show();
+    return app.exec();
 }

@@ -4,10 +4,17 @@
 #include "controls/window_buttons.h"
 #include "core/conversion_settings.h"
 #include "kobaru_version.h"
+#include "ui/about_form.h"
 #include "ui/app_fonts.h"
+#include "ui/config_form.h"
+#include "ui/file_list_model.h"
 #include "ui/filtered_line_edit.h"
 #include "ui/latest_task.h"
+#include "ui/message_form.h"
+#include "ui/progress_form.h"
 #include "ui/radio_group.h"
+#include "ui/save_form.h"
+#include "ui/size_form.h"
 #include "ui/title_box.h"
 #include "ui/tool_icons.h"
 #include "ui/window_frame.h"
@@ -20,9 +27,10 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 namespace kobaru {
@@ -67,11 +75,9 @@ QPushButton* bitButton(const QString& caption, QWidget* parent, QRect geometry,
     return button;
 }
 
-// A menu item that carries an option's state in its check mark.
-QAction* checkItem(QMenu* menu, const QString& caption, bool checked) {
+QAction* checkItem(QMenu* menu, const QString& caption) {
     QAction* item = menu->addAction(caption);
     item->setCheckable(true);
-    item->setChecked(checked);
     return item;
 }
 
@@ -85,7 +91,9 @@ QFrame* panel(QWidget* parent, QRect geometry, QFrame::Shadow shadow = QFrame::R
 }  // namespace
 
 TMainForm::TMainForm(const StartUp& startUp, QWidget* parent)
-    : QMainWindow(parent), registry(startUp.registry), previewTask(std::make_unique<LatestTask>()) {
+    : QMainWindow(parent), registry(startUp.registry),
+      previewTask(std::make_unique<LatestTask>()),
+      listingTask(std::make_unique<LatestTask>()) {
     setWindowTitle(QStringLiteral("Kobaru"));
     useFixedFrame(this, Qt::Window);
     setFont(msGothic(12));
@@ -98,194 +106,204 @@ TMainForm::TMainForm(const StartUp& startUp, QWidget* parent)
     buildListSide(client);
     buildOptions(client);
     buildMenu();
+    connectStateChanges();  // first: the handlers see the state changed
     connectHandlers();
+    setTabOrderByLayout();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    moveFrameTo(this, QPoint(428, 144));
+    moveFrameTo(this, QPoint(toolState.left, toolState.top));
 
-    FormCreate(startUp);
+    sizeDialog = new TSizeForm(this);
+    detailsDialog = new TConfigForm(sizeDialog, this);
+    folderDialog = new TSaveForm(this);
+    progressDialog = new TProgressForm(this);
+    overwriteDialog = new TFileCheckForm(this);
+    aboutDialog = new TAboutForm(this);
+    loadState(startUp);
+    // The detail dialog's open-picture dialog starts in the load folder the
+    // program started with.
+    detailsDialog->openPictureFolder = toolState.loadFolder;
 }
 
 TMainForm::~TMainForm() = default;
 
 void TMainForm::buildTopBar(QWidget* client) {
-    Panel2 = panel(client, {0, 0, kClientWidth, 46});
-    SpeedButton3 = toolButton(Panel2, {2, 2, 23, 22}, QStringLiteral("画像ファイルを開く"),
+    topBar = panel(client, {0, 0, kClientWidth, 46});
+    openFilesButton = toolButton(topBar, {2, 2, 23, 22}, QStringLiteral("画像ファイルを開く"),
                               toolIcon(ToolIcon::OpenPictures));
-    SpeedButton1 = toolButton(Panel2, {25, 2, 23, 22}, QStringLiteral("読込フォルダの設定"),
+    loadFolderButton = toolButton(topBar, {25, 2, 23, 22}, QStringLiteral("読込フォルダの設定"),
                               toolIcon(ToolIcon::LoadFolder));
-    RendouButton = toolButton(Panel2, {2, 23, 23, 22}, QStringLiteral("フォルダの連動"),
+    folderLinkButton = toolButton(topBar, {2, 23, 23, 22}, QStringLiteral("フォルダの連動"),
                               toolIcon(ToolIcon::FolderLink));
-    RendouButton->setCheckable(true);
-    SpeedButton2 = toolButton(Panel2, {25, 23, 23, 22}, QStringLiteral("書込フォルダの設定"),
+    folderLinkButton->setCheckable(true);
+    saveFolderButton = toolButton(topBar, {25, 23, 23, 22}, QStringLiteral("書込フォルダの設定"),
                               toolIcon(ToolIcon::SaveFolder));
 
-    label(QStringLiteral("読込フォルダ:"), Panel2, {52, 5, 78, 16});
-    label(QStringLiteral("書込フォルダ:"), Panel2, {52, 26, 78, 16});
-    Panel3 = folderDisplay(Panel2, {130, 5, 208, 16});
-    Panel4 = folderDisplay(Panel2, {130, 26, 208, 16});
+    label(QStringLiteral("読込フォルダ:"), topBar, {52, 5, 78, 16});
+    label(QStringLiteral("書込フォルダ:"), topBar, {52, 26, 78, 16});
+    loadFolderLabel = folderDisplay(topBar, {130, 5, 208, 16});
+    saveFolderLabel = folderDisplay(topBar, {130, 26, 208, 16});
 
-    BitBtn1 = bitButton(QStringLiteral(" 変換"), Panel2, {341, 3, 79, 40},
+    convertButton = bitButton(QStringLiteral(" 変換"), topBar, {341, 3, 79, 40},
                         QStringLiteral("選択されたファイルをリサイズして保存します"));
-    BitBtn1->setFont(msGothic(16, true));
-    BitBtn1->setIcon(toolIcon(ToolIcon::Convert));
-    BitBtn1->setIconSize(QSize(18, 18));
+    convertButton->setFont(msGothic(16, true));
+    convertButton->setIcon(toolIcon(ToolIcon::Convert));
+    convertButton->setIconSize(QSize(18, 18));
 }
 
 void TMainForm::buildListSide(QWidget* client) {
-    Panel7 = panel(client, {0, 46, 168, 27});
-    BitBtn2 = bitButton(QStringLiteral("全選択"), Panel7, {3, 2, 80, 23},
+    listButtonsBar = panel(client, {0, 46, 168, 27});
+    tickAllButton = bitButton(QStringLiteral("全選択"), listButtonsBar, {3, 2, 80, 23},
                         QStringLiteral("リスト内の全てのファイルを選択します"));
-    BitBtn3 = bitButton(QStringLiteral("全解除"), Panel7, {85, 2, 80, 23},
+    untickAllButton = bitButton(QStringLiteral("全解除"), listButtonsBar, {85, 2, 80, 23},
                         QStringLiteral("リスト内の全てのファイルを解除します"));
-    BitBtn2->setDefault(true);
-    BitBtn2->setAutoDefault(false);
-    BitBtn3->setAutoDefault(false);
-    markCancelButton(BitBtn3);
+    tickAllButton->setDefault(true);
+    tickAllButton->setAutoDefault(false);
+    untickAllButton->setAutoDefault(false);
+    markCancelButton(untickAllButton);
 
-    ListBox1 = new QListWidget(client);
-    ListBox1->setGeometry(1, 73, 166, 213);
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->installEventFilter(this);
+    fileList = new QListView(client);
+    fileListModel = new FileListModel(toolState.files, fileList);
+    fileList->setModel(fileListModel);
+    fileList->setUniformItemSizes(true);  // a long list is laid out at once
+    fileList->setGeometry(1, 73, 166, 213);
+    fileList->setSelectionMode(QAbstractItemView::SingleSelection);
+    fileList->installEventFilter(this);
 }
 
 void TMainForm::buildOptions(QWidget* client) {
-    Panel1 = panel(client, {168, 46, 255, 240});
+    optionsPanel = panel(client, {168, 46, 255, 240});
 
-    RadioGroup1 = new TRadioGroup(QStringLiteral("サイズ変更位置"),
+    sizeSideGroup = new TRadioGroup(QStringLiteral("サイズ変更位置"),
                                   {QStringLiteral("縦"), QStringLiteral("横"),
                                    QStringLiteral("長辺"), QStringLiteral("短辺")},
-                                  2, Panel1);
-    RadioGroup1->setGeometry(4, 2, 126, 50);
-    RadioGroup1->SetItemIndex(2);
+                                  2, optionsPanel);
+    sizeSideGroup->setGeometry(4, 2, 126, 50);
 
-    label(QStringLiteral("サイズ:"), Panel1, {6, 58, 44, 16});
-    SaNumEdit1 = new TSaNumEdit(Panel1);
-    SaNumEdit1->SetIntegerLength(4);
-    SaNumEdit1->SetComma(false);
-    SaNumEdit1->SetMinus(false);
-    SaNumEdit1->SetLeftMargin(0);
-    SaNumEdit1->SetRightMargin(0);
-    SaNumEdit1->SetTabStop(false);
-    SaNumEdit1->SetText(QStringLiteral("160"));
-    SaNumEdit1->move(50, 56);
-    SaNumEdit1->resize(38, SaNumEdit1->height());
+    label(QStringLiteral("サイズ:"), optionsPanel, {6, 58, 44, 16});
+    sizeField = new TSaNumEdit(optionsPanel);
+    sizeField->SetIntegerLength(4);
+    sizeField->SetComma(false);
+    sizeField->SetMinus(false);
+    sizeField->SetLeftMargin(0);
+    sizeField->SetRightMargin(0);
+    sizeField->SetTabStop(false);
+    sizeField->move(50, 56);
+    sizeField->resize(38, sizeField->height());
     for (auto [text, x] : {std::pair{QStringLiteral("(8～"), 90}, {QStringLiteral("3999)"), 90}}) {
-        QLabel* hint = label(text, Panel1, {x, text.startsWith(u'(') ? 54 : 65, 40, 12});
+        QLabel* hint = label(text, optionsPanel, {x, text.startsWith(u'(') ? 54 : 65, 40, 12});
         hint->setFont(msUiGothic(11));
         QPalette palette = hint->palette();
         palette.setColor(QPalette::WindowText, kMaroon);
         hint->setPalette(palette);
     }
 
-    label(QStringLiteral("付加文字:"), Panel1, {6, 82, 56, 16});
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setLineEdit(new FilteredLineEdit(kRefusedAddNameCharacters.toString(), ComboBox1));
-    ComboBox1->addItems({QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("-m"),
+    label(QStringLiteral("付加文字:"), optionsPanel, {6, 82, 56, 16});
+    suffixBox = new QComboBox(optionsPanel);
+    suffixBox->setLineEdit(new FilteredLineEdit(isRefusedAddNameCharacter, suffixBox));
+    suffixBox->addItems({QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("-m"),
                          QStringLiteral("-M"), QStringLiteral("-t"), QStringLiteral("-T"),
                          QStringLiteral("_s"), QStringLiteral("_S"), QStringLiteral("_m"),
                          QStringLiteral("_M"), QStringLiteral("_t"), QStringLiteral("_T")});
-    ComboBox1->lineEdit()->setMaxLength(6);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setGeometry(62, 80, 66, 20);
-    ComboBox1->setCurrentText(QStringLiteral("-s"));
+    suffixBox->lineEdit()->setMaxLength(6);
+    suffixBox->setInsertPolicy(QComboBox::NoInsert);
+    suffixBox->setGeometry(62, 80, 66, 20);
 
-    RadioGroup2 = new TRadioGroup(
+    turnGroup = new TRadioGroup(
         QStringLiteral("画像回転/反転"),
         {QStringLiteral("なし"), QStringLiteral("右90ﾟ"), QStringLiteral("左90ﾟ"),
          QStringLiteral("180ﾟ"), QStringLiteral("横反転"), QStringLiteral("縦反転")},
-        2, Panel1);
-    RadioGroup2->setGeometry(4, 104, 126, 64);
-    RadioGroup2->SetItemIndex(0);
+        2, optionsPanel);
+    turnGroup->setGeometry(4, 104, 126, 64);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("詳細設定内容"), Panel1);
-    GroupBox1->setGeometry(4, 170, 126, 67);
-    label(QStringLiteral("ﾌﾟﾛｸﾞﾚｯｼﾌﾞJPEG:"), GroupBox1, {5, 16, 94, 13});
-    CheckBox1 = new QCheckBox(GroupBox1);
-    CheckBox1->setGeometry(103, 15, 18, 15);
-    CheckBox1->setEnabled(false);
-    CheckBox1->setFocusPolicy(Qt::NoFocus);
-    label(QStringLiteral("シャープネス:"), GroupBox1, {5, 32, 80, 13});
-    Label2 = label(QStringLiteral("3"), GroupBox1, {88, 32, 32, 13});
-    label(QStringLiteral("クオリティ:"), GroupBox1, {5, 48, 70, 13});
-    Label5 = label(QStringLiteral("70%"), GroupBox1, {78, 48, 42, 13});
-    Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Button1 = new QPushButton(QStringLiteral("詳細設定変更"), Panel1);
-    Button1->setToolTip(QStringLiteral("詳細設定の内容を変更します"));
-    Button1->setAutoDefault(false);
-    Button1->setGeometry(134, 214, 117, 22);
+    detailsBox = new QGroupBox(QStringLiteral("詳細設定内容"), optionsPanel);
+    detailsBox->setGeometry(4, 170, 126, 67);
+    label(QStringLiteral("ﾌﾟﾛｸﾞﾚｯｼﾌﾞJPEG:"), detailsBox, {5, 16, 94, 13});
+    progressiveMark = new QCheckBox(detailsBox);
+    progressiveMark->setGeometry(103, 15, 18, 15);
+    progressiveMark->setEnabled(false);
+    progressiveMark->setFocusPolicy(Qt::NoFocus);
+    label(QStringLiteral("シャープネス:"), detailsBox, {5, 32, 80, 13});
+    sharpnessLabel = label(QString(), detailsBox, {88, 32, 32, 13});
+    label(QStringLiteral("クオリティ:"), detailsBox, {5, 48, 70, 13});
+    qualityLabel = label(QString(), detailsBox, {78, 48, 42, 13});
+    qualityLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    detailsButton = new QPushButton(QStringLiteral("詳細設定変更"), optionsPanel);
+    detailsButton->setToolTip(QStringLiteral("詳細設定の内容を変更します"));
+    detailsButton->setAutoDefault(false);
+    detailsButton->setGeometry(134, 214, 117, 22);
 
-    CheckBox2 = new QCheckBox(QStringLiteral("画像プレビュー"), Panel1);
-    CheckBox2->setFont(msUiGothic(12));
-    CheckBox2->setGeometry(136, 2, 115, 16);
+    previewCheck = new QCheckBox(QStringLiteral("画像プレビュー"), optionsPanel);
+    previewCheck->setFont(msUiGothic(12));
+    previewCheck->setGeometry(136, 2, 115, 16);
 
-    Panel6 = new QFrame(Panel1);
-    Panel6->setGeometry(134, 19, 117, 117);
-    Panel6->setAutoFillBackground(true);
-    QPalette grey = Panel6->palette();
+    previewBox = new QFrame(optionsPanel);
+    previewBox->setGeometry(134, 19, 117, 117);
+    previewBox->setAutoFillBackground(true);
+    QPalette grey = previewBox->palette();
     grey.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-    Panel6->setPalette(grey);
-    Image1 = new QLabel(Panel6);
-    Image1->setScaledContents(true);
-    Image1->hide();
+    previewBox->setPalette(grey);
+    previewImage = new QLabel(previewBox);
+    previewImage->setScaledContents(true);
+    previewImage->hide();
 
-    Panel5 = new TitleBox(Panel1);
-    Panel5->setGeometry(134, 139, 117, 72);
-    Panel5->addShadowedText(QStringLiteral("Kobaru"), msPGothic(35, true), {5, 8}, {3, 1}, 104);
+    titleBox = new TitleBox(optionsPanel);
+    titleBox->setGeometry(134, 139, 117, 72);
+    titleBox->addShadowedText(QStringLiteral("Kobaru"), msPGothic(35, true), {5, 8}, {3, 1}, 104);
     QFont versionFont = msGothic(12, true);
     versionFont.setUnderline(true);
-    Panel5->addShadowedText(QStringLiteral("Version ") + QLatin1String(kVersion), versionFont,
+    titleBox->addShadowedText(QStringLiteral("Version ") + QLatin1String(kVersion), versionFont,
                             {9, 50}, {1, 1}, 100);
 }
 
 void TMainForm::buildMenu() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    O2 = file->addAction(QStringLiteral("画像ファイルを開く(&O)"));
-    O2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    openFilesAction = file->addAction(QStringLiteral("画像ファイルを開く(&O)"));
+    openFilesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     file->addSeparator();
-    R1 = file->addAction(QStringLiteral("読込フォルダの設定(&R)"));
-    R1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    hozonforudanosettei1 = file->addAction(QStringLiteral("書込フォルダの設定(&W)"));
-    hozonforudanosettei1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    loadFolderAction = file->addAction(QStringLiteral("読込フォルダの設定(&R)"));
+    loadFolderAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    saveFolderAction = file->addAction(QStringLiteral("書込フォルダの設定(&W)"));
+    saveFolderAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     file->addSeparator();
-    SubFolders1 = checkItem(file, QStringLiteral("サブフォルダも含める(&U)"), false);
+    subFoldersAction = optionItem(file, QStringLiteral("サブフォルダも含める(&U)"),
+                                  [](ToolState& s) -> bool& { return s.includeSubFolders; });
     file->addSeparator();
-    syuuryou1 = file->addAction(QStringLiteral("終了(&X)"));
+    quitAction = file->addAction(QStringLiteral("終了(&X)"));
 
-    O1 = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
-    P1 = O1->addMenu(QStringLiteral("サイズ変更位置(&P)"));
+    optionsMenu = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
+    sizeSideMenu = optionsMenu->addMenu(QStringLiteral("サイズ変更位置(&P)"));
     auto* sides = new QActionGroup(this);
     int tag = 0;
-    for (QAction** item : {&V1, &H1, &L1, &S1}) {
+    for (QAction** item : {&sideHeightAction, &sideWidthAction, &sideLongAction, &sideShortAction}) {
         static const char* const captions[] = {"縦(&V)", "横(&H)", "長辺(&L)", "短辺(&S)"};
-        *item = P1->addAction(QString::fromUtf8(captions[tag]));
+        *item = sizeSideMenu->addAction(QString::fromUtf8(captions[tag]));
         (*item)->setCheckable(true);
         (*item)->setData(tag++);
         sides->addAction(*item);
     }
-    L1->setChecked(true);
-    S2 = O1->addAction(QStringLiteral("サイズ変更(&S)"));
-    C1 = O1->addAction(QStringLiteral("詳細設定変更(&C)"));
-    O1->addSeparator();
-    Rendou1 = O1->addAction(QStringLiteral("フォルダの連動(&G)"));
-    Rendou1->setCheckable(true);
-    O1->addSeparator();
-    Preview1 = O1->addAction(QStringLiteral("画像プレビュー(&I)"));
-    Preview1->setCheckable(true);
-    O1->addSeparator();
+    sizeAction = optionsMenu->addAction(QStringLiteral("サイズ変更(&S)"));
+    detailsAction = optionsMenu->addAction(QStringLiteral("詳細設定変更(&C)"));
+    optionsMenu->addSeparator();
+    folderLinkAction = optionsMenu->addAction(QStringLiteral("フォルダの連動(&G)"));
+    folderLinkAction->setCheckable(true);
+    optionsMenu->addSeparator();
+    previewAction = optionsMenu->addAction(QStringLiteral("画像プレビュー(&I)"));
+    previewAction->setCheckable(true);
+    optionsMenu->addSeparator();
     buildConversionOptionsMenu();
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-    Help2 = help->addAction(QStringLiteral("ヘルプ(&H)"));
+    helpAction = help->addAction(QStringLiteral("ヘルプ(&H)"));
     help->addSeparator();
-    KobaruA1 = help->addAction(QStringLiteral("Kobaruについて(&A)"));
+    aboutAction = help->addAction(QStringLiteral("Kobaruについて(&A)"));
 }
 
-// The options of the conversion that only the menu shows, at their defaults.
+// The options of the conversion that only the menu shows.
 void TMainForm::buildConversionOptionsMenu() {
-    const ConversionSettings defaults;
-    Orientation1 =
-        checkItem(O1, QStringLiteral("EXIFの回転情報に従う(&E)"), defaults.FollowOrientation);
-    Metadata1 = O1->addMenu(QStringLiteral("メタデータ(&M)"));
+    orientationAction =
+        optionItem(optionsMenu, QStringLiteral("EXIFの回転情報に従う(&E)"),
+                   [](ToolState& s) -> bool& { return s.options.FollowOrientation; });
+    metadataMenu = optionsMenu->addMenu(QStringLiteral("メタデータ(&M)"));
     auto* choices = new QActionGroup(this);
     struct Choice {
         QAction** item;
@@ -293,16 +311,48 @@ void TMainForm::buildConversionOptionsMenu() {
         const char* caption;
     };
     for (const Choice& choice :
-         {Choice{&MetadataNone1, MetadataMode::None, "保存しない"},
-          Choice{&MetadataProfile1, MetadataMode::ColourProfile, "色プロファイルのみ"},
-          Choice{&MetadataAll1, MetadataMode::All, "すべて保存"}}) {
-        *choice.item = checkItem(Metadata1, QString::fromUtf8(choice.caption),
-                                 choice.mode == defaults.Metadata);
-        (*choice.item)->setData(static_cast<int>(choice.mode));
-        choices->addAction(*choice.item);
+         {Choice{&metadataNoneAction, MetadataMode::None, "保存しない(&N)"},
+          Choice{&metadataProfileAction, MetadataMode::ColourProfile, "色プロファイルのみ(&P)"},
+          Choice{&metadataAllAction, MetadataMode::All, "すべて保存(&A)"}}) {
+        QAction* item = checkItem(metadataMenu, QString::fromUtf8(choice.caption));
+        item->setData(static_cast<int>(choice.mode));
+        choices->addAction(item);
+        connect(item, &QAction::toggled, this, [this, mode = choice.mode](bool on) {
+            if (on) {
+                toolState.options.Metadata = mode;
+            }
+        });
+        *choice.item = item;
     }
-    NoEnlarge1 = checkItem(O1, QStringLiteral("拡大しない(&N)"), defaults.NoEnlarge);
-    KeepDates1 = checkItem(O1, QStringLiteral("元の日時を保つ(&D)"), defaults.KeepDates);
+    noEnlargeAction = optionItem(optionsMenu, QStringLiteral("拡大しない(&N)"),
+                                 [](ToolState& s) -> bool& { return s.options.NoEnlarge; });
+    keepDatesAction = optionItem(optionsMenu, QStringLiteral("元の日時を保つ(&D)"),
+                                 [](ToolState& s) -> bool& { return s.options.KeepDates; });
+}
+
+// Tab goes as the eye reads the window: the convert button, the list's
+// buttons and the list, then the options' left column and their right one.
+void TMainForm::setTabOrderByLayout() {
+    QList<QWidget*> order = {convertButton, tickAllButton, untickAllButton, fileList};
+    for (int i = 0; i < sizeSideGroup->count(); ++i) {
+        order.append(static_cast<QWidget*>(sizeSideGroup->button(i)));
+    }
+    order.append({sizeField, suffixBox});
+    for (int i = 0; i < turnGroup->count(); ++i) {
+        order.append(static_cast<QWidget*>(turnGroup->button(i)));
+    }
+    order.append({previewCheck, detailsButton});
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+QAction* TMainForm::optionItem(QMenu* menu, const QString& caption,
+                               bool& (*field)(ToolState&)) {
+    QAction* item = checkItem(menu, caption);
+    connect(item, &QAction::toggled, this, [this, field](bool on) { field(toolState) = on; });
+    optionItemShows.push_back([this, item, field] { item->setChecked(field(toolState)); });
+    return item;
 }
 
 }  // namespace kobaru

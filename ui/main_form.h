@@ -1,14 +1,17 @@
 #pragma once
 
-#include "core/conversion_settings.h"
-#include "core/picture.h"
 #include "platform/processor_count.h"
-#include "ui/forms.h"
+#include "settings/state_commands.h"
+#include "settings/tool_state.h"
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -16,139 +19,162 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
 class QMenu;
 class QPushButton;
 class QToolButton;
 
+namespace platform {
+class Registry;
+}
+
 namespace kobaru {
 
+class FileListModel;
 class LatestTask;
-
+class TAboutForm;
+class TConfigForm;
+class TFileCheckForm;
+class TProgressForm;
 class TRadioGroup;
 class TSaNumEdit;
+class TSaveForm;
+class TSizeForm;
 class TitleBox;
+
+// What the main window needs to start: where the settings live and the
+// command line's arguments (without the program).
+struct StartUp {
+    platform::Registry* registry = nullptr;
+    QStringList arguments;
+};
 
 // The tool's main window: the file list with its two folders, every
 // conversion option, the preview, the menu, and the convert command. It owns
-// the state the dialogs read and write; its controls keep their design
-// names so that the dialogs can reach them.
+// the tool's state (ToolState) and its dialogs; the controls show the state
+// and every change of a control goes into it. A dialog gets a copy of what
+// it shows and hands back its result when accepted.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 
   public:
+    // Loads the settings and takes the command line; shows nothing.
     explicit TMainForm(const StartUp& startUp, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // --- state ----------------------------------------------------------
-    QString LoadFolder;  // the folder the listed pictures are read from
-    QString SaveFolder;  // the folder converted pictures are written to
-    QString WorkPath;    // scratch path shared with the folder dialog and the preview
-    int Sharp = 3;       // sharpening level 0-5
-    int Quality = 70;    // JPEG quality 0-100 (0 written as 1)
+    const ToolState& state() const { return toolState; }
+    // Replaces the whole state and shows it (the list is not listed again).
+    void setState(const ToolState& state);
 
     // --- controls ---------------------------------------------------------
-    QFrame* Panel2 = nullptr;             // top bar: folders, tool buttons, convert
-    QLabel* Panel3 = nullptr;             // load-folder display
-    QLabel* Panel4 = nullptr;             // save-folder display
-    QToolButton* SpeedButton3 = nullptr;  // open picture files
-    QToolButton* SpeedButton1 = nullptr;  // choose the load folder
-    QToolButton* RendouButton = nullptr;  // folder link (stays pressed)
-    QToolButton* SpeedButton2 = nullptr;  // choose the save folder
-    QPushButton* BitBtn1 = nullptr;       // " 変換": convert
-    QFrame* Panel7 = nullptr;
-    QPushButton* BitBtn2 = nullptr;      // "全選択": tick all (default button)
-    QPushButton* BitBtn3 = nullptr;      // "全解除": untick all (cancel button)
-    QListWidget* ListBox1 = nullptr;     // the file list, each entry with a tick
-    QFrame* Panel1 = nullptr;            // the options
-    TRadioGroup* RadioGroup1 = nullptr;  // "サイズ変更位置": the side that gets the size
-    TSaNumEdit* SaNumEdit1 = nullptr;    // the size in pixels, 8-3999
-    QComboBox* ComboBox1 = nullptr;      // "付加文字": the file-name suffix
-    TRadioGroup* RadioGroup2 = nullptr;  // "画像回転/反転": turn or mirror
-    QGroupBox* GroupBox1 = nullptr;      // "詳細設定内容"
-    QCheckBox* CheckBox1 = nullptr;      // progressive output (changed by the detail dialog)
-    QLabel* Label2 = nullptr;            // shows Sharp
-    QLabel* Label5 = nullptr;            // shows Quality and "%"
-    QPushButton* Button1 = nullptr;      // "詳細設定変更"
-    QCheckBox* CheckBox2 = nullptr;      // "画像プレビュー"
-    QFrame* Panel6 = nullptr;            // the preview box, 117 x 117
-    QLabel* Image1 = nullptr;            // the preview picture
-    TitleBox* Panel5 = nullptr;          // product name and version
+    QFrame* topBar = nullptr;  // folders, tool buttons, convert
+    QLabel* loadFolderLabel = nullptr;
+    QLabel* saveFolderLabel = nullptr;
+    QToolButton* openFilesButton = nullptr;
+    QToolButton* loadFolderButton = nullptr;
+    QToolButton* folderLinkButton = nullptr;  // stays pressed
+    QToolButton* saveFolderButton = nullptr;
+    QPushButton* convertButton = nullptr;  // " 変換"
+    QFrame* listButtonsBar = nullptr;
+    QPushButton* tickAllButton = nullptr;    // "全選択" (the default button)
+    QPushButton* untickAllButton = nullptr;  // "全解除" (the cancel button)
+    QListView* fileList = nullptr;           // the file list, each entry with a tick
+    QFrame* optionsPanel = nullptr;
+    TRadioGroup* sizeSideGroup = nullptr;  // "サイズ変更位置"
+    TSaNumEdit* sizeField = nullptr;       // the size in pixels, 8-3999
+    QComboBox* suffixBox = nullptr;        // "付加文字": the file-name suffix
+    TRadioGroup* turnGroup = nullptr;      // "画像回転/反転"
+    QGroupBox* detailsBox = nullptr;       // "詳細設定内容"
+    QCheckBox* progressiveMark = nullptr;  // shows progressive output
+    QLabel* sharpnessLabel = nullptr;
+    QLabel* qualityLabel = nullptr;  // the quality and "%"
+    QPushButton* detailsButton = nullptr;  // "詳細設定変更"
+    QCheckBox* previewCheck = nullptr;     // "画像プレビュー"
+    QFrame* previewBox = nullptr;          // 117 x 117
+    QLabel* previewImage = nullptr;
+    TitleBox* titleBox = nullptr;  // product name and version
 
     // --- menu -------------------------------------------------------------
-    QAction* O2 = nullptr;                    // open picture files
-    QAction* R1 = nullptr;                    // choose the load folder
-    QAction* hozonforudanosettei1 = nullptr;  // choose the save folder
-    QAction* SubFolders1 = nullptr;           // list the sub-folders too (check item)
-    QAction* syuuryou1 = nullptr;             // quit
-    QMenu* O1 = nullptr;                      // options menu
-    QMenu* P1 = nullptr;                      // size-side sub-menu
-    QAction* V1 = nullptr;
-    QAction* H1 = nullptr;
-    QAction* L1 = nullptr;
-    QAction* S1 = nullptr;
-    QAction* S2 = nullptr;       // size dialog
-    QAction* C1 = nullptr;       // detail-settings dialog
-    QAction* Rendou1 = nullptr;  // folder link
-    QAction* Preview1 = nullptr;
-    // The conversion options that live only in the menu: each check item
-    // and the checked radio item of Metadata1 is the option's state.
-    QAction* Orientation1 = nullptr;  // follow the EXIF orientation
-    QMenu* Metadata1 = nullptr;       // what the outputs keep of the metadata
-    QAction* MetadataNone1 = nullptr;
-    QAction* MetadataProfile1 = nullptr;
-    QAction* MetadataAll1 = nullptr;
-    QAction* NoEnlarge1 = nullptr;
-    QAction* KeepDates1 = nullptr;
-    QAction* Help2 = nullptr;
-    QAction* KobaruA1 = nullptr;
+    QAction* openFilesAction = nullptr;
+    QAction* loadFolderAction = nullptr;
+    QAction* saveFolderAction = nullptr;
+    QAction* subFoldersAction = nullptr;  // list the sub-folders too (check item)
+    QAction* quitAction = nullptr;
+    QMenu* optionsMenu = nullptr;
+    QMenu* sizeSideMenu = nullptr;
+    QAction* sideHeightAction = nullptr;
+    QAction* sideWidthAction = nullptr;
+    QAction* sideLongAction = nullptr;
+    QAction* sideShortAction = nullptr;
+    QAction* sizeAction = nullptr;     // the size dialog
+    QAction* detailsAction = nullptr;  // the detail-settings dialog
+    QAction* folderLinkAction = nullptr;
+    QAction* previewAction = nullptr;
+    // The conversion options that only the menu shows.
+    QAction* orientationAction = nullptr;  // follow the EXIF orientation
+    QMenu* metadataMenu = nullptr;         // what the outputs keep of the metadata
+    QAction* metadataNoneAction = nullptr;
+    QAction* metadataProfileAction = nullptr;
+    QAction* metadataAllAction = nullptr;
+    QAction* noEnlargeAction = nullptr;
+    QAction* keepDatesAction = nullptr;
+    QAction* helpAction = nullptr;
+    QAction* aboutAction = nullptr;
+
+    // --- dialogs (made once, children of this window) ----------------------
+    TConfigForm* detailsDialog = nullptr;
+    TSizeForm* sizeDialog = nullptr;
+    TSaveForm* folderDialog = nullptr;
+    TProgressForm* progressDialog = nullptr;
+    TFileCheckForm* overwriteDialog = nullptr;
+    TAboutForm* aboutDialog = nullptr;
 
     // --- operations -------------------------------------------------------
-    // Lists the pictures of LoadFolder, all ticked; with SubFolders1 checked
-    // those of its sub-folders too (platform::listJpegTree).
-    void FileRead();
-    // The conversion options the menu holds (FollowOrientation, Metadata,
-    // NoEnlarge, KeepDates); every other field keeps its initial value.
-    ConversionSettings menuOptions() const;
-    MetadataMode metadataChoice() const;
-    void setMetadataChoice(MetadataMode mode);
+    // The picture the detail dialog takes as its sample: the selected
+    // entry in the load folder, or none.
+    QString detailsSamplePath() const;
+    // Lists the pictures of the load folder, all ticked; with the sub-folders
+    // option those of its tree too (platform::listJpegTree).
+    void listLoadFolder();
+    // A folder is being listed (in the background).
+    bool listingInWork() const;
 
     // --- handlers -----------------------------------------------------------
-    void BitBtn1Click();  // the batch run
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void RendouButtonClick();
-    void Rendou1Click();
-    void SubFolders1Click();
-    void ListBox1ClickCheck();
-    bool ListBox1KeyDown(int key);  // true when the key was handled
-    void ListBox1Click();
-    void SaNumEdit1Enter();
-    void SaNumEdit1Exit();
-    void SizePosClick(QAction* sender);
-    void P1Click();
-    void O1Click();
-    void Preview1Click();
-    void RadioGroup2Click();
-    void Button1Click();
-    void Button2Click();
-    void Help2Click();
-    void syuuryou1Click();
-    void KobaruA1Click();
+    void convert();  // the batch run
+    void tickAllClick();
+    void untickAllClick();
+    void chooseLoadFolder();
+    void chooseSaveFolder();
+    void openFiles();
+    void folderLinkClick();
+    void folderLinkActionClick();
+    void subFoldersClick();
+    void ticksChanged();
+    bool fileListKey(int key);  // true when the key was handled
+    void showPreview();
+    void sizeFieldEnter();
+    void sizeFieldExit();
+    void sideActionClick(QAction* sender);
+    void sizeSideMenuShow();
+    void optionsMenuShow();
+    void previewActionClick();
+    void openDetails();
+    void openSize();
+    void openHelp();
+    void openAbout();
 
     // Files or a folder dropped on the window (the first item decides).
-    void WMDropFiles(const QStringList& paths);
+    void dropPaths(const QStringList& paths);
     // The command line's arguments, handed over at the end of creation.
     void takeArguments(const QStringList& arguments);
 
     // The window's controls and menu take no input during a batch run; its
     // dialogs (progress, overwrite question) stay usable.
-    void SetInputEnabled(bool enabled);
-    bool IsEnabledForInput() const;
+    void setInputEnabled(bool enabled);
+    bool isEnabledForInput() const;
+
+    // How many files a batch run converts at once.
+    int batchJobs = platform::processorCount();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -164,31 +190,42 @@ class TMainForm : public QMainWindow {
     void buildMenu();
     void buildConversionOptionsMenu();
     void connectHandlers();
+    void connectStateChanges();
+    void setTabOrderByLayout();
+    // A check item of the menu that shows and sets one option of the state.
+    QAction* optionItem(QMenu* menu, const QString& caption, bool& (*field)(ToolState&));
 
-    void FormCreate(const StartUp& startUp);
-    void FormCloseQuery();
+    void loadState(const StartUp& startUp);
+    void storeState();
 
+    // Shows the state's options (all but the folders) in the controls.
+    void showOptions();
     void showLoadFolder();
     void showSaveFolder();
+    void showDetails();
+    void showMetadataChoice();
+    // The list shows the state's entries again (after they were replaced).
+    template <typename Change>
+    void replaceFiles(Change change);
+    template <typename Change>
+    void showFiles(Change change);
     void applyLink();
-    bool chooseFolder(const QString& caption, const QString& prompt, const QString& current);
     void finishFilling();
-    bool folderRuleHolds() const;
     void applyFolderRule();
-    QListWidgetItem* currentEntry() const;
-    void tickAll(bool ticked);
-    void addEntry(const QString& name);
-    void appendEntry(const QString& name);
-    void clearList();
-    QString ShortenForDisplay(const QString& path, const QLabel* display) const;
+    void fillFrom(const PathsFilling& filling);
+    // The selected entry's row, or -1.
+    int selectedRow() const;
+    QString selectedPath() const;
+    std::optional<QString> chooseFolder(const QString& caption, const QString& prompt,
+                                        const QString& current);
+    QString shortenForDisplay(const QString& path, const QLabel* display) const;
 
-  public:
-    // How many files a batch run converts at once.
-    int BatchJobs = platform::processorCount();
-
-  private:
+    ToolState toolState;
+    FileListModel* fileListModel = nullptr;
+    std::vector<std::function<void()>> optionItemShows;  // each check item shows its option
     platform::Registry* registry;
     std::unique_ptr<LatestTask> previewTask;  // the preview's decode
+    std::unique_ptr<LatestTask> listingTask;  // listing the load folder
     bool runActive = false;                   // a batch run is going on
     bool closeAfterRun = false;               // the window was asked to close meanwhile
 };

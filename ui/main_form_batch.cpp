@@ -3,53 +3,53 @@
 // converted on worker threads; the window keeps handling its events.
 #include "ui/main_form.h"
 
-#include "controls/sa_num_edit.h"
 #include "core/batch_run.h"
 #include "core/conversion_error.h"
-#include "core/parse_integer.h"
+#include "platform/native_path.h"
 #include "ui/background_batch.h"
 #include "ui/batch_dialogs_user.h"
-#include "ui/file_list_entry.h"
 #include "ui/message_box.h"
 #include "ui/message_form.h"
 #include "ui/progress_form.h"
-#include "ui/radio_group.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QListWidget>
+#include <QApplication>
+#include <QListView>
 #include <QMenuBar>
 
+using namespace Qt::StringLiterals;
+
 namespace kobaru {
+namespace {
 
-void TMainForm::BitBtn1Click() {
+// The failure box names the file that failed (under the error, which may
+// name it already) so that the user knows which photo to look at.
+QString failureText(const QString& errorText, const QString& failedPath) {
+    const QString path = platform::displayPath(failedPath);
+    if (failedPath.isEmpty() || errorText.contains(path)) {
+        return errorBoxText(errorText);
+    }
+    return errorBoxText(errorText) + u"\n\n"_s + path;
+}
+
+}  // namespace
+
+void TMainForm::convert() {
     std::vector<BatchItem> items;
-    items.reserve(static_cast<std::size_t>(ListBox1->count()));
-    for (int i = 0; i < ListBox1->count(); ++i) {
-        const QListWidgetItem* item = ListBox1->item(i);
-        items.push_back({fileListEntryName(item), item->checkState() == Qt::Checked, {}});
+    items.reserve(toolState.files.size());
+    for (const FileEntry& entry : toolState.files) {
+        items.push_back({entry.name, entry.ticked, {}});
     }
-    ConversionSettings settings = menuOptions();
-    settings.SizePos = static_cast<SizeMode>(RadioGroup1->ItemIndex());
-    settings.Sharp = Sharp;
-    settings.Quality = Quality;
-    settings.Progressive = CheckBox1->isChecked();
-    settings.Rotation = static_cast<RotationMode>(std::max(0, RadioGroup2->ItemIndex()));
-    settings.AddName = ComboBox1->currentText();
-    std::optional<QString> sizeError;
-    try {
-        settings.Size = parseInteger(SaNumEdit1->GetText());
-    } catch (const ConversionError& e) {
-        sizeError = e.text();
-    }
+    const StateConversion conversion = conversionOf(toolState);
+    const std::optional<QString>& sizeError = conversion.sizeError;
+    const ConversionSettings& settings = conversion.settings;
 
-    BatchRun run(LoadFolder, SaveFolder, std::move(items), settings);
+    BatchRun run(toolState.loadFolder, toolState.saveFolder, std::move(items), settings);
     if (sizeError) {
         run.setSizeError(*sizeError);
     }
-    run.setJobs(BatchJobs);
-    BatchDialogsUser user([this](bool enabled) { SetInputEnabled(enabled); }, forms().ProgressForm,
-                          forms().FileCheckForm);
+    run.setJobs(batchJobs);
+    BatchDialogsUser user([this](bool enabled) { setInputEnabled(enabled); }, progressDialog,
+                          overwriteDialog);
     runActive = true;
     const BatchResult result = runInBackground(run, user, this);
     runActive = false;
@@ -58,24 +58,32 @@ void TMainForm::BitBtn1Click() {
             showMessage(this, {QStringLiteral("エラー"), result.errorText, QMessageBox::Critical});
             break;
         case BatchEnd::Failed:
-            showErrorBox(this, result.errorText);
+            showMessage(this, {QStringLiteral("Kobaru"),
+                               failureText(result.errorText, result.failedPath),
+                               QMessageBox::Critical});
             break;
         case BatchEnd::Completed:
         case BatchEnd::Cancelled:
         case BatchEnd::Aborted:
             break;
     }
+    // Turning the window's controls off took the keyboard focus from them
+    // (from the convert button a click had given it): the list takes it,
+    // now or when the window is active again.
+    if (QApplication::focusWidget() == nullptr || QApplication::focusWidget()->window() != this) {
+        fileList->setFocus();
+    }
     if (closeAfterRun) {
         close();
     }
 }
 
-void TMainForm::SetInputEnabled(bool enabled) {
+void TMainForm::setInputEnabled(bool enabled) {
     centralWidget()->setEnabled(enabled);
     menuBar()->setEnabled(enabled);
 }
 
-bool TMainForm::IsEnabledForInput() const {
+bool TMainForm::isEnabledForInput() const {
     return centralWidget()->isEnabled() && menuBar()->isEnabled();
 }
 

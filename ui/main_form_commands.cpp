@@ -14,6 +14,10 @@
 #include "ui/progress_form.h"
 #include "ui/radio_group.h"
 #include "ui/size_form.h"
+#include "ui/file_list_model.h"
+#include "ui/quality_text.h"
+#include "platform/path_rules.h"
+#include "settings/state_commands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,8 +27,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -34,144 +39,186 @@
 namespace kobaru {
 
 void TMainForm::connectHandlers() {
-    connect(BitBtn1, &QPushButton::clicked, this, &TMainForm::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TMainForm::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TMainForm::BitBtn3Click);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TMainForm::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TMainForm::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TMainForm::SpeedButton3Click);
-    connect(RendouButton, &QToolButton::clicked, this, &TMainForm::RendouButtonClick);
-    connect(ListBox1, &QListWidget::itemChanged, this, &TMainForm::ListBox1ClickCheck);
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TMainForm::ListBox1Click);
-    connect(CheckBox2, &QCheckBox::toggled, this, &TMainForm::ListBox1Click);
-    connect(RadioGroup2, &TRadioGroup::OnClick, this, &TMainForm::RadioGroup2Click);
-    connect(Button1, &QPushButton::clicked, this, &TMainForm::Button1Click);
-    connect(SaNumEdit1, &TSaNumEdit::OnEnter, this, &TMainForm::SaNumEdit1Enter);
-    connect(SaNumEdit1, &TSaNumEdit::OnExit, this, &TMainForm::SaNumEdit1Exit);
+    connect(convertButton, &QPushButton::clicked, this, &TMainForm::convert);
+    connect(tickAllButton, &QPushButton::clicked, this, &TMainForm::tickAllClick);
+    connect(untickAllButton, &QPushButton::clicked, this, &TMainForm::untickAllClick);
+    connect(loadFolderButton, &QToolButton::clicked, this, &TMainForm::chooseLoadFolder);
+    connect(saveFolderButton, &QToolButton::clicked, this, &TMainForm::chooseSaveFolder);
+    connect(openFilesButton, &QToolButton::clicked, this, &TMainForm::openFiles);
+    connect(folderLinkButton, &QToolButton::clicked, this, &TMainForm::folderLinkClick);
+    connect(fileListModel, &FileListModel::tickedByUser, this, &TMainForm::ticksChanged);
+    connect(fileList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TMainForm::showPreview);
+    connect(previewCheck, &QCheckBox::toggled, this, &TMainForm::showPreview);
+    connect(turnGroup, &TRadioGroup::OnClick, this, &TMainForm::showPreview);
+    connect(detailsButton, &QPushButton::clicked, this, &TMainForm::openDetails);
+    connect(sizeField, &TSaNumEdit::OnEnter, this, &TMainForm::sizeFieldEnter);
+    connect(sizeField, &TSaNumEdit::OnExit, this, &TMainForm::sizeFieldExit);
 
-    connect(O2, &QAction::triggered, this, &TMainForm::SpeedButton3Click);
-    connect(R1, &QAction::triggered, this, &TMainForm::SpeedButton1Click);
-    connect(hozonforudanosettei1, &QAction::triggered, this, &TMainForm::SpeedButton2Click);
-    connect(syuuryou1, &QAction::triggered, this, &TMainForm::syuuryou1Click);
-    connect(O1, &QMenu::aboutToShow, this, &TMainForm::O1Click);
-    connect(P1, &QMenu::aboutToShow, this, &TMainForm::P1Click);
-    for (QAction* side : {V1, H1, L1, S1}) {
-        connect(side, &QAction::triggered, this, [this, side] { SizePosClick(side); });
+    connect(openFilesAction, &QAction::triggered, this, &TMainForm::openFiles);
+    connect(loadFolderAction, &QAction::triggered, this, &TMainForm::chooseLoadFolder);
+    connect(saveFolderAction, &QAction::triggered, this, &TMainForm::chooseSaveFolder);
+    connect(quitAction, &QAction::triggered, this, &QWidget::close);
+    connect(optionsMenu, &QMenu::aboutToShow, this, &TMainForm::optionsMenuShow);
+    connect(sizeSideMenu, &QMenu::aboutToShow, this, &TMainForm::sizeSideMenuShow);
+    for (QAction* side : {sideHeightAction, sideWidthAction, sideLongAction, sideShortAction}) {
+        connect(side, &QAction::triggered, this, [this, side] { sideActionClick(side); });
     }
-    connect(S2, &QAction::triggered, this, &TMainForm::Button2Click);
-    connect(C1, &QAction::triggered, this, &TMainForm::Button1Click);
-    connect(Rendou1, &QAction::triggered, this, &TMainForm::Rendou1Click);
-    connect(SubFolders1, &QAction::triggered, this, &TMainForm::SubFolders1Click);
-    connect(Preview1, &QAction::triggered, this, &TMainForm::Preview1Click);
+    connect(sizeAction, &QAction::triggered, this, &TMainForm::openSize);
+    connect(detailsAction, &QAction::triggered, this, &TMainForm::openDetails);
+    connect(folderLinkAction, &QAction::triggered, this, &TMainForm::folderLinkActionClick);
+    connect(subFoldersAction, &QAction::triggered, this, &TMainForm::subFoldersClick);
+    connect(previewAction, &QAction::triggered, this, &TMainForm::previewActionClick);
     // The preview shows the picture as the batch will turn it.
-    connect(Orientation1, &QAction::toggled, this, &TMainForm::ListBox1Click);
-    connect(Help2, &QAction::triggered, this, &TMainForm::Help2Click);
-    connect(KobaruA1, &QAction::triggered, this, &TMainForm::KobaruA1Click);
+    connect(orientationAction, &QAction::toggled, this, &TMainForm::showPreview);
+    connect(helpAction, &QAction::triggered, this, &TMainForm::openHelp);
+    connect(aboutAction, &QAction::triggered, this, &TMainForm::openAbout);
 }
 
-void TMainForm::SaNumEdit1Enter() {
-    SaNumEdit1->SelectAll();
+// Every change of a control goes into the state at once.
+void TMainForm::connectStateChanges() {
+    connect(sizeSideGroup, &TRadioGroup::OnClick, this, [this] {
+        toolState.options.SizePos = static_cast<SizeMode>(sizeSideGroup->ItemIndex());
+    });
+    connect(sizeField, &TSaNumEdit::OnChange, this,
+            [this] { toolState.sizeText = sizeField->GetText(); });
+    connect(suffixBox, &QComboBox::currentTextChanged, this,
+            [this](const QString& text) { toolState.options.AddName = text; });
+    connect(turnGroup, &TRadioGroup::OnClick, this, [this] {
+        toolState.options.Rotation = static_cast<RotationMode>(std::max(0, turnGroup->ItemIndex()));
+    });
+    connect(previewCheck, &QCheckBox::toggled, this, [this](bool on) { toolState.preview = on; });
+    connect(folderLinkButton, &QToolButton::toggled, this,
+            [this](bool on) { toolState.folderLink = on; });
 }
 
-void TMainForm::SaNumEdit1Exit() {
-    try {
-        if (parseInteger(SaNumEdit1->GetText()) < kMinSize) {
-            SaNumEdit1->SetText(QString::number(kMinSize));
+void TMainForm::setState(const ToolState& state) {
+    if (state.files == toolState.files) {
+        toolState = state;  // the list and its selection stay
+    } else {
+        fileListModel->beginReplace();
+        toolState = state;
+        fileListModel->endReplace();
+    }
+    showOptions();
+    showLoadFolder();
+    showSaveFolder();
+}
+
+void TMainForm::showOptions() {
+    sizeSideGroup->SetItemIndex(static_cast<int>(toolState.options.SizePos));
+    sizeField->SetText(toolState.sizeText);
+    suffixBox->setCurrentText(toolState.options.AddName);
+    turnGroup->SetItemIndex(static_cast<int>(toolState.options.Rotation));
+    previewCheck->setChecked(toolState.preview);
+    folderLinkButton->setChecked(toolState.folderLink);
+    for (const auto& show : optionItemShows) {
+        show();
+    }
+    showMetadataChoice();
+    showDetails();
+}
+
+void TMainForm::showDetails() {
+    progressiveMark->setChecked(toolState.options.Progressive);
+    sharpnessLabel->setText(QString::number(toolState.options.Sharp));
+    qualityLabel->setText(qualityText(toolState.options.Quality));
+}
+
+void TMainForm::showMetadataChoice() {
+    for (QAction* item : {metadataNoneAction, metadataProfileAction, metadataAllAction}) {
+        if (item->data().toInt() == static_cast<int>(toolState.options.Metadata)) {
+            item->setChecked(true);  // the group clears the others
         }
-        if (parseInteger(SaNumEdit1->GetText()) > kMaxSize) {
-            SaNumEdit1->SetText(QString::number(kMaxSize));
+    }
+}
+
+void TMainForm::sizeFieldEnter() {
+    sizeField->SelectAll();
+}
+
+void TMainForm::sizeFieldExit() {
+    try {
+        if (parseInteger(sizeField->GetText()) < kMinSize) {
+            sizeField->SetText(QString::number(kMinSize));
+        }
+        if (parseInteger(sizeField->GetText()) > kMaxSize) {
+            sizeField->SetText(QString::number(kMaxSize));
         }
     } catch (const ConversionError& e) {
         // The focus is still moving: report once it has settled.
         const QString text = e.text();
         QTimer::singleShot(0, this, [this, text] { showErrorBox(this, text); });
     }
+    toolState.sizeText = sizeField->GetText();
 }
 
-void TMainForm::SizePosClick(QAction* sender) {
+void TMainForm::sideActionClick(QAction* sender) {
     if (sender != nullptr) {
-        RadioGroup1->SetItemIndex(sender->data().toInt());
+        toolState.options.SizePos = static_cast<SizeMode>(sender->data().toInt());
+        sizeSideGroup->SetItemIndex(sender->data().toInt());
     }
 }
 
-void TMainForm::P1Click() {
-    QAction* const items[] = {V1, H1, L1, S1};
-    const int index = RadioGroup1->ItemIndex();
+void TMainForm::sizeSideMenuShow() {
+    QAction* const items[] = {sideHeightAction, sideWidthAction, sideLongAction, sideShortAction};
+    const int index = sizeSideGroup->ItemIndex();
     if (index >= 0 && index < 4) {
         items[index]->setChecked(true);
     }
 }
 
-void TMainForm::O1Click() {
-    Preview1->setChecked(CheckBox2->isChecked());
-    Rendou1->setChecked(RendouButton->isChecked());
+void TMainForm::optionsMenuShow() {
+    previewAction->setChecked(previewCheck->isChecked());
+    folderLinkAction->setChecked(folderLinkButton->isChecked());
 }
 
-MetadataMode TMainForm::metadataChoice() const {
-    for (const QAction* item : {MetadataNone1, MetadataProfile1, MetadataAll1}) {
-        if (item->isChecked()) {
-            return static_cast<MetadataMode>(item->data().toInt());
-        }
+void TMainForm::previewActionClick() {
+    previewCheck->setChecked(!previewCheck->isChecked());
+}
+
+QString TMainForm::detailsSamplePath() const {
+    const int row = selectedRow();
+    return row < 0 ? QString()
+                   : platform::joinPath(toolState.loadFolder,
+                                        toolState.files[static_cast<std::size_t>(row)].name);
+}
+
+void TMainForm::openDetails() {
+    if (const std::optional<ToolState> result =
+            detailsDialog->edit(toolState, detailsSamplePath())) {
+        takeDetailSettings(toolState, *result);
+        sizeSideGroup->SetItemIndex(static_cast<int>(toolState.options.SizePos));
+        sizeField->SetText(toolState.sizeText);
+        showDetails();
     }
-    return ConversionSettings().Metadata;
 }
 
-void TMainForm::setMetadataChoice(MetadataMode mode) {
-    for (QAction* item : {MetadataNone1, MetadataProfile1, MetadataAll1}) {
-        if (item->data().toInt() == static_cast<int>(mode)) {
-            item->setChecked(true);  // the group clears the others
-        }
+void TMainForm::openSize() {
+    if (const std::optional<QString> size = sizeDialog->askSize(this, toolState.sizeText)) {
+        toolState.sizeText = *size;
+        sizeField->SetText(*size);
     }
 }
 
-ConversionSettings TMainForm::menuOptions() const {
-    ConversionSettings options;
-    options.FollowOrientation = Orientation1->isChecked();
-    options.Metadata = metadataChoice();
-    options.NoEnlarge = NoEnlarge1->isChecked();
-    options.KeepDates = KeepDates1->isChecked();
-    return options;
-}
-
-void TMainForm::Preview1Click() {
-    CheckBox2->setChecked(!CheckBox2->isChecked());
-}
-
-void TMainForm::RadioGroup2Click() {
-    ListBox1Click();
-}
-
-void TMainForm::Button1Click() {
-    forms().ConfigForm->exec();
-}
-
-void TMainForm::Button2Click() {
-    forms().SizeForm->OpenedFrom = 0;
-    forms().SizeForm->exec();
-}
-
-void TMainForm::Help2Click() {
+void TMainForm::openHelp() {
     helpViewer().showFinder();
 }
 
-void TMainForm::syuuryou1Click() {
-    close();
-}
-
-void TMainForm::KobaruA1Click() {
-    forms().AboutForm->exec();
+void TMainForm::openAbout() {
+    aboutDialog->exec();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (runActive) {
         // The run holds the window: stop it after the file in work, then
         // close as asked.
-        forms().ProgressForm->CancelRequested = true;
+        progressDialog->cancelRequested = true;
         closeAfterRun = true;
         event->ignore();
         return;
     }
-    FormCloseQuery();
+    storeState();
     event->accept();
 }
 
@@ -189,13 +236,18 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
+// During a run the list is the run's: nothing dropped is taken.
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) {
+    if (!runActive && event->mimeData()->hasUrls()) {
         event->acceptProposedAction();
     }
 }
 
 void TMainForm::dropEvent(QDropEvent* event) {
+    if (runActive) {
+        event->ignore();
+        return;
+    }
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile()) {
@@ -204,15 +256,15 @@ void TMainForm::dropEvent(QDropEvent* event) {
     }
     if (!paths.isEmpty()) {
         event->acceptProposedAction();
-        WMDropFiles(paths);
+        dropPaths(paths);
     }
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == ListBox1) {
-            return ListBox1KeyDown(key->key());
+        if (watched == fileList) {
+            return fileListKey(key->key());
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -6,7 +6,9 @@
 #include "platform/file_status.h"
 #include "platform/native_path.h"
 #include "platform/path_rules.h"
-#include "ui/file_list_entry.h"
+#include "settings/state_commands.h"
+#include "ui/file_list_model.h"
+#include "ui/latest_task.h"
 #include "ui/message_box.h"
 #include "ui/path_display.h"
 #include "ui/picture_file_dialog.h"
@@ -14,25 +16,13 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QToolButton>
 
-#include <algorithm>
-
 namespace kobaru {
+
 namespace {
-
-bool isJpgName(const QString& path) {
-    return platform::extensionPart(path).toUpper() == QLatin1String(".JPG");
-}
-
-QListWidgetItem* newUntickedEntry(const QString& name) {
-    QListWidgetItem* item = newFileListEntry(name);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-    return item;
-}
 
 // The list is not the whole folder: the user is told which folders it lacks.
 QString unreadableFoldersText(const QStringList& folders) {
@@ -44,250 +34,230 @@ QString unreadableFoldersText(const QStringList& folders) {
            shown.join(u'\n');
 }
 
+// What a listing of the load folder found: the pictures, and the folders it
+// could not read.
+struct FolderListing {
+    QStringList names;
+    QStringList unreadable;
+};
+
 }  // namespace
 
-QString TMainForm::ShortenForDisplay(const QString& path, const QLabel* display) const {
+QString TMainForm::shortenForDisplay(const QString& path, const QLabel* display) const {
     return shortenedPath(path, display->width(), font());
 }
 
 void TMainForm::showLoadFolder() {
-    Panel3->setText(ShortenForDisplay(platform::displayPath(LoadFolder), Panel3));
+    loadFolderLabel->setText(
+        shortenForDisplay(platform::displayPath(toolState.loadFolder), loadFolderLabel));
 }
 
 void TMainForm::showSaveFolder() {
-    Panel4->setText(ShortenForDisplay(platform::displayPath(SaveFolder), Panel4));
+    saveFolderLabel->setText(
+        shortenForDisplay(platform::displayPath(toolState.saveFolder), saveFolderLabel));
 }
 
-void TMainForm::clearList() {
-    Image1->hide();
-    ListBox1->clear();
+template <typename Change>
+void TMainForm::showFiles(Change change) {
+    previewImage->hide();
+    fileListModel->beginReplace();
+    change(toolState);
+    fileListModel->endReplace();
 }
 
-// The list keeps its entries in order, ignoring letter case; an entry equal
-// to others goes after them.
-void TMainForm::addEntry(const QString& name) {
-    int position = ListBox1->count();
-    for (int i = 0; i < ListBox1->count(); ++i) {
-        if (platform::fileListLess(name, fileListEntryName(ListBox1->item(i)))) {
-            position = i;
-            break;
-        }
-    }
-    const QSignalBlocker quiet(ListBox1);
-    ListBox1->insertItem(position, newUntickedEntry(name));
-}
-
-// For a listing already in the list's order.
-void TMainForm::appendEntry(const QString& name) {
-    const QSignalBlocker quiet(ListBox1);
-    ListBox1->addItem(newUntickedEntry(name));
-}
-
-void TMainForm::tickAll(bool ticked) {
-    const QSignalBlocker quiet(ListBox1);
-    for (int i = 0; i < ListBox1->count(); ++i) {
-        ListBox1->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-    }
-    ListBox1->viewport()->update();
+// A listing still in work would overwrite what replaces it: it goes.
+template <typename Change>
+void TMainForm::replaceFiles(Change change) {
+    listingTask->cancel();
+    showFiles(change);
 }
 
 void TMainForm::applyLink() {
-    if (RendouButton->isChecked()) {
-        SaveFolder = LoadFolder;
-        showSaveFolder();
-    }
-}
-
-bool TMainForm::folderRuleHolds() const {
-    return ListBox1->count() > 0 && platform::FolderCheck(LoadFolder) &&
-           platform::FolderCheck(SaveFolder);
+    applyFolderLink(toolState);
+    showSaveFolder();
 }
 
 void TMainForm::applyFolderRule() {
-    const bool enabled = folderRuleHolds();
-    BitBtn1->setEnabled(enabled);
-    BitBtn2->setEnabled(enabled);
-    BitBtn3->setEnabled(enabled);
+    const bool enabled = folderRuleHolds(toolState);
+    convertButton->setEnabled(enabled);
+    tickAllButton->setEnabled(enabled);
+    untickAllButton->setEnabled(enabled);
 }
 
-void TMainForm::FileRead() {
-    clearList();
-    WorkPath = platform::StripTrailingDelimiter(LoadFolder);
-    const QString folder = WorkPath + platform::kPathDelimiter;
-    // The save folder's tree is never a source: its earlier outputs would be
-    // converted again on every later run.
-    QStringList unreadable;
-    const QStringList names = SubFolders1->isChecked()
-                                  ? platform::listJpegTree(folder, SaveFolder, &unreadable)
-                                  : platform::listJpegFolder(folder, &unreadable);
-    for (const QString& name : names) {
-        appendEntry(name);
-    }
-    if (!unreadable.isEmpty()) {
-        showErrorBox(this, unreadableFoldersText(unreadable));
-    }
-    tickAll(true);
-    const bool enabled = ListBox1->count() > 0 &&
-                         platform::isFolder(WorkPath + platform::kPathDelimiter) &&
-                         platform::FolderCheck(SaveFolder);
-    BitBtn1->setEnabled(enabled);
-    BitBtn2->setEnabled(BitBtn1->isEnabled());
-    BitBtn3->setEnabled(BitBtn1->isEnabled());
+// The listing runs off the interface thread (a tree of thousands of folders
+// takes seconds): the list is empty meanwhile, and a newer listing or
+// filling replaces it.
+void TMainForm::listLoadFolder() {
+    const QString folder =
+        platform::StripTrailingDelimiter(toolState.loadFolder) + platform::kPathDelimiter;
+    replaceFiles([](ToolState& state) { state.files.clear(); });
+    applyFolderRule();
+    listingTask->start<FolderListing>(
+        Qt::BusyCursor,
+        [folder, tree = toolState.includeSubFolders,
+         saveFolder = toolState.saveFolder](const StopFlag&) {
+            // The save folder's tree is never a source: its earlier outputs
+            // would be converted again on every later run.
+            FolderListing listing;
+            listing.names = tree ? platform::listJpegTree(folder, saveFolder, &listing.unreadable)
+                                 : platform::listJpegFolder(folder, &listing.unreadable);
+            return listing;
+        },
+        [this](FolderListing& listing) {
+            showFiles([&](ToolState& state) { fillListed(state, listing.names); });
+            applyFolderRule();
+            if (!listing.unreadable.isEmpty()) {
+                showErrorBox(this, unreadableFoldersText(listing.unreadable));
+            }
+        },
+        [this](const QString& text) { showErrorBox(this, text); });
+}
+
+bool TMainForm::listingInWork() const {
+    return listingTask->awaited();
 }
 
 // After the command line, the file dialog or a drop filled the list: every
 // entry ticked, the load folder shown and linked, the buttons re-evaluated.
 void TMainForm::finishFilling() {
-    tickAll(true);
+    tickAll(toolState, true);
+    fileListModel->ticksChanged();
     showLoadFolder();
     applyLink();
     applyFolderRule();
 }
 
+void TMainForm::fillFrom(const PathsFilling& filling) {
+    if (filling.listFolder) {
+        toolState.loadFolder = filling.loadFolder;
+        listLoadFolder();
+    } else {
+        replaceFiles([&](ToolState& state) { takeFilling(state, filling); });
+    }
+    finishFilling();
+}
+
 void TMainForm::takeArguments(const QStringList& arguments) {
-    if (arguments.isEmpty()) {
-        return;
+    if (!arguments.isEmpty()) {
+        fillFrom(fillingOfArguments(arguments));
     }
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (i == 0 && platform::isFolder(argument)) {
-            LoadFolder = argument;
-            FileRead();
-            break;
-        }
-        Image1->hide();
-        LoadFolder = platform::folderPart(argument);
-        if (isJpgName(argument)) {
-            addEntry(platform::fileNamePart(argument));
-        }
-    }
-    finishFilling();
 }
 
-void TMainForm::WMDropFiles(const QStringList& paths) {
-    clearList();
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QString& path = paths[i];
-        if (i == 0) {
-            if (platform::isFolder(path)) {
-                LoadFolder = path;
-                FileRead();
-                break;
-            }
-            LoadFolder = platform::folderPart(path);
-        }
-        if (isJpgName(path)) {
-            addEntry(platform::fileNamePart(path));
-        }
-    }
-    finishFilling();
+void TMainForm::dropPaths(const QStringList& paths) {
+    fillFrom(fillingOfDrop(paths));
 }
 
-void TMainForm::SpeedButton3Click() {
-    const QStringList chosen = choosePictureFiles(this, LoadFolder);
+void TMainForm::openFiles() {
+    const QStringList chosen = choosePictureFiles(this, toolState.loadFolder);
     if (chosen.isEmpty()) {
         return;
     }
-    clearList();
+    QStringList names;
     for (const QString& path : chosen) {
-        addEntry(platform::fileNamePart(path));
+        names.append(platform::fileNamePart(path));
     }
-    LoadFolder = platform::folderPart(chosen.first());
+    replaceFiles([&](ToolState& state) {
+        fillSorted(state, names);
+        state.loadFolder = platform::folderPart(chosen.first());
+    });
     finishFilling();
 }
 
-// Shows the folder dialog at `current`; true when the user chose a folder
-// (the dialog left it in WorkPath).
-bool TMainForm::chooseFolder(const QString& caption, const QString& prompt,
-                             const QString& current) {
-    TSaveForm* dialog = forms().SaveForm;
-    dialog->setWindowTitle(caption);
-    dialog->SetPrompt(prompt);
-    dialog->SelectFolder(current);
-    return dialog->exec() == QDialog::Accepted;
+// Shows the folder dialog at `current`; the folder the user chose.
+std::optional<QString> TMainForm::chooseFolder(const QString& caption, const QString& prompt,
+                                               const QString& current) {
+    return folderDialog->chooseFolder(caption, prompt, current);
 }
 
-void TMainForm::SpeedButton1Click() {
-    if (!chooseFolder(QStringLiteral("読込フォルダの選択"),
-                      QStringLiteral("読込フォルダを選択してください。"), LoadFolder)) {
+void TMainForm::chooseLoadFolder() {
+    const std::optional<QString> chosen =
+        chooseFolder(QStringLiteral("読込フォルダの選択"),
+                     QStringLiteral("読込フォルダを選択してください。"), toolState.loadFolder);
+    if (!chosen) {
         return;
     }
-    LoadFolder = WorkPath;
+    toolState.loadFolder = *chosen;
     showLoadFolder();
     applyLink();
-    FileRead();
+    listLoadFolder();
 }
 
-void TMainForm::SpeedButton2Click() {
-    if (!chooseFolder(QStringLiteral("保存フォルダの選択"),
-                      QStringLiteral("保存フォルダを選択してください。"), SaveFolder)) {
+void TMainForm::chooseSaveFolder() {
+    const std::optional<QString> chosen =
+        chooseFolder(QStringLiteral("保存フォルダの選択"),
+                     QStringLiteral("保存フォルダを選択してください。"), toolState.saveFolder);
+    if (!chosen) {
         return;
     }
-    SaveFolder = WorkPath;
+    toolState.saveFolder = *chosen;
     showSaveFolder();
 }
 
-void TMainForm::RendouButtonClick() {
+void TMainForm::folderLinkClick() {
+    toolState.folderLink = folderLinkButton->isChecked();
     applyLink();
-    BitBtn2->setEnabled(folderRuleHolds());
-    BitBtn3->setEnabled(folderRuleHolds());
+    tickAllButton->setEnabled(folderRuleHolds(toolState));
+    untickAllButton->setEnabled(folderRuleHolds(toolState));
 }
 
-void TMainForm::Rendou1Click() {
-    RendouButton->setChecked(!RendouButton->isChecked());
-    RendouButtonClick();
+void TMainForm::folderLinkActionClick() {
+    folderLinkButton->setChecked(!folderLinkButton->isChecked());
+    folderLinkClick();
 }
 
 // Lists the load folder again, with or without its sub-folders. A load
 // folder that names no folder (the empty one of a bare file name given on
 // the command line, say) leaves the list as it is.
-void TMainForm::SubFolders1Click() {
-    if (platform::FolderCheck(LoadFolder)) {
-        FileRead();
+void TMainForm::subFoldersClick() {
+    if (platform::FolderCheck(toolState.loadFolder)) {
+        listLoadFolder();
     }
 }
 
-void TMainForm::ListBox1ClickCheck() {
-    BitBtn1->setEnabled(false);
-    for (int i = 0; i < ListBox1->count(); ++i) {
-        if (ListBox1->item(i)->checkState() == Qt::Checked) {
-            BitBtn1->setEnabled(true);
-            break;
-        }
-    }
+void TMainForm::ticksChanged() {
+    convertButton->setEnabled(anyTicked(toolState));
 }
 
-void TMainForm::BitBtn2Click() {
-    tickAll(true);
-    BitBtn1->setEnabled(true);
-    ListBox1->setFocus();
+void TMainForm::tickAllClick() {
+    tickAll(toolState, true);
+    fileListModel->ticksChanged();
+    convertButton->setEnabled(true);
+    fileList->setFocus();
 }
 
-void TMainForm::BitBtn3Click() {
-    tickAll(false);
-    BitBtn1->setEnabled(false);
-    ListBox1->setFocus();
+void TMainForm::untickAllClick() {
+    tickAll(toolState, false);
+    fileListModel->ticksChanged();
+    convertButton->setEnabled(false);
+    fileList->setFocus();
 }
 
 // Delete unticks and Insert ticks the current entry; other keys are the
 // list's own.
-bool TMainForm::ListBox1KeyDown(int key) {
-    QListWidgetItem* current = currentEntry();
-    if (current == nullptr || (key != Qt::Key_Delete && key != Qt::Key_Insert)) {
+bool TMainForm::fileListKey(int key) {
+    const int row = selectedRow();
+    if (row < 0 || (key != Qt::Key_Delete && key != Qt::Key_Insert)) {
         return false;
     }
-    {
-        const QSignalBlocker quiet(ListBox1);
-        current->setCheckState(key == Qt::Key_Insert ? Qt::Checked : Qt::Unchecked);
-    }
-    ListBox1->viewport()->update();
-    ListBox1ClickCheck();
+    toolState.files[static_cast<std::size_t>(row)].ticked = key == Qt::Key_Insert;
+    fileListModel->ticksChanged();
+    ticksChanged();
     return true;
 }
 
-QListWidgetItem* TMainForm::currentEntry() const {
-    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
-    return selected.isEmpty() ? nullptr : selected.first();
+int TMainForm::selectedRow() const {
+    const QModelIndexList selected = fileList->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+// The selected entry's path, or an empty one.
+QString TMainForm::selectedPath() const {
+    const int row = selectedRow();
+    if (row < 0) {
+        return {};
+    }
+    return platform::StripTrailingDelimiter(toolState.loadFolder) + platform::kPathDelimiter +
+           toolState.files[static_cast<std::size_t>(row)].name;
 }
 
 }  // namespace kobaru

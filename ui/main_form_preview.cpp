@@ -9,7 +9,6 @@
 #include "platform/file_status.h"
 #include "platform/native_path.h"
 #include "platform/path_rules.h"
-#include "ui/file_list_entry.h"
 #include "ui/latest_task.h"
 #include "ui/message_box.h"
 #include "ui/picture_image.h"
@@ -19,7 +18,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPixmap>
 
 namespace kobaru {
@@ -45,30 +43,30 @@ Picture decodePreview(const QString& path, RotationMode rotation, bool followOri
 
 }  // namespace
 
-void TMainForm::ListBox1Click() {
-    Image1->hide();
+void TMainForm::showPreview() {
+    previewImage->hide();
     previewTask->cancel();
-    QListWidgetItem* current = currentEntry();
-    if (!CheckBox2->isChecked() || current == nullptr) {
+    const QString path = selectedPath();
+    if (!toolState.preview || path.isEmpty()) {
         return;
     }
-    WorkPath = platform::StripTrailingDelimiter(LoadFolder) + platform::kPathDelimiter +
-               fileListEntryName(current);
-    setWindowTitle(QStringLiteral("Kobaru - ") + platform::displayPath(WorkPath));
-    if (!platform::isRegularFile(WorkPath)) {
+    setWindowTitle(QStringLiteral("Kobaru - ") + platform::displayPath(path));
+    if (!platform::isRegularFile(path)) {
         return;
     }
     // Decoded off the interface thread: arrowing down a list of large photos
     // never stops the window, and only the last selection is shown.
-    const RotationMode rotation = static_cast<RotationMode>(std::max(0, RadioGroup2->ItemIndex()));
     previewTask->start<Picture>(
         Qt::BusyCursor,
-        [path = WorkPath, rotation, follow = menuOptions().FollowOrientation](
-            const StopFlag& stop) { return decodePreview(path, rotation, follow, stop); },
+        [path, rotation = toolState.options.Rotation,
+         follow = toolState.options.FollowOrientation](const StopFlag& stop) {
+            return decodePreview(path, rotation, follow, stop);
+        },
         [this](Picture& picture) {
-            Image1->setPixmap(QPixmap::fromImage(toQImage(picture)));
-            Image1->setGeometry(previewRect(picture.width(), picture.height(), Panel6->size()));
-            Image1->show();
+            previewImage->setPixmap(QPixmap::fromImage(toQImage(picture)));
+            previewImage->setGeometry(
+                previewRect(picture.width(), picture.height(), previewBox->size()));
+            previewImage->show();
         },
         [this](const QString& text) { showErrorBox(this, text); });
 }

@@ -3,9 +3,7 @@
 #include "ui/app_fonts.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_placement.h"
-#include "ui/forms.h"
 #include "ui/help_viewer.h"
-#include "ui/main_form.h"
 #include "ui/path_display.h"
 
 #include <QCloseEvent>
@@ -25,14 +23,14 @@ TFileCheckForm::TFileCheckForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("確認"));
     setUpFixedDialog(this, {356, 101}, msGothic(12));
 
-    Image1 = new QLabel(this);
-    Image1->setGeometry(8, 8, 32, 32);
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
-    Label1 = new QLabel(QStringLiteral("\"\""), this);
-    Label1->setGeometry(48, 8, kPathWidth, 12);
-    Label1->setTextFormat(Qt::PlainText);
-    Label2 = new QLabel(QStringLiteral("は、同名のファイルがあります。上書きしますか？"), this);
-    Label2->setGeometry(72, 24, 276, 12);
+    questionIcon = new QLabel(this);
+    questionIcon->setGeometry(8, 8, 32, 32);
+    questionIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    pathLabel = new QLabel(QStringLiteral("\"\""), this);
+    pathLabel->setGeometry(48, 8, kPathWidth, 12);
+    pathLabel->setTextFormat(Qt::PlainText);
+    questionLabel = new QLabel(QStringLiteral("は、同名のファイルがあります。上書きしますか？"), this);
+    questionLabel->setGeometry(72, 24, 276, 12);
 
     struct ButtonSpec {
         QPushButton** button;
@@ -42,10 +40,10 @@ TFileCheckForm::TFileCheckForm(QWidget* parent) : QDialog(parent) {
         OverwriteAnswer answer;
     };
     const ButtonSpec buttons[] = {
-        {&BitBtn1, " 上書する(&Y)", {116, 44, 115, 25}, 36, OverwriteAnswer::Yes},
-        {&BitBtn2, "上書しない(&N)", {237, 44, 115, 25}, 37, OverwriteAnswer::No},
-        {&BitBtn3, " 全て上書(&A)", {116, 73, 115, 25}, 38, OverwriteAnswer::All},
-        {&BitBtn4, " 全て中止(&C)", {237, 73, 115, 25}, 39, OverwriteAnswer::Cancel},
+        {&yesButton, " 上書する(&Y)", {116, 44, 115, 25}, 36, OverwriteAnswer::Yes},
+        {&noButton, "上書しない(&N)", {237, 44, 115, 25}, 37, OverwriteAnswer::No},
+        {&allButton, " 全て上書(&A)", {116, 73, 115, 25}, 38, OverwriteAnswer::All},
+        {&stopButton, " 全て中止(&C)", {237, 73, 115, 25}, 39, OverwriteAnswer::Cancel},
     };
     for (const ButtonSpec& spec : buttons) {
         auto* button = new QPushButton(QString::fromUtf8(spec.caption), this);
@@ -55,23 +53,23 @@ TFileCheckForm::TFileCheckForm(QWidget* parent) : QDialog(parent) {
         connect(button, &QPushButton::clicked, this, [this, given] { answer(given); });
         *spec.button = button;
     }
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
-    BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
-    BitBtn3->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    BitBtn4->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    BitBtn1->setDefault(true);
+    yesButton->setIcon(style()->standardIcon(QStyle::SP_DialogYesButton));
+    noButton->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
+    allButton->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    stopButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    yesButton->setDefault(true);
 }
 
-OverwriteAnswer TFileCheckForm::Ask(const QString& outputPath) {
-    Label1->setText(u'"' + shortenedPath(outputPath, kPathWidth, font()) + u'"');
+OverwriteAnswer TFileCheckForm::ask(const QString& outputPath) {
+    pathLabel->setText(u'"' + shortenedPath(outputPath, kPathWidth, font()) + u'"');
     result = OverwriteAnswer::Cancel;
     exec();
     return result;
 }
 
 void TFileCheckForm::showEvent(QShowEvent* event) {
-    placeCentredOver(this, forms().MainForm, true);
-    BitBtn1->setFocus();
+    placeCentredOver(this, parentWidget(), true);
+    yesButton->setFocus();
     QDialog::showEvent(event);
 }
 

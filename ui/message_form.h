@@ -17,16 +17,16 @@ class TFileCheckForm : public QDialog {
   public:
     explicit TFileCheckForm(QWidget* parent = nullptr);
 
-    QLabel* Image1 = nullptr;
-    QLabel* Label1 = nullptr;  // the output path, shortened, in double quotes
-    QLabel* Label2 = nullptr;
-    QPushButton* BitBtn1 = nullptr;  // yes
-    QPushButton* BitBtn2 = nullptr;  // no (also Esc)
-    QPushButton* BitBtn3 = nullptr;  // all
-    QPushButton* BitBtn4 = nullptr;  // cancel (also the close box)
+    QLabel* questionIcon = nullptr;
+    QLabel* pathLabel = nullptr;  // the output path, shortened, in double quotes
+    QLabel* questionLabel = nullptr;
+    QPushButton* yesButton = nullptr;  // yes
+    QPushButton* noButton = nullptr;  // no (also Esc)
+    QPushButton* allButton = nullptr;  // all
+    QPushButton* stopButton = nullptr;  // cancel (also the close box)
 
     // Shows the question for `outputPath` modally and returns the answer.
-    OverwriteAnswer Ask(const QString& outputPath);
+    OverwriteAnswer ask(const QString& outputPath);
 
   protected:
     void showEvent(QShowEvent* event) override;

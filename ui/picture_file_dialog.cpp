@@ -1,6 +1,7 @@
 #include "ui/picture_file_dialog.h"
 
 #include "ui/dialog_frame.h"
+#include "ui/dialog_placement.h"
 #include "ui/picture_preview_pane.h"
 
 #include <QFileDialog>
@@ -33,6 +34,10 @@ QStringList runDialog(QWidget* parent, const QString& startFolder, const QString
         dialog.resize(760, 440);  // room for the list's columns beside the preview
     }
     makeModalToOwner(&dialog);
+    // Over the window that opens it, as every dialog of the tool.
+    if (parent != nullptr) {
+        placeCentredOver(&dialog, parent->window(), true);
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }

@@ -3,9 +3,7 @@
 #include "ui/app_fonts.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_placement.h"
-#include "ui/forms.h"
 #include "ui/help_viewer.h"
-#include "ui/main_form.h"
 #include "ui/path_display.h"
 
 #include <QApplication>
@@ -35,73 +33,73 @@ TProgressForm::TProgressForm(QWidget* parent) : QDialog(parent) {
     setCursor(Qt::BusyCursor);
     setModal(false);
 
-    Label1 = new QLabel(QStringLiteral("変換前ファイル:"), this);
-    Label1->setGeometry(8, 6, 90, 12);
-    Panel1 = pathLine(this, {16, 20, 285, 17}, 42);
-    Label2 = new QLabel(QStringLiteral("変換後ファイル:"), this);
-    Label2->setGeometry(8, 38, 90, 12);
-    Panel2 = pathLine(this, {15, 52, 285, 17}, 43);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setGeometry(8, 80, 293, 16);
-    ProgressBar1->setTextVisible(false);
-    setHelpContext(ProgressBar1, 41);
-    Label3 = new QLabel(QStringLiteral("0"), this);
-    Label3->setGeometry(212, 102, 88, 16);
-    Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    inputCaption = new QLabel(QStringLiteral("変換前ファイル:"), this);
+    inputCaption->setGeometry(8, 6, 90, 12);
+    inputPathLabel = pathLine(this, {16, 20, 285, 17}, 42);
+    outputCaption = new QLabel(QStringLiteral("変換後ファイル:"), this);
+    outputCaption->setGeometry(8, 38, 90, 12);
+    outputPathLabel = pathLine(this, {15, 52, 285, 17}, 43);
+    progressBar = new QProgressBar(this);
+    progressBar->setGeometry(8, 80, 293, 16);
+    progressBar->setTextVisible(false);
+    setHelpContext(progressBar, 41);
+    counterLabel = new QLabel(QStringLiteral("0"), this);
+    counterLabel->setGeometry(212, 102, 88, 16);
+    counterLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont counterFont = font();
     counterFont.setBold(true);
-    Label3->setFont(counterFont);
-    QPalette navy = Label3->palette();
+    counterLabel->setFont(counterFont);
+    QPalette navy = counterLabel->palette();
     navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-    Label3->setPalette(navy);
-    BitBtn1 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    BitBtn1->setGeometry(120, 104, 75, 25);
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    BitBtn1->setCursor(Qt::ArrowCursor);
-    connect(BitBtn1, &QPushButton::clicked, this, &TProgressForm::BitBtn1Click);
+    counterLabel->setPalette(navy);
+    stopButton = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    stopButton->setGeometry(120, 104, 75, 25);
+    stopButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    stopButton->setCursor(Qt::ArrowCursor);
+    connect(stopButton, &QPushButton::clicked, this, &TProgressForm::stopClick);
 }
 
 void TProgressForm::showEvent(QShowEvent* event) {
-    FormShow();
+    beforeShowing();
     QDialog::showEvent(event);
 }
 
-void TProgressForm::FormShow() {
-    placeCentredOver(this, forms().MainForm, true);
-    CancelRequested = false;
-    ProgressBar1->setRange(0, TotalCount);
-    ProgressBar1->setValue(0);
-    Label3->setText(QStringLiteral("0/%1").arg(TotalCount));
-    Panel1->clear();
-    Panel2->clear();
-    BitBtn1->setFocus();
+void TProgressForm::beforeShowing() {
+    placeCentredOver(this, parentWidget(), true);
+    cancelRequested = false;
+    progressBar->setRange(0, totalCount);
+    progressBar->setValue(0);
+    counterLabel->setText(QStringLiteral("0/%1").arg(totalCount));
+    inputPathLabel->clear();
+    outputPathLabel->clear();
+    stopButton->setFocus();
 }
 
-void TProgressForm::SetPaths(const QString& inputPath, const QString& outputPath) {
-    Panel1->setText(shortenedPath(inputPath, Panel1->width(), font()));
-    Panel2->setText(shortenedPath(outputPath, Panel2->width(), font()));
+void TProgressForm::setPaths(const QString& inputPath, const QString& outputPath) {
+    inputPathLabel->setText(shortenedPath(inputPath, inputPathLabel->width(), font()));
+    outputPathLabel->setText(shortenedPath(outputPath, outputPathLabel->width(), font()));
 }
 
-bool TProgressForm::StepProgress() {
-    ProgressBar1->setValue(ProgressBar1->value() + 1);
-    Label3->setText(QStringLiteral("%1/%2").arg(ProgressBar1->value()).arg(TotalCount));
-    return CancelRequested;
+bool TProgressForm::stepProgress() {
+    progressBar->setValue(progressBar->value() + 1);
+    counterLabel->setText(QStringLiteral("%1/%2").arg(progressBar->value()).arg(totalCount));
+    return cancelRequested;
 }
 
-void TProgressForm::BitBtn1Click() {
-    CancelRequested = true;
+void TProgressForm::stopClick() {
+    cancelRequested = true;
 }
 
 // Esc (the dialog's cancel key) presses ｷｬﾝｾﾙ; the dialog stays.
 void TProgressForm::reject() {
-    BitBtn1Click();
+    stopClick();
 }
 
 void TProgressForm::closeEvent(QCloseEvent* event) {
     if (event->spontaneous()) {
         // The close box (or the window manager's close) is ｷｬﾝｾﾙ: the run
         // stops after the file in work and closes the dialog itself.
-        BitBtn1Click();
+        stopClick();
         event->ignore();
         return;
     }

@@ -18,24 +18,24 @@ class TProgressForm : public QDialog {
   public:
     explicit TProgressForm(QWidget* parent = nullptr);
 
-    bool CancelRequested = false;
-    int TotalCount = 0;
+    bool cancelRequested = false;
+    int totalCount = 0;
 
-    QLabel* Label1 = nullptr;
-    QLabel* Panel1 = nullptr;  // the input path
-    QLabel* Label2 = nullptr;
-    QLabel* Panel2 = nullptr;  // the output path
-    QProgressBar* ProgressBar1 = nullptr;
-    QLabel* Label3 = nullptr;  // the counter, "3/10"
-    QPushButton* BitBtn1 = nullptr;
+    QLabel* inputCaption = nullptr;
+    QLabel* inputPathLabel = nullptr;  // the input path
+    QLabel* outputCaption = nullptr;
+    QLabel* outputPathLabel = nullptr;  // the output path
+    QProgressBar* progressBar = nullptr;
+    QLabel* counterLabel = nullptr;  // the counter, "3/10"
+    QPushButton* stopButton = nullptr;
 
     // Shows both paths, each shortened to its line.
-    void SetPaths(const QString& inputPath, const QString& outputPath);
+    void setPaths(const QString& inputPath, const QString& outputPath);
     // One more file handled: advances the bar and the counter and answers
     // whether cancel was pressed (the run goes on off the interface thread,
     // so a press is taken the moment it is made).
-    bool StepProgress();
-    void BitBtn1Click();
+    bool stepProgress();
+    void stopClick();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -43,7 +43,7 @@ class TProgressForm : public QDialog {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void FormShow();
+    void beforeShowing();
 };
 
 }  // namespace kobaru

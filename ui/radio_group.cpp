@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace kobaru {
 
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int columns,
@@ -21,6 +23,15 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int c
         buttons.push_back(radio);
     }
     connect(group, &QButtonGroup::idClicked, this, [this] { emit OnClick(); });
+    connect(group, &QButtonGroup::idToggled, this, [this] { updateTabStop(); });
+    updateTabStop();
+}
+
+void TRadioGroup::updateTabStop() {
+    const int checked = std::max(0, ItemIndex());
+    for (int i = 0; i < count(); ++i) {
+        button(i)->setFocusPolicy(i == checked ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 int TRadioGroup::ItemIndex() const {
@@ -38,6 +49,7 @@ void TRadioGroup::SetItemIndex(int index) {
         radio->setChecked(false);
     }
     group->setExclusive(true);
+    updateTabStop();
 }
 
 }  // namespace kobaru

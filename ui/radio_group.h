@@ -11,7 +11,9 @@ class QRadioButton;
 namespace kobaru {
 
 // A captioned group of radio buttons laid out in columns, top to bottom
-// then left to right, with the index of the selected item.
+// then left to right, with the index of the selected item. The group is one
+// stop of the tab order: tabbing into it focuses the checked button (the
+// first when none is), and the arrow keys move between the buttons.
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
@@ -33,6 +35,9 @@ class TRadioGroup : public QGroupBox {
     void OnClick();
 
   private:
+    // Only the checked button (or the first) takes the focus by Tab.
+    void updateTabStop();
+
     QButtonGroup* group;
     std::vector<QRadioButton*> buttons;
 };

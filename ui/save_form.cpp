@@ -5,9 +5,7 @@
 #include "ui/dialog_frame.h"
 #include "ui/dialog_placement.h"
 #include "ui/folder_view.h"
-#include "ui/forms.h"
 #include "ui/input_box.h"
-#include "ui/main_form.h"
 #include "ui/message_box.h"
 #include "ui/path_display.h"
 #include "ui/tool_icons.h"
@@ -45,89 +43,98 @@ TSaveForm::TSaveForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("保存"));
     setUpFixedDialog(this, {325, 276}, msGothic(12));
 
-    Label1 = new QLabel(QStringLiteral("保存フォルダを選択してください。"), this);
-    Label1->setGeometry(6, 7, 192, 12);
-    SpeedButton3 = speedButton(this, {249, 26, 23, 22}, QStringLiteral("ホーム"), ToolIcon::Home);
-    SpeedButton2 = speedButton(this, {273, 26, 23, 22}, QStringLiteral("更新"), ToolIcon::Refresh);
-    SpeedButton1 =
+    promptLabel = new QLabel(QStringLiteral("保存フォルダを選択してください。"), this);
+    promptLabel->setGeometry(6, 7, 192, 12);
+    homeButton = speedButton(this, {249, 26, 23, 22}, QStringLiteral("ホーム"), ToolIcon::Home);
+    refreshButton = speedButton(this, {273, 26, 23, 22}, QStringLiteral("更新"), ToolIcon::Refresh);
+    newFolderButton =
         speedButton(this, {297, 26, 23, 22}, QStringLiteral("新規作成"), ToolIcon::NewFolder);
-    Panel1 = new QLabel(QStringLiteral("/"), this);
-    Panel1->setGeometry(9, 29, 236, 13);
-    Panel1->setTextFormat(Qt::PlainText);
-    Panel1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    pathLabel = new QLabel(QStringLiteral("/"), this);
+    pathLabel->setGeometry(9, 29, 236, 13);
+    pathLabel->setTextFormat(Qt::PlainText);
+    pathLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    FolderView1 = new TFolderView(this);
-    FolderView1->setGeometry(4, 48, 317, 195);
-    BitBtn1 = okButton(this, QStringLiteral("選択"), {153, 248, 79, 25});
-    BitBtn2 = cancelButton(this, this, QStringLiteral("ｷｬﾝｾﾙ"), {241, 248, 79, 25});
+    folderTree = new TFolderView(this);
+    folderTree->setGeometry(4, 48, 317, 195);
+    acceptButton = okButton(this, QStringLiteral("選択"), {153, 248, 79, 25});
+    rejectButton = cancelButton(this, this, QStringLiteral("ｷｬﾝｾﾙ"), {241, 248, 79, 25});
 
-    connect(FolderView1, &TFolderView::OnChange, this, &TSaveForm::FolderView1Change);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TSaveForm::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TSaveForm::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TSaveForm::SpeedButton3Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TSaveForm::BitBtn1Click);
-    FolderView1Change();
+    connect(folderTree, &TFolderView::OnChange, this, &TSaveForm::folderChanged);
+    connect(newFolderButton, &QToolButton::clicked, this, &TSaveForm::newFolderClick);
+    connect(refreshButton, &QToolButton::clicked, this, &TSaveForm::refreshClick);
+    connect(homeButton, &QToolButton::clicked, this, &TSaveForm::homeClick);
+    connect(acceptButton, &QPushButton::clicked, this, &TSaveForm::confirm);
+    folderChanged();
 }
 
-void TSaveForm::SelectFolder(const QString& path) {
-    FolderView1->SelectPath(path);
+std::optional<QString> TSaveForm::chooseFolder(const QString& caption, const QString& prompt,
+                                               const QString& current) {
+    setWindowTitle(caption);
+    setPrompt(prompt);
+    selectFolder(current);
+    if (exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return chosenFolder;
 }
 
-void TSaveForm::SetPrompt(const QString& text) {
-    Label1->setText(text);
+void TSaveForm::selectFolder(const QString& path) {
+    folderTree->SelectPath(path);
+}
+
+void TSaveForm::setPrompt(const QString& text) {
+    promptLabel->setText(text);
 }
 
 void TSaveForm::showEvent(QShowEvent* event) {
-    FormShow();
+    beforeShowing();
     QDialog::showEvent(event);
 }
 
-void TSaveForm::FormShow() {
-    placeCentredOver(this, forms().MainForm, false);
-    FolderView1->setFocus();
+void TSaveForm::beforeShowing() {
+    placeCentredOver(this, parentWidget(), false);
+    folderTree->setFocus();
 }
 
-void TSaveForm::FolderView1Change() {
-    CurrentFolder = FolderView1->SelectedPath();
-    Panel1->setText(shortenedPath(CurrentFolder, Panel1->width(), font()));
+void TSaveForm::folderChanged() {
+    currentFolder = folderTree->SelectedPath();
+    pathLabel->setText(shortenedPath(currentFolder, pathLabel->width(), font()));
 }
 
-void TSaveForm::SpeedButton2Click() {
-    // Rebuilding moves the selection, and CurrentFolder with it.
-    const QString kept = CurrentFolder;
-    FolderView1->Rebuild();
+void TSaveForm::refreshClick() {
+    // Rebuilding moves the selection, and currentFolder with it.
+    const QString kept = currentFolder;
+    folderTree->Rebuild();
     QCoreApplication::processEvents();
-    FolderView1->SelectPath(kept);
+    folderTree->SelectPath(kept);
 }
 
-void TSaveForm::SpeedButton1Click() {
+void TSaveForm::newFolderClick() {
     QString name;
     if (!InputQuery(this, QStringLiteral("新規フォルダの作成"),
                     QStringLiteral("選択中のﾌｫﾙﾀﾞの下に新規ﾌｫﾙﾀﾞを作成します。"), name) ||
         name.isEmpty()) {
         return;
     }
-    const QString path = platform::joinPath(CurrentFolder, name);
-    if (CurrentFolder.isEmpty() || !isSingleFolderName(name) || !QDir().mkdir(path)) {
+    const QString path = platform::joinPath(currentFolder, name);
+    if (currentFolder.isEmpty() || !isSingleFolderName(name) || !QDir().mkdir(path)) {
         showMessage(this, {QStringLiteral("エラー"),
                            QStringLiteral("フォルダの作成に失敗しました。"), QMessageBox::Warning});
         return;
     }
-    FolderView1->Rebuild();
+    folderTree->Rebuild();
     QCoreApplication::processEvents();
-    FolderView1->SelectPath(path);
+    folderTree->SelectPath(path);
     QCoreApplication::processEvents();
 }
 
-void TSaveForm::SpeedButton3Click() {
-    FolderView1->SelectPath(QDir::homePath());
-    FolderView1->setFocus();
+void TSaveForm::homeClick() {
+    folderTree->SelectPath(QDir::homePath());
+    folderTree->setFocus();
 }
 
-void TSaveForm::BitBtn1Click() {
-    if (TMainForm* main = forms().MainForm) {
-        main->WorkPath = FolderView1->SelectedPath();
-    }
+void TSaveForm::confirm() {
+    chosenFolder = folderTree->SelectedPath();
     accept();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -12,44 +15,51 @@ class TFolderView;
 
 // The folder chooser of both folder commands: the folder tree, the chosen
 // folder's path above it, and buttons to rebuild the tree, to create a
-// sub-folder and to go to the home folder. "選択" leaves the chosen folder
-// in the main window's WorkPath. Made once; the tree keeps its state from
-// one showing to the next.
+// sub-folder and to go to the home folder. "選択" gives the chosen folder to
+// the opener. Made once; the tree keeps its state from one showing to the
+// next.
 class TSaveForm : public QDialog {
     Q_OBJECT
 
   public:
     explicit TSaveForm(QWidget* parent = nullptr);
 
+    // Shows the dialog modally with `caption` and `prompt`, `current`
+    // selected; the folder chosen with "選択", or none on cancel.
+    std::optional<QString> chooseFolder(const QString& caption, const QString& prompt,
+                                        const QString& current);
+    // What "選択" chose at the last showing.
+    QString chosenFolder;
+
     // Selects `path` in the folder tree, opening the folders on the way;
     // a path that names no folder changes nothing.
-    void SelectFolder(const QString& path);
+    void selectFolder(const QString& path);
     // The prompt above the tree.
-    void SetPrompt(const QString& text);
+    void setPrompt(const QString& text);
 
     // The path of the folder selected in the tree.
-    QString CurrentFolder;
+    QString currentFolder;
 
-    QLabel* Label1 = nullptr;             // the prompt
-    QToolButton* SpeedButton3 = nullptr;  // "ホーム"
-    QToolButton* SpeedButton2 = nullptr;  // "更新"
-    QToolButton* SpeedButton1 = nullptr;  // "新規作成"
-    QLabel* Panel1 = nullptr;             // the selected folder's path
-    TFolderView* FolderView1 = nullptr;
-    QPushButton* BitBtn1 = nullptr;  // "選択"
-    QPushButton* BitBtn2 = nullptr;  // "ｷｬﾝｾﾙ"
+    QLabel* promptLabel = nullptr;             // the prompt
+    QToolButton* homeButton = nullptr;  // "ホーム"
+    QToolButton* refreshButton = nullptr;  // "更新"
+    QToolButton* newFolderButton = nullptr;  // "新規作成"
+    QLabel* pathLabel = nullptr;             // the selected folder's path
+    TFolderView* folderTree = nullptr;
+    QPushButton* acceptButton = nullptr;  // "選択"
+    QPushButton* rejectButton = nullptr;  // "ｷｬﾝｾﾙ"
 
-    void FolderView1Change();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void BitBtn1Click();
+    void folderChanged();
+    void newFolderClick();
+    void refreshClick();
+    void homeClick();
+    void confirm();
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    void FormShow();
+    void beforeShowing();
 };
 
 }  // namespace kobaru

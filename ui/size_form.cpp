@@ -5,11 +5,8 @@
 #include "core/conversion_settings.h"
 #include "core/parse_integer.h"
 #include "ui/app_fonts.h"
-#include "ui/config_form.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_placement.h"
-#include "ui/forms.h"
-#include "ui/main_form.h"
 #include "ui/message_box.h"
 #include "ui/spin_button.h"
 
@@ -56,130 +53,119 @@ TSizeForm::TSizeForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("サイズ変更"));
     setUpFixedDialog(this, {230, 86}, msGothic(12));
 
-    Label1 = new QLabel(QStringLiteral("変換後の画像サイズを指定してください"), this);
-    Label1->setGeometry(8, 8, 216, 12);
+    promptLabel = new QLabel(QStringLiteral("変換後の画像サイズを指定してください"), this);
+    promptLabel->setGeometry(8, 8, 216, 12);
 
-    SaNumEdit1 = new TSaNumEdit(this);
-    SaNumEdit1->SetIntegerLength(4);
-    SaNumEdit1->SetComma(false);
-    SaNumEdit1->SetMinus(false);
-    SaNumEdit1->SetLeftMargin(0);
-    SaNumEdit1->SetRightMargin(0);
-    SaNumEdit1->SetText(QStringLiteral("3000"));
-    SaNumEdit1->move(8, 29);
-    SaNumEdit1->resize(40, SaNumEdit1->height());
+    sizeField = new TSaNumEdit(this);
+    sizeField->SetIntegerLength(4);
+    sizeField->SetComma(false);
+    sizeField->SetMinus(false);
+    sizeField->SetLeftMargin(0);
+    sizeField->SetRightMargin(0);
+    sizeField->SetText(QStringLiteral("3000"));
+    sizeField->move(8, 29);
+    sizeField->resize(40, sizeField->height());
 
-    TSpinButton** spins[] = {&SpinButton1, &SpinButton2, &SpinButton3, &SpinButton4};
+    TSpinButton** spins[] = {&thousandsSpin, &hundredsSpin, &tensSpin, &onesSpin};
     for (int i = 0; i < 4; ++i) {
         auto* spin = new TSpinButton(this);
         spin->setGeometry(52 + 16 * i, 27, 15, 22);
         *spins[i] = spin;
     }
-    connect(SpinButton1, &TSpinButton::OnUpClick, this, &TSizeForm::SpinButton1UpClick);
-    connect(SpinButton1, &TSpinButton::OnDownClick, this, &TSizeForm::SpinButton1DownClick);
-    connect(SpinButton2, &TSpinButton::OnUpClick, this, &TSizeForm::SpinButton2UpClick);
-    connect(SpinButton2, &TSpinButton::OnDownClick, this, &TSizeForm::SpinButton2DownClick);
-    connect(SpinButton3, &TSpinButton::OnUpClick, this, &TSizeForm::SpinButton3UpClick);
-    connect(SpinButton3, &TSpinButton::OnDownClick, this, &TSizeForm::SpinButton3DownClick);
-    connect(SpinButton4, &TSpinButton::OnUpClick, this, &TSizeForm::SpinButton4UpClick);
-    connect(SpinButton4, &TSpinButton::OnDownClick, this, &TSizeForm::SpinButton4DownClick);
+    connect(thousandsSpin, &TSpinButton::OnUpClick, this, &TSizeForm::thousandsUpClick);
+    connect(thousandsSpin, &TSpinButton::OnDownClick, this, &TSizeForm::thousandsDownClick);
+    connect(hundredsSpin, &TSpinButton::OnUpClick, this, &TSizeForm::hundredsUpClick);
+    connect(hundredsSpin, &TSpinButton::OnDownClick, this, &TSizeForm::hundredsDownClick);
+    connect(tensSpin, &TSpinButton::OnUpClick, this, &TSizeForm::tensUpClick);
+    connect(tensSpin, &TSpinButton::OnDownClick, this, &TSizeForm::tensDownClick);
+    connect(onesSpin, &TSpinButton::OnUpClick, this, &TSizeForm::onesUpClick);
+    connect(onesSpin, &TSpinButton::OnDownClick, this, &TSizeForm::onesDownClick);
 
-    Label2 = new QLabel(QStringLiteral("(8～3999)"), this);
-    Label2->setGeometry(120, 32, 70, 12);
-    Label2->setFont(msGothic(12, true));
-    QPalette red = Label2->palette();
+    rangeLabel = new QLabel(QStringLiteral("(8～3999)"), this);
+    rangeLabel->setGeometry(120, 32, 70, 12);
+    rangeLabel->setFont(msGothic(12, true));
+    QPalette red = rangeLabel->palette();
     red.setColor(QPalette::WindowText, Qt::red);
-    Label2->setPalette(red);
+    rangeLabel->setPalette(red);
 
-    BitBtn1 = okButton(this, QStringLiteral("OK"), {68, 56, 75, 25});
-    BitBtn2 = cancelButton(this, this, QStringLiteral("ｷｬﾝｾﾙ"), {149, 56, 75, 25});
-    connect(BitBtn1, &QPushButton::clicked, this, &TSizeForm::BitBtn1Click);
-    connect(SaNumEdit1, &TSaNumEdit::OnExit, this, &TSizeForm::SaNumEdit1Exit);
-    setTabOrder(SaNumEdit1, BitBtn1);
-    setTabOrder(BitBtn1, BitBtn2);
+    acceptButton = okButton(this, QStringLiteral("OK"), {68, 56, 75, 25});
+    rejectButton = cancelButton(this, this, QStringLiteral("ｷｬﾝｾﾙ"), {149, 56, 75, 25});
+    connect(acceptButton, &QPushButton::clicked, this, &TSizeForm::confirm);
+    connect(sizeField, &TSaNumEdit::OnExit, this, &TSizeForm::sizeFieldExit);
+    setTabOrder(sizeField, acceptButton);
+    setTabOrder(acceptButton, rejectButton);
 }
 
-QWidget* TSizeForm::opener() const {
-    switch (OpenedFrom) {
-        case 0:
-            return forms().MainForm;
-        case 1:
-            return forms().ConfigForm;
-        default:
-            return nullptr;
+std::optional<QString> TSizeForm::askSize(QWidget* openedFrom, const QString& size) {
+    prepare(openedFrom, size);
+    if (exec() != QDialog::Accepted) {
+        return std::nullopt;
     }
+    return chosenSize;
 }
 
-TSaNumEdit* TSizeForm::openerSizeField() const {
-    switch (OpenedFrom) {
-        case 0:
-            return forms().MainForm != nullptr ? forms().MainForm->SaNumEdit1 : nullptr;
-        case 1:
-            return forms().ConfigForm != nullptr ? forms().ConfigForm->SaNumEdit1 : nullptr;
-        default:
-            return nullptr;
-    }
+void TSizeForm::prepare(QWidget* openedFrom, const QString& size) {
+    opener = openedFrom;
+    givenSize = size;
 }
 
 void TSizeForm::showEvent(QShowEvent* event) {
-    FormShow();
+    beforeShowing();
     QDialog::showEvent(event);
 }
 
-void TSizeForm::FormShow() {
-    if (QWidget* window = opener()) {
-        placeCentredOver(this, window, false);
+void TSizeForm::beforeShowing() {
+    if (opener != nullptr) {
+        placeCentredOver(this, opener, false);
     }
-    if (TSaNumEdit* field = openerSizeField()) {
-        SaNumEdit1->SetText(field->GetText());
-    }
-    SaNumEdit1->setFocus();
+    sizeField->SetText(givenSize);
+    sizeField->setFocus();
 }
 
 void TSizeForm::arrowClick(int (*rule)(int)) {
     try {
-        SaNumEdit1->SetText(QString::number(rule(parseInteger(SaNumEdit1->GetText()))));
+        sizeField->SetText(QString::number(rule(parseInteger(sizeField->GetText()))));
     } catch (const ConversionError& e) {
         showErrorBox(this, e.text());
     }
-    SaNumEdit1->setFocus();
+    sizeField->setFocus();
 }
 
-void TSizeForm::SpinButton1UpClick() {
+void TSizeForm::thousandsUpClick() {
     arrowClick(thousandsUp);
 }
-void TSizeForm::SpinButton1DownClick() {
+void TSizeForm::thousandsDownClick() {
     arrowClick(thousandsDown);
 }
-void TSizeForm::SpinButton2UpClick() {
+void TSizeForm::hundredsUpClick() {
     arrowClick(hundredsUp);
 }
-void TSizeForm::SpinButton2DownClick() {
+void TSizeForm::hundredsDownClick() {
     arrowClick(hundredsDown);
 }
-void TSizeForm::SpinButton3UpClick() {
+void TSizeForm::tensUpClick() {
     arrowClick(tensUp);
 }
-void TSizeForm::SpinButton3DownClick() {
+void TSizeForm::tensDownClick() {
     arrowClick(tensDown);
 }
-void TSizeForm::SpinButton4UpClick() {
+void TSizeForm::onesUpClick() {
     arrowClick(onesUp);
 }
-void TSizeForm::SpinButton4DownClick() {
+void TSizeForm::onesDownClick() {
     arrowClick(onesDown);
 }
 
 void TSizeForm::boundField() {
-    if (parseInteger(SaNumEdit1->GetText()) > kMaxSize) {
-        SaNumEdit1->SetText(QString::number(kMaxSize));
+    if (parseInteger(sizeField->GetText()) > kMaxSize) {
+        sizeField->SetText(QString::number(kMaxSize));
     }
-    if (parseInteger(SaNumEdit1->GetText()) < kMinSize) {
-        SaNumEdit1->SetText(QString::number(kMinSize));
+    if (parseInteger(sizeField->GetText()) < kMinSize) {
+        sizeField->SetText(QString::number(kMinSize));
     }
 }
 
-void TSizeForm::SaNumEdit1Exit() {
+void TSizeForm::sizeFieldExit() {
     try {
         boundField();
     } catch (const ConversionError& e) {
@@ -196,7 +182,7 @@ void TSizeForm::SaNumEdit1Exit() {
     }
 }
 
-void TSizeForm::BitBtn1Click() {
+void TSizeForm::confirm() {
     // Enter confirms while the field still has the focus: the bounds apply
     // as when the field is left. A field that holds no number passes
     // nothing on; the dialog stays open.
@@ -208,9 +194,7 @@ void TSizeForm::BitBtn1Click() {
         }
         return;
     }
-    if (TSaNumEdit* field = openerSizeField()) {
-        field->SetText(SaNumEdit1->GetText());
-    }
+    chosenSize = sizeField->GetText();
     accept();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -11,49 +14,51 @@ class TSaNumEdit;
 class TSpinButton;
 
 // The size dialog: sets the target size (8 to 3999 pixels) with four pairs
-// of arrows that step its thousands, hundreds, tens and ones. It takes the
-// size from the window that opened it and, on OK, writes it back into that
-// window's size field.
+// of arrows that step its thousands, hundreds, tens and ones. It is given
+// the size of the window that opens it and, on OK, gives back the new one.
 class TSizeForm : public QDialog {
     Q_OBJECT
 
   public:
     explicit TSizeForm(QWidget* parent = nullptr);
 
-    // Set by the opener before each showing: 0 the main window, 1 the
-    // detail-settings dialog. With any other value the dialog neither
-    // places itself nor exchanges a size.
-    quint8 OpenedFrom = 0;
+    // Shows the dialog modally, centred over `opener`, with `size` in its
+    // field; the size on OK (within 8 to 3999), or none on cancel.
+    std::optional<QString> askSize(QWidget* opener, const QString& size);
+    // Sets the window the next showing is centred over and the size it
+    // starts from (askSize does this itself).
+    void prepare(QWidget* opener, const QString& size);
+    // The size OK gave at the last showing.
+    QString chosenSize;
 
-    QLabel* Label1 = nullptr;            // the prompt
-    QLabel* Label2 = nullptr;            // "(8～3999)"
-    TSaNumEdit* SaNumEdit1 = nullptr;    // the size
-    TSpinButton* SpinButton1 = nullptr;  // thousands
-    TSpinButton* SpinButton2 = nullptr;  // hundreds
-    TSpinButton* SpinButton3 = nullptr;  // tens
-    TSpinButton* SpinButton4 = nullptr;  // ones
-    QPushButton* BitBtn1 = nullptr;      // OK
-    QPushButton* BitBtn2 = nullptr;      // "ｷｬﾝｾﾙ"
+    QLabel* promptLabel = nullptr;            // the prompt
+    QLabel* rangeLabel = nullptr;            // "(8～3999)"
+    TSaNumEdit* sizeField = nullptr;    // the size
+    TSpinButton* thousandsSpin = nullptr;  // thousands
+    TSpinButton* hundredsSpin = nullptr;  // hundreds
+    TSpinButton* tensSpin = nullptr;  // tens
+    TSpinButton* onesSpin = nullptr;  // ones
+    QPushButton* acceptButton = nullptr;      // OK
+    QPushButton* rejectButton = nullptr;      // "ｷｬﾝｾﾙ"
 
-    void SpinButton1UpClick();
-    void SpinButton1DownClick();
-    void SpinButton2UpClick();
-    void SpinButton2DownClick();
-    void SpinButton3UpClick();
-    void SpinButton3DownClick();
-    void SpinButton4UpClick();
-    void SpinButton4DownClick();
-    void SaNumEdit1Exit();
-    void BitBtn1Click();
+    void thousandsUpClick();
+    void thousandsDownClick();
+    void hundredsUpClick();
+    void hundredsDownClick();
+    void tensUpClick();
+    void tensDownClick();
+    void onesUpClick();
+    void onesDownClick();
+    void sizeFieldExit();
+    void confirm();
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    void FormShow();
-    // The opener's window and size field, or null for an unknown opener.
-    QWidget* opener() const;
-    TSaNumEdit* openerSizeField() const;
+    void beforeShowing();
+    QWidget* opener = nullptr;
+    QString givenSize = QStringLiteral("3000");
     // Reads the field, writes back `rule` of its value, and keeps the focus
     // in the field.
     void arrowClick(int (*rule)(int));

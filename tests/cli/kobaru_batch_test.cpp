@@ -195,6 +195,9 @@ TEST_F(KobaruBatchTest, UsageErrorsExitWithTwo) {
         {QStringLiteral("--sharp"), QStringLiteral("6"), QStringLiteral("-o"), out(), in()},
         {QStringLiteral("--suffix"), QStringLiteral("a/b"), QStringLiteral("-o"), out(), in()},
         {QStringLiteral("--suffix"), QStringLiteral("toolong"), QStringLiteral("-o"), out(), in()},
+        // Control characters, as the window's field refuses them.
+        {QStringLiteral("--suffix"), QStringLiteral("a\tb"), QStringLiteral("-o"), out(), in()},
+        {QStringLiteral("--suffix"), QStringLiteral("-\x7f"), QStringLiteral("-o"), out(), in()},
         {QStringLiteral("--side"), QStringLiteral("diagonal"), QStringLiteral("-o"), out(), in()},
         {QStringLiteral("--frobnicate"), QStringLiteral("-o"), out(), in()},
         {QStringLiteral("-0"), QStringLiteral("-o"), out(), in()},

@@ -21,40 +21,37 @@ namespace {
 using kobaru::testing::RegistryTestFolder;
 using platform::RegistryRoot;
 
-std::vector<SettingsValue> valuesOf(const std::vector<AppliedSetting>& applied) {
-    std::vector<SettingsValue> values;
-    for (const AppliedSetting& a : applied) {
-        values.push_back(a.value);
-    }
-    return values;
-}
-
-Settings chosenSettings() {
-    Settings s;
-    s.Top = -20;  // a window on a monitor left of or above the main one
-    s.Left = 1500;
-    s.LoadFolder = QStringLiteral("/home/ユーザー/写真/");
-    s.SaveFolder = QStringLiteral("/home/ユーザー/縮小");
-    s.Size = QStringLiteral("640");
-    s.Sharp = 5;
-    s.Quality = 0;
-    s.Prog = true;
-    s.Preview = true;
-    s.Pos = 7;  // kept as stored; the window decides what it means
-    s.AddName = QStringLiteral("_小");
-    s.Rendou = true;
-    s.Orientation = false;
-    s.Metadata = MetadataMode::All;
-    s.NoEnlarge = true;
-    s.KeepDates = true;
-    s.SubFolders = true;
+ToolState chosenState() {
+    ToolState s;
+    s.top = -20;  // a window on a monitor left of or above the main one
+    s.left = 1500;
+    s.loadFolder = QStringLiteral("/home/ユーザー/写真/");
+    s.saveFolder = QStringLiteral("/home/ユーザー/縮小");
+    s.sizeText = QStringLiteral("640");
+    s.options.Sharp = 5;
+    s.options.Quality = 0;
+    s.options.Progressive = true;
+    s.preview = true;
+    s.options.SizePos = static_cast<SizeMode>(7);  // kept as stored; the window decides what it means
+    s.options.AddName = QStringLiteral("_小");
+    s.folderLink = true;
+    s.options.FollowOrientation = false;
+    s.options.Metadata = MetadataMode::All;
+    s.options.NoEnlarge = true;
+    s.options.KeepDates = true;
+    s.includeSubFolders = true;
     return s;
 }
 
 // The values the menu holds, after the first twelve.
-constexpr SettingsValue kMenuValues[] = {SettingsValue::Orientation, SettingsValue::Metadata,
-                                         SettingsValue::NoEnlarge, SettingsValue::KeepDates,
-                                         SettingsValue::SubFolders};
+const QStringList kMenuValues = {u"Orientation"_s, u"Metadata"_s, u"NoEnlarge"_s, u"KeepDates"_s,
+                                 u"SubFolders"_s};
+
+const QStringList kStoredNames = {u"Top"_s,     u"Left"_s,        u"LoadFolder"_s, u"SaveFolder"_s,
+                                  u"Size"_s,    u"Sharp"_s,       u"Quality"_s,    u"Prog"_s,
+                                  u"Preview"_s, u"Pos"_s,         u"AddName"_s,    u"Rendou"_s,
+                                  u"Orientation"_s, u"Metadata"_s, u"NoEnlarge"_s,
+                                  u"KeepDates"_s, u"SubFolders"_s};
 
 class SettingsTest : public ::testing::Test {
   protected:
@@ -72,117 +69,95 @@ TEST_F(SettingsTest, FirstStartGivesTheDefaultsAndCloseStoresEveryValue) {
     EXPECT_TRUE(load.keyOpened);
     EXPECT_FALSE(load.error);
     EXPECT_TRUE(registry.openKey(RegistryRoot::CurrentUser, settingsKeyPath()));
-    EXPECT_EQ(
-        valuesOf(load.applied),
-        (std::vector{SettingsValue::Top, SettingsValue::Left, SettingsValue::Sharp,
-                     SettingsValue::Quality, SettingsValue::AddName, SettingsValue::Orientation,
-                     SettingsValue::Metadata, SettingsValue::NoEnlarge, SettingsValue::KeepDates,
-                     SettingsValue::SubFolders}));
-    for (const AppliedSetting& a : load.applied) {
-        EXPECT_FALSE(a.stored);
-    }
-    Settings expected;
-    expected.Top = 0;
-    expected.Left = 0;
-    EXPECT_EQ(load.settings, expected);
+    ToolState expected;
+    expected.top = 0;
+    expected.left = 0;
+    EXPECT_EQ(load.state, expected);
 
-    fillEmptyFolders(load.settings, QStringLiteral("/home/u/Pictures"));
-    EXPECT_EQ(load.settings.LoadFolder, QStringLiteral("/home/u/Pictures"));
-    EXPECT_EQ(load.settings.SaveFolder, QStringLiteral("/home/u/Pictures"));
+    fillEmptyFolders(load.state, QStringLiteral("/home/u/Pictures"));
+    EXPECT_EQ(load.state.loadFolder, QStringLiteral("/home/u/Pictures"));
+    EXPECT_EQ(load.state.saveFolder, QStringLiteral("/home/u/Pictures"));
 
-    const SettingsSave save = saveSettings(registry, load.settings);
+    const SettingsSave save = saveSettings(registry, load.state);
     EXPECT_TRUE(save.keyOpened);
-    EXPECT_EQ(save.written, static_cast<int>(kSettingsOrder.size()));
+    EXPECT_EQ(save.written, static_cast<int>(kStoredNames.size()));
     EXPECT_FALSE(save.error);
+    EXPECT_EQ(storedValueNames(), kStoredNames);
     // Every value, the first twelve as they have always been, in this order,
     // in the file a person can read.
     QFile file(registry.filePath(RegistryRoot::CurrentUser));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
     QStringList names;
     const QRegularExpression valueLine(QStringLiteral("^\"(\\w+)\"="),
                                        QRegularExpression::MultilineOption);
-    for (auto it = valueLine.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();) {
+    for (auto it = valueLine.globalMatch(text); it.hasNext();) {
         names.append(it.next().captured(1));
     }
-    EXPECT_EQ(names, (QStringList{u"Top"_s, u"Left"_s, u"LoadFolder"_s, u"SaveFolder"_s, u"Size"_s,
-                                  u"Sharp"_s, u"Quality"_s, u"Prog"_s, u"Preview"_s, u"Pos"_s,
-                                  u"AddName"_s, u"Rendou"_s, u"Orientation"_s, u"Metadata"_s,
-                                  u"NoEnlarge"_s, u"KeepDates"_s, u"SubFolders"_s}));
+    EXPECT_EQ(names, kStoredNames);
+    // Their types: numbers as dword, texts as strings.
+    EXPECT_TRUE(text.contains(u"\"Top\"=dword:00000000"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"\"Pos\"=dword:00000002"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"\"Size\"=\"160\""_s)) << text.toStdString();
 }
 
 TEST_F(SettingsTest, WhatIsStoredComesBackAsStored) {
-    const Settings chosen = chosenSettings();
-    ASSERT_EQ(saveSettings(registry, chosen).written, static_cast<int>(kSettingsOrder.size()));
+    const ToolState chosen = chosenState();
+    ASSERT_EQ(saveSettings(registry, chosen).written, static_cast<int>(kStoredNames.size()));
 
     platform::Registry nextRun(folder.path());
     const SettingsLoad load = loadSettings(nextRun);
     EXPECT_FALSE(load.error);
-    EXPECT_EQ(load.settings, chosen);
-    EXPECT_EQ(valuesOf(load.applied), std::vector(kSettingsOrder.begin(), kSettingsOrder.end()));
-    for (const AppliedSetting& a : load.applied) {
-        EXPECT_TRUE(a.stored);
-    }
+    EXPECT_EQ(load.state, chosen);
 }
 
 TEST_F(SettingsTest, StoredEmptySuffixStaysEmpty) {
     settingsKey().writeString(QStringLiteral("AddName"), QString());
     const SettingsLoad load = loadSettings(registry);
-    EXPECT_EQ(load.settings.AddName, QString());
-    const auto addName = std::find_if(load.applied.begin(), load.applied.end(),
-                                      [](auto a) { return a.value == SettingsValue::AddName; });
-    ASSERT_NE(addName, load.applied.end());
-    EXPECT_TRUE(addName->stored);
+    EXPECT_EQ(load.state.options.AddName, QString());
 }
 
 TEST_F(SettingsTest, WrongTypeEndsTheLoadKeepingTheValuesBefore) {
-    ASSERT_EQ(saveSettings(registry, chosenSettings()).written,
-              static_cast<int>(kSettingsOrder.size()));
+    ASSERT_EQ(saveSettings(registry, chosenState()).written,
+              static_cast<int>(kStoredNames.size()));
     settingsKey().writeString(QStringLiteral("Sharp"), QStringLiteral("5"));
 
-    Settings design;
-    const SettingsLoad load = loadSettings(registry, design);
+    const SettingsLoad load = loadSettings(registry);
     EXPECT_EQ(load.error, QStringLiteral("レジストリの値 \"Sharp\" のデータ型が正しくありません"));
-    EXPECT_EQ(valuesOf(load.applied),
-              (std::vector{SettingsValue::Top, SettingsValue::Left, SettingsValue::LoadFolder,
-                           SettingsValue::SaveFolder, SettingsValue::Size}));
-    Settings expected = design;
-    const Settings chosen = chosenSettings();
-    expected.Top = chosen.Top;
-    expected.Left = chosen.Left;
-    expected.LoadFolder = chosen.LoadFolder;
-    expected.SaveFolder = chosen.SaveFolder;
-    expected.Size = chosen.Size;
-    EXPECT_EQ(load.settings, expected);  // Quality and the rest were not read
+    ToolState expected;
+    const ToolState chosen = chosenState();
+    expected.top = chosen.top;
+    expected.left = chosen.left;
+    expected.loadFolder = chosen.loadFolder;
+    expected.saveFolder = chosen.saveFolder;
+    expected.sizeText = chosen.sizeText;
+    EXPECT_EQ(load.state, expected);  // Quality and the rest were not read
 }
 
-TEST_F(SettingsTest, MissingMenuOptionsTakeTheirDefaultsWhateverTheDesign) {
-    Settings design;
-    design.Orientation = false;
-    design.Metadata = MetadataMode::None;
-    design.NoEnlarge = true;
-    design.KeepDates = true;
-    design.SubFolders = true;
-    const SettingsLoad load = loadSettings(registry, design);
-    EXPECT_TRUE(load.settings.Orientation);
-    EXPECT_EQ(load.settings.Metadata, MetadataMode::ColourProfile);
-    EXPECT_FALSE(load.settings.NoEnlarge);
-    EXPECT_FALSE(load.settings.KeepDates);
-    EXPECT_FALSE(load.settings.SubFolders);
+TEST_F(SettingsTest, MissingValuesKeepTheirInitialValuesButThePlaceIsZero) {
+    const SettingsLoad load = loadSettings(registry);
+    ToolState expected;
+    expected.top = 0;
+    expected.left = 0;
+    EXPECT_EQ(load.state, expected);
+    EXPECT_TRUE(load.state.options.FollowOrientation);
+    EXPECT_EQ(load.state.options.Metadata, MetadataMode::ColourProfile);
 }
 
 TEST_F(SettingsTest, AMenuOptionOfTheWrongTypeEndsTheLoadAsAnyOtherValue) {
-    for (const SettingsValue wrong : kMenuValues) {
-        const QString name = settingsValueName(wrong);
-        ASSERT_EQ(saveSettings(registry, chosenSettings()).written,
-                  static_cast<int>(kSettingsOrder.size()));
+    for (const QString& name : kMenuValues) {
+        ASSERT_EQ(saveSettings(registry, chosenState()).written,
+                  static_cast<int>(kStoredNames.size()));
         settingsKey().writeString(name, QStringLiteral("1"));
 
         const SettingsLoad load = loadSettings(registry);
         EXPECT_EQ(load.error,
                   QStringLiteral("レジストリの値 \"%1\" のデータ型が正しくありません").arg(name));
-        const std::vector<SettingsValue> applied = valuesOf(load.applied);
-        const auto at = std::find(kSettingsOrder.begin(), kSettingsOrder.end(), wrong);
-        EXPECT_EQ(applied, std::vector(kSettingsOrder.begin(), at)) << name.toStdString();
+        // The values before it were read, the one after it was not.
+        EXPECT_EQ(load.state.options.AddName, chosenState().options.AddName) << name.toStdString();
+        if (name != kMenuValues.last()) {
+            EXPECT_FALSE(load.state.includeSubFolders) << name.toStdString();
+        }
     }
 }
 
@@ -196,25 +171,23 @@ TEST_F(SettingsTest, AMetadataNumberOutsideTheChoicesIsTakenAsTheDefault) {
         settingsKey().writeInteger(QStringLiteral("Metadata"), stored);
         const SettingsLoad load = loadSettings(registry);
         EXPECT_FALSE(load.error);
-        EXPECT_EQ(load.settings.Metadata, expected) << stored;
+        EXPECT_EQ(load.state.options.Metadata, expected) << stored;
     }
 }
 
-TEST_F(SettingsTest, KeyThatCannotBeOpenedLeavesTheDesignAndWritesNothing) {
+TEST_F(SettingsTest, KeyThatCannotBeOpenedLeavesTheInitialStateAndWritesNothing) {
     // The store's folder cannot be made: a file stands where it should be.
     QFile blocker(folder.path());
     ASSERT_TRUE(QDir().mkpath(QFileInfo(folder.path()).absolutePath()));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    Settings design = chosenSettings();
-    const SettingsLoad load = loadSettings(registry, design);
+    const SettingsLoad load = loadSettings(registry);
     EXPECT_FALSE(load.keyOpened);
     EXPECT_FALSE(load.error);
-    EXPECT_TRUE(load.applied.empty());
-    EXPECT_EQ(load.settings, design);
+    EXPECT_EQ(load.state, ToolState());  // the window stays where it was made
 
-    const SettingsSave save = saveSettings(registry, design);
+    const SettingsSave save = saveSettings(registry, chosenState());
     EXPECT_FALSE(save.keyOpened);
     EXPECT_EQ(save.written, 0);
 }
@@ -230,7 +203,7 @@ TEST_F(SettingsTest, UnreadableSettingsFileIsReportedOnce) {
     ASSERT_EQ(load.notices.size(), 1u);
     EXPECT_TRUE(QFile::exists(load.notices[0].movedTo));
     EXPECT_TRUE(load.keyOpened);
-    EXPECT_EQ(load.settings.Sharp, 3);
+    EXPECT_EQ(load.state.options.Sharp, 3);
     EXPECT_TRUE(loadSettings(registry).notices.empty());
 }
 
@@ -246,12 +219,12 @@ class FillEmptyFoldersTest : public ::testing::TestWithParam<StartFolderCase> {}
 
 TEST_P(FillEmptyFoldersTest, AFirstStartUsesThePicturesFolder) {
     const StartFolderCase& c = GetParam();
-    Settings s;
-    s.LoadFolder = QString::fromUtf8(c.storedLoad);
-    s.SaveFolder = QString::fromUtf8(c.storedSave);
+    ToolState s;
+    s.loadFolder = QString::fromUtf8(c.storedLoad);
+    s.saveFolder = QString::fromUtf8(c.storedSave);
     fillEmptyFolders(s, QStringLiteral("/home/u/Pictures"));
-    EXPECT_EQ(s.LoadFolder, QString::fromUtf8(c.expectedLoad));
-    EXPECT_EQ(s.SaveFolder, QString::fromUtf8(c.expectedSave));
+    EXPECT_EQ(s.loadFolder, QString::fromUtf8(c.expectedLoad));
+    EXPECT_EQ(s.saveFolder, QString::fromUtf8(c.expectedSave));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,20 +16,25 @@ using testing::DialogTest;
 using AboutFormTest = DialogTest;
 
 // Until the maker has a web address, the name opens the help's contents
-// page, a file that is there.
+// page in the program's own help window, never through the desktop.
 TEST_F(AboutFormTest, TheMakersNameOpensItsPageAndTheDialogStays) {
     QList<QUrl> opened;
     const UrlOpenerOverride opener([&](const QUrl& address) { opened << address; });
-    TAboutForm* about = forms().AboutForm;
+    TAboutForm* about = main->aboutDialog;
     main->move(-150, 700);  // partly off the screen
     openDialog(about);
     EXPECT_LE((centreOf(about) - centreOf(main)).manhattanLength(), 2);
 
-    click(about->Label15);
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0], HelpViewer::contentsPageAddress());
-    EXPECT_TRUE(QFileInfo(opened[0].toLocalFile()).isFile());
+    click(about->makerLink);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(helpViewer().isShowing());
+    EXPECT_TRUE(QFileInfo(HelpViewer::contentsPageAddress().toLocalFile()).isFile());
+    EXPECT_TRUE(helpViewer().currentPage().endsWith(
+        QFileInfo(HelpViewer::contentsPageAddress().toLocalFile()).fileName()))
+        << helpViewer().currentPage().toStdString();
+    helpViewer().quit();
     EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->platformsLabel->text(), QStringLiteral("for Linux (Debian 12, Qt 6)."));
 
     QTest::keyClick(about, Qt::Key_Return);
     EXPECT_FALSE(about->isVisible());
@@ -41,7 +46,7 @@ TEST_F(AboutFormTest, TheDetailsShowTheLicenceAndTheJpegGroupsAcknowledgement) {
     std::vector<ShownMessage> shown;
     const MessageBoxOverride boxes(
         [&](QWidget*, const ShownMessage& message) { shown.push_back(message); });
-    TAboutForm* about = forms().AboutForm;
+    TAboutForm* about = main->aboutDialog;
     openDialog(about);
     auto* details = about->findChild<QPushButton*>(QStringLiteral("licenceDetailsButton"));
     ASSERT_NE(details, nullptr);

@@ -15,7 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -73,32 +73,39 @@ class ConfigFormTest : public DialogTest {
         photos = makeFolder(QStringLiteral("photos"));
         sample = photos + QStringLiteral("/sample.jpg");
         writeFile(sample, jpegOf(gradientPicture(640, 480)));
-        main->LoadFolder = photos + u'/';  // a trailing delimiter is welcome
-        main->FileRead();
-        main->ListBox1->setCurrentRow(0);
+        editState([&](ToolState& s) { s.loadFolder = photos + u'/'; });  // a trailing delimiter is welcome
+        main->listLoadFolder();
+        listed();
+        main->fileList->setCurrentIndex(main->fileList->model()->index(0, 0));
     }
 
-    TConfigForm* dialog() const { return forms().ConfigForm; }
-    bool previewShown() const { return !dialog()->Image1->isHidden(); }
+    TConfigForm* dialog() const { return main->detailsDialog; }
+    bool previewShown() const { return !dialog()->sampleImage->isHidden(); }
     // The sample is converted in the background: waits until no conversion
     // is in work.
     void settled() const {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !dialog()->SampleInWork(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !dialog()->sampleInWork(); }));
     }
     QString field(const TSaNumEdit* edit) const { return edit->GetText(); }
     QString dimensionsAfter() const {
-        return field(dialog()->SaNumEdit9) + u'x' + field(dialog()->SaNumEdit10);
+        return field(dialog()->widthAfter) + u'x' + field(dialog()->heightAfter);
     }
 
     void setMainOptions(const ConversionSettings& options) {
-        main->RadioGroup1->SetItemIndex(static_cast<int>(options.SizePos));
-        main->SaNumEdit1->SetText(QString::number(options.Size));
-        main->Sharp = options.Sharp;
-        main->Quality = options.Quality;
-        main->CheckBox1->setChecked(options.Progressive);
+        editState([&](ToolState& s) { s.options.SizePos = options.SizePos; });
+        editState([&](ToolState& s) { s.sizeText = QString::number(options.Size); });
+        editState([&](ToolState& s) { s.options.Sharp = options.Sharp; });
+        editState([&](ToolState& s) { s.options.Quality = options.Quality; });
+        editState([&](ToolState& s) { s.options.Progressive = options.Progressive; });
+    }
+    // Opens the dialog over the main window's state and selection, without
+    // blocking the test (the program opens it modally).
+    void open() {
+        dialog()->prepare(main->state(), main->detailsSamplePath());
+        openDialog(dialog());
     }
     void openWithSample() {
-        openDialog(dialog());
+        open();
         ASSERT_TRUE(QTest::qWaitFor([this] { return previewShown(); }));
     }
     // The length of the file a batch writes from `path` with `options`.
@@ -130,7 +137,7 @@ TEST_F(ConfigFormTest, TheSampleIsConvertedAsABatchWritesIt) {
         {SizeMode::smHorizontal, "800", 1, 50, false, "800x600"},
     };
     // Turning is the batch's business only.
-    main->RadioGroup2->SetItemIndex(static_cast<int>(RotationMode::rmRight90));
+    editState([&](ToolState& s) { s.options.Rotation = RotationMode::rmRight90; });
     for (const Case& c : cases) {
         ConversionSettings options;
         options.SizePos = c.side;
@@ -147,17 +154,17 @@ TEST_F(ConfigFormTest, TheSampleIsConvertedAsABatchWritesIt) {
         setMainOptions(options);
         openWithSample();
 
-        EXPECT_EQ(field(dialog()->SaNumEdit2), QString::number(QFileInfo(sample).size()));
-        EXPECT_EQ(field(dialog()->SaNumEdit3) + u'x' + field(dialog()->SaNumEdit4),
+        EXPECT_EQ(field(dialog()->fileSizeBefore), QString::number(QFileInfo(sample).size()));
+        EXPECT_EQ(field(dialog()->widthBefore) + u'x' + field(dialog()->heightBefore),
                   QStringLiteral("640x480"));
         EXPECT_EQ(dimensionsAfter(), QString::fromLatin1(c.after));
         EXPECT_EQ(
-            QStringLiteral("%1x%2").arg(dialog()->Image1->width()).arg(dialog()->Image1->height()),
+            QStringLiteral("%1x%2").arg(dialog()->sampleImage->width()).arg(dialog()->sampleImage->height()),
             QString::fromLatin1(c.after));
-        EXPECT_EQ(dialog()->Label11->text(), QString::number(c.sharp));
-        EXPECT_EQ(dialog()->Label6->text(), QStringLiteral("%1%").arg(c.quality));
+        EXPECT_EQ(dialog()->sharpnessLabel->text(), QString::number(c.sharp));
+        EXPECT_EQ(dialog()->qualityLabel->text(), QStringLiteral("%1%").arg(c.quality));
         options.Quality = std::max(c.quality, 1);  // the library knows no quality 0
-        EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
+        EXPECT_EQ(field(dialog()->fileSizeAfter), batchLength(options));
         dialog()->reject();
     }
     EXPECT_TRUE(messages.empty());
@@ -168,69 +175,69 @@ TEST_F(ConfigFormTest, OnlyTheEndOfAChangeRecomputes) {
     ConversionSettings options;  // long side 160, sharpness 3, quality 70
     setMainOptions(options);
     openWithSample();
-    ASSERT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
+    ASSERT_EQ(field(dialog()->fileSizeAfter), batchLength(options));
 
-    click(dialog()->RadioGroup1->button(3));
+    click(dialog()->sizeSideGroup->button(3));
     options.SizePos = SizeMode::smShortSide;
     EXPECT_EQ(dimensionsAfter(), QStringLiteral("213x160"));
     settled();
-    EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
+    EXPECT_EQ(field(dialog()->fileSizeAfter), batchLength(options));
 
-    click(dialog()->CheckBox1);
+    click(dialog()->progressiveCheck);
     options.Progressive = true;
     settled();
-    EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
+    EXPECT_EQ(field(dialog()->fileSizeAfter), batchLength(options));
 
     // A key moves the quality; its release recomputes.
     const QString before = batchLength(options);
     options.Quality = 71;
     ASSERT_NE(batchLength(options), before);
-    dialog()->MyTrackBar1->setFocus();
-    QTest::keyPress(dialog()->MyTrackBar1, Qt::Key_Right);
-    EXPECT_EQ(dialog()->Label6->text(), QStringLiteral("71%"));
-    EXPECT_FALSE(dialog()->SampleInWork());
-    EXPECT_EQ(field(dialog()->SaNumEdit8), before);
-    QTest::keyRelease(dialog()->MyTrackBar1, Qt::Key_Right);
+    dialog()->qualityBar->setFocus();
+    QTest::keyPress(dialog()->qualityBar, Qt::Key_Right);
+    EXPECT_EQ(dialog()->qualityLabel->text(), QStringLiteral("71%"));
+    EXPECT_FALSE(dialog()->sampleInWork());
+    EXPECT_EQ(field(dialog()->fileSizeAfter), before);
+    QTest::keyRelease(dialog()->qualityBar, Qt::Key_Right);
     settled();
-    EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
+    EXPECT_EQ(field(dialog()->fileSizeAfter), batchLength(options));
 
     // A press on the sharpness channel moves the thumb; the release recomputes.
-    TMyTrackBar* sharpness = dialog()->MyTrackBar2;
+    TMyTrackBar* sharpness = dialog()->sharpnessBar;
     const QPoint right = rightOfChannel(sharpness);
     const QString beforeSharp = batchLength(options);
     options.Sharp = 4;
     ASSERT_NE(batchLength(options), beforeSharp);
     QTest::mousePress(sharpness, Qt::LeftButton, {}, right);
-    EXPECT_EQ(dialog()->Label11->text(), QStringLiteral("4"));
-    EXPECT_FALSE(dialog()->SampleInWork());
-    EXPECT_EQ(field(dialog()->SaNumEdit8), beforeSharp);
+    EXPECT_EQ(dialog()->sharpnessLabel->text(), QStringLiteral("4"));
+    EXPECT_FALSE(dialog()->sampleInWork());
+    EXPECT_EQ(field(dialog()->fileSizeAfter), beforeSharp);
     QTest::mouseRelease(sharpness, Qt::LeftButton, {}, right);
     settled();
-    EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
+    EXPECT_EQ(field(dialog()->fileSizeAfter), batchLength(options));
 
     // The wheel works the focused bar only: over the quality bar while the
     // sharpness bar has the focus it changes nothing.
-    const QPoint centre = dialog()->MyTrackBar1->rect().center();
+    const QPoint centre = dialog()->qualityBar->rect().center();
     const auto turnOverQuality = [&] {
-        QWheelEvent wheel(centre, dialog()->MyTrackBar1->mapToGlobal(centre), {}, {0, 120},
+        QWheelEvent wheel(centre, dialog()->qualityBar->mapToGlobal(centre), {}, {0, 120},
                           Qt::NoButton, {}, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(dialog()->MyTrackBar1, &wheel);
+        QApplication::sendEvent(dialog()->qualityBar, &wheel);
     };
     ASSERT_TRUE(sharpness->hasFocus());
     turnOverQuality();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(dialog()->SampleInWork());
-    EXPECT_EQ(dialog()->Label6->text(), QStringLiteral("71%"));
-    EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
+    EXPECT_FALSE(dialog()->sampleInWork());
+    EXPECT_EQ(dialog()->qualityLabel->text(), QStringLiteral("71%"));
+    EXPECT_EQ(field(dialog()->fileSizeAfter), batchLength(options));
 
     // On the focused bar it moves the thumb without a release: the preview
     // follows.
-    dialog()->MyTrackBar1->setFocus();
+    dialog()->qualityBar->setFocus();
     turnOverQuality();
-    options.Quality = dialog()->MyTrackBar1->Position();
+    options.Quality = dialog()->qualityBar->Position();
     ASSERT_NE(options.Quality, 71);
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return field(dialog()->SaNumEdit8) == batchLength(options); }));
+        QTest::qWaitFor([&] { return field(dialog()->fileSizeAfter) == batchLength(options); }));
     EXPECT_TRUE(messages.empty());
     dialog()->reject();
 }
@@ -238,20 +245,20 @@ TEST_F(ConfigFormTest, OnlyTheEndOfAChangeRecomputes) {
 TEST_F(ConfigFormTest, WithoutASelectedFileNothingIsShownOrComputed) {
     openWithSample();
     dialog()->reject();  // the sample goes with the dialog
-    main->ListBox1->clearSelection();
-    openDialog(dialog());
+    main->fileList->clearSelection();
+    open();
     QCoreApplication::processEvents();
     EXPECT_FALSE(previewShown());
     for (const TSaNumEdit* edit :
-         {dialog()->SaNumEdit2, dialog()->SaNumEdit3, dialog()->SaNumEdit4, dialog()->SaNumEdit8,
-          dialog()->SaNumEdit9, dialog()->SaNumEdit10}) {
+         {dialog()->fileSizeBefore, dialog()->widthBefore, dialog()->heightBefore, dialog()->fileSizeAfter,
+          dialog()->widthAfter, dialog()->heightAfter}) {
         EXPECT_EQ(field(edit), QStringLiteral("0"));
     }
-    dialog()->MyTrackBar1->setFocus();
-    QTest::keyClick(dialog()->MyTrackBar1, Qt::Key_Left);
-    click(dialog()->RadioGroup1->button(0));
-    EXPECT_EQ(dialog()->Label6->text(), QStringLiteral("69%"));
-    EXPECT_EQ(field(dialog()->SaNumEdit9), QStringLiteral("0"));
+    dialog()->qualityBar->setFocus();
+    QTest::keyClick(dialog()->qualityBar, Qt::Key_Left);
+    click(dialog()->sizeSideGroup->button(0));
+    EXPECT_EQ(dialog()->qualityLabel->text(), QStringLiteral("69%"));
+    EXPECT_EQ(field(dialog()->widthAfter), QStringLiteral("0"));
     EXPECT_FALSE(previewShown());
     EXPECT_TRUE(messages.empty());
     dialog()->reject();
@@ -262,24 +269,29 @@ TEST_F(ConfigFormTest, OkWritesTheValuesBackAndCancelDropsThem) {
     setMainOptions(options);
     for (const bool confirm : {false, true}) {
         SCOPED_TRACE(confirm ? "OK" : "cancel");
-        openWithSample();
-        EXPECT_EQ(dialog()->RadioGroup1->ItemIndex(), 2);  // the main window's values again
-        EXPECT_EQ(dialog()->MyTrackBar1->Position(), 70);
-        click(dialog()->RadioGroup1->button(3));
-        dialog()->SaNumEdit1->SetText(QStringLiteral("640"));
-        dialog()->MyTrackBar2->SetPosition(5);
-        dialog()->MyTrackBar1->SetPosition(85);
-        click(dialog()->CheckBox1);
-        EXPECT_EQ(dialog()->Label6->text(), QStringLiteral("85%"));
-        click(confirm ? dialog()->BitBtn1 : dialog()->BitBtn2);
+        bool shown = false;
+        whenShown(dialog(), [&] {
+            shown = QTest::qWaitFor([this] { return previewShown(); });
+            EXPECT_EQ(dialog()->sizeSideGroup->ItemIndex(), 2);  // the main window's values again
+            EXPECT_EQ(dialog()->qualityBar->Position(), 70);
+            click(dialog()->sizeSideGroup->button(3));
+            dialog()->sizeField->SetText(QStringLiteral("640"));
+            dialog()->sharpnessBar->SetPosition(5);
+            dialog()->qualityBar->SetPosition(85);
+            click(dialog()->progressiveCheck);
+            EXPECT_EQ(dialog()->qualityLabel->text(), QStringLiteral("85%"));
+            click(confirm ? dialog()->acceptButton : dialog()->rejectButton);
+        });
+        main->openDetails();  // as "詳細設定変更" opens it
+        EXPECT_TRUE(shown);
         EXPECT_FALSE(dialog()->isVisible());
-        EXPECT_EQ(main->RadioGroup1->ItemIndex(), confirm ? 3 : 2);
-        EXPECT_EQ(main->SaNumEdit1->GetText(), confirm ? u"640"_s : u"160"_s);
-        EXPECT_EQ(main->Sharp, confirm ? 5 : 3);
-        EXPECT_EQ(main->Label2->text(), confirm ? u"5"_s : u"3"_s);
-        EXPECT_EQ(main->Quality, confirm ? 85 : 70);
-        EXPECT_EQ(main->Label5->text(), confirm ? u"85%"_s : u"70%"_s);
-        EXPECT_EQ(main->CheckBox1->isChecked(), confirm);
+        EXPECT_EQ(main->sizeSideGroup->ItemIndex(), confirm ? 3 : 2);
+        EXPECT_EQ(main->sizeField->GetText(), confirm ? u"640"_s : u"160"_s);
+        EXPECT_EQ(main->state().options.Sharp, confirm ? 5 : 3);
+        EXPECT_EQ(main->sharpnessLabel->text(), confirm ? u"5"_s : u"3"_s);
+        EXPECT_EQ(main->state().options.Quality, confirm ? 85 : 70);
+        EXPECT_EQ(main->qualityLabel->text(), confirm ? u"85%"_s : u"70%"_s);
+        EXPECT_EQ(main->progressiveMark->isChecked(), confirm);
     }
 }
 
@@ -287,7 +299,7 @@ TEST_F(ConfigFormTest, FailuresAreReportedAndTheDialogStaysOpen) {
     ConversionSettings options;
     setMainOptions(options);
     openWithSample();
-    const QString lengthAfter = field(dialog()->SaNumEdit8);
+    const QString lengthAfter = field(dialog()->fileSizeAfter);
     const QString broken = photos + QStringLiteral("/broken.jpg");
     const QString damaged = photos + QStringLiteral("/damaged.jpg");
     writeFile(broken, QByteArray("not a jpeg at all"));
@@ -298,36 +310,36 @@ TEST_F(ConfigFormTest, FailuresAreReportedAndTheDialogStaysOpen) {
 
     // A file that cannot be read changes nothing.
     chosen = photos + QStringLiteral("/missing.jpg");
-    click(dialog()->SpeedButton1);
+    click(dialog()->openSampleButton);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages.back().text, QStringLiteral("ファイル %1 は開けません.").arg(chosen));
-    EXPECT_EQ(field(dialog()->SaNumEdit2), QString::number(QFileInfo(sample).size()));
+    EXPECT_EQ(field(dialog()->fileSizeBefore), QString::number(QFileInfo(sample).size()));
 
     // A header that cannot be read: only the file's length is new, and the
     // file stays the sample, failing each recomputation the same way.
     chosen = broken;
-    click(dialog()->SpeedButton1);
+    click(dialog()->openSampleButton);
     settled();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_TRUE(messages.back().text.startsWith(QStringLiteral("JPEG エラー #")));
-    EXPECT_EQ(field(dialog()->SaNumEdit2), QStringLiteral("17"));
-    EXPECT_EQ(field(dialog()->SaNumEdit3), QStringLiteral("640"));
+    EXPECT_EQ(field(dialog()->fileSizeBefore), QStringLiteral("17"));
+    EXPECT_EQ(field(dialog()->widthBefore), QStringLiteral("640"));
     EXPECT_EQ(dimensionsAfter(), QStringLiteral("160x120"));
     EXPECT_TRUE(previewShown());
-    click(dialog()->RadioGroup1->button(3));
+    click(dialog()->sizeSideGroup->button(3));
     settled();
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[2].text, messages[1].text);
 
     // A scan that fails: the new target size is shown, the rest is kept.
     chosen = damaged;
-    click(dialog()->SpeedButton1);
+    click(dialog()->openSampleButton);
     settled();
     ASSERT_EQ(messages.size(), 4u);
     EXPECT_TRUE(messages.back().text.startsWith(QStringLiteral("JPEG エラー #")));
-    EXPECT_EQ(field(dialog()->SaNumEdit3), QStringLiteral("320"));
+    EXPECT_EQ(field(dialog()->widthBefore), QStringLiteral("320"));
     EXPECT_EQ(dimensionsAfter(), QStringLiteral("160x160"));
-    EXPECT_EQ(field(dialog()->SaNumEdit8), lengthAfter);
+    EXPECT_EQ(field(dialog()->fileSizeAfter), lengthAfter);
 
     for (const ShownMessage& m : messages) {
         EXPECT_EQ(m.icon, QMessageBox::Critical);
@@ -339,7 +351,7 @@ TEST_F(ConfigFormTest, FailuresAreReportedAndTheDialogStaysOpen) {
 
 TEST_F(ConfigFormTest, TheSelectedEntryIsReadFromTheLoadFolder) {
     QFile::remove(sample);  // listed, then gone
-    openDialog(dialog());
+    open();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }));
     // One delimiter between the folder (given with its own) and the name.
     EXPECT_EQ(messages[0].text, QStringLiteral("ファイル %1/sample.jpg は開けません.").arg(photos));
@@ -352,23 +364,23 @@ TEST_F(ConfigFormTest, ANewSizeFromTheSizeDialogRecomputes) {
     ConversionSettings options;
     setMainOptions(options);
     openWithSample();
-    TSizeForm* sizeForm = forms().SizeForm;
+    TSizeForm* sizeForm = main->sizeDialog;
     for (const bool confirm : {false, true}) {
         QTimer::singleShot(0, [&] {
             if (becomesActive(sizeForm)) {
-                sizeForm->SaNumEdit1->SetText(QStringLiteral("320"));
-                click(confirm ? sizeForm->BitBtn1 : sizeForm->BitBtn2);
+                sizeForm->sizeField->SetText(QStringLiteral("320"));
+                click(confirm ? sizeForm->acceptButton : sizeForm->rejectButton);
             } else {
                 sizeForm->reject();
             }
         });
-        click(dialog()->Button1);
+        click(dialog()->sizeButton);
         EXPECT_EQ(dimensionsAfter(), confirm ? u"320x240"_s : u"160x120"_s);
     }
     options.Size = 320;
     settled();
-    EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
-    EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("160"));
+    EXPECT_EQ(field(dialog()->fileSizeAfter), batchLength(options));
+    EXPECT_EQ(main->sizeField->GetText(), QStringLiteral("160"));
     dialog()->reject();
 }
 
@@ -379,12 +391,12 @@ TEST_F(ConfigFormTest, ATaggedSampleIsShownAndConvertedUpright) {
     setMainOptions(options);
     openWithSample();
     settled();
-    EXPECT_EQ(field(dialog()->SaNumEdit3) + u'x' + field(dialog()->SaNumEdit4),
+    EXPECT_EQ(field(dialog()->widthBefore) + u'x' + field(dialog()->heightBefore),
               QStringLiteral("480x640"));
     EXPECT_EQ(dimensionsAfter(), QStringLiteral("120x160"));
-    EXPECT_EQ(dialog()->Image1->size(), QSize(120, 160));
+    EXPECT_EQ(dialog()->sampleImage->size(), QSize(120, 160));
     // The sample is converted as the batch converts the file, turn excepted.
-    EXPECT_EQ(field(dialog()->SaNumEdit8), batchLength(options));
+    EXPECT_EQ(field(dialog()->fileSizeAfter), batchLength(options));
     dialog()->reject();
 }
 
@@ -397,13 +409,13 @@ TEST_F(ConfigFormTest, TheOpenPictureDialogStartsWhereTheLastChoiceWas) {
         startFolders << start;
         return QStringList{other + QStringLiteral("/square.jpg")};
     });
-    main->ListBox1->clearSelection();
-    openDialog(dialog());
-    click(dialog()->SpeedButton1);
+    main->fileList->clearSelection();
+    open();
+    click(dialog()->openSampleButton);
     EXPECT_EQ(dimensionsAfter(), QStringLiteral("160x160"));  // a square: both sides
     settled();
     EXPECT_TRUE(previewShown());
-    click(dialog()->SpeedButton1);
+    click(dialog()->openSampleButton);
     ASSERT_EQ(startFolders.size(), 2);
     EXPECT_EQ(startFolders[0], userPicturesFolder());  // the load folder at start-up
     EXPECT_EQ(startFolders[1], other);

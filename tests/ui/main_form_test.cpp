@@ -26,8 +26,9 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QProcess>
@@ -54,17 +55,21 @@ namespace {
 
 using namespace kobaru::testing;
 
-QStringList entries(const QListWidget* list) {
+QStringList entries(const QListView* list) {
     QStringList names;
-    for (int i = 0; i < list->count(); ++i) {
-        names.append(list->item(i)->text());
+    for (int i = 0; i < list->model()->rowCount(); ++i) {
+        names.append(list->model()->index(i, 0).data().toString());
     }
     return names;
 }
 
-bool allTicked(const QListWidget* list) {
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->checkState() != Qt::Checked) {
+Qt::CheckState tickOf(const QListView* list, int row) {
+    return list->model()->index(row, 0).data(Qt::CheckStateRole).value<Qt::CheckState>();
+}
+
+bool allTicked(const QListView* list) {
+    for (int i = 0; i < list->model()->rowCount(); ++i) {
+        if (tickOf(list, i) != Qt::Checked) {
             return false;
         }
     }
@@ -79,7 +84,7 @@ struct ButtonStates {
 class MainFormTest : public UiTest {
   protected:
     ButtonStates buttons() const {
-        return {main->BitBtn1->isEnabled(), main->BitBtn2->isEnabled(), main->BitBtn3->isEnabled()};
+        return {main->convertButton->isEnabled(), main->tickAllButton->isEnabled(), main->untickAllButton->isEnabled()};
     }
 
     QString folder(const QString& name) {
@@ -93,32 +98,32 @@ class MainFormTest : public UiTest {
     }
 
     void select(int row) {
-        main->ListBox1->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        main->fileList->selectionModel()->setCurrentIndex(main->fileList->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
     // The preview is decoded in the background: waits until it is shown.
     bool previewShown() const {
-        return QTest::qWaitFor([this] { return main->Image1->isVisibleTo(main); });
+        return QTest::qWaitFor([this] { return main->previewImage->isVisibleTo(main); });
     }
 };
 
 TEST_F(MainFormTest, FirstStartShowsTheDesignValuesAndTheCloseStoresEveryValue) {
     start();
     EXPECT_EQ(main->pos(), QPoint(0, 0));
-    EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("160"));
-    EXPECT_EQ(main->Label2->text(), QStringLiteral("3"));
-    EXPECT_EQ(main->Label5->text(), QStringLiteral("70%"));
-    EXPECT_EQ(main->RadioGroup1->ItemIndex(), 2);
-    EXPECT_EQ(main->RadioGroup2->ItemIndex(), 0);
-    EXPECT_EQ(main->ComboBox1->currentText(), QStringLiteral("-s"));
-    EXPECT_FALSE(main->CheckBox1->isChecked());
-    EXPECT_FALSE(main->CheckBox2->isChecked());
-    EXPECT_FALSE(main->RendouButton->isChecked());
+    EXPECT_EQ(main->sizeField->GetText(), QStringLiteral("160"));
+    EXPECT_EQ(main->sharpnessLabel->text(), QStringLiteral("3"));
+    EXPECT_EQ(main->qualityLabel->text(), QStringLiteral("70%"));
+    EXPECT_EQ(main->sizeSideGroup->ItemIndex(), 2);
+    EXPECT_EQ(main->turnGroup->ItemIndex(), 0);
+    EXPECT_EQ(main->suffixBox->currentText(), QStringLiteral("-s"));
+    EXPECT_FALSE(main->progressiveMark->isChecked());
+    EXPECT_FALSE(main->previewCheck->isChecked());
+    EXPECT_FALSE(main->folderLinkButton->isChecked());
     // Both folders start at the pictures folder, never the program's.
-    EXPECT_EQ(main->LoadFolder, userPicturesFolder());
-    EXPECT_EQ(main->SaveFolder, userPicturesFolder());
-    EXPECT_TRUE(main->Panel3->text().isEmpty());
-    EXPECT_FALSE(main->Panel4->text().isEmpty());
-    EXPECT_EQ(main->ListBox1->count(), 0);
+    EXPECT_EQ(main->state().loadFolder, userPicturesFolder());
+    EXPECT_EQ(main->state().saveFolder, userPicturesFolder());
+    EXPECT_TRUE(main->loadFolderLabel->text().isEmpty());
+    EXPECT_FALSE(main->saveFolderLabel->text().isEmpty());
+    EXPECT_EQ(main->fileList->model()->rowCount(), 0);
     EXPECT_EQ(buttons(), (ButtonStates{false, false, false}));
     EXPECT_TRUE(messages.empty());
 
@@ -126,40 +131,42 @@ TEST_F(MainFormTest, FirstStartShowsTheDesignValuesAndTheCloseStoresEveryValue) 
     platform::Registry again;
     const SettingsLoad load = loadSettings(again);
     ASSERT_FALSE(load.error);
-    EXPECT_EQ(load.applied.size(), kSettingsOrder.size());
-    for (const AppliedSetting& value : load.applied) {
-        EXPECT_TRUE(value.stored) << settingsValueName(value.value).toStdString();
+    std::optional<platform::RegistryKey> key =
+        again.openKey(platform::RegistryRoot::CurrentUser, settingsKeyPath());
+    ASSERT_TRUE(key);
+    for (const QString& name : storedValueNames()) {
+        EXPECT_TRUE(key->valueExists(name)) << name.toStdString();
     }
-    EXPECT_EQ(load.settings.SaveFolder, userPicturesFolder());
+    EXPECT_EQ(load.state.saveFolder, userPicturesFolder());
 }
 
 TEST_F(MainFormTest, SettingsComeBackAtTheNextStart) {
     const QString photos = folder(QStringLiteral("photos"));
     start();
     main->move(120, 80);
-    main->SaNumEdit1->SetText(QStringLiteral("640"));
-    main->RadioGroup1->SetItemIndex(0);
-    main->ComboBox1->setCurrentText(QString());
-    main->CheckBox1->setChecked(true);
-    main->CheckBox2->setChecked(true);
-    main->Sharp = 5;
-    main->Quality = 85;
-    main->RendouButton->setChecked(true);
-    main->LoadFolder = photos;
+    editState([&](ToolState& s) { s.sizeText = QStringLiteral("640"); });
+    editState([&](ToolState& s) { s.options.SizePos = static_cast<SizeMode>(0); });
+    main->suffixBox->setCurrentText(QString());
+    editState([&](ToolState& s) { s.options.Progressive = true; });
+    main->previewCheck->setChecked(true);
+    editState([&](ToolState& s) { s.options.Sharp = 5; });
+    editState([&](ToolState& s) { s.options.Quality = 85; });
+    main->folderLinkButton->setChecked(true);
+    editState([&](ToolState& s) { s.loadFolder = photos; });
     stop();
 
     start();
     EXPECT_EQ(main->pos(), QPoint(120, 80));
-    EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("640"));
-    EXPECT_EQ(main->RadioGroup1->ItemIndex(), 0);
-    EXPECT_EQ(main->ComboBox1->currentText(), QString());  // stored empty stays empty
-    EXPECT_TRUE(main->CheckBox1->isChecked());
-    EXPECT_TRUE(main->CheckBox2->isChecked());
-    EXPECT_EQ(main->Label2->text(), QStringLiteral("5"));
-    EXPECT_EQ(main->Label5->text(), QStringLiteral("85%"));
-    EXPECT_TRUE(main->RendouButton->isChecked());
-    EXPECT_EQ(main->LoadFolder, photos);
-    EXPECT_EQ(main->ListBox1->count(), 0);  // a remembered folder is not listed
+    EXPECT_EQ(main->sizeField->GetText(), QStringLiteral("640"));
+    EXPECT_EQ(main->sizeSideGroup->ItemIndex(), 0);
+    EXPECT_EQ(main->suffixBox->currentText(), QString());  // stored empty stays empty
+    EXPECT_TRUE(main->progressiveMark->isChecked());
+    EXPECT_TRUE(main->previewCheck->isChecked());
+    EXPECT_EQ(main->sharpnessLabel->text(), QStringLiteral("5"));
+    EXPECT_EQ(main->qualityLabel->text(), QStringLiteral("85%"));
+    EXPECT_TRUE(main->folderLinkButton->isChecked());
+    EXPECT_EQ(main->state().loadFolder, photos);
+    EXPECT_EQ(main->fileList->model()->rowCount(), 0);  // a remembered folder is not listed
 }
 
 TEST_F(MainFormTest, APlaceOffEveryScreenOpensAtTheScreensCorner) {
@@ -198,9 +205,9 @@ TEST_F(MainFormTest, AValueOfTheWrongTypeIsReportedAndTheWindowStillOpens) {
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Sharp")))
         << messages[0].text.toStdString();
-    EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("320"));  // read before the error
-    EXPECT_EQ(main->Quality, 70);                                   // never read
-    EXPECT_TRUE(main->LoadFolder.isEmpty());  // the rest of the start-up was skipped
+    EXPECT_EQ(main->sizeField->GetText(), QStringLiteral("320"));  // read before the error
+    EXPECT_EQ(main->state().options.Quality, 70);                                   // never read
+    EXPECT_TRUE(main->state().loadFolder.isEmpty());  // the rest of the start-up was skipped
 }
 
 TEST_F(MainFormTest, TheCommandLineFillsTheList) {
@@ -210,21 +217,21 @@ TEST_F(MainFormTest, TheCommandLineFillsTheList) {
     const QString other = folder(QStringLiteral("other"));
 
     start({photos, other + QStringLiteral("/x.jpg")});  // a folder first: it alone counts
-    EXPECT_EQ(entries(main->ListBox1), (QStringList{u"a.jpg"_s, u"b.JPG"_s}));
-    EXPECT_EQ(main->LoadFolder, photos);
-    EXPECT_FALSE(main->Panel3->text().isEmpty());
+    EXPECT_EQ(entries(main->fileList), (QStringList{u"a.jpg"_s, u"b.JPG"_s}));
+    EXPECT_EQ(main->state().loadFolder, photos);
+    EXPECT_FALSE(main->loadFolderLabel->text().isEmpty());
     stop();
 
     start({photos + QStringLiteral("/b.JPG"), QStringLiteral("notes.txt"),
            other + QStringLiteral("/x.jpg")});  // files: the last one's folder wins
-    EXPECT_EQ(entries(main->ListBox1), (QStringList{u"b.JPG"_s, u"x.jpg"_s}));
-    EXPECT_TRUE(allTicked(main->ListBox1));
-    EXPECT_EQ(main->LoadFolder, other);
+    EXPECT_EQ(entries(main->fileList), (QStringList{u"b.JPG"_s, u"x.jpg"_s}));
+    EXPECT_TRUE(allTicked(main->fileList));
+    EXPECT_EQ(main->state().loadFolder, other);
     stop();
 
     start({QStringLiteral("x.jpg")});  // a bare name: no folder, buttons stay off
-    EXPECT_EQ(entries(main->ListBox1), QStringList{u"x.jpg"_s});
-    EXPECT_TRUE(main->LoadFolder.isEmpty());
+    EXPECT_EQ(entries(main->fileList), QStringList{u"x.jpg"_s});
+    EXPECT_TRUE(main->state().loadFolder.isEmpty());
     EXPECT_EQ(buttons(), (ButtonStates{false, false, false}));
 }
 
@@ -235,8 +242,8 @@ TEST_F(MainFormTest, FileReadListsTheJpgEntriesOfAnyCaseTicked) {
     writeFile(photos + QStringLiteral("/c.png"), "png");
     QDir().mkpath(photos + QStringLiteral("/old.jpg"));
     start({photos});
-    EXPECT_EQ(entries(main->ListBox1), (QStringList{u"A.jpg"_s, u"b.JPG"_s, u"old.jpg"_s}));
-    EXPECT_TRUE(allTicked(main->ListBox1));
+    EXPECT_EQ(entries(main->fileList), (QStringList{u"A.jpg"_s, u"b.JPG"_s, u"old.jpg"_s}));
+    EXPECT_TRUE(allTicked(main->fileList));
     EXPECT_EQ(buttons(), (ButtonStates{true, true, true}));
 }
 
@@ -255,17 +262,18 @@ TEST_F(MainFormTest, SubFoldersListTheTreeAndTheRunMirrorsIt) {
                              << QStringLiteral("\uFFFDJ\uFFFD\uFFFD\uFFFD\uFFFD/e.jpg");
 
     start({photos});
-    EXPECT_EQ(entries(main->ListBox1), photoTreeTopListing());
-    main->SubFolders1->trigger();
-    EXPECT_EQ(entries(main->ListBox1), tree);
-    EXPECT_TRUE(allTicked(main->ListBox1));
+    EXPECT_EQ(entries(main->fileList), photoTreeTopListing());
+    main->subFoldersAction->trigger();
+    listed();
+    EXPECT_EQ(entries(main->fileList), tree);
+    EXPECT_TRUE(allTicked(main->fileList));
     EXPECT_EQ(buttons(), (ButtonStates{true, true, true}));
 
-    main->SaveFolder = out;
-    main->SaNumEdit1->SetText(QStringLiteral("32"));
-    main->BitBtn1->click();
+    editState([&](ToolState& s) { s.saveFolder = out; });
+    editState([&](ToolState& s) { s.sizeText = QStringLiteral("32"); });
+    main->convertButton->click();
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(forms().ProgressForm->Label3->text(), QStringLiteral("7/7"));
+    EXPECT_EQ(main->progressDialog->counterLabel->text(), QStringLiteral("7/7"));
     EXPECT_EQ(filesBelow(out).mid(0, 6),
               (QStringList{u"2024/03 春/IMG_0001-s.jpg"_s, u"2024/c-s.JPG"_s, u"A b-s.jpg"_s,
                            u"album/d-s.jpg"_s, u"b-s.jpg"_s, u"link-s.jpg"_s}));
@@ -275,9 +283,10 @@ TEST_F(MainFormTest, SubFoldersListTheTreeAndTheRunMirrorsIt) {
     stop();
 
     start({photos});  // the option is remembered
-    EXPECT_EQ(entries(main->ListBox1), tree);
-    main->SubFolders1->trigger();
-    EXPECT_EQ(entries(main->ListBox1), photoTreeTopListing());
+    EXPECT_EQ(entries(main->fileList), tree);
+    main->subFoldersAction->trigger();
+    listed();
+    EXPECT_EQ(entries(main->fileList), photoTreeTopListing());
 }
 
 // A tree never holds the save folder's outputs, and a folder that cannot be
@@ -298,14 +307,16 @@ TEST_F(MainFormTest, TheTreeLeavesOutTheSaveFolderAndNamesWhatItCannotRead) {
     ::close(fd);
 
     start({photos});
-    main->SaveFolder = photos + QStringLiteral("/small");
-    main->SubFolders1->trigger();
-    EXPECT_EQ(entries(main->ListBox1), QStringList{u"a.jpg"_s});
+    editState([&](ToolState& state) { state.saveFolder = photos + QStringLiteral("/small"); });
+    main->subFoldersAction->trigger();
+    listed();
+    EXPECT_EQ(entries(main->fileList), QStringList{u"a.jpg"_s});
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("次のフォルダを読めませんでした")));
     EXPECT_TRUE(messages[0].text.contains(photos + u'/' + QString::fromLatin1(name)));
-    main->SubFolders1->trigger();  // off again: the tree no longer stands in the way
+    main->subFoldersAction->trigger();  // off again: the tree no longer stands in the way
+    listed();
     stop();
     QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), photos});
 }
@@ -318,14 +329,15 @@ TEST_F(MainFormTest, TheFirstDroppedItemDecides) {
     writeFile(loose + QStringLiteral("/y.bmp"), "bmp");
     start();
 
-    main->WMDropFiles({photos, loose + QStringLiteral("/x.JPG")});
-    EXPECT_EQ(entries(main->ListBox1), QStringList{u"in-folder.jpg"_s});
-    EXPECT_EQ(main->LoadFolder, photos);
+    main->dropPaths({photos, loose + QStringLiteral("/x.JPG")});
+    listed();
+    EXPECT_EQ(entries(main->fileList), QStringList{u"in-folder.jpg"_s});
+    EXPECT_EQ(main->state().loadFolder, photos);
 
-    main->WMDropFiles({loose + QStringLiteral("/x.JPG"), photos, loose + QStringLiteral("/y.bmp")});
-    EXPECT_EQ(entries(main->ListBox1), QStringList{u"x.JPG"_s});
-    EXPECT_EQ(main->LoadFolder, loose);
-    EXPECT_TRUE(allTicked(main->ListBox1));
+    main->dropPaths({loose + QStringLiteral("/x.JPG"), photos, loose + QStringLiteral("/y.bmp")});
+    EXPECT_EQ(entries(main->fileList), QStringList{u"x.JPG"_s});
+    EXPECT_EQ(main->state().loadFolder, loose);
+    EXPECT_TRUE(allTicked(main->fileList));
 }
 
 TEST_F(MainFormTest, TheButtonsFollowTheTicksTheFoldersAndTheLink) {
@@ -335,27 +347,28 @@ TEST_F(MainFormTest, TheButtonsFollowTheTicksTheFoldersAndTheLink) {
     start({photos});
     main->show();
 
-    QTest::mouseClick(main->BitBtn3, Qt::LeftButton);  // deselect all
-    EXPECT_FALSE(main->BitBtn1->isEnabled());
+    QTest::mouseClick(main->untickAllButton, Qt::LeftButton);  // deselect all
+    EXPECT_FALSE(main->convertButton->isEnabled());
     select(1);
-    QTest::keyClick(main->ListBox1, Qt::Key_Insert);  // ticks the current entry
-    EXPECT_EQ(main->ListBox1->item(1)->checkState(), Qt::Checked);
-    EXPECT_TRUE(main->BitBtn1->isEnabled());
-    QTest::keyClick(main->ListBox1, Qt::Key_Delete);
-    EXPECT_FALSE(main->BitBtn1->isEnabled());
-    EXPECT_EQ(main->ListBox1->count(), 2);  // the keys never remove entries
+    QTest::keyClick(main->fileList, Qt::Key_Insert);  // ticks the current entry
+    EXPECT_EQ(tickOf(main->fileList, 1), Qt::Checked);
+    EXPECT_TRUE(main->convertButton->isEnabled());
+    QTest::keyClick(main->fileList, Qt::Key_Delete);
+    EXPECT_FALSE(main->convertButton->isEnabled());
+    EXPECT_EQ(main->fileList->model()->rowCount(), 2);  // the keys never remove entries
 
     // A missing save folder: the link makes it the load folder, and enables
     // select-all and deselect-all; the convert button keeps its state.
-    main->SaveFolder = path(QStringLiteral("missing"));
-    main->WMDropFiles({photos});
+    editState([&](ToolState& s) { s.saveFolder = path(QStringLiteral("missing")); });
+    main->dropPaths({photos});
+    listed();
     EXPECT_EQ(buttons(), (ButtonStates{false, false, false}));
-    QTest::mouseClick(main->RendouButton, Qt::LeftButton);
-    EXPECT_EQ(main->SaveFolder, photos);
+    QTest::mouseClick(main->folderLinkButton, Qt::LeftButton);
+    EXPECT_EQ(main->state().saveFolder, photos);
     EXPECT_EQ(buttons(), (ButtonStates{false, true, true}));
-    QTest::mouseClick(main->BitBtn2, Qt::LeftButton);  // select all
-    EXPECT_TRUE(main->BitBtn1->isEnabled());
-    EXPECT_TRUE(allTicked(main->ListBox1));
+    QTest::mouseClick(main->tickAllButton, Qt::LeftButton);  // select all
+    EXPECT_TRUE(main->convertButton->isEnabled());
+    EXPECT_TRUE(allTicked(main->fileList));
 }
 
 TEST_F(MainFormTest, TheSizeFieldKeepsItsBoundsWhenLeft) {
@@ -365,13 +378,13 @@ TEST_F(MainFormTest, TheSizeFieldKeepsItsBoundsWhenLeft) {
     const std::pair<const char*, const char*> cases[] = {
         {"5", "8"}, {"4500", "3999"}, {"3999", "3999"}, {"8", "8"}, {"123", "123"}};
     for (const auto& [typed, left] : cases) {
-        main->SaNumEdit1->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return main->SaNumEdit1->hasFocus(); }));
-        main->SaNumEdit1->SelectAll();
-        QTest::keyClicks(main->SaNumEdit1, QLatin1String(typed));
-        main->ListBox1->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return main->ListBox1->hasFocus(); }));
-        EXPECT_EQ(main->SaNumEdit1->GetText(), QLatin1String(left)) << typed;
+        main->sizeField->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->sizeField->hasFocus(); }));
+        main->sizeField->SelectAll();
+        QTest::keyClicks(main->sizeField, QLatin1String(typed));
+        main->fileList->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->fileList->hasFocus(); }));
+        EXPECT_EQ(main->sizeField->GetText(), QLatin1String(left)) << typed;
     }
 }
 
@@ -382,7 +395,7 @@ TEST_F(MainFormTest, TheSuffixFieldRefusesCharactersNoFileNameMayHold) {
     start();
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    QComboBox* suffix = main->ComboBox1;
+    QComboBox* suffix = main->suffixBox;
     suffix->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return suffix->hasFocus(); }));
     auto* edit = qobject_cast<FilteredLineEdit*>(suffix->lineEdit());
@@ -424,6 +437,16 @@ TEST_F(MainFormTest, TheSuffixFieldRefusesCharactersNoFileNameMayHold) {
     EXPECT_EQ(suffix->currentText(), QStringLiteral("pqr"));
     EXPECT_EQ(beeps.count(), 1);
 
+    // So are control characters: a pasted TAB, an escape, a DEL.
+    QApplication::clipboard()->setText(u"a\tb\x1b\x7f" "c"_s);
+    suffix->clearEditText();
+    beeps.clear();
+    QTest::keyClick(suffix, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(suffix->currentText(), QStringLiteral("abc"));
+    EXPECT_EQ(main->state().options.AddName, QStringLiteral("abc"));
+    EXPECT_EQ(beeps.count(), 1);
+    QApplication::clipboard()->setText(QStringLiteral("p/q*r\nsecond line"));
+
     suffix->clearEditText();
     const QPoint inside = suffix->rect().center();
     QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, inside, suffix->mapToGlobal(inside));
@@ -455,8 +478,8 @@ TEST_F(MainFormTest, EnterTicksEverythingAndEscUnticksEverything) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     ASSERT_EQ(buttons(), (ButtonStates{true, true, true}));
 
-    QWidget* const focused[] = {main->ListBox1, main->SaNumEdit1, main->ComboBox1,
-                                main->RadioGroup2->button(1), main->CheckBox2};
+    QWidget* const focused[] = {main->fileList, main->sizeField, main->suffixBox,
+                                main->turnGroup->button(1), main->previewCheck};
     for (QWidget* control : focused) {
         SCOPED_TRACE(control->metaObject()->className());
         for (const auto& [key, ticked] : {std::pair{Qt::Key_Escape, false},
@@ -466,44 +489,44 @@ TEST_F(MainFormTest, EnterTicksEverythingAndEscUnticksEverything) {
             control->setFocus();
             ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus(); }));
             QTest::keyClick(control, key);
-            EXPECT_EQ(allTicked(main->ListBox1), ticked) << key;
-            EXPECT_EQ(main->BitBtn1->isEnabled(), ticked) << key;
-            EXPECT_TRUE(main->ListBox1->hasFocus()) << key;  // the buttons move it there
+            EXPECT_EQ(allTicked(main->fileList), ticked) << key;
+            EXPECT_EQ(main->convertButton->isEnabled(), ticked) << key;
+            EXPECT_TRUE(main->fileList->hasFocus()) << key;  // the buttons move it there
         }
     }
-    EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("160"));
-    EXPECT_EQ(main->ComboBox1->currentText(), QStringLiteral("-s"));
+    EXPECT_EQ(main->sizeField->GetText(), QStringLiteral("160"));
+    EXPECT_EQ(main->suffixBox->currentText(), QStringLiteral("-s"));
 
     // The combo box's open list takes Esc and Enter for itself.
-    main->ComboBox1->setFocus();
-    main->ComboBox1->showPopup();
-    QAbstractItemView* items = main->ComboBox1->view();
+    main->suffixBox->setFocus();
+    main->suffixBox->showPopup();
+    QAbstractItemView* items = main->suffixBox->view();
     ASSERT_TRUE(QTest::qWaitFor([&] { return items->isVisible(); }));
     QTest::keyClick(items->window()->windowHandle(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !items->isVisible(); }));
-    EXPECT_TRUE(allTicked(main->ListBox1));
+    EXPECT_TRUE(allTicked(main->fileList));
 
     // A disabled default button takes no key.
-    main->BitBtn3->click();
-    main->BitBtn2->setEnabled(false);
-    QTest::keyClick(main->ListBox1, Qt::Key_Return);
-    EXPECT_FALSE(allTicked(main->ListBox1));
+    main->untickAllButton->click();
+    main->tickAllButton->setEnabled(false);
+    QTest::keyClick(main->fileList, Qt::Key_Return);
+    EXPECT_FALSE(allTicked(main->fileList));
 }
 
 TEST_F(MainFormTest, TheSizeSideRadioGroupAndMenuStayInStep) {
     start();
-    main->RadioGroup1->button(3)->click();
-    emit main->P1->aboutToShow();
-    EXPECT_TRUE(main->S1->isChecked());
-    EXPECT_FALSE(main->L1->isChecked());
+    main->sizeSideGroup->button(3)->click();
+    emit main->sizeSideMenu->aboutToShow();
+    EXPECT_TRUE(main->sideShortAction->isChecked());
+    EXPECT_FALSE(main->sideLongAction->isChecked());
 
-    main->L1->trigger();
-    EXPECT_EQ(main->RadioGroup1->ItemIndex(), 2);
+    main->sideLongAction->trigger();
+    EXPECT_EQ(main->sizeSideGroup->ItemIndex(), 2);
 
-    main->RendouButton->setChecked(true);
-    emit main->O1->aboutToShow();
-    EXPECT_TRUE(main->Rendou1->isChecked());
-    EXPECT_FALSE(main->Preview1->isChecked());
+    main->folderLinkButton->setChecked(true);
+    emit main->optionsMenu->aboutToShow();
+    EXPECT_TRUE(main->folderLinkAction->isChecked());
+    EXPECT_FALSE(main->previewAction->isChecked());
 }
 
 // What the conversion options of the menu are, read from its check marks.
@@ -513,16 +536,16 @@ struct MenuMarks {
 };
 
 MenuMarks menuMarks(const TMainForm* main) {
-    return {main->Orientation1->isChecked(),     main->MetadataNone1->isChecked(),
-            main->MetadataProfile1->isChecked(), main->MetadataAll1->isChecked(),
-            main->NoEnlarge1->isChecked(),       main->KeepDates1->isChecked(),
-            main->SubFolders1->isChecked()};
+    return {main->orientationAction->isChecked(),     main->metadataNoneAction->isChecked(),
+            main->metadataProfileAction->isChecked(), main->metadataAllAction->isChecked(),
+            main->noEnlargeAction->isChecked(),       main->keepDatesAction->isChecked(),
+            main->subFoldersAction->isChecked()};
 }
 
 TEST_F(MainFormTest, TheMenuOptionsToggleAsClickedAndComeBackAtTheNextStart) {
     start();
     EXPECT_EQ(menuMarks(main), (MenuMarks{true, false, true, false, false, false, false}));
-    EXPECT_EQ(main->menuOptions(), ConversionSettings());
+    EXPECT_EQ(main->state().options, ConversionSettings());
 
     struct Step {
         QAction* TMainForm::*item;
@@ -538,28 +561,28 @@ TEST_F(MainFormTest, TheMenuOptionsToggleAsClickedAndComeBackAtTheNextStart) {
         return o;
     };
     const Step steps[] = {
-        {&TMainForm::Orientation1,
+        {&TMainForm::orientationAction,
          {false, false, true, false, false, false, false},
          options(false, MetadataMode::ColourProfile, false, false)},
-        {&TMainForm::MetadataAll1,
+        {&TMainForm::metadataAllAction,
          {false, false, false, true, false, false, false},
          options(false, MetadataMode::All, false, false)},
-        {&TMainForm::NoEnlarge1,
+        {&TMainForm::noEnlargeAction,
          {false, false, false, true, true, false, false},
          options(false, MetadataMode::All, true, false)},
-        {&TMainForm::KeepDates1,
+        {&TMainForm::keepDatesAction,
          {false, false, false, true, true, true, false},
          options(false, MetadataMode::All, true, true)},
-        {&TMainForm::SubFolders1,
+        {&TMainForm::subFoldersAction,
          {false, false, false, true, true, true, true},
          options(false, MetadataMode::All, true, true)},
-        {&TMainForm::MetadataNone1,
+        {&TMainForm::metadataNoneAction,
          {false, true, false, false, true, true, true},
          options(false, MetadataMode::None, true, true)},
-        {&TMainForm::Orientation1,
+        {&TMainForm::orientationAction,
          {true, true, false, false, true, true, true},
          options(true, MetadataMode::None, true, true)},
-        {&TMainForm::NoEnlarge1,
+        {&TMainForm::noEnlargeAction,
          {true, true, false, false, false, true, true},
          options(true, MetadataMode::None, false, true)},
     };
@@ -567,7 +590,7 @@ TEST_F(MainFormTest, TheMenuOptionsToggleAsClickedAndComeBackAtTheNextStart) {
         const Step& step = steps[i];
         (main->*step.item)->trigger();
         EXPECT_EQ(menuMarks(main), step.after) << "step " << i;
-        EXPECT_EQ(main->menuOptions(), step.options) << "step " << i;
+        EXPECT_EQ(main->state().options, step.options) << "step " << i;
         if (i == 4 || i + 1 == std::size(steps)) {  // two states survive a restart
             stop();
             start();
@@ -582,10 +605,79 @@ TEST_F(MainFormTest, TheMenuOptionsAnswerTheKeysOfTheRealMenu) {
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     QTest::keyClick(main, Qt::Key_O, Qt::AltModifier);  // "オプション(&O)"
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->O1->isVisible(); }));
-    QTest::keyClick(main->O1, Qt::Key_N);  // "拡大しない(&N)"
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->NoEnlarge1->isChecked(); }));
-    EXPECT_FALSE(main->O1->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->optionsMenu->isVisible(); }));
+    QTest::keyClick(main->optionsMenu, Qt::Key_N);  // "拡大しない(&N)"
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->noEnlargeAction->isChecked(); }));
+    EXPECT_FALSE(main->optionsMenu->isVisible());
+
+    // The metadata choices have access keys of their own.
+    const std::pair<Qt::Key, QAction*> choices[] = {{Qt::Key_A, main->metadataAllAction},
+                                                    {Qt::Key_N, main->metadataNoneAction},
+                                                    {Qt::Key_P, main->metadataProfileAction}};
+    for (const auto& [key, item] : choices) {
+        QTest::keyClick(main, Qt::Key_O, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->optionsMenu->isVisible(); }));
+        QTest::keyClick(main->optionsMenu, Qt::Key_M);  // "メタデータ(&M)"
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->metadataMenu->isVisible(); }));
+        QTest::keyClick(main->metadataMenu, key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return item->isChecked(); })) << item->text().toStdString();
+        EXPECT_EQ(main->state().options.Metadata,
+                  static_cast<MetadataMode>(item->data().toInt()));
+    }
+}
+
+// Tab follows the layout; a radio group is one stop, at its checked button.
+TEST_F(MainFormTest, TabFollowsTheLayoutAndEntersARadioGroupAtItsCheckedButton) {
+    const QString photos = folder(QStringLiteral("photos"));
+    photo(photos + QStringLiteral("/a.jpg"));
+    start({photos});
+    editState([&](ToolState& s) { s.options.Rotation = RotationMode::rm180; });
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    main->convertButton->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->convertButton->hasFocus(); }));
+    const std::vector<QWidget*> expected = {
+        main->tickAllButton,        main->untickAllButton, main->fileList,
+        main->sizeSideGroup->button(2), main->suffixBox,   main->turnGroup->button(3),
+        main->previewCheck,         main->detailsButton,   main->convertButton};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
+    }
+    // Inside the group the arrows choose, and Tab leaves from the new choice.
+    main->sizeSideGroup->button(2)->setFocus();
+    QTest::keyClick(main->sizeSideGroup->button(2), Qt::Key_Down);
+    EXPECT_TRUE(main->sizeSideGroup->button(3)->hasFocus());
+    QTest::keyClick(main->sizeSideGroup->button(3), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), main->suffixBox);
+    QTest::keyClick(main->suffixBox, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), main->sizeSideGroup->button(3));
+}
+
+TEST_F(MainFormTest, AFolderIsListedInTheBackgroundAndANewerFillingReplacesIt) {
+    const QString photos = folder(QStringLiteral("photos"));
+    photo(photos + QStringLiteral("/a.jpg"));
+    photo(photos + QStringLiteral("/b.jpg"));
+    const QString loose = folder(QStringLiteral("loose"));
+    photo(loose + QStringLiteral("/x.JPG"));
+    start();
+
+    main->dropPaths({photos});  // returns at once; the list fills later
+    EXPECT_TRUE(main->listingInWork());
+    EXPECT_EQ(main->fileList->model()->rowCount(), 0);
+    EXPECT_EQ(buttons(), (ButtonStates{false, false, false}));
+    main->dropPaths({loose + QStringLiteral("/x.JPG")});  // before the listing is in
+    EXPECT_FALSE(main->listingInWork());
+    QTest::qWait(200);  // the dropped listing never arrives
+    EXPECT_EQ(entries(main->fileList), QStringList{u"x.JPG"_s});
+
+    main->dropPaths({photos});
+    listed();
+    EXPECT_EQ(entries(main->fileList), (QStringList{u"a.jpg"_s, u"b.jpg"_s}));
+    EXPECT_EQ(buttons(), (ButtonStates{true, true, true}));
 }
 
 struct PreviewCase {
@@ -605,29 +697,29 @@ TEST_F(MainFormTest, ThePreviewDecodesSmallAndFitsTheBox) {
                   jpegOf(Picture::rgb(c.width, c.height)));
     }
     start({photos});
-    main->CheckBox2->setChecked(true);
+    main->previewCheck->setChecked(true);
     for (const PreviewCase& c : cases) {
-        main->RadioGroup2->button(c.rotation)->click();
+        main->turnGroup->button(c.rotation)->click();
         const QString name = QStringLiteral("%1x%2.jpg").arg(c.width).arg(c.height);
-        select(static_cast<int>(entries(main->ListBox1).indexOf(name)));
+        select(static_cast<int>(entries(main->fileList).indexOf(name)));
         EXPECT_TRUE(previewShown()) << name.toStdString();
-        EXPECT_EQ(main->Image1->geometry(), c.expected) << name.toStdString();
+        EXPECT_EQ(main->previewImage->geometry(), c.expected) << name.toStdString();
         EXPECT_EQ(main->windowTitle(), QStringLiteral("Kobaru - ") + photos + u'/' + name);
     }
-    main->CheckBox2->setChecked(false);
-    EXPECT_FALSE(main->Image1->isVisibleTo(main));
+    main->previewCheck->setChecked(false);
+    EXPECT_FALSE(main->previewImage->isVisibleTo(main));
 }
 
 TEST_F(MainFormTest, ADamagedPictureIsReportedAndLeavesThePreviewHidden) {
     const QString photos = folder(QStringLiteral("photos"));
     writeFile(photos + QStringLiteral("/bad.jpg"), "not a picture");
     start({photos});
-    main->CheckBox2->setChecked(true);
+    main->previewCheck->setChecked(true);
     select(0);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("JPEG エラー #")));
-    EXPECT_FALSE(main->Image1->isVisibleTo(main));
+    EXPECT_FALSE(main->previewImage->isVisibleTo(main));
     EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("bad.jpg")));
 }
 
@@ -636,15 +728,15 @@ TEST_F(MainFormTest, APreviewReplacedByANewerOneShowsTheNewer) {
     photo(photos + QStringLiteral("/a-wide.jpg"), 3000, 2000);
     photo(photos + QStringLiteral("/b-tall.jpg"), 300, 400);
     start({photos});
-    main->CheckBox2->setChecked(true);
+    main->previewCheck->setChecked(true);
     select(0);
     select(1);  // before the first is decoded
     ASSERT_TRUE(previewShown());
-    EXPECT_EQ(main->Image1->geometry(), QRect(17, 3, 83, 111));  // the tall one
+    EXPECT_EQ(main->previewImage->geometry(), QRect(17, 3, 83, 111));  // the tall one
     // Nothing of the first arrives later.
     QTest::qWait(50);
     QCoreApplication::processEvents();
-    EXPECT_EQ(main->Image1->geometry(), QRect(17, 3, 83, 111));
+    EXPECT_EQ(main->previewImage->geometry(), QRect(17, 3, 83, 111));
     EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("b-tall.jpg")));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -655,13 +747,13 @@ TEST_F(MainFormTest, ThePreviewShowsATaggedPhotoUprightUnlessTheTagIsIgnored) {
     writeFile(photos + QStringLiteral("/portrait.jpg"),
               withPhotoMetadata(jpegOf(gradientPicture(400, 300)), {.orientation = 6}));
     start({photos});
-    main->CheckBox2->setChecked(true);
+    main->previewCheck->setChecked(true);
     select(0);
     ASSERT_TRUE(previewShown());
-    EXPECT_EQ(main->Image1->geometry(), QRect(17, 3, 83, 111));
-    main->Orientation1->trigger();  // off: the stored picture
+    EXPECT_EQ(main->previewImage->geometry(), QRect(17, 3, 83, 111));
+    main->orientationAction->trigger();  // off: the stored picture
     ASSERT_TRUE(previewShown());
-    EXPECT_EQ(main->Image1->geometry(), QRect(3, 17, 111, 83));
+    EXPECT_EQ(main->previewImage->geometry(), QRect(3, 17, 111, 83));
 }
 
 class BatchFromTheWindowTest : public MainFormTest {
@@ -676,8 +768,8 @@ class BatchFromTheWindowTest : public MainFormTest {
     }
     void startWithList() {
         start({in});
-        main->SaveFolder = out;
-        main->SaNumEdit1->SetText(QStringLiteral("32"));
+        editState([&](ToolState& s) { s.saveFolder = out; });
+        editState([&](ToolState& s) { s.sizeText = QStringLiteral("32"); });
     }
     QString in, out;
 };
@@ -686,22 +778,63 @@ TEST_F(BatchFromTheWindowTest, ConvertsAskingThroughTheOverwriteDialog) {
     writeFile(out + QStringLiteral("/2-s.jpg"), "old");
     startWithList();
     QString asked;
-    whenShown(forms().FileCheckForm, [&] {
-        asked = forms().FileCheckForm->Label1->text();
-        EXPECT_FALSE(main->IsEnabledForInput());
-        forms().FileCheckForm->BitBtn2->click();  // "上書しない"
+    whenShown(main->overwriteDialog, [&] {
+        asked = main->overwriteDialog->pathLabel->text();
+        EXPECT_FALSE(main->isEnabledForInput());
+        main->overwriteDialog->noButton->click();  // "上書しない"
     });
-    main->BitBtn1->click();
+    main->convertButton->click();
     EXPECT_TRUE(asked.startsWith(u'"') && asked.endsWith(QStringLiteral("2-s.jpg\"")))
         << asked.toStdString();
     EXPECT_EQ(readFile(out + QStringLiteral("/2-s.jpg")), "old");
     JpegImage third;
     third.loadFromFile(out + QStringLiteral("/3-s.jpg"));
     EXPECT_EQ(third.width(), 32);
-    EXPECT_EQ(forms().ProgressForm->Label3->text(), QStringLiteral("3/3"));
-    EXPECT_FALSE(forms().ProgressForm->isVisible());
-    EXPECT_TRUE(main->IsEnabledForInput());
+    EXPECT_EQ(main->progressDialog->counterLabel->text(), QStringLiteral("3/3"));
+    EXPECT_FALSE(main->progressDialog->isVisible());
+    EXPECT_TRUE(main->isEnabledForInput());
     EXPECT_TRUE(messages.empty());
+}
+
+// The list of a run is the window's list when the run started: a drop
+// meanwhile is refused, and the list stays as the run converts it.
+TEST_F(BatchFromTheWindowTest, ADropDuringARunChangesNothing) {
+    const QString other = folder(QStringLiteral("other"));
+    photo(other + QStringLiteral("/z.jpg"));
+    startWithList();
+    const QStringList listed = entries(main->fileList);
+    bool refused = false;
+    whenShown(main->progressDialog, [&] {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(other)});
+        QDragEnterEvent enter({10, 100}, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(main, &enter);
+        QDropEvent drop(QPointF(10, 100), Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(main, &drop);
+        refused = !enter.isAccepted() && !drop.isAccepted();
+        delete data;
+    });
+    main->convertButton->click();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(entries(main->fileList), listed);
+    EXPECT_EQ(main->state().loadFolder, in);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files),
+              (QStringList{u"1-s.jpg"_s, u"2-s.jpg"_s, u"3-s.jpg"_s}));
+}
+
+// The convert button took the focus from the click; the window's controls
+// are off during the run; afterwards the keyboard works in the list again.
+TEST_F(BatchFromTheWindowTest, AfterARunStartedWithTheMouseTheListHasTheFocus) {
+    startWithList();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QTest::mouseClick(main->convertButton, Qt::LeftButton);
+    EXPECT_FALSE(main->progressDialog->isVisible());
+    EXPECT_EQ(main->focusWidget(), main->fileList);
+    main->activateWindow();  // as the window manager does when the progress goes
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->fileList->hasFocus(); }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                        : "nothing");
 }
 
 // A Shift-JIS name from an old camera card: listed with "�" for the bytes
@@ -710,10 +843,10 @@ TEST_F(BatchFromTheWindowTest, ANameThatIsNotUtf8IsListedAndConverted) {
     const QString name = platform::pathFromNative("\x83\x4A\x83\x81\x83\x89.jpg");
     photo(in + u'/' + name, 64, 48);
     startWithList();
-    EXPECT_EQ(entries(main->ListBox1),
+    EXPECT_EQ(entries(main->fileList),
               (QStringList{u"1.jpg"_s, u"2.jpg"_s, u"3.jpg"_s,
                            QStringLiteral("\uFFFDJ\uFFFD\uFFFD\uFFFD\uFFFD.jpg")}));
-    main->BitBtn1->click();
+    main->convertButton->click();
     EXPECT_TRUE(messages.empty());
     const QString written = platform::pathFromNative("\x83\x4A\x83\x81\x83\x89-s.jpg");
     EXPECT_EQ(platform::listJpegFolder(out),
@@ -728,11 +861,11 @@ TEST_F(BatchFromTheWindowTest, ANameThatIsNotUtf8IsListedAndConverted) {
 TEST_F(BatchFromTheWindowTest, ANamedPipeIsNeitherPreviewedNorWaitedFor) {
     ASSERT_EQ(::mkfifo(platform::nativePath(in + QStringLiteral("/0.jpg")).constData(), 0644), 0);
     startWithList();
-    main->CheckBox2->setChecked(true);
+    main->previewCheck->setChecked(true);
     select(0);
-    EXPECT_FALSE(main->Image1->isVisibleTo(main));
+    EXPECT_FALSE(main->previewImage->isVisibleTo(main));
     EXPECT_TRUE(messages.empty());
-    main->BitBtn1->click();
+    main->convertButton->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("ファイル %1/0.jpg は開けません.").arg(in));
 }
@@ -743,11 +876,11 @@ TEST_F(BatchFromTheWindowTest, CancelEndsTheRunAfterTheFileInWork) {
         QDir(out).removeRecursively();
         QDir().mkpath(out);
         startWithList();
-        main->BatchJobs = jobs;
-        whenShown(forms().ProgressForm, [] { forms().ProgressForm->BitBtn1->click(); });
-        main->BitBtn1->click();
+        main->batchJobs = jobs;
+        whenShown(main->progressDialog, [this] { main->progressDialog->stopButton->click(); });
+        main->convertButton->click();
         EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{u"1-s.jpg"_s});
-        EXPECT_TRUE(main->IsEnabledForInput());
+        EXPECT_TRUE(main->isEnabledForInput());
         stop();
     }
 }
@@ -763,23 +896,23 @@ TEST_F(BatchFromTheWindowTest, TwoJobsWriteTheBytesAndAskTheQuestionsOfOne) {
         writeFile(out + QStringLiteral("/2-s.jpg"), "old");
         writeFile(out + QStringLiteral("/5-s.jpg"), "old");
         startWithList();
-        main->BatchJobs = jobs;
+        main->batchJobs = jobs;
         QStringList& asked = runs[jobs].first;
         // "上書する" for the first question, "上書しない" for the second.
         std::function<void()> answer = [&] {
-            asked.append(forms().FileCheckForm->Label1->text());
-            (asked.size() == 1 ? forms().FileCheckForm->BitBtn1 : forms().FileCheckForm->BitBtn2)
+            asked.append(main->overwriteDialog->pathLabel->text());
+            (asked.size() == 1 ? main->overwriteDialog->yesButton : main->overwriteDialog->noButton)
                 ->click();
             if (asked.size() == 1) {
-                QTimer::singleShot(0, [&] { whenShown(forms().FileCheckForm, answer); });
+                QTimer::singleShot(0, [&] { whenShown(main->overwriteDialog, answer); });
             }
         };
-        whenShown(forms().FileCheckForm, answer);
-        main->BitBtn1->click();
+        whenShown(main->overwriteDialog, answer);
+        main->convertButton->click();
         for (const QString& name : QDir(out).entryList(QDir::Files)) {
             runs[jobs].second[name] = readFile(out + u'/' + name);
         }
-        EXPECT_EQ(forms().ProgressForm->Label3->text(), QStringLiteral("6/6"));
+        EXPECT_EQ(main->progressDialog->counterLabel->text(), QStringLiteral("6/6"));
         stop();
     }
     EXPECT_EQ(runs[1].first.size(), 2);
@@ -793,18 +926,18 @@ TEST_F(BatchFromTheWindowTest, TwoJobsWriteTheBytesAndAskTheQuestionsOfOne) {
 TEST_F(BatchFromTheWindowTest, TheProgressCloseBoxIsCancelAndTheDialogStays) {
     startWithList();
     bool stillShown = false;
-    whenShown(forms().ProgressForm, [&] {
-        TProgressForm* progress = forms().ProgressForm;
+    whenShown(main->progressDialog, [&] {
+        TProgressForm* progress = main->progressDialog;
         QCloseEvent closeBox;
         QSpontaneKeyEvent::setSpontaneous(&closeBox);
         QApplication::instance()->notify(progress, &closeBox);
-        stillShown = progress->isVisible() && progress->CancelRequested;
+        stillShown = progress->isVisible() && progress->cancelRequested;
     });
-    main->BitBtn1->click();
+    main->convertButton->click();
     EXPECT_TRUE(stillShown);
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{u"1-s.jpg"_s});
-    EXPECT_FALSE(forms().ProgressForm->isVisible());  // the run closed it
-    EXPECT_TRUE(main->IsEnabledForInput());
+    EXPECT_FALSE(main->progressDialog->isVisible());  // the run closed it
+    EXPECT_TRUE(main->isEnabledForInput());
 }
 
 // Where a link of a help page lies, in the help window's coordinates.
@@ -842,13 +975,13 @@ TEST_F(BatchFromTheWindowTest, HelpOpenedDuringTheQuestionStaysUsable) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     QString topic, afterLink;
     bool progressTookClick = true;
-    TFileCheckForm* question = forms().FileCheckForm;
+    TFileCheckForm* question = main->overwriteDialog;
     const auto useHelpAndProgress = [&] {
         ASSERT_TRUE(QTest::qWaitForWindowActive(question));
         // The offscreen platform may leave the progress dialog active.
         question->activateWindow();
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return QApplication::focusWidget() == question->BitBtn1; }));
+            QTest::qWaitFor([&] { return QApplication::focusWidget() == question->yesButton; }));
         QTest::keyClick(question->windowHandle(), Qt::Key_F1);  // on " 上書する(&Y)"
         topic = helpViewer().currentPage();
         QTextBrowser* help = helpWindow();
@@ -857,17 +990,17 @@ TEST_F(BatchFromTheWindowTest, HelpOpenedDuringTheQuestionStaysUsable) {
         QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, firstLinkOf(help));
         afterLink = helpViewer().currentPage();
 
-        TProgressForm* progress = forms().ProgressForm;
+        TProgressForm* progress = main->progressDialog;
         const QPoint cancel =
-            progress->BitBtn1->mapTo(progress, progress->BitBtn1->rect().center());
+            progress->stopButton->mapTo(progress, progress->stopButton->rect().center());
         QTest::mouseClick(progress->windowHandle(), Qt::LeftButton, {}, cancel);
-        progressTookClick = progress->CancelRequested;
+        progressTookClick = progress->cancelRequested;
     };
     whenShown(question, [&] {
         useHelpAndProgress();
-        question->BitBtn2->click();  // "上書しない"
+        question->noButton->click();  // "上書しない"
     });
-    main->BitBtn1->click();
+    main->convertButton->click();
     EXPECT_EQ(topic, QStringLiteral("topic-36.html"));
     EXPECT_EQ(afterLink, QStringLiteral("index.html"));
     EXPECT_FALSE(progressTookClick);
@@ -881,31 +1014,32 @@ TEST_F(BatchFromTheWindowTest, AFailureIsShownAfterTheDialogsClose) {
     startWithList();
     bool progressHiddenWhenShown = false;
     MessageBoxOverride checkOrder([&](QWidget*, const ShownMessage& message) {
-        progressHiddenWhenShown = !forms().ProgressForm->isVisible() && main->IsEnabledForInput();
+        progressHiddenWhenShown = !main->progressDialog->isVisible() && main->isEnabledForInput();
         messages.push_back(message);
     });
-    main->BitBtn1->click();
+    main->convertButton->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("JPEG エラー #")));
-    EXPECT_TRUE(messages[0].text.endsWith(u'.'));
+    // The error, then the file it happened to.
+    EXPECT_TRUE(messages[0].text.endsWith(u".\n\n"_s + in + u"/2.jpg"_s)) << messages[0].text.toStdString();
     EXPECT_TRUE(progressHiddenWhenShown);
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{u"1-s.jpg"_s});
 }
 
 TEST_F(BatchFromTheWindowTest, AMissingSaveFolderIsSaidAndNothingElseHappens) {
     startWithList();
-    main->SaveFolder = path(QStringLiteral("gone"));
-    main->BitBtn1->click();
+    editState([&](ToolState& s) { s.saveFolder = path(QStringLiteral("gone")); });
+    main->convertButton->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, QStringLiteral("エラー"));
     EXPECT_EQ(messages[0].text, QStringLiteral("保存フォルダがありません！"));
-    EXPECT_FALSE(forms().ProgressForm->isVisible());
-    EXPECT_TRUE(main->IsEnabledForInput());
+    EXPECT_FALSE(main->progressDialog->isVisible());
+    EXPECT_TRUE(main->isEnabledForInput());
 }
 
 TEST_F(MainFormTest, HelpOpensFromTheMenuAndClosesWithTheWindow) {
     start();
-    main->Help2->trigger();
+    main->helpAction->trigger();
     EXPECT_TRUE(helpViewer().isShowing());
     EXPECT_EQ(helpViewer().currentPage(), QStringLiteral("index.html"));
     stop();

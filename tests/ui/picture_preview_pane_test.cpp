@@ -1,9 +1,12 @@
 #include "ui/picture_preview_pane.h"
 #include "dialog_test.h"
+#include "ui/picture_file_dialog.h"
 #include "test_pictures.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QPixmap>
+#include <QTimer>
 
 namespace kobaru {
 namespace {
@@ -34,6 +37,27 @@ TEST(PicturePreviewPaneTest, ShowsTheFittedPictureAndItsSizeOrNothing) {
         EXPECT_TRUE(pane.picture()->pixmap().isNull());
         EXPECT_TRUE(pane.caption()->text().isEmpty());
     }
+}
+
+using PictureFileDialogTest = testing::DialogTest;
+
+// The open-files dialog of the main window opens over it, not at the
+// screen's corner.
+TEST_F(PictureFileDialogTest, OpensCentredOverItsWindow) {
+    main->move(200, 150);
+    QPoint offset(1000, 1000);
+    auto* poll = new QTimer(main);
+    QObject::connect(poll, &QTimer::timeout, main, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            offset = centreOf(dialog) - centreOf(main);
+            dialog->reject();
+        }
+    });
+    poll->start(0);
+    EXPECT_TRUE(choosePictureFiles(main, programFolder()).isEmpty());
+    delete poll;
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class SaveFormTest : public DialogTest {
             "photographs_of_the_year/a_rather_long_folder_name_for_a_trip/day_one/deep"));
     }
 
-    TSaveForm* dialog() const { return forms().SaveForm; }
+    TSaveForm* dialog() const { return main->folderDialog; }
 
     // Creates a folder through "新規作成", the input box answered with `typed`.
     void createFolder(std::optional<QString> typed) {
@@ -36,64 +36,64 @@ class SaveFormTest : public DialogTest {
             EXPECT_EQ(caption, QStringLiteral("新規フォルダの作成"));
             return typed;
         });
-        click(dialog()->SpeedButton1);
+        click(dialog()->newFolderButton);
     }
 
     QString deep;
 };
 
 TEST_F(SaveFormTest, SelectingAPathOpensTheWayAndShowsItShortened) {
-    dialog()->SelectFolder(deep);
+    dialog()->selectFolder(deep);
     openDialog(dialog());
-    EXPECT_EQ(dialog()->CurrentFolder, deep);
-    EXPECT_EQ(dialog()->FolderView1->SelectedPath(), deep);
-    const QModelIndex item = dialog()->FolderView1->currentIndex();
-    EXPECT_TRUE(dialog()->FolderView1->isExpanded(item.parent().parent()));
+    EXPECT_EQ(dialog()->currentFolder, deep);
+    EXPECT_EQ(dialog()->folderTree->SelectedPath(), deep);
+    const QModelIndex item = dialog()->folderTree->currentIndex();
+    EXPECT_TRUE(dialog()->folderTree->isExpanded(item.parent().parent()));
 
-    const QString shown = dialog()->Panel1->text();
+    const QString shown = dialog()->pathLabel->text();
     EXPECT_NE(shown, deep);
     EXPECT_TRUE(shown.endsWith(QStringLiteral("/deep")));
     EXPECT_TRUE(shown.contains(QStringLiteral(".../")));
-    EXPECT_LE(QFontMetrics(dialog()->font()).horizontalAdvance(shown), dialog()->Panel1->width());
+    EXPECT_LE(QFontMetrics(dialog()->font()).horizontalAdvance(shown), dialog()->pathLabel->width());
 
     // A path that names no folder changes nothing.
-    dialog()->SelectFolder(path(QStringLiteral("missing")));
-    EXPECT_EQ(dialog()->CurrentFolder, deep);
+    dialog()->selectFolder(path(QStringLiteral("missing")));
+    EXPECT_EQ(dialog()->currentFolder, deep);
 }
 
 TEST_F(SaveFormTest, RebuildingKeepsTheSelectedFolder) {
-    dialog()->SelectFolder(deep);
+    dialog()->selectFolder(deep);
     openDialog(dialog());
-    const QAbstractItemModel* before = dialog()->FolderView1->model();
-    click(dialog()->SpeedButton2);
-    EXPECT_NE(dialog()->FolderView1->model(), before);  // read afresh
-    EXPECT_EQ(dialog()->CurrentFolder, deep);
-    EXPECT_EQ(dialog()->FolderView1->SelectedPath(), deep);
+    const QAbstractItemModel* before = dialog()->folderTree->model();
+    click(dialog()->refreshButton);
+    EXPECT_NE(dialog()->folderTree->model(), before);  // read afresh
+    EXPECT_EQ(dialog()->currentFolder, deep);
+    EXPECT_EQ(dialog()->folderTree->SelectedPath(), deep);
 }
 
 TEST_F(SaveFormTest, NewFolderIsCreatedOneLevelDownAndSelected) {
     const QString parent = makeFolder(QStringLiteral("Photos"));
-    dialog()->SelectFolder(parent);
+    dialog()->selectFolder(parent);
     openDialog(dialog());
 
     createFolder(QStringLiteral("new"));
     const QString created = parent + QStringLiteral("/new");
     EXPECT_TRUE(QFileInfo(created).isDir());
-    EXPECT_EQ(dialog()->CurrentFolder, created);
-    EXPECT_EQ(dialog()->Panel1->text().section(u'/', -1), QStringLiteral("new"));
+    EXPECT_EQ(dialog()->currentFolder, created);
+    EXPECT_EQ(dialog()->pathLabel->text().section(u'/', -1), QStringLiteral("new"));
     EXPECT_TRUE(messages.empty());
 
     // Cancel or an empty name: nothing happens.
-    dialog()->SelectFolder(parent);
+    dialog()->selectFolder(parent);
     createFolder(std::nullopt);
     createFolder(QString());
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(dialog()->CurrentFolder, parent);
+    EXPECT_EQ(dialog()->currentFolder, parent);
 }
 
 TEST_F(SaveFormTest, AFolderThatCannotBeCreatedIsReported) {
     const QString parent = makeFolder(QStringLiteral("Photos/new"));
-    dialog()->SelectFolder(path(QStringLiteral("Photos")));
+    dialog()->selectFolder(path(QStringLiteral("Photos")));
     openDialog(dialog());
     for (const QString& name :
          {QStringLiteral("new"), QStringLiteral("new/inner"), QStringLiteral("..")}) {
@@ -104,29 +104,29 @@ TEST_F(SaveFormTest, AFolderThatCannotBeCreatedIsReported) {
         EXPECT_EQ(messages[0].caption, QStringLiteral("エラー"));
         EXPECT_EQ(messages[0].text, QStringLiteral("フォルダの作成に失敗しました。"));
         EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
-        EXPECT_EQ(dialog()->CurrentFolder, path(QStringLiteral("Photos")));
+        EXPECT_EQ(dialog()->currentFolder, path(QStringLiteral("Photos")));
     }
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Photos/new/inner"))));
 }
 
-TEST_F(SaveFormTest, ChoosingFillsWorkPathAndCancelLeavesIt) {
-    main->WorkPath = QStringLiteral("before");
-    dialog()->SelectFolder(deep);
+TEST_F(SaveFormTest, ChoosingGivesTheFolderAndCancelLeavesIt) {
+    dialog()->chosenFolder = QStringLiteral("before");
+    dialog()->selectFolder(deep);
     openDialog(dialog());
-    click(dialog()->BitBtn2);
+    click(dialog()->rejectButton);
     EXPECT_EQ(dialog()->result(), QDialog::Rejected);
-    EXPECT_EQ(main->WorkPath, QStringLiteral("before"));
+    EXPECT_EQ(dialog()->chosenFolder, QStringLiteral("before"));
 
     openDialog(dialog());
     QTest::keyClick(dialog(), Qt::Key_Escape);
     EXPECT_FALSE(dialog()->isVisible());
-    EXPECT_EQ(main->WorkPath, QStringLiteral("before"));
+    EXPECT_EQ(dialog()->chosenFolder, QStringLiteral("before"));
 
     openDialog(dialog());
-    EXPECT_EQ(dialog()->CurrentFolder, deep);  // the tree kept its state
-    click(dialog()->BitBtn1);
+    EXPECT_EQ(dialog()->currentFolder, deep);  // the tree kept its state
+    click(dialog()->acceptButton);
     EXPECT_EQ(dialog()->result(), QDialog::Accepted);
-    EXPECT_EQ(main->WorkPath, deep);
+    EXPECT_EQ(dialog()->chosenFolder, deep);
 }
 
 // A tree where every folder on the way has many siblings above it, all
@@ -149,7 +149,7 @@ class WideTreeTest : public SaveFormTest {
         QDir().mkdir(target);
     }
 
-    TFolderView* tree() const { return dialog()->FolderView1; }
+    TFolderView* tree() const { return dialog()->folderTree; }
     const QFileSystemModel* model() const {
         return static_cast<const QFileSystemModel*>(tree()->model());
     }
@@ -171,12 +171,12 @@ class WideTreeTest : public SaveFormTest {
 
 TEST_F(WideTreeTest, TheSelectedFolderStaysInViewWhileTheTreeLoads) {
     const auto firstOpening = [this] {
-        dialog()->SelectFolder(target);
+        dialog()->selectFolder(target);
         openDialog(dialog());
         return target;
     };
     const auto afterNewFolder = [this]() -> QString {
-        dialog()->SelectFolder(target);
+        dialog()->selectFolder(target);
         openDialog(dialog());
         createFolder(QStringLiteral("new"));
         return target + QStringLiteral("/new");
@@ -184,7 +184,7 @@ TEST_F(WideTreeTest, TheSelectedFolderStaysInViewWhileTheTreeLoads) {
     for (const auto& open :
          {std::function<QString()>(firstOpening), std::function<QString()>(afterNewFolder)}) {
         const QString selected = open();
-        EXPECT_EQ(dialog()->CurrentFolder, selected);
+        EXPECT_EQ(dialog()->currentFolder, selected);
         ASSERT_TRUE(QTest::qWaitFor([this] { return wayLoaded(); }, 20000));
         QCoreApplication::processEvents();  // the sorting that follows the rows
         EXPECT_TRUE(selectionInView()) << selected.toStdString();
@@ -193,7 +193,7 @@ TEST_F(WideTreeTest, TheSelectedFolderStaysInViewWhileTheTreeLoads) {
 }
 
 TEST_F(WideTreeTest, TheUserScrollingEndsTheFollowing) {
-    dialog()->SelectFolder(target);
+    dialog()->selectFolder(target);
     openDialog(dialog());
     ASSERT_TRUE(QTest::qWaitFor([this] { return wayLoaded(); }, 20000));
     QScrollBar* bar = tree()->verticalScrollBar();
@@ -213,9 +213,9 @@ TEST_F(SaveFormTest, TheHomeButtonSelectsTheHomeFolder) {
     const QByteArray previous = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(home));
     openDialog(dialog());
-    click(dialog()->SpeedButton3);
+    click(dialog()->homeButton);
     qputenv("HOME", previous);
-    EXPECT_EQ(dialog()->CurrentFolder, home);
+    EXPECT_EQ(dialog()->currentFolder, home);
 }
 
 }  // namespace

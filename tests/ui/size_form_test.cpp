@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace kobaru {
 namespace {
 
@@ -16,18 +18,18 @@ using testing::DialogTest;
 
 class SizeFormTest : public DialogTest {
   protected:
-    TSizeForm* dialog() const { return forms().SizeForm; }
-    TSaNumEdit* field() const { return dialog()->SaNumEdit1; }
+    TSizeForm* dialog() const { return main->sizeDialog; }
+    TSaNumEdit* field() const { return dialog()->sizeField; }
 
     void openFromMain(const QString& size) {
-        main->SaNumEdit1->SetText(size);
-        dialog()->OpenedFrom = 0;
+        editState([&](ToolState& s) { s.sizeText = size; });
+        dialog()->prepare(main, main->state().sizeText);
         openDialog(dialog());
         ASSERT_TRUE(field()->hasFocus());
     }
     TSpinButton* spin(int place) const {
-        TSpinButton* const spins[] = {dialog()->SpinButton1, dialog()->SpinButton2,
-                                      dialog()->SpinButton3, dialog()->SpinButton4};
+        TSpinButton* const spins[] = {dialog()->thousandsSpin, dialog()->hundredsSpin,
+                                      dialog()->tensSpin, dialog()->onesSpin};
         return spins[place];
     }
 };
@@ -85,13 +87,27 @@ TEST_F(SizeFormTest, OkPassesTheBoundedSizeToTheMainWindowByMouseOrEnter) {
         QTest::keyClicks(field(), QStringLiteral("4500"));
         ASSERT_EQ(field()->GetText(), QStringLiteral("4500"));
         if (byMouse) {
-            click(dialog()->BitBtn1);  // the focus leaves the field first
+            click(dialog()->acceptButton);  // the focus leaves the field first
         } else {
             QTest::keyClick(field(), Qt::Key_Return);
         }
         EXPECT_FALSE(dialog()->isVisible());
         EXPECT_EQ(dialog()->result(), QDialog::Accepted);
-        EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("3999"));
+        EXPECT_EQ(dialog()->chosenSize, QStringLiteral("3999"));
+    }
+}
+
+TEST_F(SizeFormTest, TheMainWindowTakesTheSizeOnOkOnly) {
+    editState([&](ToolState& s) { s.sizeText = QStringLiteral("640"); });
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "OK" : "cancel");
+        whenShown(dialog(), [&] {
+            click(spin(1)->upButton());
+            click(confirm ? dialog()->acceptButton : dialog()->rejectButton);
+        });
+        main->openSize();  // as "サイズ変更(&S)" opens it
+        EXPECT_EQ(main->sizeField->GetText(), confirm ? u"740"_s : u"640"_s);
+        EXPECT_EQ(main->state().sizeText, confirm ? u"740"_s : u"640"_s);
     }
 }
 
@@ -107,9 +123,9 @@ TEST_F(SizeFormTest, CancelWritesNothing) {
     openFromMain(QStringLiteral("640"));
     click(spin(1)->upButton());
     ASSERT_EQ(field()->GetText(), QStringLiteral("740"));
-    click(dialog()->BitBtn2);
+    click(dialog()->rejectButton);
     EXPECT_EQ(dialog()->result(), QDialog::Rejected);
-    EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("640"));
+    EXPECT_EQ(main->sizeField->GetText(), QStringLiteral("640"));
 }
 
 TEST_F(SizeFormTest, AnEmptyFieldIsReportedAndPassesNothing) {
@@ -122,12 +138,12 @@ TEST_F(SizeFormTest, AnEmptyFieldIsReportedAndPassesNothing) {
     EXPECT_EQ(field()->GetText(), QString());
 
     // Clicking OK leaves the field (one report) and keeps the dialog open.
-    click(dialog()->BitBtn1);
+    click(dialog()->acceptButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() == 2; }));
     QCoreApplication::processEvents();  // nothing more is on its way
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_TRUE(dialog()->isVisible());
-    EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("640"));
+    EXPECT_EQ(main->sizeField->GetText(), QStringLiteral("640"));
     dialog()->reject();
 }
 
@@ -137,14 +153,15 @@ TEST_F(SizeFormTest, AnEmptyFieldIsReportedAndPassesNothing) {
 // the platform activates it (as a window manager does on a click) the size
 // dialog takes the keyboard back.
 TEST_F(SizeFormTest, OpenedFromTheDetailDialogWritesIntoItsField) {
-    main->SaNumEdit1->SetText(QStringLiteral("160"));
-    TConfigForm* config = forms().ConfigForm;
+    editState([&](ToolState& s) { s.sizeText = QStringLiteral("160"); });
+    TConfigForm* config = main->detailsDialog;
+    config->prepare(main->state(), QString());
     openDialog(config);
     bool sawDialog = false;
     QTimer::singleShot(0, [&] {
         sawDialog = becomesActive(dialog());
         if (sawDialog) {
-            const QPoint cancel = config->BitBtn2->mapTo(config, config->BitBtn2->rect().center());
+            const QPoint cancel = config->rejectButton->mapTo(config, config->rejectButton->rect().center());
             QTest::mouseClick(config->windowHandle(), Qt::LeftButton, {}, cancel);
             QSignalSpy focusMoves(qApp, &QGuiApplication::focusWindowChanged);
             config->activateWindow();
@@ -155,15 +172,15 @@ TEST_F(SizeFormTest, OpenedFromTheDetailDialogWritesIntoItsField) {
                         (centreOf(dialog()) - centreOf(config)).manhattanLength() <= 2 &&
                         field()->GetText() == QLatin1String("160");
             click(spin(2)->upButton());
-            click(dialog()->BitBtn1);
+            click(dialog()->acceptButton);
         } else {
             dialog()->reject();
         }
     });
-    click(config->Button1);
+    click(config->sizeButton);
     EXPECT_TRUE(sawDialog);
-    EXPECT_EQ(config->SaNumEdit1->GetText(), QStringLiteral("170"));
-    EXPECT_EQ(main->SaNumEdit1->GetText(), QStringLiteral("160"));
+    EXPECT_EQ(config->sizeField->GetText(), QStringLiteral("170"));
+    EXPECT_EQ(main->sizeField->GetText(), QStringLiteral("160"));
     config->reject();
 }
 

@@ -3,13 +3,13 @@
 #include "platform/registry.h"
 #include "qstring_printer.h"
 #include "registry_test_folder.h"
-#include "ui/forms.h"
 #include "ui/main_form.h"
 #include "ui/message_box.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -26,20 +26,34 @@ class UiTest : public ::testing::Test {
   protected:
     void start(const QStringList& arguments = {}) {
         registry = std::make_unique<platform::Registry>();
-        createForms({registry.get(), arguments});
-        main = forms().MainForm;
+        main = new TMainForm({registry.get(), arguments});
         QCoreApplication::processEvents();
+        listed();
     }
     // Closes the main window (storing the settings) and deletes the windows.
     void stop() {
         if (main != nullptr) {
             main->close();
-            destroyForms();
+            delete main;  // its dialogs go with it
             main = nullptr;
         }
     }
     void TearDown() override { stop(); }
 
+    // Waits until a folder listing (in the background) has filled the list.
+    void listed() const {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !main->listingInWork(); }, 20000));
+    }
+
+    // Changes the main window's state as a test needs it.
+    template <typename Change>
+    void editState(Change change) {
+        ToolState state = main->state();
+        change(state);
+        main->setState(state);
+    }
+
+    QString programFolder() const { return dir.filePath(QStringLiteral("program")); }
     QString path(const QString& name) const { return dir.filePath(name); }
 
     // Runs `action` as soon as `dialog` is shown (it may be modal): checked

@@ -1,0 +1,91 @@
+#include "settings/state_commands.h"
+
+#include "platform/directory_search.h"
+#include "platform/file_status.h"
+#include "platform/path_rules.h"
+
+#include <algorithm>
+
+namespace kobaru {
+namespace {
+
+bool isJpgName(const QString& path) {
+    return platform::extensionPart(path).toUpper() == QLatin1String(".JPG");
+}
+
+PathsFilling fillingOf(const QStringList& paths, bool lastNamesTheFolder) {
+    PathsFilling filling;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString& path = paths[i];
+        if (i == 0 && platform::isFolder(path)) {
+            return {path, true, {}};
+        }
+        if (i == 0 || lastNamesTheFolder) {
+            filling.loadFolder = platform::folderPart(path);
+        }
+        if (isJpgName(path)) {
+            filling.names.append(platform::fileNamePart(path));
+        }
+    }
+    return filling;
+}
+
+}  // namespace
+
+void fillListed(ToolState& state, const QStringList& names) {
+    state.files.clear();
+    state.files.reserve(static_cast<std::size_t>(names.size()));
+    for (const QString& name : names) {
+        state.files.push_back({name, true});
+    }
+}
+
+void fillSorted(ToolState& state, QStringList names) {
+    std::stable_sort(names.begin(), names.end(), platform::fileListLess);
+    fillListed(state, names);
+}
+
+void tickAll(ToolState& state, bool ticked) {
+    for (FileEntry& entry : state.files) {
+        entry.ticked = ticked;
+    }
+}
+
+bool anyTicked(const ToolState& state) {
+    return std::any_of(state.files.begin(), state.files.end(),
+                       [](const FileEntry& entry) { return entry.ticked; });
+}
+
+void applyFolderLink(ToolState& state) {
+    if (state.folderLink) {
+        state.saveFolder = state.loadFolder;
+    }
+}
+
+bool folderRuleHolds(const ToolState& state) {
+    return !state.files.empty() && platform::FolderCheck(state.loadFolder) &&
+           platform::FolderCheck(state.saveFolder);
+}
+
+PathsFilling fillingOfDrop(const QStringList& paths) {
+    return fillingOf(paths, false);
+}
+
+PathsFilling fillingOfArguments(const QStringList& arguments) {
+    return fillingOf(arguments, true);
+}
+
+void takeFilling(ToolState& state, const PathsFilling& filling) {
+    state.loadFolder = filling.loadFolder;
+    fillSorted(state, filling.names);
+}
+
+void takeDetailSettings(ToolState& state, const ToolState& fromDialog) {
+    state.options.SizePos = fromDialog.options.SizePos;
+    state.sizeText = fromDialog.sizeText;
+    state.options.Sharp = fromDialog.options.Sharp;
+    state.options.Quality = fromDialog.options.Quality;
+    state.options.Progressive = fromDialog.options.Progressive;
+}
+
+}  // namespace kobaru

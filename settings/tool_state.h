@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/conversion_settings.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace kobaru {
+
+// One entry of the file list: the name below the load folder (as the file
+// system spells it, see platform/native_path.h) and whether it is ticked
+// for the next run.
+struct FileEntry {
+    QString name;
+    bool ticked = true;
+
+    friend bool operator==(const FileEntry&, const FileEntry&) = default;
+};
+
+// Everything the tool's windows show and the user sets, without widgets:
+// the main window owns one, a dialog works on a copy and hands it back when
+// accepted. It is stored by settings.h and becomes a conversion's options by
+// conversionOf(); the initial values are what a first start shows.
+struct ToolState {
+    // The conversion's options. The size is kept as its field's text
+    // (`sizeText`): a text that is no number is only an error once a
+    // conversion starts, so `options.Size` is not used here.
+    ConversionSettings options;
+    QString sizeText = QStringLiteral("160");
+
+    // The folders, as held (with or without a trailing delimiter).
+    QString loadFolder;
+    QString saveFolder;
+    bool folderLink = false;         // the save folder follows the load folder
+    bool includeSubFolders = false;  // listing a folder lists its tree
+
+    // The file list, in the list's order.
+    std::vector<FileEntry> files;
+
+    // The window's own options.
+    bool preview = false;
+    int top = 144;  // the main window's outer frame, screen pixels
+    int left = 428;
+
+    friend bool operator==(const ToolState&, const ToolState&) = default;
+};
+
+// The options of a conversion with the state's choices: the size read from
+// its text; a text that holds no integer gives the error that the run (or
+// the sample) reports instead of converting.
+struct StateConversion {
+    ConversionSettings settings;
+    std::optional<QString> sizeError;
+};
+StateConversion conversionOf(const ToolState& state);
+
+}  // namespace kobaru
