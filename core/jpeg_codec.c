@@ -129,6 +129,8 @@ struct KobaruJpegDecoder {
     int header_width;
     int header_height;
     JSAMPARRAY cmyk_row;
+    KobaruCmykConverter convert_cmyk;
+    void* convert_cmyk_context;
     int failed;
     KobaruJpegStatus failure;
 };
@@ -224,6 +226,8 @@ static int open_decoder(KobaruJpegDecoder* decoder, const unsigned char* data, s
     header->palette_output = cinfo->quantize_colors ? 1 : 0;
     header->num_components = cinfo->num_components;
     header->progressive = jpeg_has_multiple_scans(cinfo) ? 1 : 0;
+    header->cmyk = cinfo->out_color_space == JCS_CMYK ? 1 : 0;
+    header->inverted_cmyk = header->cmyk && cinfo->saw_Adobe_marker ? 1 : 0;
     decoder->header_width = header->output_width;
     decoder->header_height = header->output_height;
     return 1;
@@ -277,6 +281,12 @@ int kobaru_jpeg_decoder_icc_profile(KobaruJpegDecoder* decoder, unsigned char** 
     return 1;
 }
 
+void kobaru_jpeg_decoder_convert_cmyk(KobaruJpegDecoder* decoder, KobaruCmykConverter convert,
+                                      void* context) {
+    decoder->convert_cmyk = convert;
+    decoder->convert_cmyk_context = context;
+}
+
 int kobaru_jpeg_decoder_start(KobaruJpegDecoder* decoder, KobaruJpegStatus* status) {
     j_decompress_ptr cinfo = &decoder->cinfo;
     DECODER_ENTRY(decoder, status, 0);
@@ -328,8 +338,13 @@ static int read_rows(KobaruJpegDecoder* decoder, unsigned char** rows, int count
     while (read < count && cinfo->output_scanline < cinfo->output_height) {
         if (decoder->cmyk_row != NULL) {
             if (jpeg_read_scanlines(cinfo, decoder->cmyk_row, 1) == 1) {
-                cmyk_row_to_rgb(decoder->cmyk_row[0], rows[read], cinfo->output_width,
-                                cinfo->saw_Adobe_marker);
+                if (decoder->convert_cmyk != NULL) {
+                    decoder->convert_cmyk(decoder->convert_cmyk_context, decoder->cmyk_row[0],
+                                          rows[read], cinfo->output_width);
+                } else {
+                    cmyk_row_to_rgb(decoder->cmyk_row[0], rows[read], cinfo->output_width,
+                                    cinfo->saw_Adobe_marker);
+                }
                 ++read;
             }
         } else {

@@ -60,14 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         data[0],
         QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
 
-    const int orientation = exifOrientation(markers);
+    const int orientation = photoOrientation(markers);
     if (orientation < 1 || orientation > 8) {
         __builtin_trap();
     }
     const CarriedMetadata metadata = readCarriedMetadata(markers);
     const int width = 1 + (data[0] >> 3) * 211;
     const int height = 1 + (data[0] >> 3) * 157;
-    if (exifOrientation(carriedMetadataMarkers(metadata, width, height)) != 1) {
+    if (photoOrientation(carriedMetadataMarkers(metadata, width, height)) != 1) {
         __builtin_trap();
     }
     const QByteArray written = writeCarriedMetadata(encodedFile(), metadata, width, height);

@@ -46,6 +46,8 @@ void visitField(SettingsValue value, SettingsType& settings, Visitor&& visit) {
             return visit(settings.Orientation);
         case SettingsValue::Metadata:
             return visit(settings.Metadata);
+        case SettingsValue::ConvertToSrgb:
+            return visit(settings.ConvertToSrgb);
         case SettingsValue::NoEnlarge:
             return visit(settings.NoEnlarge);
         case SettingsValue::KeepDates:
@@ -114,6 +116,9 @@ bool applyMissing(SettingsValue value, Settings& settings) {
         case SettingsValue::Metadata:
             settings.Metadata = Settings().Metadata;
             return true;
+        case SettingsValue::ConvertToSrgb:
+            settings.ConvertToSrgb = Settings().ConvertToSrgb;
+            return true;
         case SettingsValue::NoEnlarge:
             settings.NoEnlarge = Settings().NoEnlarge;
             return true;
@@ -165,6 +170,8 @@ QString settingsValueName(SettingsValue value) {
             return QStringLiteral("Orientation");
         case SettingsValue::Metadata:
             return QStringLiteral("Metadata");
+        case SettingsValue::ConvertToSrgb:
+            return QStringLiteral("ConvertToSrgb");
         case SettingsValue::NoEnlarge:
             return QStringLiteral("NoEnlarge");
         case SettingsValue::KeepDates:

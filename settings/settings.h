@@ -30,6 +30,7 @@ struct Settings {
     // The menu's options; each one's initial value is also its default.
     bool Orientation = true;                              // follow the EXIF orientation
     MetadataMode Metadata = MetadataMode::ColourProfile;  // stored as its number 0-2
+    bool ConvertToSrgb = false;  // ColourMode::Srgb: every picture's colours to sRGB
     bool NoEnlarge = false;
     bool KeepDates = false;   // give outputs their sources' file times
     bool SubFolders = false;  // list the load folder's sub-folders too
@@ -54,18 +55,19 @@ enum class SettingsValue {
     Rendou,
     Orientation,
     Metadata,
+    ConvertToSrgb,
     NoEnlarge,
     KeepDates,
     SubFolders,
 };
 
-inline constexpr std::array<SettingsValue, 17> kSettingsOrder = {
-    SettingsValue::Top,         SettingsValue::Left,      SettingsValue::LoadFolder,
-    SettingsValue::SaveFolder,  SettingsValue::Size,      SettingsValue::Sharp,
-    SettingsValue::Quality,     SettingsValue::Prog,      SettingsValue::Preview,
-    SettingsValue::Pos,         SettingsValue::AddName,   SettingsValue::Rendou,
-    SettingsValue::Orientation, SettingsValue::Metadata,  SettingsValue::NoEnlarge,
-    SettingsValue::KeepDates,   SettingsValue::SubFolders};
+inline constexpr std::array<SettingsValue, 18> kSettingsOrder = {
+    SettingsValue::Top,         SettingsValue::Left,          SettingsValue::LoadFolder,
+    SettingsValue::SaveFolder,  SettingsValue::Size,          SettingsValue::Sharp,
+    SettingsValue::Quality,     SettingsValue::Prog,          SettingsValue::Preview,
+    SettingsValue::Pos,         SettingsValue::AddName,       SettingsValue::Rendou,
+    SettingsValue::Orientation, SettingsValue::Metadata,      SettingsValue::ConvertToSrgb,
+    SettingsValue::NoEnlarge,   SettingsValue::KeepDates,     SettingsValue::SubFolders};
 
 // The registry value name: "Top", "Left", "LoadFolder", … "SubFolders".
 QString settingsValueName(SettingsValue value);

@@ -148,7 +148,8 @@ void TConfigForm::loadSample(const QString& path) {
         SaNumEdit2->SetText(QString::number(bytes.size()));
         requested.reset();
         sampleTask->cancel();
-        sample.load(std::move(bytes), forms().MainForm->menuOptions().FollowOrientation);
+        const ConversionSettings options = forms().MainForm->menuOptions();
+        sample.load(std::move(bytes), options.FollowOrientation, options.Colour);
         SaNumEdit3->SetText(QString::number(sample.width()));
         SaNumEdit4->SetText(QString::number(sample.height()));
         View(Qt::WaitCursor);

@@ -301,6 +301,9 @@ void TMainForm::buildConversionOptionsMenu() {
         (*choice.item)->setData(static_cast<int>(choice.mode));
         choices->addAction(*choice.item);
     }
+    Metadata1->addSeparator();
+    ConvertToSrgb1 = checkItem(Metadata1, QStringLiteral("sRGBに変換(&R)"),
+                               defaults.Colour == ColourMode::Srgb);
     NoEnlarge1 = checkItem(O1, QStringLiteral("拡大しない(&N)"), defaults.NoEnlarge);
     KeepDates1 = checkItem(O1, QStringLiteral("元の日時を保つ(&D)"), defaults.KeepDates);
 }

@@ -99,6 +99,7 @@ class TMainForm : public QMainWindow {
     QAction* MetadataNone1 = nullptr;
     QAction* MetadataProfile1 = nullptr;
     QAction* MetadataAll1 = nullptr;
+    QAction* ConvertToSrgb1 = nullptr;  // in Metadata1
     QAction* NoEnlarge1 = nullptr;
     QAction* KeepDates1 = nullptr;
     QAction* Help2 = nullptr;
@@ -109,7 +110,7 @@ class TMainForm : public QMainWindow {
     // those of its sub-folders too (platform::listJpegTree).
     void FileRead();
     // The conversion options the menu holds (FollowOrientation, Metadata,
-    // NoEnlarge, KeepDates); every other field keeps its initial value.
+    // Colour, NoEnlarge, KeepDates); every other field keeps its initial value.
     ConversionSettings menuOptions() const;
     MetadataMode metadataChoice() const;
     void setMetadataChoice(MetadataMode mode);

@@ -128,6 +128,7 @@ ConversionSettings TMainForm::menuOptions() const {
     ConversionSettings options;
     options.FollowOrientation = Orientation1->isChecked();
     options.Metadata = metadataChoice();
+    options.Colour = ConvertToSrgb1->isChecked() ? ColourMode::Srgb : ColourMode::Keep;
     options.NoEnlarge = NoEnlarge1->isChecked();
     options.KeepDates = KeepDates1->isChecked();
     return options;

@@ -66,6 +66,9 @@ void TMainForm::FormCreate(const StartUp& startUp) {
             case SettingsValue::Metadata:
                 setMetadataChoice(s.Metadata);
                 break;
+            case SettingsValue::ConvertToSrgb:
+                ConvertToSrgb1->setChecked(s.ConvertToSrgb);
+                break;
             case SettingsValue::NoEnlarge:
                 NoEnlarge1->setChecked(s.NoEnlarge);
                 break;
@@ -122,6 +125,7 @@ void TMainForm::FormCloseQuery() {
     const ConversionSettings options = menuOptions();
     s.Orientation = options.FollowOrientation;
     s.Metadata = options.Metadata;
+    s.ConvertToSrgb = options.Colour == ColourMode::Srgb;
     s.NoEnlarge = options.NoEnlarge;
     s.KeepDates = options.KeepDates;
     s.SubFolders = SubFolders1->isChecked();

@@ -45,6 +45,7 @@ Settings chosenSettings() {
     s.Rendou = true;
     s.Orientation = false;
     s.Metadata = MetadataMode::All;
+    s.ConvertToSrgb = true;
     s.NoEnlarge = true;
     s.KeepDates = true;
     s.SubFolders = true;
@@ -52,9 +53,9 @@ Settings chosenSettings() {
 }
 
 // The values the menu holds, after the first twelve.
-constexpr SettingsValue kMenuValues[] = {SettingsValue::Orientation, SettingsValue::Metadata,
-                                         SettingsValue::NoEnlarge, SettingsValue::KeepDates,
-                                         SettingsValue::SubFolders};
+constexpr SettingsValue kMenuValues[] = {
+    SettingsValue::Orientation, SettingsValue::Metadata,   SettingsValue::ConvertToSrgb,
+    SettingsValue::NoEnlarge,   SettingsValue::KeepDates, SettingsValue::SubFolders};
 
 class SettingsTest : public ::testing::Test {
   protected:
@@ -76,8 +77,8 @@ TEST_F(SettingsTest, FirstStartGivesTheDefaultsAndCloseStoresEveryValue) {
         valuesOf(load.applied),
         (std::vector{SettingsValue::Top, SettingsValue::Left, SettingsValue::Sharp,
                      SettingsValue::Quality, SettingsValue::AddName, SettingsValue::Orientation,
-                     SettingsValue::Metadata, SettingsValue::NoEnlarge, SettingsValue::KeepDates,
-                     SettingsValue::SubFolders}));
+                     SettingsValue::Metadata, SettingsValue::ConvertToSrgb,
+                     SettingsValue::NoEnlarge, SettingsValue::KeepDates, SettingsValue::SubFolders}));
     for (const AppliedSetting& a : load.applied) {
         EXPECT_FALSE(a.stored);
     }
@@ -108,7 +109,8 @@ TEST_F(SettingsTest, FirstStartGivesTheDefaultsAndCloseStoresEveryValue) {
     EXPECT_EQ(names, (QStringList{u"Top"_s, u"Left"_s, u"LoadFolder"_s, u"SaveFolder"_s, u"Size"_s,
                                   u"Sharp"_s, u"Quality"_s, u"Prog"_s, u"Preview"_s, u"Pos"_s,
                                   u"AddName"_s, u"Rendou"_s, u"Orientation"_s, u"Metadata"_s,
-                                  u"NoEnlarge"_s, u"KeepDates"_s, u"SubFolders"_s}));
+                                  u"ConvertToSrgb"_s, u"NoEnlarge"_s, u"KeepDates"_s,
+                                  u"SubFolders"_s}));
 }
 
 TEST_F(SettingsTest, WhatIsStoredComesBackAsStored) {

@@ -544,6 +544,20 @@ TEST_F(MainFormTest, TheMenuOptionsToggleAsClickedAndComeBackAtTheNextStart) {
     }
 }
 
+TEST_F(MainFormTest, ConvertingToSrgbIsOffUntilCheckedAndThenRemembered) {
+    start();
+    EXPECT_FALSE(main->ConvertToSrgb1->isChecked());
+    EXPECT_EQ(main->ConvertToSrgb1->parent(), main->Metadata1);
+    main->ConvertToSrgb1->trigger();
+    ConversionSettings srgb;
+    srgb.Colour = ColourMode::Srgb;
+    EXPECT_EQ(main->menuOptions(), srgb);
+    stop();
+    start();
+    EXPECT_TRUE(main->ConvertToSrgb1->isChecked());
+    EXPECT_EQ(main->menuOptions(), srgb);
+}
+
 TEST_F(MainFormTest, TheMenuOptionsAnswerTheKeysOfTheRealMenu) {
     start();
     main->show();
