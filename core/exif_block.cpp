@@ -9,8 +9,12 @@ namespace {
 
 using namespace metadata_payloads;
 
+constexpr std::uint16_t kTypeByte = 1;
 constexpr std::uint16_t kTypeShort = 3;
 constexpr std::uint16_t kTypeLong = 4;
+constexpr std::uint16_t kTypeSignedByte = 6;
+constexpr std::uint16_t kTypeSignedShort = 8;
+constexpr std::uint16_t kTypeSignedLong = 9;
 constexpr std::uint16_t kTypeIfd = 13;
 constexpr std::uint16_t kEntrySize = 12;
 
@@ -99,6 +103,40 @@ std::optional<Ifd> readIfd(const Tiff& tiff, std::uint32_t offset) {
     return ifd;
 }
 
+// The size of one value of an integer type; 0 for the other types.
+int integerSize(std::uint16_t type) {
+    switch (type) {
+        case kTypeByte:
+        case kTypeSignedByte:
+            return 1;
+        case kTypeShort:
+        case kTypeSignedShort:
+            return 2;
+        case kTypeLong:
+        case kTypeSignedLong:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+// Where the first value of an integer entry stands: in the entry when all
+// its values fit in four bytes, else where its offset points.
+std::optional<qsizetype> firstValueAt(const Tiff& tiff, const Entry& entry) {
+    const int size = integerSize(entry.type);
+    if (size == 0 || entry.count == 0) {
+        return std::nullopt;
+    }
+    if (std::uint64_t{entry.count} * size <= 4) {
+        return entry.at + 8;
+    }
+    const std::uint32_t offset = *tiff.get(entry.at + 8, 4);
+    if (!tiff.get(offset, size)) {
+        return std::nullopt;
+    }
+    return offset;
+}
+
 // The value of a one-number SHORT or LONG entry (held in the entry itself).
 std::optional<std::uint32_t> numberOf(const Tiff& tiff, const Entry& entry) {
     if (entry.count != 1 || (entry.type != kTypeShort && entry.type != kTypeLong)) {
@@ -107,17 +145,17 @@ std::optional<std::uint32_t> numberOf(const Tiff& tiff, const Entry& entry) {
     return tiff.get(entry.at + 8, entry.type == kTypeShort ? 2 : 4);
 }
 
-// Overwrites a one-number SHORT or LONG entry that is there; a value its
-// type cannot hold is left alone.
+// Overwrites the first value of every integer entry `tag` that is there; a
+// value its type cannot hold is left alone.
 void setNumber(Tiff& tiff, const Ifd& ifd, std::uint16_t tag, std::uint32_t value) {
     for (const Entry& entry : ifd.entries) {
-        if (entry.tag != tag || !numberOf(tiff, entry)) {
-            continue;
-        }
-        if (entry.type == kTypeShort && value <= 0xFFFF) {
-            tiff.put(entry.at + 8, 2, value);
-        } else if (entry.type == kTypeLong) {
-            tiff.put(entry.at + 8, 4, value);
+        const auto at = entry.tag == tag ? firstValueAt(tiff, entry) : std::nullopt;
+        const int size = integerSize(entry.type);
+        const bool isSigned = entry.type == kTypeSignedByte ||
+                              entry.type == kTypeSignedShort || entry.type == kTypeSignedLong;
+        const std::uint64_t largest = (std::uint64_t{1} << (8 * size - (isSigned ? 1 : 0))) - 1;
+        if (at && value <= largest) {
+            tiff.put(*at, size, value);
         }
     }
 }

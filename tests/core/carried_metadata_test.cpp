@@ -138,6 +138,22 @@ INSTANTIATE_TEST_SUITE_P(ByteOrder, MakerNoteTest, ::testing::Bool(), [](const a
     return std::string(testInfo.param ? "big_endian" : "little_endian");
 });
 
+TEST(CarriedExifTest, AnOrientationOfAnyIntegerTypeComesOutAsOne) {
+    for (const std::uint16_t type : {1, 3, 4, 8, 9}) {  // BYTE, SHORT, LONG, SSHORT, SLONG
+        TiffWriter t(false);
+        t.raw("II", 2);
+        t.u16(42);
+        t.u32(8);
+        t.u16(1);
+        t.entry(0x0112, type, 1, 6);
+        t.u32(0);
+        const std::vector<JpegMarker> source{{app1, kExifId + t.bytes()}};
+        ASSERT_EQ(photoOrientation(source), 6) << type;
+        EXPECT_EQ(photoOrientation(carriedMetadataMarkers(readCarriedMetadata(source), 9, 9)), 1)
+            << type;
+    }
+}
+
 TEST(SplitExifTest, ABlockOverTwoSegmentsIsCarriedWhole) {
     const QByteArray source = cameraExif(false);
     const qsizetype split = 110;  // inside the maker note
