@@ -90,11 +90,11 @@ std::shared_ptr<const ColourConversion> ColourConversion::toSrgb(QByteArrayView 
     if (source.handle == nullptr || srgb.handle == nullptr) {
         return nullptr;
     }
-    // No one-pixel cache: the transform is then safe to use from several
-    // threads at once.
+    // littleCMS keeps the last pixel converted, which saves a good part of
+    // the work on flat areas: one conversion serves one thread at a time.
     cmsHTRANSFORM transform = cmsCreateTransform(
         source.handle, littleCmsFormat(layout), srgb.handle, TYPE_RGB_8,
-        INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOCACHE);
+        INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION);
     if (transform == nullptr) {
         return nullptr;
     }

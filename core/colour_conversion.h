@@ -34,7 +34,7 @@ class ColourConversion {
   public:
     // The conversion of pixels of `layout` described by `profile` to sRGB;
     // nothing when the profile is not for such pixels or littleCMS cannot
-    // use it. Safe to share between threads.
+    // use it. To be used by one thread at a time (each decode makes its own).
     static std::shared_ptr<const ColourConversion> toSrgb(QByteArrayView profile,
                                                           PixelLayout layout);
 
