@@ -52,6 +52,11 @@ constexpr std::array<std::pair<const char*, MetadataMode>, 3> kMetadataModes{{
     {"all", MetadataMode::All},
 }};
 
+constexpr std::array<std::pair<const char*, ColourMode>, 2> kColourModes{{
+    {"keep", ColourMode::Keep},
+    {"srgb", ColourMode::Srgb},
+}};
+
 constexpr std::array<std::pair<const char*, OverwritePolicy>, 3> kPolicies{{
     {"ask", OverwritePolicy::Ask},
     {"all", OverwritePolicy::All},
@@ -138,6 +143,9 @@ QString usageText() {
         "  --metadata 方法         保存するメタデータ: none（保存しない）,\n"
         "                          icc（色プロファイルのみ、既定）, all（すべて保存。\n"
         "                          EXIF・XMP・IPTC も残り、位置情報も残ります）\n"
+        "  --colour 方法           色: keep（そのまま、既定。CMYK・グレーの画像は\n"
+        "                          色プロファイルから sRGB に変換）, srgb（すべての画像を\n"
+        "                          色プロファイルから sRGB に変換。Web・メール向け）\n"
         "  --no-enlarge            元の画像より大きくしない（元のサイズのまま保存）\n"
         "  --keep-dates            変換したファイルに元のファイルの更新日時と\n"
         "                          アクセス日時を付ける\n"
@@ -224,6 +232,10 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
             const auto metadata = lookup(kMetadataModes, value);
             valid = metadata.has_value();
             result.options.Metadata = metadata.value_or(MetadataMode::ColourProfile);
+        } else if (name == QLatin1String("--colour")) {
+            const auto colour = lookup(kColourModes, value);
+            valid = colour.has_value();
+            result.options.Colour = colour.value_or(ColourMode::Keep);
         } else if (name == QLatin1String("--suffix")) {
             valid = isValidSuffix(value);
             result.options.AddName = value;

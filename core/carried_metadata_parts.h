@@ -1,22 +1,25 @@
 #pragma once
 
-// What CarriedMetadata holds: exiv2's containers of the three kinds.
+// What CarriedMetadata holds: the source's own bytes of each part, to be
+// changed only where a converted picture differs.
 
+#include "core/exif_block.h"
 #include "core/photo_metadata.h"
+#include "core/xmp_text.h"
 
-#include <exiv2/exif.hpp>
-#include <exiv2/iptc.hpp>
-#include <exiv2/xmp_exiv2.hpp>
+#include <optional>
+#include <vector>
 
 namespace kobaru {
 
 struct CarriedMetadata::Parts {
-    Exiv2::ExifData exif;
-    // Written back in the byte order the source used.
-    Exiv2::ByteOrder exifByteOrder = Exiv2::littleEndian;
-    // Touched only under exiv2_setup::lockXmp().
-    Exiv2::XmpData xmp;
-    Exiv2::IptcData iptc;
+    std::optional<ExifBlock> exif;
+    std::optional<XmpText> xmp;
+    // The APP1 segments of the extended XMP the packet names, whole and in
+    // their order; only when every byte of it is there.
+    std::vector<JpegMarker> extendedXmp;
+    // The IPTC resources (photoshop_resources.h).
+    QByteArray iptc;
 };
 
 }  // namespace kobaru

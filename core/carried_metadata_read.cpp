@@ -1,33 +1,72 @@
-// Reading the metadata the "all" choice carries over from a source's markers.
+// Reading the metadata the "all" choice carries over from a source's markers:
+// each part as the bytes the source has, checked only as far as the
+// conversion must change it.
 #include "core/carried_metadata_parts.h"
-#include "core/exiv2_setup.h"
 #include "core/metadata_payloads.h"
+#include "core/photoshop_resources.h"
 
-#include <exiv2/jpgimage.hpp>
-
-#include <exception>
-#include <string>
+#include <algorithm>
+#include <cstdint>
 
 namespace kobaru {
 namespace {
 
 using namespace metadata_payloads;
 
-const Exiv2::byte* bytesOf(QByteArrayView view) {
-    return reinterpret_cast<const Exiv2::byte*>(view.data());
+constexpr qsizetype kGuidSize = 32;
+constexpr qsizetype kExtendedHeaderSize = kGuidSize + 4 + 4;
+
+std::uint32_t bigEndian32(QByteArrayView bytes, qsizetype at) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+    }
+    return value;
 }
 
-void readExif(const std::vector<JpegMarker>& markers, CarriedMetadata::Parts& parts) {
-    const auto body = firstBody(markers, app1, exifId);
-    if (!body) {
-        return;
+std::optional<ExifBlock> readExif(const std::vector<JpegMarker>& markers) {
+    auto block = readExifBlock(markers);
+    // Only a block whose IFD0 can be read can be made to fit the new picture.
+    QByteArray probe = block ? block->tiff : QByteArray();
+    if (!block || !fitExifToConvertedPicture(probe, 1, 1)) {
+        return std::nullopt;
     }
-    try {
-        parts.exifByteOrder = Exiv2::ExifParser::decode(parts.exif, bytesOf(*body),
-                                                        static_cast<std::uint32_t>(body->size()));
-    } catch (const std::exception&) {
-        parts.exif.clear();
+    return block;
+}
+
+// The parts of the extended XMP with `guid`, when together they hold every
+// byte of it; none otherwise.
+std::vector<JpegMarker> extendedXmp(const std::vector<JpegMarker>& markers, const QString& guid) {
+    std::vector<JpegMarker> parts;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;  // offset, end
+    std::uint32_t fullLength = 0;
+    const QByteArray guidBytes = guid.toLatin1();
+    for (const QByteArrayView body : bodies(markers, app1, extendedXmpId)) {
+        if (body.size() < kExtendedHeaderSize || body.first(kGuidSize) != guidBytes) {
+            continue;
+        }
+        const std::uint32_t length = bigEndian32(body, kGuidSize);
+        const std::uint32_t offset = bigEndian32(body, kGuidSize + 4);
+        if (!parts.empty() && length != fullLength) {
+            return {};
+        }
+        fullLength = length;
+        spans.emplace_back(offset, offset + static_cast<std::uint64_t>(body.size() -
+                                                                       kExtendedHeaderSize));
+        parts.push_back(*markerOf(app1, extendedXmpId, body));
     }
+    std::sort(spans.begin(), spans.end());
+    std::uint64_t covered = 0;
+    for (const auto& [offset, end] : spans) {
+        if (offset > covered) {
+            return {};
+        }
+        covered = std::max(covered, end);
+    }
+    if (parts.empty() || covered != fullLength) {
+        return {};
+    }
+    return parts;
 }
 
 void readXmp(const std::vector<JpegMarker>& markers, CarriedMetadata::Parts& parts) {
@@ -35,62 +74,18 @@ void readXmp(const std::vector<JpegMarker>& markers, CarriedMetadata::Parts& par
     if (!body) {
         return;
     }
-    const auto lock = exiv2_setup::lockXmp();
-    try {
-        if (Exiv2::XmpParser::decode(parts.xmp, std::string(body->data(), body->size())) != 0) {
-            parts.xmp.clear();
-        }
-    } catch (const std::exception&) {
-        parts.xmp.clear();
-    }
-}
-
-// The Photoshop resources of every APP13 marker, joined: a resource may
-// continue in the next marker.
-QByteArray photoshopResources(const std::vector<JpegMarker>& markers) {
-    QByteArray resources;
-    for (const QByteArrayView body : bodies(markers, app13, photoshopId)) {
-        resources.append(body);
-    }
-    return resources;
-}
-
-void readIptc(const std::vector<JpegMarker>& markers, CarriedMetadata::Parts& parts) {
-    const QByteArray resources = photoshopResources(markers);
-    if (resources.isEmpty()) {
+    parts.xmp = XmpText::parse(*body);
+    if (!parts.xmp) {
         return;
     }
-    try {
-        // The IPTC data may be spread over several IPTC resources.
-        const auto* const begin = bytesOf(resources);
-        const auto size = static_cast<std::size_t>(resources.size());
-        QByteArray iptc;
-        std::size_t next = 0;
-        const Exiv2::byte* record = nullptr;
-        std::uint32_t headerSize = 0;
-        std::uint32_t dataSize = 0;
-        while (next < size &&
-               Exiv2::Photoshop::locateIptcIrb(begin + next, static_cast<long>(size - next),
-                                               &record, &headerSize, &dataSize) == 0) {
-            // Never trust a found resource to lie inside the buffer, nor
-            // the search to move on.
-            const auto start = static_cast<std::size_t>(record - begin);
-            const std::size_t dataEnd = start + headerSize + dataSize;
-            if (record < begin + next || dataEnd > size || dataEnd <= next) {
-                break;
-            }
-            iptc.append(reinterpret_cast<const char*>(record + headerSize),
-                        static_cast<qsizetype>(dataSize));
-            // Resources are padded to an even size.
-            next = dataEnd + (dataSize & 1);
-        }
-        if (!iptc.isEmpty() &&
-            Exiv2::IptcParser::decode(parts.iptc, bytesOf(iptc),
-                                      static_cast<std::uint32_t>(iptc.size())) != 0) {
-            parts.iptc.clear();
-        }
-    } catch (const std::exception&) {
-        parts.iptc.clear();
+    const auto guid = parts.xmp->value(kXmpNoteNamespace, u"HasExtendedXMP");
+    if (!guid) {
+        return;
+    }
+    parts.extendedXmp = extendedXmp(markers, *guid);
+    if (parts.extendedXmp.empty()) {
+        // The packet would name an extension that is not there.
+        parts.xmp->remove(kXmpNoteNamespace, u"HasExtendedXMP");
     }
 }
 
@@ -99,22 +94,21 @@ void readIptc(const std::vector<JpegMarker>& markers, CarriedMetadata::Parts& pa
 CarriedMetadata::CarriedMetadata(std::shared_ptr<const Parts> parts) : parts_(std::move(parts)) {}
 
 bool CarriedMetadata::hasExif() const {
-    return parts_ && !parts_->exif.empty();
+    return parts_ && parts_->exif;
 }
 bool CarriedMetadata::hasXmp() const {
-    return parts_ && !parts_->xmp.empty();
+    return parts_ && parts_->xmp;
 }
 bool CarriedMetadata::hasIptc() const {
-    return parts_ && !parts_->iptc.empty();
+    return parts_ && !parts_->iptc.isEmpty();
 }
 
 CarriedMetadata readCarriedMetadata(const std::vector<JpegMarker>& markers) {
-    exiv2_setup::prepare();
     auto parts = std::make_shared<CarriedMetadata::Parts>();
-    readExif(markers, *parts);
+    parts->exif = readExif(markers);
     readXmp(markers, *parts);
-    readIptc(markers, *parts);
-    if (parts->exif.empty() && parts->xmp.empty() && parts->iptc.empty()) {
+    parts->iptc = iptcResources(markers);
+    if (!parts->exif && !parts->xmp && parts->iptc.isEmpty()) {
         return CarriedMetadata();
     }
     return CarriedMetadata(std::move(parts));

@@ -30,6 +30,13 @@ enum class MetadataMode : int {
     All = 2,            // the ICC profile, EXIF, XMP and IPTC
 };
 
+// What a conversion does with the colours of its source.
+enum class ColourMode : int {
+    Keep = 0,  // pixels as they are, with their profile; only CMYK and grey
+               // photos with a profile are converted to sRGB
+    Srgb = 1,  // every picture converted from its profile to sRGB
+};
+
 inline constexpr int kMinSize = 8;
 inline constexpr int kMaxSize = 3999;
 inline constexpr int kMaxSharp = 5;
@@ -59,6 +66,7 @@ struct ConversionSettings {
     // Turn the picture upright by its EXIF orientation before everything else.
     bool FollowOrientation = true;
     MetadataMode Metadata = MetadataMode::ColourProfile;
+    ColourMode Colour = ColourMode::Keep;
     // Keep the source's own size where the new one would be larger.
     bool NoEnlarge = false;
     // Give each written file its source's modification and access times.

@@ -62,11 +62,12 @@ QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settin
     const CoreClaim core = CoreClaim::forConversion();
     JpegDecodeOptions options;
     options.saveMarkers = settings.FollowOrientation || settings.Metadata != MetadataMode::None;
+    options.colour = settings.Colour;
     options.stop = stop;
     JpegDecoder decoder(bytes, options);
     std::vector<JpegMarker> markers = decoder.markers();
     const Turn upright =
-        settings.FollowOrientation ? Turn::fromExifOrientation(exifOrientation(markers)) : Turn();
+        settings.FollowOrientation ? Turn::fromExifOrientation(photoOrientation(markers)) : Turn();
     const Turn turn = upright.then(Turn::fromRotation(settings.Rotation));
     const int width = turn.turnedWidth(decoder.width(), decoder.height());
     const int height = turn.turnedHeight(decoder.width(), decoder.height());
@@ -74,7 +75,7 @@ QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settin
     checkPictureSize(size.width, size.height);
     SourceMetadata source;
     if (settings.Metadata != MetadataMode::None) {
-        source.iccProfile = decoder.iccProfile();
+        source.iccProfile = decoder.colour().profile;
         source.markers = std::move(markers);
     }
 

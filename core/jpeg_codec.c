@@ -148,6 +148,8 @@ struct KobaruJpegDecoder {
     jpeg_saved_marker_ptr last_saved_marker;
     int saved_marker_count;
     size_t saved_marker_bytes;
+    KobaruCmykConverter convert_cmyk;
+    void* convert_cmyk_context;
     int failed;
     KobaruJpegStatus failure;
 };
@@ -312,6 +314,8 @@ static int open_decoder(KobaruJpegDecoder* decoder, const unsigned char* data, s
     header->palette_output = cinfo->quantize_colors ? 1 : 0;
     header->num_components = cinfo->num_components;
     header->progressive = jpeg_has_multiple_scans(cinfo) ? 1 : 0;
+    header->cmyk = cinfo->out_color_space == JCS_CMYK ? 1 : 0;
+    header->inverted_cmyk = header->cmyk && cinfo->saw_Adobe_marker ? 1 : 0;
     decoder->header_width = header->output_width;
     decoder->header_height = header->output_height;
     return 1;
@@ -363,6 +367,12 @@ int kobaru_jpeg_decoder_icc_profile(KobaruJpegDecoder* decoder, unsigned char** 
         return 0;
     }
     return 1;
+}
+
+void kobaru_jpeg_decoder_convert_cmyk(KobaruJpegDecoder* decoder, KobaruCmykConverter convert,
+                                      void* context) {
+    decoder->convert_cmyk = convert;
+    decoder->convert_cmyk_context = context;
 }
 
 int kobaru_jpeg_decoder_start(KobaruJpegDecoder* decoder, KobaruJpegStatus* status) {
@@ -417,8 +427,13 @@ static int read_rows(KobaruJpegDecoder* decoder, unsigned char** rows, int count
     while (read < count && cinfo->output_scanline < cinfo->output_height) {
         if (decoder->cmyk_row != NULL) {
             if (jpeg_read_scanlines(cinfo, decoder->cmyk_row, 1) == 1) {
-                cmyk_row_to_rgb(decoder->cmyk_row[0], rows[read], cinfo->output_width,
-                                cinfo->saw_Adobe_marker);
+                if (decoder->convert_cmyk != NULL) {
+                    decoder->convert_cmyk(decoder->convert_cmyk_context, decoder->cmyk_row[0],
+                                          rows[read], cinfo->output_width);
+                } else {
+                    cmyk_row_to_rgb(decoder->cmyk_row[0], rows[read], cinfo->output_width,
+                                    cinfo->saw_Adobe_marker);
+                }
                 ++read;
             }
         } else {

@@ -40,6 +40,8 @@ typedef struct KobaruJpegHeader {
     int palette_output; /* grayscale: 8-bit indices into a palette of grays */
     int num_components; /* in the file */
     int progressive;    /* several scans */
+    int cmyk;           /* CMYK or YCCK: decoded as ink values */
+    int inverted_cmyk;  /* the Adobe marker: ink values stored inverted */
 } KobaruJpegHeader;
 
 typedef struct KobaruJpegDecoder KobaruJpegDecoder;
@@ -68,6 +70,14 @@ int kobaru_jpeg_decoder_next_marker(const KobaruJpegDecoder* decoder, const void
  * markers are inconsistent. */
 int kobaru_jpeg_decoder_icc_profile(KobaruJpegDecoder* decoder, unsigned char** profile,
                                     unsigned int* length);
+
+/* Before start, for CMYK and YCCK files: `convert` turns each row of ink
+ * values (four bytes a pixel, as stored) into R, G, B instead of the plain
+ * ink formula. */
+typedef void (*KobaruCmykConverter)(void* context, const unsigned char* cmyk, unsigned char* rgb,
+                                    unsigned int width);
+void kobaru_jpeg_decoder_convert_cmyk(KobaruJpegDecoder* decoder, KobaruCmykConverter convert,
+                                      void* context);
 
 /* Starts decompressing (a progressive file is read whole here). The output
  * size is checked against the header's. */

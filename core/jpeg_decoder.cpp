@@ -26,13 +26,25 @@ KobaruDecodeOptions codecOptions(const JpegDecodeOptions& options, std::uint64_t
     codec.block_smoothing = options.smoothing ? 1 : 0;
     codec.best_speed = options.performance == JpegPerformance::BestSpeed ? 1 : 0;
     codec.max_memory = static_cast<unsigned long>(budget);
-    codec.save_markers = options.saveMarkers ? 1 : 0;
+    codec.save_markers = options.saveMarkers || options.colour ? 1 : 0;
     codec.max_scans = kMaxScans;
     if (options.stop != nullptr) {
         codec.should_stop = stopRequested;
         codec.stop_context = const_cast<StopFlag*>(options.stop);
     }
     return codec;
+}
+
+PixelLayout layoutOf(const KobaruJpegHeader& header) {
+    if (header.cmyk != 0) {
+        return header.inverted_cmyk != 0 ? PixelLayout::InvertedCmyk : PixelLayout::Cmyk;
+    }
+    return header.palette_output != 0 ? PixelLayout::Gray : PixelLayout::Rgb;
+}
+
+void convertCmykRow(void* conversion, const unsigned char* cmyk, unsigned char* rgb,
+                    unsigned int width) {
+    static_cast<const ColourConversion*>(conversion)->convert(cmyk, rgb, static_cast<int>(width));
 }
 
 }  // namespace
@@ -61,6 +73,19 @@ JpegDecoder::JpegDecoder(const QByteArray& bytes, const JpegDecodeOptions& optio
     palette_ = header.palette_output != 0;
     progressive_ = header.progressive != 0;
     components_ = header.num_components;
+    layout_ = layoutOf(header);
+    if (options_.colour) {
+        manageColour(*options_.colour);
+    }
+}
+
+void JpegDecoder::manageColour(ColourMode mode) {
+    colour_ = sourceColour(layout_, iccProfile(), mode);
+    if (colour_.toSrgb &&
+        (layout_ == PixelLayout::Cmyk || layout_ == PixelLayout::InvertedCmyk)) {
+        kobaru_jpeg_decoder_convert_cmyk(decoder_, convertCmykRow,
+                                         const_cast<ColourConversion*>(colour_.toSrgb.get()));
+    }
 }
 
 JpegDecoder::~JpegDecoder() {
@@ -131,6 +156,14 @@ std::vector<Rgb> JpegDecoder::paletteEntries() const {
     std::array<unsigned char, 256 * 3> palette{};
     const int count = kobaru_jpeg_decoder_palette(decoder_, palette.data());
     std::vector<Rgb> entries(static_cast<std::size_t>(count));
+    if (colour_.toSrgb && layout_ == PixelLayout::Gray) {
+        // The palette's grays: one value each, converted like a row.
+        std::array<std::uint8_t, 256> grays{};
+        for (int i = 0; i < count; ++i) {
+            grays[static_cast<std::size_t>(i)] = palette[3 * i];
+        }
+        colour_.toSrgb->convert(grays.data(), palette.data(), count);
+    }
     for (int i = 0; i < count; ++i) {
         entries[static_cast<std::size_t>(i)] = {palette[3 * i], palette[3 * i + 1],
                                                 palette[3 * i + 2]};
@@ -143,6 +176,11 @@ int JpegDecoder::readRows(std::uint8_t** rows, int count) {
     const int read = kobaru_jpeg_decoder_read(decoder_, rows, count, &status);
     if (read < 0) {
         fail(status.msg_code, status.out_of_memory != 0, status.stopped != 0);
+    }
+    if (colour_.toSrgb && layout_ == PixelLayout::Rgb) {
+        for (int i = 0; i < read; ++i) {
+            colour_.toSrgb->convert(rows[i], rows[i], width_);
+        }
     }
     rowsRead_ += read;
     return read;

@@ -2,11 +2,13 @@
 
 #include "core/jpeg_marker.h"
 #include "core/picture.h"
+#include "core/source_colour.h"
 #include "core/stop_flag.h"
 
 #include <QByteArray>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct KobaruJpegDecoder;
@@ -41,6 +43,10 @@ struct JpegDecodeOptions {
     std::uint64_t memoryLimit = 0;
     // Asked while decoding; a request ends the decode with ConversionStopped.
     const StopFlag* stop = nullptr;
+    // Manage the colours by the file's ICC profile (sourceColour): the rows
+    // come out converted where the mode asks for it. None: the pixels as the
+    // library decodes them, with no profile read.
+    std::optional<ColourMode> colour;
 };
 
 // One decode of a JPEG file's bytes, a few rows at a time: the header is read
@@ -61,6 +67,11 @@ class JpegDecoder {
     bool paletteOutput() const { return palette_; }
     bool progressive() const { return progressive_; }
     int componentCount() const { return components_; }
+    // How the file's pixels are stored (before any conversion to RGB).
+    PixelLayout pixelLayout() const { return layout_; }
+    // With the `colour` option: the conversion applied to the rows and the
+    // profile that describes them.
+    const SourceColour& colour() const { return colour_; }
 
     std::vector<JpegMarker> markers() const;
     // The ICC profile of the APP2 markers (saveMarkers), empty without one.
@@ -85,6 +96,7 @@ class JpegDecoder {
   private:
     [[noreturn]] void fail(int messageCode, bool outOfMemory, bool stopped) const;
     std::uint64_t budget() const;
+    void manageColour(ColourMode mode);
 
     KobaruJpegDecoder* decoder_ = nullptr;
     JpegDecodeOptions options_;
@@ -93,6 +105,8 @@ class JpegDecoder {
     bool palette_ = false;
     bool progressive_ = false;
     int components_ = 0;
+    PixelLayout layout_ = PixelLayout::Rgb;
+    SourceColour colour_;
     int rowsRead_ = 0;
 };
 

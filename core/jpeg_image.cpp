@@ -38,6 +38,7 @@ void JpegImage::loadFromBytes(QByteArray bytes) {
 void JpegImage::readHeader() {
     JpegDecodeOptions options = options_;
     options.saveMarkers = true;
+    options.colour.reset();  // the header only: no colour conversion to prepare
     const JpegDecoder decoder(bytes_, options);
     header_.width = decoder.width();
     header_.height = decoder.height();

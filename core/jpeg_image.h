@@ -19,7 +19,9 @@ namespace kobaru {
 // user sees.
 class JpegImage {
   public:
-    JpegImage() = default;
+    // Colours as a conversion keeps them: a CMYK or grey photo with its
+    // profile shows its sRGB colours.
+    JpegImage() { options_.colour = ColourMode::Keep; }
 
     // Reads the whole file into memory and its header. A file of 0 bytes is
     // taken without a header: its size is 0 x 0 until a decode fails.

@@ -22,6 +22,10 @@ inline constexpr qsizetype maxMarkerPayload = 65533;
 inline constexpr std::string_view exifId{"Exif\0\0", 6};
 inline constexpr std::string_view xmpId{"http://ns.adobe.com/xap/1.0/\0", 29};
 inline constexpr std::string_view photoshopId{"Photoshop 3.0\0", 14};
+// Extended XMP: this identifier, the packet's GUID (32 hexadecimal digits),
+// the extension's full length and this part's offset (4 bytes each, big
+// endian), then the part.
+inline constexpr std::string_view extendedXmpId{"http://ns.adobe.com/xmp/extension/\0", 35};
 
 // The bytes after `id` of every marker with `code` whose payload starts with
 // `id`, in file order.

@@ -20,9 +20,10 @@ QByteArray idBytes(std::string_view id) {
     return QByteArray(id.data(), static_cast<qsizetype>(id.size()));
 }
 
-// The first byte picks what the rest is: the body of an EXIF APP1, of an XMP
-// APP1, of Photoshop resources in one APP13 or split over two, or a whole
-// APP1 payload.
+// The first byte picks what the rest is: the body of an EXIF APP1 (whole or
+// continued in a second APP1), of an XMP APP1 (alone or followed by an
+// extended XMP part), of Photoshop resources in one APP13 or split over two,
+// or a whole APP1 payload.
 std::vector<JpegMarker> markersOf(std::uint8_t kind, const QByteArray& body) {
     switch (kind & 7) {
         case 0:
@@ -35,6 +36,15 @@ std::vector<JpegMarker> markersOf(std::uint8_t kind, const QByteArray& body) {
             const qsizetype half = body.size() / 2;
             return {{app13, idBytes(photoshopId) + body.left(half)},
                     {app13, idBytes(photoshopId) + body.mid(half)}};
+        }
+        case 4: {
+            const qsizetype half = body.size() / 2;
+            return {{app1, idBytes(exifId) + body.left(half)}, {app1, body.mid(half)}};
+        }
+        case 5: {
+            const qsizetype half = body.size() / 2;
+            return {{app1, idBytes(xmpId) + body.left(half)},
+                    {app1, idBytes(extendedXmpId) + body.mid(half)}};
         }
         default:
             return {{app1, body}};
@@ -60,14 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         data[0],
         QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
 
-    const int orientation = exifOrientation(markers);
+    const int orientation = photoOrientation(markers);
     if (orientation < 1 || orientation > 8) {
         __builtin_trap();
     }
     const CarriedMetadata metadata = readCarriedMetadata(markers);
     const int width = 1 + (data[0] >> 3) * 211;
     const int height = 1 + (data[0] >> 3) * 157;
-    if (exifOrientation(carriedMetadataMarkers(metadata, width, height)) != 1) {
+    if (photoOrientation(carriedMetadataMarkers(metadata, width, height)) != 1) {
         __builtin_trap();
     }
     const QByteArray written = writeCarriedMetadata(encodedFile(), metadata, width, height);

@@ -38,6 +38,7 @@ void forEachStoredValue(State& s, Visit&& visit) {
     visit(u"Rendou", s.folderLink);
     visit(u"Orientation", s.options.FollowOrientation);
     visit(u"Metadata", s.options.Metadata);
+    visit(u"ConvertToSrgb", s.options.Colour);
     visit(u"NoEnlarge", s.options.NoEnlarge);
     visit(u"KeepDates", s.options.KeepDates);
     visit(u"SubFolders", s.includeSubFolders);
@@ -68,6 +69,11 @@ void readField(const platform::RegistryKey& key, const QString& name, MetadataMo
                 : ConversionSettings().Metadata;
 }
 
+// Stored as the check item it is: on means every picture goes to sRGB.
+void readField(const platform::RegistryKey& key, const QString& name, ColourMode& field) {
+    field = key.readBool(name) ? ColourMode::Srgb : ColourMode::Keep;
+}
+
 void writeField(platform::RegistryKey& key, const QString& name, int field) {
     key.writeInteger(name, field);
 }
@@ -82,6 +88,9 @@ void writeField(platform::RegistryKey& key, const QString& name, SizeMode field)
 }
 void writeField(platform::RegistryKey& key, const QString& name, MetadataMode field) {
     key.writeInteger(name, static_cast<int>(field));
+}
+void writeField(platform::RegistryKey& key, const QString& name, ColourMode field) {
+    key.writeBool(name, field == ColourMode::Srgb);
 }
 
 std::optional<platform::RegistryKey> openSettingsKey(platform::Registry& registry) {

@@ -148,7 +148,7 @@ void TConfigForm::loadSample(const QString& path) {
         fileSizeBefore->SetText(QString::number(bytes.size()));
         requested.reset();
         sampleTask->cancel();
-        sample.load(std::move(bytes), editing.options.FollowOrientation);
+        sample.load(std::move(bytes), editing.options.FollowOrientation, editing.options.Colour);
         widthBefore->SetText(QString::number(sample.width()));
         heightBefore->SetText(QString::number(sample.height()));
         convertSample(Qt::WaitCursor);

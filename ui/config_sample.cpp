@@ -16,16 +16,18 @@ namespace kobaru {
 // conversion that needs it and kept for the later ones.
 class ConfigSample::Source {
   public:
-    Source(QByteArray bytes, bool followOrientation) : bytes(std::move(bytes)) {
+    Source(QByteArray bytes, bool followOrientation, ColourMode colour)
+        : bytes(std::move(bytes)), colour(colour) {
         if (this->bytes.isEmpty()) {
             return;  // no header: sides 0 x 0, whose size has no ratio
         }
         JpegDecodeOptions options;
         options.saveMarkers = true;
+        options.colour = colour;
         JpegDecoder decoder(this->bytes, options);
         metadata.markers = decoder.markers();
-        metadata.iccProfile = decoder.iccProfile();
-        upright = followOrientation ? Turn::fromExifOrientation(exifOrientation(metadata.markers))
+        metadata.iccProfile = decoder.colour().profile;
+        upright = followOrientation ? Turn::fromExifOrientation(photoOrientation(metadata.markers))
                                     : Turn();
         width = upright.turnedWidth(decoder.width(), decoder.height());
         height = upright.turnedHeight(decoder.width(), decoder.height());
@@ -36,6 +38,7 @@ class ConfigSample::Source {
         if (!decoded) {
             JpegDecodeOptions options;
             options.stop = &stop;
+            options.colour = colour;
             JpegDecoder decoder(bytes, options);
             decoder.start();
             decoded = decodeTurned(decoder, upright);
@@ -44,6 +47,7 @@ class ConfigSample::Source {
     }
 
     const QByteArray bytes;
+    const ColourMode colour;
     SourceMetadata metadata;
     Turn upright;
     int width = 0;
@@ -54,12 +58,12 @@ class ConfigSample::Source {
     std::optional<Picture> decoded;
 };
 
-void ConfigSample::load(QByteArray bytes, bool followOrientation) {
+void ConfigSample::load(QByteArray bytes, bool followOrientation, ColourMode colour) {
     loaded = true;
     headerError.reset();
     source.reset();
     try {
-        source = std::make_shared<Source>(std::move(bytes), followOrientation);
+        source = std::make_shared<Source>(std::move(bytes), followOrientation, colour);
     } catch (const ConversionError& e) {
         headerError = e.text();
         throw;

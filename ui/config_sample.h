@@ -30,7 +30,7 @@ class ConfigSample {
   public:
     // Takes `bytes` (of readJpegFile) as the sample and reads their header. Throws the
     // header's ConversionError, the bytes staying the sample.
-    void load(QByteArray bytes, bool followOrientation);
+    void load(QByteArray bytes, bool followOrientation, ColourMode colour = ColourMode::Keep);
     void clear();
     bool isEmpty() const { return !loaded; }
 

@@ -324,6 +324,14 @@ void TMainForm::buildConversionOptionsMenu() {
         });
         *choice.item = item;
     }
+    metadataMenu->addSeparator();
+    convertToSrgbAction = checkItem(metadataMenu, QStringLiteral("sRGBに変換(&R)"));
+    connect(convertToSrgbAction, &QAction::toggled, this, [this](bool on) {
+        toolState.options.Colour = on ? ColourMode::Srgb : ColourMode::Keep;
+    });
+    optionItemShows.push_back([this] {
+        convertToSrgbAction->setChecked(toolState.options.Colour == ColourMode::Srgb);
+    });
     noEnlargeAction = optionItem(optionsMenu, QStringLiteral("拡大しない(&N)"),
                                  [](ToolState& s) -> bool& { return s.options.NoEnlarge; });
     keepDatesAction = optionItem(optionsMenu, QStringLiteral("元の日時を保つ(&D)"),

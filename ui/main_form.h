@@ -116,6 +116,7 @@ class TMainForm : public QMainWindow {
     QAction* metadataNoneAction = nullptr;
     QAction* metadataProfileAction = nullptr;
     QAction* metadataAllAction = nullptr;
+    QAction* convertToSrgbAction = nullptr;  // every picture's colours to sRGB
     QAction* noEnlargeAction = nullptr;
     QAction* keepDatesAction = nullptr;
     QAction* helpAction = nullptr;

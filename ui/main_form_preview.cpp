@@ -37,7 +37,7 @@ Picture decodePreview(const QString& path, RotationMode rotation, bool followOri
         jpeg.setScale(scale);
     }
     const Turn upright =
-        followOrientation ? Turn::fromExifOrientation(exifOrientation(jpeg.markers())) : Turn();
+        followOrientation ? Turn::fromExifOrientation(photoOrientation(jpeg.markers())) : Turn();
     return turnPicture(jpeg.takePicture(), upright.then(Turn::fromRotation(rotation)));
 }
 

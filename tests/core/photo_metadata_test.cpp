@@ -2,6 +2,7 @@
 
 #include "photo_metadata_fixtures.h"
 #include "test_pictures.h"
+#include "tiff_writer.h"
 
 #include <gtest/gtest.h>
 #include <exiv2/exiv2.hpp>
@@ -35,26 +36,7 @@ struct IfdEntry {
     std::uint32_t value;  // held in the entry itself (count 1)
 };
 
-class TiffWriter {
-  public:
-    explicit TiffWriter(bool bigEndian) : bigEndian_(bigEndian) {}
-
-    void u16(std::uint32_t v) { put(v, 2); }
-    void u32(std::uint32_t v) { put(v, 4); }
-    void raw(const char* bytes, int size) { bytes_.append(bytes, size); }
-    const QByteArray& bytes() const { return bytes_; }
-
-  private:
-    void put(std::uint32_t v, int size) {
-        for (int i = 0; i < size; ++i) {
-            const int shift = bigEndian_ ? 8 * (size - 1 - i) : 8 * i;
-            bytes_.append(static_cast<char>((v >> shift) & 0xFF));
-        }
-    }
-
-    bool bigEndian_;
-    QByteArray bytes_;
-};
+using testing::TiffWriter;
 
 // A TIFF header and an IFD0 holding `entries`, as an EXIF APP1 payload.
 QByteArray exifPayload(bool bigEndian, const std::vector<IfdEntry>& entries) {
@@ -84,7 +66,7 @@ std::vector<JpegMarker> orientationMarkers(int value, bool bigEndian = false) {
                                 {orientationTag, typeShort, static_cast<std::uint32_t>(value)}})}};
 }
 
-// --- exifOrientation ------------------------------------------------------
+// --- photoOrientation ------------------------------------------------------
 
 struct OrientationCase {
     const char* name;
@@ -107,11 +89,21 @@ std::vector<OrientationCase> orientationCases() {
         {"value_as_long", {{app1, exifPayload(true, {{orientationTag, typeLong, 6}})}}, 6});
     // Only an APP1 marker that starts with the EXIF header holds EXIF.
     cases.push_back({"exif_in_app2", {{app2, orientationMarkers(6)[0].data}}, 1});
-    // XMP says 6, but only EXIF counts.
+    // Without an EXIF orientation the XMP one counts.
     std::vector<JpegMarker> xmpOnly =
         testing::photoMetadataMarkers({.orientation = 6, .xmp = true});
     xmpOnly.erase(xmpOnly.begin());
-    cases.push_back({"xmp_only", xmpOnly, 1});
+    cases.push_back({"xmp_only", xmpOnly, 6});
+    std::vector<JpegMarker> exifWithoutTag =
+        testing::photoMetadataMarkers({.orientation = -1, .xmp = true});
+    exifWithoutTag[1] = testing::photoMetadataMarkers({.orientation = 7, .xmp = true})[1];
+    cases.push_back({"xmp_beside_exif_without_tag", exifWithoutTag, 7});
+    std::vector<JpegMarker> bothDisagree = orientationMarkers(3);
+    bothDisagree.push_back(xmpOnly[0]);
+    cases.push_back({"exif_before_xmp", bothDisagree, 3});
+    std::vector<JpegMarker> exifOutOfRange = orientationMarkers(9);
+    exifOutOfRange.push_back(xmpOnly[0]);
+    cases.push_back({"xmp_when_exif_out_of_range", exifOutOfRange, 6});
     cases.push_back({"no_exif_header", {{app1, orientationMarkers(6)[0].data.mid(6)}}, 1});
     cases.push_back({"first_exif_counts", {orientationMarkers(3)[0], orientationMarkers(6)[0]}, 3});
     cases.push_back(
@@ -144,16 +136,16 @@ std::vector<OrientationCase> orientationCases() {
     return cases;
 }
 
-class ExifOrientationTest : public ::testing::TestWithParam<OrientationCase> {};
+class PhotoOrientationTest : public ::testing::TestWithParam<OrientationCase> {};
 
-TEST_P(ExifOrientationTest, ReadsTheTagOrOne) {
+TEST_P(PhotoOrientationTest, ReadsTheTagOrOne) {
     ::testing::internal::CaptureStderr();
-    const int orientation = exifOrientation(GetParam().markers);
+    const int orientation = photoOrientation(GetParam().markers);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(orientation, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Markers, ExifOrientationTest, ::testing::ValuesIn(orientationCases()),
+INSTANTIATE_TEST_SUITE_P(Markers, PhotoOrientationTest, ::testing::ValuesIn(orientationCases()),
                          [](const auto& testInfo) {
                              return std::string(testInfo.param.name) + "_" +
                                     std::to_string(testInfo.index);
@@ -326,9 +318,9 @@ TEST(WriteCarriedMetadataDimensionsTest, SetsOnlyTheDimensionTagsThatAreThere) {
     EXPECT_TRUE(found.iptc.empty());
 }
 
-TEST(WriteCarriedMetadataTest, LeavesOutAPartThatNoLongerFitsInAMarker) {
-    // Raw '>' in XML text is written back as "&gt;": a packet that fits in
-    // the source's marker outgrows one after encoding.
+TEST(WriteCarriedMetadataTest, KeepsAPacketARewriteWouldOutgrowAsItCame) {
+    // Raw '>' in XML text, which a toolkit writes back as "&gt;": rewritten,
+    // this packet would no longer fit in one marker.
     const std::string packet =
         "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
         "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
@@ -337,15 +329,18 @@ TEST(WriteCarriedMetadataTest, LeavesOutAPartThatNoLongerFitsInAMarker) {
         "<xmp:Label>" +
         std::string(30000, '>') +
         "</xmp:Label></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+    const JpegMarker xmp{app1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) +
+                                   QByteArray::fromStdString(packet)};
     std::vector<JpegMarker> markers = testing::photoMetadataMarkers({.orientation = 6});
-    markers.push_back({app1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) +
-                                 QByteArray::fromStdString(packet)});
+    markers.push_back(xmp);
     const auto metadata = readCarriedMetadata(markers);
     ASSERT_TRUE(metadata.hasXmp());
 
-    const ReadBack found = readBack(writeCarriedMetadata(encoderOutput(), metadata, 48, 64));
-    EXPECT_EQ(exifText(found.exif, "Exif.Image.Orientation"), "1");
-    EXPECT_TRUE(found.xmp.empty());
+    const QByteArray written = writeCarriedMetadata(encoderOutput(), metadata, 48, 64);
+    EXPECT_EQ(exifText(readBack(written).exif, "Exif.Image.Orientation"), "1");
+    const auto app1s = testing::savedMarkers(written, app1);
+    ASSERT_EQ(app1s.size(), 2u);
+    EXPECT_EQ(app1s[1].data, xmp.data);
 }
 
 TEST(WriteCarriedMetadataIccTest, KeepsAProfileOverSeveralMarkersByteForByte) {
@@ -421,7 +416,7 @@ TEST(PhotoMetadataThreadsTest, ManyThreadsAtOnceGiveTheSameBytes) {
                 const QByteArray own = writeCarriedMetadata(
                     jpeg, readCarriedMetadata({xmpWithOwnNamespace(name)}), 48, 64);
                 const bool same =
-                    exifOrientation(markers) == 6 &&
+                    photoOrientation(markers) == 6 &&
                     writeCarriedMetadata(jpeg, readCarriedMetadata(markers), 48, 64) == expected &&
                     own.contains(
                         QByteArray::fromStdString("http://kobaru.invalid/" + name + "/")) &&

@@ -56,6 +56,12 @@ TEST(UprightConversionTest, EveryOrientationComesOutAsTheCameraShowsIt) {
         const QByteArray tagged = withPhotoMetadata(untagged, {.orientation = orientation});
         const Turn turn = Turn::fromExifOrientation(orientation);
         EXPECT_EQ(convertJpeg(tagged, s), convertedAfterTurning(untagged, turn, s));
+        // A photo whose orientation is only in its XMP turns the same.
+        std::vector<JpegMarker> xmpOnly =
+            photoMetadataMarkers({.orientation = orientation, .xmp = true});
+        xmpOnly.erase(xmpOnly.begin());
+        EXPECT_EQ(convertJpeg(withMarkers(untagged, xmpOnly), s),
+                  convertedAfterTurning(untagged, turn, s));
         // Ignoring the tag gives the stored picture, as before.
         ConversionSettings ignoring = s;
         ignoring.FollowOrientation = false;
@@ -149,7 +155,7 @@ TEST(UprightConversionTest, AllKeepsTheMetadataUprightWithTheNewSizeAndNoThumbna
     EXPECT_EQ(Exiv2::ExifThumbC(exif).copy().size_, 0);
     EXPECT_FALSE(image->xmpData().empty());
     EXPECT_FALSE(image->iptcData().empty());
-    EXPECT_EQ(exifOrientation(markersOf(converted)), 1);
+    EXPECT_EQ(photoOrientation(markersOf(converted)), 1);
     ASSERT_TRUE(image->iccProfileDefined());
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(image->iccProfile()->pData_),
                          image->iccProfile()->size_),

@@ -37,6 +37,7 @@ ToolState chosenState() {
     s.folderLink = true;
     s.options.FollowOrientation = false;
     s.options.Metadata = MetadataMode::All;
+    s.options.Colour = ColourMode::Srgb;
     s.options.NoEnlarge = true;
     s.options.KeepDates = true;
     s.includeSubFolders = true;
@@ -44,13 +45,13 @@ ToolState chosenState() {
 }
 
 // The values the menu holds, after the first twelve.
-const QStringList kMenuValues = {u"Orientation"_s, u"Metadata"_s, u"NoEnlarge"_s, u"KeepDates"_s,
-                                 u"SubFolders"_s};
+const QStringList kMenuValues = {u"Orientation"_s, u"Metadata"_s, u"ConvertToSrgb"_s, u"NoEnlarge"_s,
+                                 u"KeepDates"_s, u"SubFolders"_s};
 
 const QStringList kStoredNames = {u"Top"_s,     u"Left"_s,        u"LoadFolder"_s, u"SaveFolder"_s,
                                   u"Size"_s,    u"Sharp"_s,       u"Quality"_s,    u"Prog"_s,
                                   u"Preview"_s, u"Pos"_s,         u"AddName"_s,    u"Rendou"_s,
-                                  u"Orientation"_s, u"Metadata"_s, u"NoEnlarge"_s,
+                                  u"Orientation"_s, u"Metadata"_s, u"ConvertToSrgb"_s, u"NoEnlarge"_s,
                                   u"KeepDates"_s, u"SubFolders"_s};
 
 class SettingsTest : public ::testing::Test {

@@ -142,6 +142,7 @@ QByteArray fakeIccProfile(int size) {
     for (int i = 0; i < 4; ++i) {
         profile[i] = static_cast<char>((size >> (8 * (3 - i))) & 0xFF);
     }
+    profile.replace(16, 8, "RGB XYZ ");  // for RGB pixels, like a camera's profile
     profile.replace(36, 4, "acsp");
     return profile;
 }

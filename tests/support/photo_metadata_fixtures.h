@@ -49,7 +49,8 @@ QByteArray withMarkers(const QByteArray& jpeg, const std::vector<JpegMarker>& ma
 QByteArray withPhotoMetadata(const QByteArray& jpeg, const PhotoMetadataFixture& fixture);
 
 // A made-up ICC profile of `size` bytes (at least 128) that readers take as
-// one: its header gives its size and the "acsp" signature; the rest is noise.
+// one: its header gives its size, the "acsp" signature and RGB as its data
+// colour space; the rest is noise.
 QByteArray fakeIccProfile(int size);
 
 // The APP2 markers of `profile` ("ICC_PROFILE\0", sequence number from 1,

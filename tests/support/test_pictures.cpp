@@ -74,6 +74,14 @@ QByteArray grayJpeg(int width, int height, int value) {
     return takeBuffer(buffer, size);
 }
 
+QByteArray jpegOfPixels(const std::vector<std::uint8_t>& pixels, int width, int height,
+                        int channels, bool adobeMarker) {
+    unsigned long size = 0;
+    unsigned char* buffer = fixture_encode(pixels.data(), width, height, channels, 100, 0,
+                                           adobeMarker ? 1 : 0, &size);
+    return takeBuffer(buffer, size);
+}
+
 QByteArray cmykJpeg(int width, int height, const std::uint8_t cmyk[4], bool adobeMarker) {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
     for (std::size_t i = 0; i < pixels.size(); ++i) {

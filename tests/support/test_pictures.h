@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <random>
+#include <vector>
 
 namespace kobaru::testing {
 
@@ -27,6 +28,12 @@ QByteArray jpegOf(const Picture& picture, bool progressive = false);
 // JPEG bytes of a grayscale or CMYK picture (1 or 4 bytes a pixel).
 QByteArray grayJpeg(int width, int height, int value);
 QByteArray cmykJpeg(int width, int height, const std::uint8_t cmyk[4], bool adobeMarker);
+
+// JPEG bytes at quality 100 of `pixels` with `channels` (1 gray, 3 RGB, 4
+// CMYK) bytes a pixel, written as they are (CMYK with the Adobe marker reads
+// as inverted ink).
+QByteArray jpegOfPixels(const std::vector<std::uint8_t>& pixels, int width, int height,
+                        int channels, bool adobeMarker = false);
 
 // By native name (platform/native_path.h), so escaped names work too. A
 // file that cannot be read gives no bytes.

@@ -599,6 +599,20 @@ TEST_F(MainFormTest, TheMenuOptionsToggleAsClickedAndComeBackAtTheNextStart) {
     }
 }
 
+TEST_F(MainFormTest, ConvertingToSrgbIsOffUntilCheckedAndThenRemembered) {
+    start();
+    EXPECT_FALSE(main->convertToSrgbAction->isChecked());
+    EXPECT_EQ(main->convertToSrgbAction->parent(), main->metadataMenu);
+    main->convertToSrgbAction->trigger();
+    ConversionSettings srgb;
+    srgb.Colour = ColourMode::Srgb;
+    EXPECT_EQ(main->state().options, srgb);
+    stop();
+    start();
+    EXPECT_TRUE(main->convertToSrgbAction->isChecked());
+    EXPECT_EQ(main->state().options, srgb);
+}
+
 TEST_F(MainFormTest, TheMenuOptionsAnswerTheKeysOfTheRealMenu) {
     start();
     main->show();
