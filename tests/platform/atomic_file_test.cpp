@@ -66,9 +66,9 @@ class AtomicFileTest : public ::testing::Test {
                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {
-                ::lchown(nativePath(it.next()).constData(), uid, gid);
+                EXPECT_EQ(::lchown(nativePath(it.next()).constData(), uid, gid), 0);
             }
-            ::lchown(nativePath(dir_.path()).constData(), uid, gid);
+            EXPECT_EQ(::lchown(nativePath(dir_.path()).constData(), uid, gid), 0);
         }
         const pid_t child = ::fork();
         if (child == 0) {
