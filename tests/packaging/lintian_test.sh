@@ -6,5 +6,5 @@
 #   lintian_test.sh OUT
 set -euo pipefail
 command -v lintian > /dev/null || { echo "lintian is not installed (scripts/setup installs it)"; exit 77; }
-report=$(lintian --pedantic -I --tag-display-limit 0 "$1"/kobaru_*.deb 2>&1)
+report=$(lintian --pedantic -I --tag-display-limit 0 "$1"/kobaru_*.deb)
 [ -z "$report" ] || { printf '%s\n' "$report"; exit 1; }

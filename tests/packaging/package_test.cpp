@@ -51,6 +51,7 @@ TEST(Package, HoldsTheProgramsAndWhatTheyNeed) {
         u"usr/share/icons/hicolor/32x32/apps/kobaru.png"_s,
         u"usr/share/icons/hicolor/48x48/apps/kobaru.png"_s,
         u"usr/share/icons/hicolor/scalable/apps/kobaru.svg"_s,
+        u"usr/share/lintian/overrides/kobaru"_s,
         u"usr/share/man/man1/kobaru-batch.1.gz"_s,
         u"usr/share/man/man1/kobaru.1.gz"_s,
         QStringLiteral("usr/share/metainfo/" KOBARU_APP_ID ".metainfo.xml"),

@@ -197,11 +197,13 @@ TEST_F(EndToEndTest, InstallRunUninstallLeavesTheMachineAsItWas) {
     if (!QStandardPaths::findExecutable(u"update-desktop-database"_s).isEmpty()) {
         QFile cache(applications + u"/mimeinfo.cache"_s);
         ASSERT_TRUE(cache.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(cache.readAll().contains("image/jpeg=" + menuEntry.toUtf8() + ';'));
+        const QByteArray line = QByteArray("image/jpeg=") + menuEntry.toUtf8() + ';';
+        EXPECT_TRUE(cache.readAll().contains(line));
     }
     // The programs are installed without their symbols.
     for (const QString& program : {u"kobaru"_s, u"kobaru-batch"_s, u"qbuninst"_s}) {
-        const QString sections = outputOf(u"readelf"_s, {u"-S"_s, u"-W"_s, prefix + u"/bin/"_s + program});
+        const QString sections =
+            outputOf(u"readelf"_s, {u"-S"_s, u"-W"_s, prefix + u"/bin/"_s + program});
         EXPECT_TRUE(sections.contains(u".text"_s)) << program.toStdString();
         EXPECT_FALSE(sections.contains(u".symtab"_s)) << program.toStdString();
         EXPECT_FALSE(sections.contains(u".debug_"_s)) << program.toStdString();
