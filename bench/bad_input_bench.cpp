@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files and lists built to be slow: a JPEG of countless empty APP1 markers
 // and an endless --files-from list. Each is measured beside a yardstick of
 // the same size in the same run: the plain photo without the markers, and a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole batches on a corpus of real photos, as ratios to the decode floor:
 # djpeg decoding every file once at full size, which no pipeline that
 # resamples the full picture can do without. Every run of a tool is paired

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the picture kernels on photo-sized pictures (KOBARU_SIMD=scalar,
 // sse2 or avx2 picks the kernels' build), and of one photo's conversion.
 #include "core/convert_file.h"

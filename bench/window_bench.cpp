@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the real main window through a batch conversion or through arrowing
 // down a list with the preview on, and measures the longest time the
 // interface thread did not handle its events (a heartbeat timer that should

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kobaru-batch: converts JPEG files and folders from the command line with the
 // same conversion as the tool.
 #include "cli/batch_arguments.h"

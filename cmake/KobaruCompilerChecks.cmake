@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The conversion arithmetic is defined on the x87 extended format: a 64-bit
 # significand with rounding to nearest. On x86 Linux `long double` is exactly
 # that; anywhere else the results would differ, so the build stops here.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The encoder and decoder settings are those of the libjpeg 6.2 interface
 # (Debian's libjpeg62-turbo). Another ABI would give other bytes.
 include(CheckCSourceCompiles)

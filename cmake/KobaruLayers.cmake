@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each library of the programs sees only the folders of its own layer and of
 # the layers below it, so an include that crosses the layering the wrong way
 # (core including a window, platform including the core) fails to build.

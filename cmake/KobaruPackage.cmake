@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package (scripts/package): CPack's DEB generator over the
 # install rules of the component "Kobaru", installed to /usr, with the
 # shared-library dependencies computed by dpkg-shlibdeps (Debian's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The version (project(VERSION)) and the install layout reach the programs
 # through one generated header, kobaru_version.h (target kobaru::version).
 # The application's id: its desktop entry's and AppStream metadata's name.

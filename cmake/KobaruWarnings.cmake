@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 add_library(kobaru_warnings INTERFACE)
 add_library(kobaru::warnings ALIAS kobaru_warnings)
 target_compile_options(kobaru_warnings INTERFACE

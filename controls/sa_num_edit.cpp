@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Construction, properties, commands and geometry of the numeric field.
 // Keyboard, mouse and focus are in sa_num_edit_input.cpp, painting in
 // sa_num_edit_paint.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard, input method, mouse, focus and context menu of the numeric field.
 #include "controls/sa_num_edit.h"
 #include "controls/window_buttons.h"

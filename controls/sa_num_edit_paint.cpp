@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting of the numeric field: the border, the highlighted block of a
 // selection, the marks and the number, and the caret.
 #include "controls/edit_caret.h"

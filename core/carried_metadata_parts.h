@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What CarriedMetadata holds: the source's own bytes of each part, to be

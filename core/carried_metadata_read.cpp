@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the metadata the "all" choice carries over from a source's markers:
 // each part as the bytes the source has, checked only as far as the
 // conversion must change it.

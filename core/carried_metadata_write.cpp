@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the carried metadata for a converted picture: each part is the
 // source's bytes with only what the conversion changed changed, in place.
 #include "core/carried_metadata_parts.h"

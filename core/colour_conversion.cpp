@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/colour_conversion.h"
 
 #include <lcms2.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/exif_block.h"
 
 #include "core/metadata_payloads.h"

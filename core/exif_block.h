@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The EXIF block of a JPEG file (a TIFF structure after "Exif\0\0" in APP1)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The calls into libjpeg. Every setjmp/longjmp of the library's error
  * handling stays inside these plain C functions, so no C++ object ever lives
  * across a longjmp. A decoder is an object of its own, driven call by call

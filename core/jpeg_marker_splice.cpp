@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/jpeg_marker_splice.h"
 
 #include "core/metadata_payloads.h"

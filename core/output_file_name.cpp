@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/output_file_name.h"
 
 #include "platform/path_rules.h"

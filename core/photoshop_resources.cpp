@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/photoshop_resources.h"
 
 #include "core/metadata_payloads.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture kernels, written once and compiled once for each instruction
 // set: picture_kernels_<level>.cpp defines KOBARU_KERNEL_SET (the name of the
 // PictureKernels it fills) and KOBARU_KERNEL_VECTORS (whether to use vector

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/resample_footprint.h"
 
 #include "core/resample_reference.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The --files-from list parser on arbitrary bytes in arbitrary blocks: every
 // entry it gives is one of the list's own fields, in order, never empty,
 // never longer than the bound, and a list without a failure gives them all.

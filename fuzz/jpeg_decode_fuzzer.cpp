@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading, decoding and converting arbitrary bytes: every outcome is a
 // picture or a ConversionError, never a crash, a hang, an unbounded
 // allocation or a byte of output nobody wrote.

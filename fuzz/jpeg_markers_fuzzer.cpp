@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The marker reader on arbitrary marker streams: the bytes come right after
 // the start of a small real JPEG, so what follows them is a picture. Every
 // outcome is a set of saved markers within the bounds, or a ConversionError.

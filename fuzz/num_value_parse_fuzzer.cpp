@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Free text into the numeric field's value: whatever arrives through the
 // clipboard, the Text property or an input method, the result is a plain
 // number within the field's limits, parsing it again changes nothing, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as the metadata markers of a source photo: the orientation
 // is always 1..8, reading and writing never crash, hang, leak or print, and
 // what is written always reads back upright.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lookups and edits of arbitrary profile text: never a crash or a hang, and
 // an accepted edit is what a lookup then finds, also after the text has been
 // written out and read again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading arbitrary bytes as a registry file: never a crash or a hang, and a
 // file that is accepted writes back to a text that reads as the same keys
 // and values (so rewriting the store never changes what it holds).

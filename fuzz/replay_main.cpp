@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz harness over every file of the folders and files given, once
 // each: the corpus a fuzzer found stays a regression test of the normal build.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The uninstaller's data block read from arbitrary program bytes: finding
 // the marker, making the body plain and reading every section and list the
 // uninstaller uses. Every input ends normally, with lists that end.

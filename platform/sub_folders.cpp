@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sub_folders.h"
 
 #include "platform/file_status.h"

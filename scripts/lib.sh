@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the scripts in this folder. Source it; do not run it.
 
 KOBARU_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/state_commands.h"
 
 #include "platform/directory_search.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The detail-settings dialog's handlers: the settings copied in and written
 // back, the sample loaded, and the preview recomputed on the events that
 // end a change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The detail-settings dialog's controls, where they stand and how they are set.
 #include "controls/my_track_bar.h"
 #include "controls/sa_num_edit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/interface_thread_user.h"
 
 #include <QMetaObject>

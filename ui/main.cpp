@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kobaru: the desktop batch JPEG resizer.
 #include "platform/memory_reuse.h"
 #include "platform/native_path.h"

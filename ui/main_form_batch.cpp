@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The convert command: the batch run over the ticked entries, shown in the
 // progress dialog and asking through the overwrite dialog. The files are
 // converted on worker threads; the window keeps handling its events.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The option handlers, the menu, and the commands that open the dialogs.
 #include "ui/main_form.h"
 

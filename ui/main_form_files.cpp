@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list and the two folders: how the list is filled, the folder
 // displays, the folder link, the tick marks and the list buttons.
 #include "ui/main_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview: the selected picture, small and turned as chosen, with its
 // path in the window title.
 #include "ui/main_form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and close: the remembered state shown in the window, the command
 // line handed to the list, and the state stored at every close.
 #include "ui/main_form.h"

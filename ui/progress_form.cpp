@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/progress_form.h"
 
 #include "ui/app_fonts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/file_removal.h"
 
 #include "platform/path_rules.h"

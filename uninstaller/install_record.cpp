@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/install_record.h"
 
 #include "platform/path_rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/installation_entry.h"
 
 #include "platform/registry.h"

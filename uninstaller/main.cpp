@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qbuninst: removes what an installation of Kobaru put on the machine.
 // Started with "/s" by the menu's uninstall entry; starts a temporary copy
 // of itself with "/u" and the data file's path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/message_boxes.h"
 
 #include "uninstaller/texts.h"

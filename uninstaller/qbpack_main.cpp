@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qbpack: the install side of qbuninst.
 //
 //   qbpack pack PROGRAM DATA.ini OUTPUT [EARLIER.ini]

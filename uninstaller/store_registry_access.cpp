@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/store_registry_access.h"
 
 #include "platform/registry_error.h"

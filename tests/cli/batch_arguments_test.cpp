@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kobaru-batch's options as its parser reads them: the value each one gives
 // to the run, and the values it refuses.
 #include "cli/batch_arguments.h"

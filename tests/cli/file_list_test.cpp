@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list parser on its own: entries byte for byte, whatever block
 // sizes the bytes arrive in, and the bounds that keep an endless list cheap.
 #include "cli/file_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kobaru-batch on a terminal: a pseudo-terminal is its controlling terminal,
 // standard error goes to a log, and the test types the answers.
 #include "batch_folders.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kobaru-batch as a user runs it: the real program on real files.
 #include "batch_folders.h"
 #include "core/jpeg_image.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window with numeric fields and track bars in their different settings,
 // for looking at the controls as a user sees them (not installed).
 #include "controls/my_track_bar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/sa_num_edit_model.h"
 
 #include "qstring_printer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "All" carries what a photo has as the photo has it: maker notes with their
 // offsets, XMP a toolkit would refuse or outgrow, extended XMP, IPTC over
 // several markers and EXIF over several segments. The fixtures are written

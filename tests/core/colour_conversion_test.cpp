@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours of CMYK, grey and wide-gamut sources against littleCMS's own
 // conversion, and the profile each output carries.
 #include "core/colour_conversion.h"

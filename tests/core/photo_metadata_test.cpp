@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/photo_metadata.h"
 
 #include "photo_metadata_fixtures.h"

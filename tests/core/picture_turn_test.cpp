@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/picture_turn.h"
 #include "core/jpeg_decoder.h"
 #include "test_pictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion of photos as cameras and phones write them: upright by their
 // EXIF orientation, with their colour profile and, when asked, their metadata.
 #include "core/conversion_error.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The package passes lintian with every check, pedantic and informational
 # ones included: lintian prints nothing. Skipped (77) when lintian is not
 # installed.

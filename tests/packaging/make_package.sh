@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder into OUT (what
 # scripts/package does, without lintian) and unpacks it into OUT/root for
 # the package tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package as a user gets it: the files it holds, its programs run
 // from the unpacked package (make_package.sh builds and unpacks it before
 // these tests), and the same files from a plain "cmake --install".

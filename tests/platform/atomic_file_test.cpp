@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/atomic_file.h"
 #include "platform/native_path.h"
 #include "platform/temporary_files.h"

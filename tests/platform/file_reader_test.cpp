@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file_reader.h"
 #include "platform/file_status.h"
 #include "platform/native_path.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The second process of the platform tests.
 //
 //   platform_test_helper write-keys PREFIX COUNT

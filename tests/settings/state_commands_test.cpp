@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands on the tool's state, without a window.
 #include "settings/state_commands.h"
 

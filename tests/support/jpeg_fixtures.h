@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Writes JPEG files the product never writes itself (grayscale, CMYK), for
  * the tests. Plain C around libjpeg, like the product's codec. */
 #ifndef KOBARU_TEST_JPEG_FIXTURES_H

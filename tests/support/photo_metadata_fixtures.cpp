@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "photo_metadata_fixtures.h"
 
 #include "core/exiv2_setup.h"

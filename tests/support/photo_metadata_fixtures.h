@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Photos with EXIF, XMP, IPTC and ICC profiles for the tests of every layer,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GoogleTest main for widget tests: one QApplication for the whole run. The
 // tests are meant for the offscreen platform, also when listed at build time.
 #include <QApplication>

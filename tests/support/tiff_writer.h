@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // TIFF (EXIF) bytes written by hand, in either byte order, for fixtures that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/config_form.h"
 #include "controls/my_track_bar.h"
 #include "controls/sa_num_edit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven as a user drives it: real windows (offscreen), real
 // key and mouse events, real files in a temporary folder.
 #include "controls/sa_num_edit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/picture_preview_pane.h"
 #include "dialog_test.h"
 #include "ui/picture_file_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/save_form.h"
 #include "dialog_test.h"
 #include "ui/folder_view.h"

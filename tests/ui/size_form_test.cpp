@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/size_form.h"
 #include "controls/sa_num_edit.h"
 #include "dialog_test.h"

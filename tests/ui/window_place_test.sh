@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Under a real window manager the main window's stored position is its outer
 # frame's, and the next start puts the frame back there: the window must not
 # creep by one title bar per start. A dialog shown twice opens at the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small rules of the windows that need no window: dialog placement, the
 // error box's full stop, the preview's scale and fit.
 #include "qstring_printer.h"

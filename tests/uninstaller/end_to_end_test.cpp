@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Installs with scripts/install into a temporary home, then uninstalls with
 // the real programs and windows: the first stage started as a process, the
 // second stage as its real temporary copy, the confirmation and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/install_record.h"
 #include "test_files.h"
 #include "uninstaller/uninstall_data.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/second_stage.h"
 #include "platform/named_event.h"
 #include "registry_test_folder.h"

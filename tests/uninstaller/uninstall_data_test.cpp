@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/uninstall_data.h"
 #include "test_files.h"
 #include "uninstaller/first_stage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GoogleTest's main with a QApplication, for tests that make widgets. The
 // tests run offscreen (CTest sets it too; this covers test discovery and
 // runs by hand).
