@@ -1,8 +1,8 @@
 // Speed of the picture kernels on photo-sized pictures.
 #include "core/picture.h"
 #include "core/resample.h"
-#include "core/resample_reference.h"
 #include "core/sharpen.h"
+#include "resample_reference.h"
 
 #include <benchmark/benchmark.h>
 

@@ -53,7 +53,6 @@ class Picture {
     const std::uint8_t* bits() const { return pixels_.get(); }
 
     const std::vector<Rgb>& paletteEntries() const { return palette_; }
-    void setPaletteEntries(std::vector<Rgb> entries) { palette_ = std::move(entries); }
 
     // The colour of a pixel; for a palette picture, the entry its index selects
     // (an index past the palette's end reads as black).

@@ -1,13 +1,13 @@
 #include "platform/file_reader.h"
 
 #include "platform/native_path.h"
-#include "platform/read_lease.h"
 #include "platform/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
 
 namespace platform {
 namespace {
@@ -32,17 +32,29 @@ UniqueFd openRegularFile(const QByteArray& name) {
     return file;
 }
 
-// Where leases are not available (not our file, some file systems) the check
-// is skipped.
-bool someoneIsWriting(int fd) {
-    return ReadLease(fd).state() == ReadLease::State::Refused;
+// Whether a process has the file of `fd` open for writing, which is how a
+// half-written file is recognised. Checked by taking a read lease and letting
+// it go at once; where leases are not available (not our file, some file
+// systems) the answer is no. A writer arriving while the lease is held makes
+// the kernel signal the holder, by default with SIGIO, whose default action
+// ends the process: the lease announces itself with SIGURG instead, which a
+// process ignores unless it asks for it (nothing in these programs does).
+bool openForWritingElsewhere(int fd) {
+    if (::fcntl(fd, F_SETSIG, SIGURG) != 0) {
+        return false;  // no safe way to be told of a writer: take no lease
+    }
+    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        return false;
+    }
+    return errno == EAGAIN;
 }
 
 }  // namespace
 
 ReadResult readWholeFile(const QString& path, QByteArray& bytes, FileTimes* timesBeforeReading) {
     const UniqueFd file = openRegularFile(nativePath(path));
-    if (!file.isValid() || someoneIsWriting(file.get())) {
+    if (!file.isValid() || openForWritingElsewhere(file.get())) {
         return ReadResult::CannotOpen;
     }
     struct stat info {};

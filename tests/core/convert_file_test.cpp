@@ -2,10 +2,10 @@
 #include "core/conversion_error.h"
 #include "core/jpeg_decoder.h"
 #include "core/jpeg_image.h"
-#include "core/rotate_image.h"
 #include "core/sharpen.h"
-#include "core/shrink.h"
 #include "core/target_size.h"
+#include "rotate_image.h"
+#include "shrink.h"
 #include "test_pictures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "core/shrink.h"
+#include "shrink.h"
 #include "core/resample.h"
-#include "core/resample_reference.h"
+#include "resample_reference.h"
 #include "test_pictures.h"
 
 #include <gtest/gtest.h>
