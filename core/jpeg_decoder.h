@@ -10,6 +10,7 @@
 #include <vector>
 
 struct KobaruJpegDecoder;
+struct KobaruJpegStatus;
 
 namespace kobaru {
 
@@ -21,7 +22,7 @@ enum class JpegPerformance { BestQuality, BestSpeed };
 // would take minutes and gigabytes before it could fail.
 inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 30;
 
-// Throws ConversionError("メモリが足りません") for a picture of more pixels than
+// Throws ConversionError (out of memory) for a picture of more pixels than
 // kMaxPicturePixels (or with a negative side).
 void checkPictureSize(std::int64_t width, std::int64_t height);
 
@@ -40,8 +41,8 @@ struct JpegDecodeOptions {
 
 // One decode of a JPEG file's bytes, a few rows at a time: the header is read
 // on construction, then start(), readRows() until every row is read, and
-// finish(). Every failure throws ConversionError with the user's text; the
-// bytes must outlive the decoder.
+// finish(). Every failure throws ConversionError with its cause (the
+// library's code and message); the bytes must outlive the decoder.
 class JpegDecoder {
   public:
     JpegDecoder(const QByteArray& bytes, const JpegDecodeOptions& options);
@@ -68,7 +69,7 @@ class JpegDecoder {
     // Decodes the next rows (at most `count`) into `rows`; answers how many.
     int readRows(std::uint8_t** rows, int count);
     int rowsRead() const { return rowsRead_; }
-    // Throws ConversionError("メモリが足りません") when `bytes` more would not
+    // Throws ConversionError (out of memory) when `bytes` more would not
     // fit in the decode's memory limit (or the memory the system has).
     void ensureMemoryFor(std::uint64_t bytes) const;
     // Decodes every row into `picture`, which must be of this decoder's size
@@ -78,7 +79,7 @@ class JpegDecoder {
     void finish();
 
   private:
-    [[noreturn]] void fail(int messageCode, bool outOfMemory, bool stopped) const;
+    [[noreturn]] void fail(const KobaruJpegStatus& status) const;
     std::uint64_t budget() const;
 
     KobaruJpegDecoder* decoder_ = nullptr;

@@ -28,7 +28,7 @@ class Picture {
     Picture() = default;
 
     // A picture whose pixel values are left for the caller to write.
-    // Throws ConversionError("メモリが足りません") when the system cannot hold it.
+    // Throws ConversionError (out of memory) when the system cannot hold it.
     static Picture rgb(int width, int height);
     static Picture palette(int width, int height, std::vector<Rgb> palette);
 
@@ -73,7 +73,7 @@ class Picture {
     std::vector<Rgb> palette_;
 };
 
-// Throws ConversionError("メモリが足りません") when `bytes` more would not fit
+// Throws ConversionError (out of memory) when `bytes` more would not fit
 // in the memory the system has available now.
 void ensureMemoryFor(std::uint64_t bytes);
 

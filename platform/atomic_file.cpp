@@ -116,22 +116,31 @@ std::optional<mode_t> modeForReplacing(const QByteArray& target) {
 }  // namespace
 
 AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& data,
-                                      Durability durability,
-                                      const std::optional<FileTimes>& times) {
+                                      Durability durability, const std::optional<FileTimes>& times,
+                                      int* errorNumber) {
+    // The cause is taken as the failing call left it, before any clean-up.
+    const auto failed = [errorNumber](AtomicWriteResult result, int cause) {
+        if (errorNumber != nullptr) {
+            *errorNumber = cause;
+        }
+        return result;
+    };
     const std::optional<QByteArray> target = endOfLinks(nativePath(path));
     if (!target) {
-        return AtomicWriteResult::CannotCreate;
+        return failed(AtomicWriteResult::CannotCreate, ELOOP);
     }
+    errno = 0;
     const std::optional<mode_t> mode = modeForReplacing(*target);
     if (!mode) {
-        return AtomicWriteResult::CannotCreate;
+        return failed(AtomicWriteResult::CannotCreate, errno);  // 0: not a plain file
     }
 
     QByteArray tempName = folderOf(*target) + "/." + nameOf(*target) + ".kobaru-XXXXXX";
     const int fd = ::mkstemp(tempName.data());
     if (fd < 0) {
-        return AtomicWriteResult::CannotCreate;
+        return failed(AtomicWriteResult::CannotCreate, errno);
     }
+    int cause = 0;
     bool written = writeAll(fd, data.constData(), data.size()) && ::fchmod(fd, *mode) == 0;
     if (written && times) {
         const timespec both[2] = {times->accessed, times->modified};
@@ -140,16 +149,21 @@ AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& dat
     if (written && durability == Durability::Synced) {
         written = ::fsync(fd) == 0;
     }
-    if (::close(fd) != 0) {
+    if (!written) {
+        cause = errno;
+    }
+    if (::close(fd) != 0 && written) {
+        cause = errno;
         written = false;
     }
     if (!written) {
         ::unlink(tempName.constData());
-        return AtomicWriteResult::WriteFailed;
+        return failed(AtomicWriteResult::WriteFailed, cause);
     }
     if (::rename(tempName.constData(), target->constData()) != 0) {
+        cause = errno;
         ::unlink(tempName.constData());
-        return AtomicWriteResult::CannotCreate;
+        return failed(AtomicWriteResult::CannotCreate, cause);
     }
     return AtomicWriteResult::Written;
 }

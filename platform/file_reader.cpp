@@ -18,7 +18,11 @@ namespace {
 // not block, in case the name was swapped for a pipe in between.
 UniqueFd openRegularFile(const QByteArray& name) {
     struct stat info {};
-    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::stat(name.constData(), &info) != 0) {
+        return {};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        errno = 0;
         return {};
     }
     UniqueFd file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -52,14 +56,26 @@ bool openForWritingElsewhere(int fd) {
 
 }  // namespace
 
-ReadResult readWholeFile(const QString& path, QByteArray& bytes, FileTimes* timesBeforeReading) {
+ReadResult readWholeFile(const QString& path, QByteArray& bytes, FileTimes* timesBeforeReading,
+                         int* errorNumber) {
+    // The cause is taken as the failing call left it.
+    const auto failed = [errorNumber](ReadResult result, int cause) {
+        if (errorNumber != nullptr) {
+            *errorNumber = cause;
+        }
+        return result;
+    };
+    errno = 0;
     const UniqueFd file = openRegularFile(nativePath(path));
-    if (!file.isValid() || openForWritingElsewhere(file.get())) {
-        return ReadResult::CannotOpen;
+    if (!file.isValid()) {
+        return failed(ReadResult::CannotOpen, errno);  // 0: not a plain file
+    }
+    if (openForWritingElsewhere(file.get())) {
+        return failed(ReadResult::CannotOpen, EBUSY);
     }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) {
-        return ReadResult::ReadFailed;
+        return failed(ReadResult::ReadFailed, errno);
     }
     if (timesBeforeReading != nullptr) {
         *timesBeforeReading = {info.st_atim, info.st_mtim};
@@ -80,8 +96,9 @@ ReadResult readWholeFile(const QString& path, QByteArray& bytes, FileTimes* time
             if (errno == EINTR) {
                 continue;
             }
+            const int cause = errno;
             bytes.clear();
-            return ReadResult::ReadFailed;
+            return failed(ReadResult::ReadFailed, cause);
         }
         if (n == 0) {
             break;

@@ -8,6 +8,7 @@
 #include "core/conversion_error.h"
 #include "core/jpeg_image.h"
 #include "core/parse_integer.h"
+#include "messages/failure_text.h"
 #include "platform/path_rules.h"
 #include "ui/busy_cursor.h"
 #include "ui/file_list_entry.h"
@@ -44,9 +45,9 @@ void reported(QWidget* dialog, Operation operation) {
         operation();
         return;
     } catch (const ConversionError& e) {
-        failure = e.text();
+        failure = failureText(e.failure());
     } catch (const std::bad_alloc&) {
-        failure = texts::outOfMemory();
+        failure = failureText(Failure{FailureKind::OutOfMemory});
     }
     showErrorBox(dialog, failure);
 }
@@ -139,19 +140,22 @@ void TConfigForm::SpeedButton1Click() {
 }
 
 void TConfigForm::loadSample(const QString& path) {
+    // The bytes do not know their file: a failure is told with its name.
     reported(this, [this, &path] {
-        QByteArray bytes;
-        {
-            const BusyCursor busy(Qt::WaitCursor);  // reading a large file takes a moment
-            bytes = readJpegFile(path);
-        }
-        SaNumEdit2->SetText(QString::number(bytes.size()));
-        requested.reset();
-        sampleTask->cancel();
-        sample.load(std::move(bytes), forms().MainForm->menuOptions().FollowOrientation);
-        SaNumEdit3->SetText(QString::number(sample.width()));
-        SaNumEdit4->SetText(QString::number(sample.height()));
-        View(Qt::WaitCursor);
+        namingFile(path, [this, &path] {
+            QByteArray bytes;
+            {
+                const BusyCursor busy(Qt::WaitCursor);  // reading a large file takes a moment
+                bytes = readJpegFile(path);
+            }
+            SaNumEdit2->SetText(QString::number(bytes.size()));
+            requested.reset();
+            sampleTask->cancel();
+            sample.load(std::move(bytes), forms().MainForm->menuOptions().FollowOrientation, path);
+            SaNumEdit3->SetText(QString::number(sample.width()));
+            SaNumEdit4->SetText(QString::number(sample.height()));
+            View(Qt::WaitCursor);
+        });
     });
 }
 
@@ -235,7 +239,7 @@ void TConfigForm::MyTrackBar2Change() {
 
 void TConfigForm::Button1Click() {
     TSizeForm* sizeForm = forms().SizeForm;
-    sizeForm->OpenedFrom = 1;
+    sizeForm->OpenedFrom = TSizeForm::Opener::ConfigForm;
     if (sizeForm->exec() == QDialog::Accepted) {
         recompute(Qt::WaitCursor);
     }

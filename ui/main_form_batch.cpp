@@ -7,6 +7,7 @@
 #include "core/batch_run.h"
 #include "core/conversion_error.h"
 #include "core/parse_integer.h"
+#include "messages/failure_text.h"
 #include "ui/background_batch.h"
 #include "ui/batch_dialogs_user.h"
 #include "ui/file_list_entry.h"
@@ -36,11 +37,11 @@ void TMainForm::BitBtn1Click() {
     settings.Progressive = CheckBox1->isChecked();
     settings.Rotation = static_cast<RotationMode>(std::max(0, RadioGroup2->ItemIndex()));
     settings.AddName = ComboBox1->currentText();
-    std::optional<QString> sizeError;
+    std::optional<Failure> sizeError;
     try {
         settings.Size = parseInteger(SaNumEdit1->GetText());
     } catch (const ConversionError& e) {
-        sizeError = e.text();
+        sizeError = e.failure();
     }
 
     BatchRun run(LoadFolder, SaveFolder, std::move(items), settings);
@@ -55,10 +56,11 @@ void TMainForm::BitBtn1Click() {
     runActive = false;
     switch (result.end) {
         case BatchEnd::MissingSaveFolder:
-            showMessage(this, {QStringLiteral("エラー"), result.errorText, QMessageBox::Critical});
+            showMessage(this, {QStringLiteral("エラー"), failureText(*result.failure),
+                               QMessageBox::Critical});
             break;
         case BatchEnd::Failed:
-            showErrorBox(this, result.errorText);
+            showErrorBox(this, failureText(*result.failure));
             break;
         case BatchEnd::Completed:
         case BatchEnd::Cancelled:

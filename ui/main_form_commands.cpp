@@ -6,6 +6,7 @@
 #include "core/conversion_error.h"
 #include "core/conversion_settings.h"
 #include "core/parse_integer.h"
+#include "messages/failure_text.h"
 #include "platform/native_path.h"
 #include "ui/about_form.h"
 #include "ui/config_form.h"
@@ -83,7 +84,7 @@ void TMainForm::SaNumEdit1Exit() {
         }
     } catch (const ConversionError& e) {
         // The focus is still moving: report once it has settled.
-        const QString text = e.text();
+        const QString text = failureText(e.failure());
         QTimer::singleShot(0, this, [this, text] { showErrorBox(this, text); });
     }
 }
@@ -146,7 +147,7 @@ void TMainForm::Button1Click() {
 }
 
 void TMainForm::Button2Click() {
-    forms().SizeForm->OpenedFrom = 0;
+    forms().SizeForm->OpenedFrom = TSizeForm::Opener::MainForm;
     forms().SizeForm->exec();
 }
 

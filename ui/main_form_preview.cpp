@@ -63,8 +63,10 @@ void TMainForm::ListBox1Click() {
     const RotationMode rotation = static_cast<RotationMode>(std::max(0, RadioGroup2->ItemIndex()));
     previewTask->start<Picture>(
         Qt::BusyCursor,
-        [path = WorkPath, rotation, follow = menuOptions().FollowOrientation](
-            const StopFlag& stop) { return decodePreview(path, rotation, follow, stop); },
+        [path = WorkPath, rotation,
+         follow = menuOptions().FollowOrientation](const StopFlag& stop) {
+            return namingFile(path, [&] { return decodePreview(path, rotation, follow, stop); });
+        },
         [this](Picture& picture) {
             Image1->setPixmap(QPixmap::fromImage(toQImage(picture)));
             Image1->setGeometry(previewRect(picture.width(), picture.height(), Panel6->size()));

@@ -82,10 +82,10 @@ void TProgressForm::SetPaths(const QString& inputPath, const QString& outputPath
     Panel2->setText(shortenedPath(outputPath, Panel2->width(), font()));
 }
 
-bool TProgressForm::StepProgress() {
+StepAnswer TProgressForm::StepProgress() {
     ProgressBar1->setValue(ProgressBar1->value() + 1);
     Label3->setText(QStringLiteral("%1/%2").arg(ProgressBar1->value()).arg(TotalCount));
-    return CancelRequested;
+    return CancelRequested ? StepAnswer::Cancel : StepAnswer::GoOn;
 }
 
 void TProgressForm::BitBtn1Click() {

@@ -4,6 +4,7 @@
 #include "core/conversion_error.h"
 #include "core/conversion_settings.h"
 #include "core/parse_integer.h"
+#include "messages/failure_text.h"
 #include "ui/app_fonts.h"
 #include "ui/config_form.h"
 #include "ui/dialog_frame.h"
@@ -101,9 +102,9 @@ TSizeForm::TSizeForm(QWidget* parent) : QDialog(parent) {
 
 QWidget* TSizeForm::opener() const {
     switch (OpenedFrom) {
-        case 0:
+        case Opener::MainForm:
             return forms().MainForm;
-        case 1:
+        case Opener::ConfigForm:
             return forms().ConfigForm;
         default:
             return nullptr;
@@ -112,9 +113,9 @@ QWidget* TSizeForm::opener() const {
 
 TSaNumEdit* TSizeForm::openerSizeField() const {
     switch (OpenedFrom) {
-        case 0:
+        case Opener::MainForm:
             return forms().MainForm != nullptr ? forms().MainForm->SaNumEdit1 : nullptr;
-        case 1:
+        case Opener::ConfigForm:
             return forms().ConfigForm != nullptr ? forms().ConfigForm->SaNumEdit1 : nullptr;
         default:
             return nullptr;
@@ -140,7 +141,7 @@ void TSizeForm::arrowClick(int (*rule)(int)) {
     try {
         SaNumEdit1->SetText(QString::number(rule(parseInteger(SaNumEdit1->GetText()))));
     } catch (const ConversionError& e) {
-        showErrorBox(this, e.text());
+        showErrorBox(this, failureText(e.failure()));
     }
     SaNumEdit1->setFocus();
 }
@@ -185,7 +186,7 @@ void TSizeForm::SaNumEdit1Exit() {
     } catch (const ConversionError& e) {
         // The focus is still moving: the error is shown once it has settled,
         // unless the click that moved it was the cancel button.
-        const QString text = e.text();
+        const QString text = failureText(e.failure());
         errorPending = true;
         QTimer::singleShot(0, this, [this, text] {
             if (isVisible()) {
@@ -204,7 +205,7 @@ void TSizeForm::BitBtn1Click() {
         boundField();
     } catch (const ConversionError& e) {
         if (!errorPending) {  // leaving the field by this click reports it already
-            showErrorBox(this, e.text());
+            showErrorBox(this, failureText(e.failure()));
         }
         return;
     }

@@ -20,10 +20,11 @@ class TSizeForm : public QDialog {
   public:
     explicit TSizeForm(QWidget* parent = nullptr);
 
-    // Set by the opener before each showing: 0 the main window, 1 the
-    // detail-settings dialog. With any other value the dialog neither
-    // places itself nor exchanges a size.
-    quint8 OpenedFrom = 0;
+    // Which window opens the dialog; the stored byte keeps its values (0, 1).
+    enum class Opener : quint8 { MainForm = 0, ConfigForm = 1 };
+    // Set by the opener before each showing. With any other value the dialog
+    // neither places itself nor exchanges a size.
+    Opener OpenedFrom = Opener::MainForm;
 
     QLabel* Label1 = nullptr;            // the prompt
     QLabel* Label2 = nullptr;            // "(8～3999)"

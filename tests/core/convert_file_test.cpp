@@ -131,13 +131,13 @@ QByteArray withRepeatedLastScan(const QByteArray& progressive, int repetitions) 
     return progressive.left(end) + scan.repeated(repetitions) + progressive.mid(end);
 }
 
-QString failureOf(const QByteArray& bytes, const ConversionSettings& s) {
+std::optional<Failure> failureOf(const QByteArray& bytes, const ConversionSettings& s) {
     try {
         convertJpeg(bytes, s);
     } catch (const ConversionError& e) {
-        return e.text();
+        return e.failure();
     }
-    return {};
+    return std::nullopt;
 }
 
 TEST(ConvertFileTest, PicturesNoDesktopToolNeedsAreRefusedBeforeAnythingIsMade) {
@@ -159,16 +159,18 @@ TEST(ConvertFileTest, PicturesNoDesktopToolNeedsAreRefusedBeforeAnythingIsMade) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(failureOf(c.bytes, c.settings), QStringLiteral("メモリが足りません"));
+        EXPECT_EQ(failureOf(c.bytes, c.settings), Failure(FailureKind::OutOfMemory));
     }
 }
 
 TEST(ConvertFileTest, AProgressiveFileWithEndlessScansIsStoppedWithTheLibrarysError) {
     const QByteArray progressive = jpegOf(gradientPicture(24, 16), true);
     const ConversionSettings s = plainSettings(SizeMode::smLongSide, 16);
-    EXPECT_EQ(failureOf(withRepeatedLastScan(progressive, 400), s), QString());
-    EXPECT_TRUE(failureOf(withRepeatedLastScan(progressive, 600), s)
-                    .startsWith(QStringLiteral("JPEG エラー #")));
+    EXPECT_EQ(failureOf(withRepeatedLastScan(progressive, 400), s), std::nullopt);
+    const std::optional<Failure> endless = failureOf(withRepeatedLastScan(progressive, 600), s);
+    ASSERT_TRUE(endless);
+    EXPECT_EQ(endless->kind, FailureKind::BadJpeg);
+    EXPECT_NE(endless->jpegCode, 0);
 }
 
 TEST(ConvertFileTest, AStopRequestEndsTheConversion) {

@@ -299,7 +299,8 @@ TEST_F(ConfigFormTest, FailuresAreReportedAndTheDialogStaysOpen) {
     chosen = photos + QStringLiteral("/missing.jpg");
     click(dialog()->SpeedButton1);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages.back().text, QStringLiteral("ファイル %1 は開けません.").arg(chosen));
+    EXPECT_EQ(messages.back().text,
+              QStringLiteral("ファイル %1 は開けません（見つかりません）.").arg(chosen));
     EXPECT_EQ(field(dialog()->SaNumEdit2), QString::number(QFileInfo(sample).size()));
 
     // A header that cannot be read: only the file's length is new, and the
@@ -308,7 +309,8 @@ TEST_F(ConfigFormTest, FailuresAreReportedAndTheDialogStaysOpen) {
     click(dialog()->SpeedButton1);
     settled();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_TRUE(messages.back().text.startsWith(QStringLiteral("JPEG エラー #")));
+    EXPECT_EQ(messages.back().text,
+              QStringLiteral("ファイル %1 は JPEG ファイルではありません.").arg(broken));
     EXPECT_EQ(field(dialog()->SaNumEdit2), QStringLiteral("17"));
     EXPECT_EQ(field(dialog()->SaNumEdit3), QStringLiteral("640"));
     EXPECT_EQ(dimensionsAfter(), QStringLiteral("160x120"));
@@ -323,7 +325,9 @@ TEST_F(ConfigFormTest, FailuresAreReportedAndTheDialogStaysOpen) {
     click(dialog()->SpeedButton1);
     settled();
     ASSERT_EQ(messages.size(), 4u);
-    EXPECT_TRUE(messages.back().text.startsWith(QStringLiteral("JPEG エラー #")));
+    EXPECT_TRUE(messages.back().text.startsWith(
+        QStringLiteral("ファイル %1 は壊れているか読めない JPEG です（JPEG エラー #").arg(damaged)))
+        << messages.back().text.toStdString();
     EXPECT_EQ(field(dialog()->SaNumEdit3), QStringLiteral("320"));
     EXPECT_EQ(dimensionsAfter(), QStringLiteral("160x160"));
     EXPECT_EQ(field(dialog()->SaNumEdit8), lengthAfter);
@@ -341,7 +345,8 @@ TEST_F(ConfigFormTest, TheSelectedEntryIsReadFromTheLoadFolder) {
     openDialog(dialog());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }));
     // One delimiter between the folder (given with its own) and the name.
-    EXPECT_EQ(messages[0].text, QStringLiteral("ファイル %1/sample.jpg は開けません.").arg(photos));
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("ファイル %1/sample.jpg は開けません（見つかりません）.").arg(photos));
     EXPECT_FALSE(previewShown());
     EXPECT_TRUE(dialog()->isVisible());
     dialog()->reject();

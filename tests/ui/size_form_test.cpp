@@ -21,7 +21,7 @@ class SizeFormTest : public DialogTest {
 
     void openFromMain(const QString& size) {
         main->SaNumEdit1->SetText(size);
-        dialog()->OpenedFrom = 0;
+        dialog()->OpenedFrom = TSizeForm::Opener::MainForm;
         openDialog(dialog());
         ASSERT_TRUE(field()->hasFocus());
     }
