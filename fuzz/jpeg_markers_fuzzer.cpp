@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         (void)decoder.iccProfile();
-        (void)kobaru::exifOrientation(markers);
+        (void)kobaru::photoOrientation(markers);
     } catch (const kobaru::ConversionError&) {
     }
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversion_error.h"
 #include "core/conversion_settings.h"
 
 #include <QString>
@@ -52,7 +53,7 @@ struct ToolState {
 // the sample) reports instead of converting.
 struct StateConversion {
     ConversionSettings settings;
-    std::optional<QString> sizeError;
+    std::optional<Failure> sizeError;
 };
 StateConversion conversionOf(const ToolState& state);
 

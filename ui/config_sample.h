@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/conversion_error.h"
 #include "core/conversion_settings.h"
 #include "core/picture.h"
 #include "core/stop_flag.h"
@@ -28,9 +29,11 @@ struct ConvertedSample {
 // header's error, until another file is loaded.
 class ConfigSample {
   public:
-    // Takes `bytes` (of readJpegFile) as the sample and reads their header. Throws the
-    // header's ConversionError, the bytes staying the sample.
-    void load(QByteArray bytes, bool followOrientation, ColourMode colour = ColourMode::Keep);
+    // Takes `bytes` (of readJpegFile, from `path`) as the sample and reads
+    // their header. Throws the header's ConversionError, the bytes staying
+    // the sample; every failure names `path`.
+    void load(QByteArray bytes, bool followOrientation, const QString& path,
+              ColourMode colour = ColourMode::Keep);
     void clear();
     bool isEmpty() const { return !loaded; }
 
@@ -52,9 +55,12 @@ class ConfigSample {
   private:
     class Source;
     void throwIfUnreadable() const;
+    static ConvertedSample convert(Source& source, PictureSize target,
+                                   const ConversionSettings& settings, const StopFlag& stop);
 
     std::shared_ptr<Source> source;
-    std::optional<QString> headerError;
+    std::optional<Failure> headerError;
+    QString path;
     bool loaded = false;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/batch_user.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -34,7 +36,7 @@ class TProgressForm : public QDialog {
     // One more file handled: advances the bar and the counter and answers
     // whether cancel was pressed (the run goes on off the interface thread,
     // so a press is taken the moment it is made).
-    bool stepProgress();
+    StepAnswer stepProgress();
     void stopClick();
 
   protected:

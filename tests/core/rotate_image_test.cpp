@@ -1,4 +1,4 @@
-#include "core/rotate_image.h"
+#include "rotate_image.h"
 #include "test_pictures.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/rotate_image.h"
+#include "rotate_image.h"
 
 #include "core/picture_turn.h"
 

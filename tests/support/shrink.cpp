@@ -1,4 +1,4 @@
-#include "core/shrink.h"
+#include "shrink.h"
 
 #include "core/resample.h"
 #include "core/sharpen.h"
