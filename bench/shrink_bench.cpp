@@ -6,8 +6,8 @@
 #include "core/jpeg_image.h"
 #include "core/picture.h"
 #include "core/resample.h"
-#include "core/resample_reference.h"
 #include "core/sharpen.h"
+#include "resample_reference.h"
 
 #include <benchmark/benchmark.h>
 

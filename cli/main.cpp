@@ -7,6 +7,7 @@
 #include "cli/source_items.h"
 #include "cli/terminal_user.h"
 #include "core/batch_run.h"
+#include "messages/failure_text.h"
 #include "platform/memory_reuse.h"
 #include "platform/native_path.h"
 
@@ -42,13 +43,10 @@ void reportKept(int kept) {
 int reportEnd(const BatchResult& result, const TerminalUser& user) {
     switch (result.end) {
         case BatchEnd::MissingSaveFolder:
-            printLine(stderr, QStringLiteral("kobaru-batch: ") + result.errorText);
-            return 1;
         case BatchEnd::Failed:
-            // Name the file: in a log without the progress line the text alone
-            // would not say which photo to look at.
-            printLine(stderr, QStringLiteral("kobaru-batch: %1: %2")
-                                  .arg(platform::displayPath(result.failedPath), result.errorText));
+            // The text names the file: in a log without the progress line it
+            // says which photo to look at.
+            printLine(stderr, QStringLiteral("kobaru-batch: ") + failureText(*result.failure));
             return 1;
         case BatchEnd::Cancelled:
         case BatchEnd::Aborted:

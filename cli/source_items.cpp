@@ -35,4 +35,11 @@ std::optional<BatchItem> SourceItems::next() {
     return item;
 }
 
+std::optional<Failure> SourceItems::failure() const {
+    if (!list_.failure()) {
+        return std::nullopt;
+    }
+    return Failure{FailureKind::ListFailed, list_.source(), 0, 0, *list_.failure()};
+}
+
 }  // namespace kobaru::cli

@@ -22,7 +22,9 @@ class SourceItems : public BatchItemSource {
 
     bool nextIsReady() override;
     std::optional<BatchItem> next() override;
-    std::optional<QString> failure() const override { return list_.failure(); }
+    // The list reader words its own failures (it knows the line and the
+    // separator); the failure carries its words.
+    std::optional<Failure> failure() const override;
     QString name() const override { return list_.source(); }
 
   private:

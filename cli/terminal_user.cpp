@@ -38,10 +38,10 @@ void TerminalUser::setPaths(const QString& inputPath, const QString&) {
     }
 }
 
-bool TerminalUser::StepProgress() {
+StepAnswer TerminalUser::StepProgress() {
     ++handled_;
     drawProgress();
-    return interruptRequested();
+    return interruptRequested() ? StepAnswer::Cancel : StepAnswer::GoOn;
 }
 
 void TerminalUser::closeProgress() {

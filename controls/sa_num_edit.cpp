@@ -416,20 +416,8 @@ NumEditGeometry TSaNumEdit::contentLayout() const {
     return LayoutNumEdit(metrics());
 }
 
-QRect TSaNumEdit::LeftMarkRect() const {
-    return contentLayout().leftMark;
-}
-
-QRect TSaNumEdit::BoxRect() const {
-    return contentLayout().box;
-}
-
 QRect TSaNumEdit::BodyRect() const {
     return contentLayout().body;
-}
-
-QRect TSaNumEdit::RightMarkRect() const {
-    return contentLayout().rightMark;
 }
 
 QPoint TSaNumEdit::CaretPoint() const {

@@ -172,10 +172,7 @@ class TSaNumEdit : public QWidget {
     QString BoxTemplate() const;
     QString WidestTemplate() const;
     int BoxWidth() const;
-    QRect LeftMarkRect() const;
-    QRect BoxRect() const;
     QRect BodyRect() const;
-    QRect RightMarkRect() const;
     QPoint CaretPoint() const;
     // The client area inside the border, in widget coordinates.
     QRect ClientRect() const;

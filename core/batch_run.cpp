@@ -10,6 +10,7 @@
 #include "platform/sub_folders.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -41,7 +42,7 @@ std::uint64_t conversionCost(const QString& inputPath) {
 class ConversionQueue {
   public:
     ConversionQueue(int jobs, const ConversionSettings& settings,
-                    const std::optional<QString>& sizeError, QString saveFolder, BatchUser& user)
+                    const std::optional<Failure>& sizeError, QString saveFolder, BatchUser& user)
         : window_(jobs > 1 ? kWindowPerJob * jobs : 1),
           saveFolder_(std::move(saveFolder)),
           user_(user),
@@ -102,7 +103,7 @@ class ConversionQueue {
 
     int handled() const { return handled_; }
     bool cancelled() const { return cancelled_; }
-    const std::optional<QString>& failure() const { return failure_; }
+    const std::optional<Failure>& failure() const { return failure_; }
     const QString& failedPath() const { return failedPath_; }
 
   private:
@@ -124,26 +125,27 @@ class ConversionQueue {
         if (pending.job) {
             ConversionResult converted = scheduler_.take(pending.job);
             try {
-                if (converted.error) {
-                    throw ConversionError(*converted.error);
+                if (converted.failure) {
+                    throw ConversionError(*converted.failure);
                 }
                 // The folders are made as the file is written, in list
                 // order, so that a file an earlier item wrote in the way is
                 // met as it would be one at a time.
                 if (!platform::makeSubFolders(saveFolder_, pending.outputSubFolder)) {
-                    throw ConversionError(texts::cannotCreate(pending.outputPath));
+                    throw ConversionError(
+                        Failure{FailureKind::CannotCreate, pending.outputPath, errno});
                 }
                 writeJpegFile(pending.outputPath, converted.converted.bytes,
                               converted.converted.sourceTimes);
             } catch (const ConversionError& e) {
-                failure_ = e.text();
+                failure_ = withPath(e.failure(), pending.inputPath);
                 failedPath_ = pending.inputPath;
                 abandon();
                 return false;
             }
         }
         ++handled_;
-        if (user_.StepProgress()) {
+        if (user_.StepProgress() == StepAnswer::Cancel) {
             cancelled_ = true;
             abandon();
             return false;
@@ -169,7 +171,7 @@ class ConversionQueue {
     std::deque<Pending> pending_;
     int handled_ = 0;
     bool cancelled_ = false;
-    std::optional<QString> failure_;
+    std::optional<Failure> failure_;
     QString failedPath_;
     ConversionScheduler scheduler_;  // last: its threads end before the rest goes
 };
@@ -212,7 +214,10 @@ BatchResult BatchRun::run(BatchUser& user) {
     const QString loadFolder = platform::StripTrailingDelimiter(loadFolder_);
     const QString saveFolder = platform::StripTrailingDelimiter(saveFolder_);
     if (!platform::FolderCheck(saveFolder_)) {
-        return {BatchEnd::MissingSaveFolder, texts::missingSaveFolder(), 0, {}};
+        return {BatchEnd::MissingSaveFolder,
+                Failure{FailureKind::MissingSaveFolder, saveFolder_},
+                0,
+                {}};
     }
 
     user.showProgress(items_->tickedCount());
@@ -279,12 +284,12 @@ BatchResult BatchRun::run(BatchUser& user) {
     user.closeProgress();
 
     if (queue.failure()) {
-        return {BatchEnd::Failed, *queue.failure(), queue.handled(), queue.failedPath()};
+        return {BatchEnd::Failed, queue.failure(), queue.handled(), queue.failedPath()};
     }
     // A list that could not be read on ends the run like a file that fails,
     // after the files before it.
     if (written && end == BatchEnd::Completed && !queue.cancelled()) {
-        if (const std::optional<QString> failure = items_->failure()) {
+        if (const std::optional<Failure> failure = items_->failure()) {
             return {BatchEnd::Failed, *failure, queue.handled(), items_->name()};
         }
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/batch_user.h"
+#include "core/conversion_error.h"
 #include "core/convert_file.h"
 
 #include <QString>
@@ -37,9 +38,9 @@ class BatchItemSource {
     // The next item; nothing at the end of the list or when reading it
     // failed (failure()).
     virtual std::optional<BatchItem> next() = 0;
-    // Why the list ended early: the run then ends as failed with this text,
-    // `failedPath` naming the list. Nothing when it was read to its end.
-    virtual std::optional<QString> failure() const { return std::nullopt; }
+    // Why the list ended early: the run then ends as failed with this
+    // failure, `failedPath` naming the list. Nothing when it was read to its end.
+    virtual std::optional<Failure> failure() const { return std::nullopt; }
     virtual QString name() const { return {}; }
 };
 
@@ -48,14 +49,14 @@ enum class BatchEnd {
     Cancelled,          // the user's cancel, seen after a file
     Aborted,            // the answer "全て中止"
     MissingSaveFolder,  // nothing was done
-    Failed,             // a file failed; errorText says why
+    Failed,             // a file failed; `failure` says why
 };
 
 struct BatchResult {
     BatchEnd end = BatchEnd::Completed;
-    QString errorText;   // for MissingSaveFolder and Failed
-    int handled = 0;     // ticked files converted or skipped
-    QString failedPath;  // for Failed: the source file that could not be converted
+    std::optional<Failure> failure;  // for MissingSaveFolder and Failed
+    int handled = 0;                 // ticked files converted or skipped
+    QString failedPath;              // for Failed: the source file that could not be converted
 };
 
 // Converts every ticked entry into the save folder, in list order, asking
@@ -71,9 +72,9 @@ class BatchRun {
              ConversionSettings settings);
 
     // The window's size field held no integer: every ticked file fails with
-    // `text`, so the run ends at the first one (after the save-folder check,
-    // the progress and any question for that file, as a failure does).
-    void setSizeError(QString text) { sizeError_ = std::move(text); }
+    // `failure`, so the run ends at the first one (after the save-folder
+    // check, the progress and any question for that file, as a failure does).
+    void setSizeError(Failure failure) { sizeError_ = std::move(failure); }
 
     // Converts up to `jobs` files at once. The bytes written, the questions
     // and their order, and the end of the run are those of one at a time.
@@ -86,7 +87,7 @@ class BatchRun {
     QString saveFolder_;
     std::unique_ptr<BatchItemSource> items_;
     ConversionSettings settings_;
-    std::optional<QString> sizeError_;
+    std::optional<Failure> sizeError_;
     int jobs_ = 1;
 };
 

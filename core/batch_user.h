@@ -12,6 +12,12 @@ enum class OverwriteAnswer {
     Cancel,  // "全て中止": end the run now
 };
 
+// What the user says at each step of the progress.
+enum class StepAnswer {
+    GoOn,
+    Cancel,  // the user asked to cancel: the run ends after this file
+};
+
 // The person a batch run reports to and asks: the tool's progress and
 // overwrite dialogs, the terminal of kobaru-batch, or a test's script.
 class BatchUser {
@@ -23,9 +29,8 @@ class BatchUser {
     virtual void showProgress(int totalCount) = 0;
     // The file in work, read from `inputPath` and written to `outputPath`.
     virtual void setPaths(const QString& inputPath, const QString& outputPath) = 0;
-    // One more file handled; lets the user act and answers whether the user
-    // asked to cancel.
-    virtual bool StepProgress() = 0;
+    // One more file handled; lets the user act and answers whether to go on.
+    virtual StepAnswer StepProgress() = 0;
     // The run has ended, however it ended.
     virtual void closeProgress() = 0;
     // `outputPath` exists: may it be replaced?

@@ -1,67 +1,78 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/native_path.h"
-
 #include <QString>
 
 #include <exception>
 
 namespace kobaru {
 
-// A failure the user is told about: its text is shown as it stands.
-class ConversionError : public std::exception {
-  public:
-    explicit ConversionError(QString text) : text_(std::move(text)), utf8_(text_.toUtf8()) {}
-
-    const QString& text() const noexcept { return text_; }
-    const char* what() const noexcept override { return utf8_.constData(); }
-
-  private:
-    QString text_;
-    QByteArray utf8_;
+// Why a conversion (or a run) failed, with its cause as the layer that met it
+// saw it: the system's error number, the JPEG library's own code and message.
+// It is worded for the user only where it is shown (failureText).
+enum class FailureKind {
+    CannotOpen,         // the source: `errorNumber` (0: no plain file, or being written)
+    ReadFailed,         // the source, opened: `errorNumber`
+    EmptyFile,          // the source has no bytes
+    NotJpeg,            // the source does not start as a JPEG: `jpegCode`, `detail`
+    BadJpeg,            // the JPEG library refused the source: `jpegCode`, `detail`
+    OutOfMemory,        // the picture does not fit in memory
+    PictureTooLarge,    // sides beyond what the program reads or makes at all: `detail` "W × H"
+    NoSize,             // a picture of no size has no side ratio (0 / 0)
+    CannotCreate,       // the output: `errorNumber`
+    WriteFailed,        // the output, created: `errorNumber`
+    NotAnInteger,       // `detail`: the size field's text
+    MissingSaveFolder,  // `path`: the save folder
+    ListFailed,         // a list of files could not be read on: `path` the list, `detail` why
+    Unexpected,         // a fault of the program: `detail`, its own words if any
 };
 
-namespace texts {
+struct Failure {
+    Failure() = default;
+    Failure(FailureKind kind, QString path = {}, int errorNumber = 0, int jpegCode = 0,
+            QString detail = {})
+        : kind(kind),
+          path(std::move(path)),
+          errorNumber(errorNumber),
+          jpegCode(jpegCode),
+          detail(std::move(detail)) {}
 
-// Paths appear as the user reads them (a name that is not UTF-8 with "�").
-inline QString cannotOpen(const QString& path) {
-    return QStringLiteral("ファイル %1 は開けません").arg(platform::displayPath(path));
-}
-inline QString cannotCreate(const QString& path) {
-    return QStringLiteral("ファイル %1 を作成できません").arg(platform::displayPath(path));
-}
-inline QString jpegError(int messageCode) {
-    return QStringLiteral("JPEG エラー #%1").arg(messageCode);
-}
-inline QString readError() {
-    return QStringLiteral("ストリームからの読み込みエラー");
-}
-inline QString writeError() {
-    return QStringLiteral("ストリームへの書き込みエラー");
-}
-inline QString outOfMemory() {
-    return QStringLiteral("メモリが足りません");
-}
-// A picture beyond what the program makes or reads at all, whatever the
-// memory: its sides as the file or the size rule gives them.
-inline QString pictureTooLarge(qint64 width, qint64 height) {
-    return QStringLiteral("画像が大きすぎます (%1 × %2 ピクセル)").arg(width).arg(height);
-}
-inline QString invalidFloatOperation() {
-    return QStringLiteral("不正な浮動小数点数演算命令");
-}
-inline QString notAnInteger(const QString& text) {
-    return QStringLiteral("'%1' は整数ではありません").arg(text);
-}
-// A failure nobody foresaw (a bug): its own words, if it has any.
-inline QString unexpectedError(const QString& detail) {
-    return detail.isEmpty() ? QStringLiteral("予期しないエラーが発生しました")
-                            : QStringLiteral("予期しないエラーが発生しました: %1").arg(detail);
-}
-inline QString missingSaveFolder() {
-    return QStringLiteral("保存フォルダがありません！");
+    FailureKind kind = FailureKind::Unexpected;
+    QString path;         // the file concerned; empty until a layer that knows it fills it in
+    int errorNumber = 0;  // errno
+    int jpegCode = 0;     // the JPEG library's msg_code
+    QString detail;
+
+    bool operator==(const Failure&) const = default;
+};
+
+// A failure thrown through the layers; the layer that knows the file's path
+// fills it in (withPath) and the edge words it.
+class ConversionError : public std::exception {
+  public:
+    explicit ConversionError(Failure failure);
+
+    const Failure& failure() const noexcept { return failure_; }
+    // A plain description for logs and debuggers; never shown to the user.
+    const char* what() const noexcept override { return what_.constData(); }
+
+  private:
+    Failure failure_;
+    QByteArray what_;
+};
+
+// `failure` naming `path`, unless it names a file already.
+Failure withPath(Failure failure, const QString& path);
+
+// Runs `work`; a ConversionError it throws names `path`, unless it names a
+// file already (the decoder sees bytes, not the file they came from).
+template <typename Work>
+auto namingFile(const QString& path, Work&& work) -> decltype(work()) {
+    try {
+        return work();
+    } catch (const ConversionError& e) {
+        throw ConversionError(withPath(e.failure(), path));
+    }
 }
 
-}  // namespace texts
 }  // namespace kobaru

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/conversion_scheduler.h"
 
-#include "core/conversion_error.h"
+#include "core/caught_failure.h"
 
 #include <algorithm>
-#include <exception>
-#include <new>
+#include <stdexcept>
 
 namespace kobaru {
 
@@ -13,7 +12,8 @@ class ConversionScheduler::Job {
   public:
     Job(QString inputPath, std::uint64_t cost) : inputPath(std::move(inputPath)), cost(cost) {}
 
-    enum class State { Waiting, Running, Done };
+    // Dropped: taken out of the queue by stopAll, never converted.
+    enum class State { Waiting, Running, Done, Dropped };
 
     const QString inputPath;
     const std::uint64_t cost;
@@ -56,16 +56,12 @@ ConversionResult ConversionScheduler::convert(Job& job) {
     // may escape a worker thread, and the run must go on to its end.
     try {
         return {conversion_(job.inputPath, stop_), std::nullopt};
-    } catch (const ConversionError& e) {
-        return {{}, e.text()};
-    } catch (const ConversionStopped&) {
-        return {{}, QString()};
-    } catch (const std::bad_alloc&) {
-        return {{}, texts::outOfMemory()};
-    } catch (const std::exception& e) {
-        return {{}, texts::unexpectedError(QString::fromLocal8Bit(e.what()))};
     } catch (...) {
-        return {{}, texts::unexpectedError(QString())};
+        const std::optional<Failure> failure = caughtFailure();
+        if (!failure) {
+            return {{}, std::nullopt, true};  // no failure: the result is dropped unread
+        }
+        return {{}, withPath(*failure, job.inputPath), false};
     }
 }
 
@@ -95,6 +91,10 @@ void ConversionScheduler::work() {
 
 ConversionResult ConversionScheduler::take(const std::shared_ptr<Job>& job) {
     std::unique_lock lock(mutex_);
+    if (job->state == Job::State::Dropped) {
+        // Its result would be empty bytes that look converted.
+        throw std::logic_error("a conversion dropped by stopAll was taken");
+    }
     if (job->state == Job::State::Waiting) {
         std::erase(waiting_, job);
         job->state = Job::State::Running;
@@ -112,7 +112,7 @@ void ConversionScheduler::stopAll() {
     std::unique_lock lock(mutex_);
     stop_.request();
     for (const std::shared_ptr<Job>& job : waiting_) {
-        job->state = Job::State::Done;
+        job->state = Job::State::Dropped;
     }
     waiting_.clear();
     changed_.wait(lock, [this] { return running_ == 0; });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/conversion_error.h"
 #include "core/converted_file.h"
 #include "core/stop_flag.h"
 
@@ -20,7 +21,8 @@ namespace kobaru {
 // What became of one conversion.
 struct ConversionResult {
     ConvertedFile converted;
-    std::optional<QString> error;  // the text the user sees
+    std::optional<Failure> failure;  // why the file was not converted, naming it
+    bool stopped = false;            // stopAll ended the conversion: no bytes, no failure
 };
 
 // Runs conversions on worker threads while their results are taken in the
@@ -44,11 +46,13 @@ class ConversionScheduler {
     std::shared_ptr<Job> submit(const QString& inputPath, std::uint64_t cost);
 
     // The result of `job`: converted now on the caller's thread if no worker
-    // has started it, else awaited.
+    // has started it, else awaited. A job that stopAll dropped cannot be
+    // taken (std::logic_error): it has no result.
     ConversionResult take(const std::shared_ptr<Job>& job);
 
-    // Drops every waiting conversion and asks the running ones to stop;
-    // returns when no worker converts any more.
+    // Drops every waiting conversion (none of them can be taken any more)
+    // and asks the running ones to stop; returns when no worker converts any
+    // more.
     void stopAll();
 
   private:

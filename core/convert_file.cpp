@@ -16,16 +16,6 @@
 namespace kobaru {
 namespace {
 
-// A file of 0 bytes has no header and so no sides: turning it fails in the
-// decoder, with the library's own code; otherwise the size has no ratio.
-[[noreturn]] void failWithoutHeader(const QByteArray& bytes, const ConversionSettings& settings) {
-    if (settings.Rotation != RotationMode::rmNone) {
-        JpegDecoder decoder(bytes, {});
-    }
-    TargetSize(0, 0, settings.SizePos, settings.Size);
-    throw ConversionError(texts::invalidFloatOperation());
-}
-
 // The memory a conversion holds at its peak, roughly: a progressive file's
 // coefficients, the turned picture held whole, the resampled picture.
 std::uint64_t conversionMemory(const JpegDecoder& decoder, const Turn& turn,
@@ -47,18 +37,21 @@ std::uint64_t conversionMemory(const JpegDecoder& decoder, const Turn& turn,
 
 ConvertedFile convertFile(const QString& inputPath, const ConversionSettings& settings,
                           const StopFlag* stop) {
-    if (!settings.KeepDates) {
-        return {convertJpeg(readJpegFile(inputPath), settings, stop), std::nullopt};
-    }
-    platform::FileTimes times;
-    const QByteArray source = readJpegFile(inputPath, &times);
-    return {convertJpeg(source, settings, stop), times};
+    return namingFile(inputPath, [&]() -> ConvertedFile {
+        if (!settings.KeepDates) {
+            return {convertJpeg(readJpegFile(inputPath), settings, stop), std::nullopt};
+        }
+        platform::FileTimes times;
+        const QByteArray source = readJpegFile(inputPath, &times);
+        return {convertJpeg(source, settings, stop), times};
+    });
 }
 
 QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settings,
                        const StopFlag* stop) {
     if (bytes.isEmpty()) {
-        failWithoutHeader(bytes, settings);
+        // Said as it is: the library would only say that the input ended.
+        throw ConversionError(Failure{FailureKind::EmptyFile});
     }
     const CoreClaim core = CoreClaim::forConversion();
     JpegDecodeOptions options;

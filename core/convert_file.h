@@ -20,7 +20,8 @@ namespace kobaru {
 // Converts one file into the bytes of the new JPEG: load, turn upright and as
 // chosen, compute the new size, resample and sharpen, encode, carry the
 // chosen metadata over (and, with KeepDates, the source's times). Throws
-// ConversionError, or ConversionStopped when `stop` is requested.
+// ConversionError (an empty file: EmptyFile), or ConversionStopped when
+// `stop` is requested.
 ConvertedFile convertFile(const QString& inputPath, const ConversionSettings& settings,
                           const StopFlag* stop = nullptr);
 

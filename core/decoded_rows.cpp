@@ -101,7 +101,7 @@ void DecodedRows::waitForRow(int y) {
     if (failure_) {
         std::rethrow_exception(failure_);
     }
-    throw ConversionError(texts::readError());  // asked for a row past the end
+    throw ConversionError(Failure{FailureKind::ReadFailed});  // asked for a row past the end
 }
 
 void DecodedRows::startHelperIfSpare() {
@@ -162,7 +162,7 @@ int DecodedRows::decodeBatch() {
     const int first = decoder_.rowsRead();
     const int count = std::min(kBatch, decoder_.height() - first);
     if (count <= 0) {
-        throw ConversionError(texts::readError());  // asked for a row past the end
+        throw ConversionError(Failure{FailureKind::ReadFailed});  // asked for a row past the end
     }
     std::array<std::uint8_t*, kBatch> rows{};
     const bool palette = decoder_.paletteOutput();
@@ -173,7 +173,7 @@ int DecodedRows::decodeBatch() {
     }
     const int read = decoder_.readRows(rows.data(), count);
     if (read == 0) {
-        throw ConversionError(texts::readError());
+        throw ConversionError(Failure{FailureKind::ReadFailed});
     }
     if (palette) {
         for (int i = 0; i < read; ++i) {

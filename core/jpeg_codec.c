@@ -40,10 +40,20 @@ static void install_error_manager(ErrorManager* err) {
     err->pub.output_message = on_output_message;
 }
 
-static void fill_status(KobaruJpegStatus* status, const ErrorManager* err) {
+_Static_assert(sizeof(((KobaruJpegStatus*)0)->message) == JMSG_LENGTH_MAX,
+               "the status holds one whole message");
+
+static void fill_status(KobaruJpegStatus* status, ErrorManager* err) {
+    /* The message is formatted from the error manager alone; the library's
+     * format_message reads nothing of the object but its `err`. */
+    struct jpeg_common_struct owner;
+    memset(&owner, 0, sizeof owner);
+    owner.err = &err->pub;
     status->msg_code = err->pub.msg_code;
     status->out_of_memory =
         err->pub.msg_code == JERR_OUT_OF_MEMORY || err->pub.msg_code == JERR_NO_BACKING_STORE;
+    status->not_jpeg = err->pub.msg_code == JERR_NO_SOI;
+    err->pub.format_message(&owner, status->message);
 }
 
 /* ---- source: the held bytes in blocks of 4096 ---- */

@@ -18,6 +18,8 @@ typedef struct KobaruJpegStatus {
     int msg_code;      /* libjpeg's code of the error that ended the call */
     int out_of_memory; /* the error was the library running out of memory */
     int stopped;       /* the caller's stop request ended the decode */
+    int not_jpeg;      /* the data does not start with a JPEG's SOI marker */
+    char message[200]; /* the library's own words for the error (JMSG_LENGTH_MAX) */
 } KobaruJpegStatus;
 
 typedef struct KobaruDecodeOptions {

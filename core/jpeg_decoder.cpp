@@ -54,7 +54,11 @@ void checkPictureSize(std::int64_t width, std::int64_t height) {
     if (width < 0 || height < 0 ||
         static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) >
             kMaxPicturePixels) {
-        throw ConversionError(texts::pictureTooLarge(width, height));
+        throw ConversionError(Failure{FailureKind::PictureTooLarge,
+                                      {},
+                                      0,
+                                      0,
+                                      QStringLiteral("%1 × %2").arg(width).arg(height)});
     }
 }
 
@@ -67,7 +71,7 @@ JpegDecoder::JpegDecoder(const QByteArray& bytes, const JpegDecodeOptions& optio
         kobaru_jpeg_decoder_open(reinterpret_cast<const unsigned char*>(bytes.constData()),
                                  static_cast<size_t>(bytes.size()), &codec, &header, &status);
     if (decoder_ == nullptr) {
-        fail(status.msg_code, status.out_of_memory != 0, status.stopped != 0);
+        fail(status);
     }
     width_ = header.output_width;
     height_ = header.output_height;
@@ -97,14 +101,20 @@ std::uint64_t JpegDecoder::budget() const {
     return options_.memoryLimit != 0 ? options_.memoryLimit : platform::availableMemoryBytes();
 }
 
-void JpegDecoder::fail(int messageCode, bool outOfMemory, bool stopped) const {
-    if (stopped) {
+void JpegDecoder::fail(const KobaruJpegStatus& status) const {
+    if (status.stopped != 0) {
         throw ConversionStopped{};
     }
-    if (outOfMemory) {
-        throw ConversionError(texts::outOfMemory());
+    if (status.out_of_memory != 0) {
+        throw ConversionError(Failure{FailureKind::OutOfMemory});
     }
-    throw ConversionError(texts::jpegError(messageCode));
+    // The library's own code and words, for the user and for a bug report.
+    throw ConversionError(
+        Failure{status.not_jpeg != 0 ? FailureKind::NotJpeg : FailureKind::BadJpeg,
+                {},
+                0,
+                status.msg_code,
+                QString::fromLocal8Bit(status.message)});
 }
 
 std::vector<JpegMarker> JpegDecoder::markers() const {
@@ -139,17 +149,17 @@ void JpegDecoder::start() {
     const std::uint64_t pixels =
         static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
     if (progressive_ && pixels * 2u * static_cast<std::uint64_t>(components_) > budget()) {
-        throw ConversionError(texts::outOfMemory());
+        throw ConversionError(Failure{FailureKind::OutOfMemory});
     }
     KobaruJpegStatus status{};
     if (!kobaru_jpeg_decoder_start(decoder_, &status)) {
-        fail(status.msg_code, status.out_of_memory != 0, status.stopped != 0);
+        fail(status);
     }
 }
 
 void JpegDecoder::ensureMemoryFor(std::uint64_t bytes) const {
     if (bytes > budget()) {
-        throw ConversionError(texts::outOfMemory());
+        throw ConversionError(Failure{FailureKind::OutOfMemory});
     }
 }
 
@@ -176,7 +186,7 @@ int JpegDecoder::readRows(std::uint8_t** rows, int count) {
     KobaruJpegStatus status{};
     const int read = kobaru_jpeg_decoder_read(decoder_, rows, count, &status);
     if (read < 0) {
-        fail(status.msg_code, status.out_of_memory != 0, status.stopped != 0);
+        fail(status);
     }
     if (colour_.toSrgb && layout_ == PixelLayout::Rgb) {
         for (int i = 0; i < read; ++i) {
@@ -205,7 +215,7 @@ void JpegDecoder::readAll(Picture& picture) {
 void JpegDecoder::finish() {
     KobaruJpegStatus status{};
     if (!kobaru_jpeg_decoder_finish(decoder_, &status)) {
-        fail(status.msg_code, status.out_of_memory != 0, status.stopped != 0);
+        fail(status);
     }
 }
 
@@ -216,10 +226,9 @@ Picture decodeJpeg(const QByteArray& bytes, const JpegDecodeOptions& options) {
                             static_cast<std::uint64_t>(decoder.height()) *
                             (decoder.paletteOutput() ? 1u : 3u));
     // The palette is the library's until the decode finishes: copied first.
-    Picture picture = decoder.paletteOutput()
-                          ? Picture::palette(decoder.width(), decoder.height(),
-                                             decoder.paletteEntries())
-                          : Picture::rgb(decoder.width(), decoder.height());
+    Picture picture = decoder.paletteOutput() ? Picture::palette(decoder.width(), decoder.height(),
+                                                                 decoder.paletteEntries())
+                                              : Picture::rgb(decoder.width(), decoder.height());
     decoder.readAll(picture);
     return picture;
 }

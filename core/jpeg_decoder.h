@@ -13,6 +13,7 @@
 #include <vector>
 
 struct KobaruJpegDecoder;
+struct KobaruJpegStatus;
 
 namespace kobaru {
 
@@ -29,7 +30,7 @@ inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 30;
 inline constexpr int kMaxSavedMarkers = 1000;
 inline constexpr std::uint64_t kMaxSavedMarkerBytes = std::uint64_t{24} << 20;
 
-// Throws ConversionError("画像が大きすぎます …") for a picture of more pixels
+// Throws ConversionError (picture too large) for a picture of more pixels
 // than kMaxPicturePixels (or with a negative side).
 void checkPictureSize(std::int64_t width, std::int64_t height);
 
@@ -52,8 +53,8 @@ struct JpegDecodeOptions {
 
 // One decode of a JPEG file's bytes, a few rows at a time: the header is read
 // on construction, then start(), readRows() until every row is read, and
-// finish(). Every failure throws ConversionError with the user's text; the
-// bytes must outlive the decoder.
+// finish(). Every failure throws ConversionError with its cause (the
+// library's code and message); the bytes must outlive the decoder.
 class JpegDecoder {
   public:
     JpegDecoder(const QByteArray& bytes, const JpegDecodeOptions& options);
@@ -85,7 +86,7 @@ class JpegDecoder {
     // Decodes the next rows (at most `count`) into `rows`; answers how many.
     int readRows(std::uint8_t** rows, int count);
     int rowsRead() const { return rowsRead_; }
-    // Throws ConversionError("メモリが足りません") when `bytes` more would not
+    // Throws ConversionError (out of memory) when `bytes` more would not
     // fit in the decode's memory limit (or the memory the system has).
     void ensureMemoryFor(std::uint64_t bytes) const;
     // Decodes every row into `picture`, which must be of this decoder's size
@@ -95,7 +96,7 @@ class JpegDecoder {
     void finish();
 
   private:
-    [[noreturn]] void fail(int messageCode, bool outOfMemory, bool stopped) const;
+    [[noreturn]] void fail(const KobaruJpegStatus& status) const;
     std::uint64_t budget() const;
     void manageColour(ColourMode mode);
 

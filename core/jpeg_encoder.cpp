@@ -8,8 +8,13 @@ namespace kobaru {
 namespace {
 
 [[noreturn]] void fail(const KobaruJpegStatus& status) {
-    throw ConversionError(status.out_of_memory ? texts::outOfMemory()
-                                               : texts::jpegError(status.msg_code));
+    // The encoder fails only for want of memory or by a fault of ours.
+    throw ConversionError(status.out_of_memory ? Failure{FailureKind::OutOfMemory}
+                                               : Failure{FailureKind::Unexpected,
+                                                         {},
+                                                         0,
+                                                         status.msg_code,
+                                                         QString::fromLocal8Bit(status.message)});
 }
 
 }  // namespace

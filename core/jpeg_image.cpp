@@ -10,13 +10,14 @@ namespace kobaru {
 
 QByteArray readJpegFile(const QString& path, platform::FileTimes* timesBeforeReading) {
     QByteArray bytes;
-    switch (platform::readWholeFile(path, bytes, timesBeforeReading)) {
+    int cause = 0;
+    switch (platform::readWholeFile(path, bytes, timesBeforeReading, &cause)) {
         case platform::ReadResult::Read:
             break;
         case platform::ReadResult::CannotOpen:
-            throw ConversionError(texts::cannotOpen(path));
+            throw ConversionError(Failure{FailureKind::CannotOpen, path, cause});
         case platform::ReadResult::ReadFailed:
-            throw ConversionError(texts::readError());
+            throw ConversionError(Failure{FailureKind::ReadFailed, path, cause});
     }
     return bytes;
 }
@@ -74,8 +75,9 @@ void JpegImage::setSmoothing(bool smoothing) {
 }
 
 Picture JpegImage::decode() const {
-    // Without a header the library is asked anyway, so that the failure
-    // carries its own code, as for any other broken file.
+    if (bytes_.isEmpty()) {
+        throw ConversionError(Failure{FailureKind::EmptyFile});
+    }
     return decodeJpeg(bytes_, options_);
 }
 
@@ -97,13 +99,15 @@ Picture JpegImage::takePicture() {
 
 void writeJpegFile(const QString& path, const QByteArray& bytes,
                    const std::optional<platform::FileTimes>& times) {
-    switch (platform::writeFileAtomically(path, bytes, platform::Durability::Normal, times)) {
+    int cause = 0;
+    switch (
+        platform::writeFileAtomically(path, bytes, platform::Durability::Normal, times, &cause)) {
         case platform::AtomicWriteResult::Written:
             return;
         case platform::AtomicWriteResult::CannotCreate:
-            throw ConversionError(texts::cannotCreate(path));
+            throw ConversionError(Failure{FailureKind::CannotCreate, path, cause});
         case platform::AtomicWriteResult::WriteFailed:
-            throw ConversionError(texts::writeError());
+            throw ConversionError(Failure{FailureKind::WriteFailed, path, cause});
     }
 }
 

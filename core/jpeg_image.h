@@ -16,8 +16,7 @@
 namespace kobaru {
 
 // A JPEG picture: the compressed bytes of a file and, once asked for, the
-// decoded picture. Every failure throws ConversionError with the text the
-// user sees.
+// decoded picture. Every failure throws ConversionError with its cause.
 class JpegImage {
   public:
     // Colours as a conversion keeps them: a CMYK or grey photo with its
@@ -84,8 +83,8 @@ QByteArray readJpegFile(const QString& path, platform::FileTimes* timesBeforeRea
 
 // Writes the bytes of a JPEG file as a whole: after a failure the old file,
 // if any, is unchanged. `times`, when given, are the new file's from the
-// moment it appears under its name. Throws ConversionError with the user's
-// text.
+// moment it appears under its name. Throws ConversionError naming the file,
+// with the system's error number.
 void writeJpegFile(const QString& path, const QByteArray& bytes,
                    const std::optional<platform::FileTimes>& times = std::nullopt);
 

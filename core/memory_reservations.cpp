@@ -29,7 +29,7 @@ MemoryReservations::Reservation MemoryReservations::reserve(std::uint64_t bytes,
         if (holders_ == 0) {
             baseline_ = available_();
             if (bytes > baseline_) {
-                throw ConversionError(texts::outOfMemory());
+                throw ConversionError(Failure{FailureKind::OutOfMemory});
             }
             break;
         }

@@ -15,22 +15,22 @@ int parseInteger(const QString& text) {
         ++i;
     }
     if (i == text.size()) {
-        throw ConversionError(texts::notAnInteger(text));
+        throw ConversionError(Failure{FailureKind::NotAnInteger, {}, 0, 0, text});
     }
     long long value = 0;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < u'0' || c > u'9') {
-            throw ConversionError(texts::notAnInteger(text));
+            throw ConversionError(Failure{FailureKind::NotAnInteger, {}, 0, 0, text});
         }
         value = value * 10 + (c - u'0');
         if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1) {
-            throw ConversionError(texts::notAnInteger(text));
+            throw ConversionError(Failure{FailureKind::NotAnInteger, {}, 0, 0, text});
         }
     }
     value = negative ? -value : value;
     if (value > std::numeric_limits<int>::max()) {
-        throw ConversionError(texts::notAnInteger(text));
+        throw ConversionError(Failure{FailureKind::NotAnInteger, {}, 0, 0, text});
     }
     return static_cast<int>(value);
 }

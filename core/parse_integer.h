@@ -6,8 +6,7 @@
 namespace kobaru {
 
 // The value of a decimal integer text (an optional sign, then digits, within
-// the range of int). Anything else throws ConversionError
-// "'<text>' は整数ではありません".
+// the range of int). Anything else throws ConversionError (NotAnInteger).
 int parseInteger(const QString& text);
 
 }  // namespace kobaru

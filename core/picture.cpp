@@ -18,14 +18,14 @@ constexpr std::uint64_t kSmallAllocation = 64u << 20;
 
 void ensureMemoryFor(std::uint64_t bytes) {
     if (bytes > kSmallAllocation && bytes > platform::availableMemoryBytes()) {
-        throw ConversionError(texts::outOfMemory());
+        throw ConversionError(Failure{FailureKind::OutOfMemory});
     }
 }
 
 Picture::Picture(int width, int height, PixelFormat format)
     : width_(width), height_(height), format_(format) {
     if (width < 0 || height < 0) {
-        throw ConversionError(texts::outOfMemory());
+        throw ConversionError(Failure{FailureKind::OutOfMemory});
     }
     const std::uint64_t bytes = static_cast<std::uint64_t>(width) *
                                 static_cast<std::uint64_t>(height) *
@@ -34,7 +34,7 @@ Picture::Picture(int width, int height, PixelFormat format)
     try {
         pixels_ = std::make_unique_for_overwrite<std::uint8_t[]>(std::max<std::uint64_t>(bytes, 1));
     } catch (const std::bad_alloc&) {
-        throw ConversionError(texts::outOfMemory());
+        throw ConversionError(Failure{FailureKind::OutOfMemory});
     }
 }
 

@@ -29,7 +29,7 @@ class Picture {
     Picture() = default;
 
     // A picture whose pixel values are left for the caller to write.
-    // Throws ConversionError("メモリが足りません") when the system cannot hold it.
+    // Throws ConversionError (out of memory) when the system cannot hold it.
     static Picture rgb(int width, int height);
     static Picture palette(int width, int height, std::vector<Rgb> palette);
 
@@ -54,7 +54,6 @@ class Picture {
     const std::uint8_t* bits() const { return pixels_.get(); }
 
     const std::vector<Rgb>& paletteEntries() const { return palette_; }
-    void setPaletteEntries(std::vector<Rgb> entries) { palette_ = std::move(entries); }
 
     // The colour of a pixel; for a palette picture, the entry its index selects
     // (an index past the palette's end reads as black).
@@ -75,7 +74,7 @@ class Picture {
     std::vector<Rgb> palette_;
 };
 
-// Throws ConversionError("メモリが足りません") when `bytes` more would not fit
+// Throws ConversionError (out of memory) when `bytes` more would not fit
 // in the memory the system has available now.
 void ensureMemoryFor(std::uint64_t bytes);
 

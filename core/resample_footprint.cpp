@@ -1,12 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/resample_footprint.h"
 
-#include "core/resample_reference.h"
-
 #include <cmath>
 #include <cstdint>
 
 namespace kobaru {
+
+double resampleCoverage(int index, double lo, double hi) {
+    const Extended j = index;
+    if (j > lo && j + 1 < hi) {
+        return 1.0;
+    }
+    if (j <= lo && j + 1 < hi) {
+        return static_cast<double>(1.0L - (static_cast<Extended>(lo) - j));
+    }
+    if (j > lo) {
+        return static_cast<double>(static_cast<Extended>(hi) - j);
+    }
+    return static_cast<double>(static_cast<Extended>(hi) - static_cast<Extended>(lo));
+}
 
 AxisFootprints::AxisFootprints(int sourceLength, int targetLength) {
     const auto n = static_cast<std::size_t>(targetLength);

@@ -1,11 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/extended_precision.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace kobaru {
+
+// 10^-6 cut to a 64-bit significand: 9671406556917033397 x 2^-83, a hair
+// below 10^-6 (the decimal literal would round up).
+inline constexpr Extended ResampleEpsilon = 9671406556917033397.0L * 0x1p-83L;
+
+// The part of the cell [index, index + 1] inside [lo, hi], by the first case
+// that applies (whole; cut at the start; cut at the end; cut at both),
+// computed in extended precision and stored as a double.
+double resampleCoverage(int index, double lo, double hi);
 
 // Where the footprints of the target pixels of one axis lie on the source:
 // for every target index t, the source cells first(t)..last(t) and their

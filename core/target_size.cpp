@@ -29,7 +29,7 @@ int scaledSide(int numerator, int denominator, int size) {
     if (denominator == 0) {
         // 0/0 is an invalid operation; x/0 cannot occur, as a picture
         // without a header has both sides 0.
-        throw ConversionError(texts::invalidFloatOperation());
+        throw ConversionError(Failure{FailureKind::NoSize});
     }
     const Extended quotient = static_cast<Extended>(numerator) / denominator;
     const Extended product = quotient * static_cast<Extended>(size);

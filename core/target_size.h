@@ -15,8 +15,7 @@ struct PictureSize {
 // after any rotation) when `mode` decides which side gets `size`. The other
 // side keeps the aspect ratio, computed in extended precision and rounded to
 // nearest with ties to even; no side comes out below 1. A picture with a
-// zero side (a file without a header) has no ratio: ConversionError with
-// the arithmetic error's text.
+// zero side has no ratio: ConversionError (NoSize).
 PictureSize TargetSize(int width, int height, SizeMode mode, int size);
 
 }  // namespace kobaru

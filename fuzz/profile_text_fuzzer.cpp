@@ -35,21 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     platform::ProfileText text(newline < 0 ? input : input.mid(newline + 1));
     text.value(section, key);
-    text.section(section);
 
     const bool plainNames = !hasOuterBlanks(section) && !hasOuterBlanks(key);
     platform::ProfileText edited = text;
     if (edited.setValue(section, key, value) && plainNames) {
         check(edited.value(section, key) == value);
         check(platform::ProfileText(edited.bytes()).value(section, key) == value);
-    }
-
-    platform::ProfileText replaced = text;
-    const QStringList lines = value.split(u'|');
-    if (replaced.setSection(section, lines) && plainNames) {
-        const std::optional<QStringList> read = replaced.section(section);
-        check(read.has_value());
-        check(platform::ProfileText(replaced.bytes()).section(section) == read);
     }
     return 0;
 }

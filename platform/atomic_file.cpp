@@ -114,20 +114,28 @@ std::optional<mode_t> modeForReplacing(const QByteArray& target) {
 }  // namespace
 
 AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& data,
-                                      Durability durability,
-                                      const std::optional<FileTimes>& times) {
+                                      Durability durability, const std::optional<FileTimes>& times,
+                                      int* errorNumber) {
+    // The cause is taken as the failing call left it, before any clean-up.
+    const auto failed = [errorNumber](AtomicWriteResult result, int cause) {
+        if (errorNumber != nullptr) {
+            *errorNumber = cause;
+        }
+        return result;
+    };
     const std::optional<QByteArray> target = endOfLinks(nativePath(path));
     if (!target) {
-        return AtomicWriteResult::CannotCreate;
+        return failed(AtomicWriteResult::CannotCreate, ELOOP);
     }
+    errno = 0;
     const std::optional<mode_t> mode = modeForReplacing(*target);
     if (!mode) {
-        return AtomicWriteResult::CannotCreate;
+        return failed(AtomicWriteResult::CannotCreate, errno);  // 0: not a plain file
     }
 
     TemporaryFile temporary(folderOf(*target));
     if (!temporary.isOpen()) {
-        return AtomicWriteResult::CannotCreate;
+        return failed(AtomicWriteResult::CannotCreate, errno);
     }
     const int fd = temporary.fd();
     bool written = writeAll(fd, data.constData(), data.size()) && ::fchmod(fd, *mode) == 0;
@@ -138,11 +146,16 @@ AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& dat
     if (written && durability == Durability::Synced) {
         written = ::fsync(fd) == 0;
     }
-    if (!temporary.close() || !written) {
-        return AtomicWriteResult::WriteFailed;
+    int cause = written ? 0 : errno;
+    if (!temporary.close() && written) {
+        cause = errno;
+        written = false;
+    }
+    if (!written) {
+        return failed(AtomicWriteResult::WriteFailed, cause);
     }
     if (!temporary.renameTo(*target)) {
-        return AtomicWriteResult::CannotCreate;
+        return failed(AtomicWriteResult::CannotCreate, errno);
     }
     return AtomicWriteResult::Written;
 }

@@ -30,9 +30,11 @@ enum class Durability {
 // replaced: CannotCreate. No temporary file remains after a failure.
 // `times`, when given, are set on the temporary file before it is renamed, so
 // the file never appears under its name without them (failing to set them is
-// WriteFailed).
+// WriteFailed). `errorNumber`, when given, receives the cause of a failure
+// (errno; 0 for a target that is no plain file).
 AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& data,
                                       Durability durability = Durability::Normal,
-                                      const std::optional<FileTimes>& times = std::nullopt);
+                                      const std::optional<FileTimes>& times = std::nullopt,
+                                      int* errorNumber = nullptr);
 
 }  // namespace platform

@@ -2,13 +2,13 @@
 #include "platform/file_reader.h"
 
 #include "platform/native_path.h"
-#include "platform/read_lease.h"
 #include "platform/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
 
 namespace platform {
 namespace {
@@ -19,7 +19,11 @@ namespace {
 // not block, in case the name was swapped for a pipe in between.
 UniqueFd openRegularFile(const QByteArray& name) {
     struct stat info {};
-    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::stat(name.constData(), &info) != 0) {
+        return {};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        errno = 0;
         return {};
     }
     UniqueFd file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -33,22 +37,46 @@ UniqueFd openRegularFile(const QByteArray& name) {
     return file;
 }
 
-// Where leases are not available (not our file, some file systems) the check
-// is skipped.
-bool someoneIsWriting(int fd) {
-    return ReadLease(fd).state() == ReadLease::State::Refused;
+// Whether a process has the file of `fd` open for writing, which is how a
+// half-written file is recognised. Checked by taking a read lease and letting
+// it go at once; where leases are not available (not our file, some file
+// systems) the answer is no. A writer arriving while the lease is held makes
+// the kernel signal the holder, by default with SIGIO, whose default action
+// ends the process: the lease announces itself with SIGURG instead, which a
+// process ignores unless it asks for it (nothing in these programs does).
+bool openForWritingElsewhere(int fd) {
+    if (::fcntl(fd, F_SETSIG, SIGURG) != 0) {
+        return false;  // no safe way to be told of a writer: take no lease
+    }
+    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        return false;
+    }
+    return errno == EAGAIN;
 }
 
 }  // namespace
 
-ReadResult readWholeFile(const QString& path, QByteArray& bytes, FileTimes* timesBeforeReading) {
+ReadResult readWholeFile(const QString& path, QByteArray& bytes, FileTimes* timesBeforeReading,
+                         int* errorNumber) {
+    // The cause is taken as the failing call left it.
+    const auto failed = [errorNumber](ReadResult result, int cause) {
+        if (errorNumber != nullptr) {
+            *errorNumber = cause;
+        }
+        return result;
+    };
+    errno = 0;
     const UniqueFd file = openRegularFile(nativePath(path));
-    if (!file.isValid() || someoneIsWriting(file.get())) {
-        return ReadResult::CannotOpen;
+    if (!file.isValid()) {
+        return failed(ReadResult::CannotOpen, errno);  // 0: not a plain file
+    }
+    if (openForWritingElsewhere(file.get())) {
+        return failed(ReadResult::CannotOpen, EBUSY);
     }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) {
-        return ReadResult::ReadFailed;
+        return failed(ReadResult::ReadFailed, errno);
     }
     if (timesBeforeReading != nullptr) {
         *timesBeforeReading = {info.st_atim, info.st_mtim};
@@ -69,8 +97,9 @@ ReadResult readWholeFile(const QString& path, QByteArray& bytes, FileTimes* time
             if (errno == EINTR) {
                 continue;
             }
+            const int cause = errno;
             bytes.clear();
-            return ReadResult::ReadFailed;
+            return failed(ReadResult::ReadFailed, cause);
         }
         if (n == 0) {
             break;

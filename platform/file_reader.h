@@ -20,7 +20,9 @@ enum class ReadResult {
 // Only plain files are read: a named pipe or a device is refused at once.
 // `timesBeforeReading`, when given, receives the file's times as they were
 // just before it was read (reading may change the access time).
+// `errorNumber`, when given, receives the cause of a failure: errno, EBUSY
+// for a file another program is writing, 0 for one that is no plain file.
 ReadResult readWholeFile(const QString& path, QByteArray& bytes,
-                         FileTimes* timesBeforeReading = nullptr);
+                         FileTimes* timesBeforeReading = nullptr, int* errorNumber = nullptr);
 
 }  // namespace platform

@@ -77,10 +77,6 @@ int ProfileFile::readInteger(const QString& section, const QString& key, int def
     return parseProfileInteger(*text).value_or(defaultValue);
 }
 
-std::optional<QStringList> ProfileFile::readSection(const QString& section) const {
-    return loadForReading(path_).section(section);
-}
-
 template <class Edit>
 bool ProfileFile::update(const Edit& edit) {
     const bool existed = QFile::exists(path_);
@@ -102,10 +98,6 @@ bool ProfileFile::update(const Edit& edit) {
 
 bool ProfileFile::writeString(const QString& section, const QString& key, const QString& value) {
     return update([&](ProfileText& text) { return text.setValue(section, key, value); });
-}
-
-bool ProfileFile::writeSection(const QString& section, const QStringList& lines) {
-    return update([&](ProfileText& text) { return text.setSection(section, lines); });
 }
 
 }  // namespace platform

@@ -38,12 +38,6 @@ class ProfileFile {
     // file cannot be written; the file is then unchanged.
     bool writeString(const QString& section, const QString& key, const QString& value);
 
-    // The lines of the whole section, or nothing when it is missing.
-    std::optional<QStringList> readSection(const QString& section) const;
-
-    // Replaces the lines of the whole section (see ProfileText::setSection).
-    bool writeSection(const QString& section, const QStringList& lines);
-
   private:
     template <class Edit>
     bool update(const Edit& edit);

@@ -141,23 +141,6 @@ std::optional<QString> ProfileText::value(QStringView section, QStringView key) 
     return std::nullopt;
 }
 
-std::optional<QStringList> ProfileText::section(QStringView section) const {
-    const std::optional<Range> range = findSection(section);
-    if (!range) {
-        return std::nullopt;
-    }
-    QStringList result;
-    for (size_t i = range->header + 1; i < range->end; ++i) {
-        const Line line = parseLine(lines_[i]);
-        if (line.kind == LineKind::Entry) {
-            result.append(line.name + u'=' + line.value);
-        } else if (line.kind == LineKind::Other) {
-            result.append(line.text);
-        }
-    }
-    return result;
-}
-
 size_t ProfileText::insertSection(const QString& name) {
     if (!lines_.empty() && parseLine(lines_.back()).kind != LineKind::Blank) {
         lines_.push_back(newLine({}));
@@ -192,32 +175,6 @@ bool ProfileText::setValue(const QString& section, const QString& key, const QSt
     if (range->end == lines_.size() - 1) {
         finalLineEnd_ = true;
     }
-    return true;
-}
-
-bool ProfileText::setSection(const QString& section, const QStringList& lines) {
-    const QString sectionName = trimBlanks(section);
-    if (sectionName.isEmpty() || sectionName.contains(u']') || holdsLineBreak(sectionName)) {
-        return false;
-    }
-    for (const QString& line : lines) {
-        if (holdsLineBreak(line) || trimBlanks(line).startsWith(u'[')) {
-            return false;
-        }
-    }
-    std::optional<Range> range = findSection(sectionName);
-    if (!range) {
-        const size_t header = insertSection(sectionName);
-        range = Range{header, header + 1};
-    }
-    const auto first = lines_.begin() + static_cast<std::ptrdiff_t>(range->header + 1);
-    const auto last = lines_.begin() + static_cast<std::ptrdiff_t>(range->end);
-    const auto at = lines_.erase(first, last);
-    std::vector<QByteArray> added;
-    for (const QString& line : lines) {
-        added.push_back(newLine(line));
-    }
-    lines_.insert(at, added.begin(), added.end());
     return true;
 }
 

@@ -32,11 +32,6 @@ class ProfileText {
     // The value of the key, or nothing when the section or key is missing.
     std::optional<QString> value(QStringView section, QStringView key) const;
 
-    // The lines of the section ("key=value" and any other non-blank line,
-    // blanks at the ends removed, values as they stand), or nothing when the
-    // section is missing.
-    std::optional<QStringList> section(QStringView section) const;
-
     // Sets the key's value, adding the key at the end of its section and the
     // section at the end of the text when missing. The value is quoted when
     // it would otherwise not read back the same (blanks at its ends, matching
@@ -44,10 +39,6 @@ class ProfileText {
     // cannot hold: a line break, a section name with "]", a key with "=" or
     // starting with "[", an empty key or section name.
     bool setValue(const QString& section, const QString& key, const QString& value);
-
-    // Replaces the lines of the section (adding it when missing). False, with
-    // nothing changed, for a line holding a line break or starting with "[".
-    bool setSection(const QString& section, const QStringList& lines);
 
     QByteArray bytes() const;
 

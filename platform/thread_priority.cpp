@@ -7,7 +7,7 @@
 
 namespace platform {
 
-void yieldToOtherThreads() {
+void lowerThisThreadsPriorityForGood() {
     // On Linux the nice value belongs to each thread and new threads take
     // their creator's; raising one's own needs no privilege.
     const auto thread = static_cast<id_t>(::syscall(SYS_gettid));

@@ -3,10 +3,12 @@
 
 namespace platform {
 
-// Gives the calling thread, and the threads it starts from now on, a lower
-// scheduling priority than the process's other threads, so that a thread
+// Lowers the calling thread's scheduling priority below the process's other
+// threads for the rest of its life (it cannot be raised back without
+// privilege), and so of the threads it starts from now on, so that a thread
 // that must answer at once (a window's) is not kept waiting behind long
-// computations on a machine whose every core they occupy. Best effort.
-void yieldToOtherThreads();
+// computations on a machine whose every core they occupy. Best effort; call
+// it only on a thread that ends with its work.
+void lowerThisThreadsPriorityForGood();
 
 }  // namespace platform

@@ -11,7 +11,7 @@ StateConversion conversionOf(const ToolState& state) {
     try {
         conversion.settings.Size = parseInteger(state.sizeText);
     } catch (const ConversionError& e) {
-        conversion.sizeError = e.text();
+        conversion.sizeError = e.failure();
     }
     return conversion;
 }

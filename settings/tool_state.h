@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/conversion_error.h"
 #include "core/conversion_settings.h"
 
 #include <QString>
@@ -53,7 +54,7 @@ struct ToolState {
 // the sample) reports instead of converting.
 struct StateConversion {
     ConversionSettings settings;
-    std::optional<QString> sizeError;
+    std::optional<Failure> sizeError;
 };
 StateConversion conversionOf(const ToolState& state);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/background_batch.h"
 
+#include "core/caught_failure.h"
 #include "core/conversion_error.h"
 #include "platform/thread_priority.h"
 #include "ui/interface_thread_user.h"
@@ -9,8 +10,6 @@
 #include <QMetaObject>
 #include <QObject>
 
-#include <exception>
-#include <new>
 #include <thread>
 
 namespace kobaru {
@@ -32,7 +31,7 @@ class ClosingUser : public BatchUser {
     void setPaths(const QString& inputPath, const QString& outputPath) override {
         user.setPaths(inputPath, outputPath);
     }
-    bool StepProgress() override { return user.StepProgress(); }
+    StepAnswer StepProgress() override { return user.StepProgress(); }
     void closeProgress() override {
         open = false;
         user.closeProgress();
@@ -46,16 +45,21 @@ class ClosingUser : public BatchUser {
     bool open = false;
 };
 
-BatchResult failedWith(const QString& text) {
+BatchResult failedWith(const Failure& failure) {
     BatchResult result;
     result.end = BatchEnd::Failed;
-    result.errorText = text;
+    result.failure = failure;
     return result;
 }
 
 }  // namespace
 
 BatchResult runInBackground(BatchRun& run, BatchUser& user, QObject* context) {
+    return runInBackground([&run](BatchUser& carried) { return run.run(carried); }, user, context);
+}
+
+BatchResult runInBackground(const std::function<BatchResult(BatchUser&)>& run, BatchUser& user,
+                            QObject* context) {
     ClosingUser closing(user);  // on the interface thread: its destructor runs here
     InterfaceThreadUser carried(closing, context);
     BatchResult result;
@@ -63,17 +67,11 @@ BatchResult runInBackground(BatchRun& run, BatchUser& user, QObject* context) {
     std::thread thread([&] {
         // The conversions (this thread and the workers it starts) give way
         // to the window, which the run waits for at every step.
-        platform::yieldToOtherThreads();
+        platform::lowerThisThreadsPriorityForGood();
         try {
-            result = run.run(carried);
-        } catch (const ConversionError& e) {
-            result = failedWith(e.text());
-        } catch (const std::bad_alloc&) {
-            result = failedWith(texts::outOfMemory());
-        } catch (const std::exception& e) {
-            result = failedWith(texts::unexpectedError(QString::fromLocal8Bit(e.what())));
+            result = run(carried);
         } catch (...) {
-            result = failedWith(texts::unexpectedError(QString()));
+            result = failedWith(caughtFailure().value_or(Failure{FailureKind::Unexpected}));
         }
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });

@@ -3,6 +3,8 @@
 
 #include "core/batch_run.h"
 
+#include <functional>
+
 class QObject;
 
 namespace kobaru {
@@ -13,5 +15,10 @@ namespace kobaru {
 // while files are converted. Whatever the run throws ends it as failed
 // (with the progress closed), so the caller's state is always restored.
 BatchResult runInBackground(BatchRun& run, BatchUser& user, QObject* context);
+
+// The same for any run: `run` is called on the run's thread with the
+// carried user.
+BatchResult runInBackground(const std::function<BatchResult(BatchUser&)>& run, BatchUser& user,
+                            QObject* context);
 
 }  // namespace kobaru

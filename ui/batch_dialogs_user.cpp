@@ -25,7 +25,7 @@ void BatchDialogsUser::setPaths(const QString& inputPath, const QString& outputP
     progress->setPaths(platform::displayPath(inputPath), platform::displayPath(outputPath));
 }
 
-bool BatchDialogsUser::StepProgress() {
+StepAnswer BatchDialogsUser::StepProgress() {
     return progress->stepProgress();
 }
 

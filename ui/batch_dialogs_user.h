@@ -20,7 +20,7 @@ class BatchDialogsUser : public BatchUser {
 
     void showProgress(int totalCount) override;
     void setPaths(const QString& inputPath, const QString& outputPath) override;
-    bool StepProgress() override;
+    StepAnswer StepProgress() override;
     void closeProgress() override;
     OverwriteAnswer askOverwrite(const QString& outputPath) override;
 

@@ -9,6 +9,7 @@
 #include "core/conversion_error.h"
 #include "core/jpeg_image.h"
 #include "core/parse_integer.h"
+#include "messages/failure_text.h"
 #include "platform/path_rules.h"
 #include "ui/busy_cursor.h"
 #include "ui/latest_task.h"
@@ -41,9 +42,9 @@ void reported(QWidget* dialog, Operation operation) {
         operation();
         return;
     } catch (const ConversionError& e) {
-        failure = e.text();
+        failure = failureText(e.failure());
     } catch (const std::bad_alloc&) {
-        failure = texts::outOfMemory();
+        failure = failureText(Failure{FailureKind::OutOfMemory});
     }
     showErrorBox(dialog, failure);
 }
@@ -140,19 +141,23 @@ void TConfigForm::openSample() {
 }
 
 void TConfigForm::loadSample(const QString& path) {
+    // The bytes do not know their file: a failure is told with its name.
     reported(this, [this, &path] {
-        QByteArray bytes;
-        {
-            const BusyCursor busy(Qt::WaitCursor);  // reading a large file takes a moment
-            bytes = readJpegFile(path);
-        }
-        fileSizeBefore->SetText(QString::number(bytes.size()));
-        requested.reset();
-        sampleTask->cancel();
-        sample.load(std::move(bytes), editing.options.FollowOrientation, editing.options.Colour);
-        widthBefore->SetText(QString::number(sample.width()));
-        heightBefore->SetText(QString::number(sample.height()));
-        convertSample(Qt::WaitCursor);
+        namingFile(path, [this, &path] {
+            QByteArray bytes;
+            {
+                const BusyCursor busy(Qt::WaitCursor);  // reading a large file takes a moment
+                bytes = readJpegFile(path);
+            }
+            fileSizeBefore->SetText(QString::number(bytes.size()));
+            requested.reset();
+            sampleTask->cancel();
+            sample.load(std::move(bytes), editing.options.FollowOrientation, path,
+                        editing.options.Colour);
+            widthBefore->SetText(QString::number(sample.width()));
+            heightBefore->SetText(QString::number(sample.height()));
+            convertSample(Qt::WaitCursor);
+        });
     });
 }
 

@@ -20,7 +20,7 @@ class ConfigSample::Source {
     Source(QByteArray bytes, bool followOrientation, ColourMode colour)
         : bytes(std::move(bytes)), colour(colour) {
         if (this->bytes.isEmpty()) {
-            return;  // no header: sides 0 x 0, whose size has no ratio
+            throw ConversionError(Failure{FailureKind::EmptyFile});  // as the batch says it
         }
         JpegDecodeOptions options;
         options.saveMarkers = true;
@@ -59,15 +59,17 @@ class ConfigSample::Source {
     std::optional<Picture> decoded;
 };
 
-void ConfigSample::load(QByteArray bytes, bool followOrientation, ColourMode colour) {
+void ConfigSample::load(QByteArray bytes, bool followOrientation, const QString& path,
+                        ColourMode colour) {
     loaded = true;
     headerError.reset();
     source.reset();
+    this->path = path;
     try {
         source = std::make_shared<Source>(std::move(bytes), followOrientation, colour);
     } catch (const ConversionError& e) {
-        headerError = e.text();
-        throw;
+        headerError = withPath(e.failure(), path);
+        throw ConversionError(*headerError);
     }
 }
 
@@ -99,18 +101,23 @@ PictureSize ConfigSample::targetSize(const ConversionSettings& settings) const {
 ConfigSample::Conversion ConfigSample::conversion(PictureSize target,
                                                   const ConversionSettings& settings) const {
     throwIfUnreadable();
-    return [source = source, target, settings](const StopFlag& stop) {
-        ConvertedSample converted;
-        {
-            Picture picture = resample(source->picture(stop), target.width, target.height);
-            throwIfStopped(&stop);
-            converted.jpeg = encodeConverted(picture, settings, source->metadata);
-        }
-        JpegDecodeOptions options;
-        options.smoothing = false;
-        converted.shown = decodeJpeg(converted.jpeg, options);
-        return converted;
+    return [source = source, target, settings, path = path](const StopFlag& stop) {
+        return namingFile(path, [&] { return convert(*source, target, settings, stop); });
     };
+}
+
+ConvertedSample ConfigSample::convert(Source& source, PictureSize target,
+                                      const ConversionSettings& settings, const StopFlag& stop) {
+    ConvertedSample converted;
+    {
+        Picture picture = resample(source.picture(stop), target.width, target.height);
+        throwIfStopped(&stop);
+        converted.jpeg = encodeConverted(picture, settings, source.metadata);
+    }
+    JpegDecodeOptions options;
+    options.smoothing = false;
+    converted.shown = decodeJpeg(converted.jpeg, options);
+    return converted;
 }
 
 }  // namespace kobaru

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/conversion_error.h"
 #include "core/conversion_settings.h"
 #include "core/picture.h"
 #include "core/stop_flag.h"
@@ -29,9 +30,11 @@ struct ConvertedSample {
 // header's error, until another file is loaded.
 class ConfigSample {
   public:
-    // Takes `bytes` (of readJpegFile) as the sample and reads their header. Throws the
-    // header's ConversionError, the bytes staying the sample.
-    void load(QByteArray bytes, bool followOrientation, ColourMode colour = ColourMode::Keep);
+    // Takes `bytes` (of readJpegFile, from `path`) as the sample and reads
+    // their header. Throws the header's ConversionError, the bytes staying
+    // the sample; every failure names `path`.
+    void load(QByteArray bytes, bool followOrientation, const QString& path,
+              ColourMode colour = ColourMode::Keep);
     void clear();
     bool isEmpty() const { return !loaded; }
 
@@ -53,9 +56,12 @@ class ConfigSample {
   private:
     class Source;
     void throwIfUnreadable() const;
+    static ConvertedSample convert(Source& source, PictureSize target,
+                                   const ConversionSettings& settings, const StopFlag& stop);
 
     std::shared_ptr<Source> source;
-    std::optional<QString> headerError;
+    std::optional<Failure> headerError;
+    QString path;
     bool loaded = false;
 };
 

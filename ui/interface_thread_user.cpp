@@ -35,10 +35,10 @@ void InterfaceThreadUser::setPaths(const QString& inputPath, const QString& outp
         Qt::QueuedConnection);
 }
 
-bool InterfaceThreadUser::StepProgress() {
-    bool cancel = false;
-    onInterfaceThread([&] { cancel = user.StepProgress(); });
-    return cancel;
+StepAnswer InterfaceThreadUser::StepProgress() {
+    StepAnswer answer = StepAnswer::GoOn;
+    onInterfaceThread([&] { answer = user.StepProgress(); });
+    return answer;
 }
 
 void InterfaceThreadUser::closeProgress() {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/latest_task.h"
 
-#include "core/conversion_error.h"
+#include "core/caught_failure.h"
+#include "messages/failure_text.h"
 
 #include <QApplication>
 #include <QMetaObject>
 
-#include <exception>
-#include <new>
+#include <optional>
 
 namespace kobaru {
 
@@ -52,16 +52,12 @@ void LatestTask::post(Qt::CursorShape cursor, std::function<Delivery(const StopF
         Delivery delivery;
         try {
             delivery = work(*stop);
-        } catch (const ConversionStopped&) {
-            return;
-        } catch (const ConversionError& e) {
-            delivery = [failed, text = e.text()] { failed(text); };
-        } catch (const std::bad_alloc&) {
-            delivery = [failed] { failed(texts::outOfMemory()); };
-        } catch (const std::exception& e) {
-            delivery = [failed, text = texts::unexpectedError(QString::fromLocal8Bit(e.what()))] {
-                failed(text);
-            };
+        } catch (...) {
+            const std::optional<Failure> failure = caughtFailure();
+            if (!failure) {
+                return;  // stopped: replaced or cancelled
+            }
+            delivery = [failed, text = failureText(*failure)] { failed(text); };
         }
         if (!stop->requested()) {
             QMetaObject::invokeMethod(

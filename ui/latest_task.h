@@ -24,8 +24,9 @@ class LatestTask {
     LatestTask(const LatestTask&) = delete;
     LatestTask& operator=(const LatestTask&) = delete;
 
-    // `work` runs on a worker thread; `done` or (with a ConversionError's
-    // text) `failed` then runs on the interface thread.
+    // `work` runs on a worker thread; `done` or `failed` (with the words
+    // for whatever `work` threw, see caughtFailure) then runs on the
+    // interface thread.
     template <typename Result>
     void start(Qt::CursorShape cursor, std::function<Result(const StopFlag&)> work,
                std::function<void(Result&)> done, std::function<void(const QString&)> failed) {

@@ -6,7 +6,7 @@
 
 #include "core/batch_run.h"
 #include "core/conversion_error.h"
-#include "platform/native_path.h"
+#include "messages/failure_text.h"
 #include "ui/background_batch.h"
 #include "ui/batch_dialogs_user.h"
 #include "ui/message_box.h"
@@ -20,19 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace kobaru {
-namespace {
-
-// The failure box names the file that failed (under the error, which may
-// name it already) so that the user knows which photo to look at.
-QString failureText(const QString& errorText, const QString& failedPath) {
-    const QString path = platform::displayPath(failedPath);
-    if (failedPath.isEmpty() || errorText.contains(path)) {
-        return errorBoxText(errorText);
-    }
-    return errorBoxText(errorText) + u"\n\n"_s + path;
-}
-
-}  // namespace
 
 void TMainForm::convert() {
     std::vector<BatchItem> items;
@@ -41,7 +28,7 @@ void TMainForm::convert() {
         items.push_back({entry.name, entry.ticked, {}});
     }
     const StateConversion conversion = conversionOf(toolState);
-    const std::optional<QString>& sizeError = conversion.sizeError;
+    const std::optional<Failure>& sizeError = conversion.sizeError;
     const ConversionSettings& settings = conversion.settings;
 
     BatchRun run(toolState.loadFolder, toolState.saveFolder, std::move(items), settings);
@@ -56,12 +43,11 @@ void TMainForm::convert() {
     runActive = false;
     switch (result.end) {
         case BatchEnd::MissingSaveFolder:
-            showMessage(this, {QStringLiteral("エラー"), result.errorText, QMessageBox::Critical});
+            showMessage(this, {QStringLiteral("エラー"), failureText(*result.failure),
+                               QMessageBox::Critical});
             break;
         case BatchEnd::Failed:
-            showMessage(this, {QStringLiteral("Kobaru"),
-                               failureText(result.errorText, result.failedPath),
-                               QMessageBox::Critical});
+            showErrorBox(this, failureText(*result.failure));
             break;
         case BatchEnd::Completed:
         case BatchEnd::Cancelled:

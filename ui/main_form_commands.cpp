@@ -7,6 +7,7 @@
 #include "core/conversion_error.h"
 #include "core/conversion_settings.h"
 #include "core/parse_integer.h"
+#include "messages/failure_text.h"
 #include "platform/native_path.h"
 #include "ui/about_form.h"
 #include "ui/config_form.h"
@@ -148,7 +149,7 @@ void TMainForm::sizeFieldExit() {
         }
     } catch (const ConversionError& e) {
         // The focus is still moving: report once it has settled.
-        const QString text = e.text();
+        const QString text = failureText(e.failure());
         QTimer::singleShot(0, this, [this, text] { showErrorBox(this, text); });
     }
     toolState.sizeText = sizeField->GetText();

@@ -61,7 +61,7 @@ void TMainForm::showPreview() {
         Qt::BusyCursor,
         [path, rotation = toolState.options.Rotation,
          follow = toolState.options.FollowOrientation](const StopFlag& stop) {
-            return decodePreview(path, rotation, follow, stop);
+            return namingFile(path, [&] { return decodePreview(path, rotation, follow, stop); });
         },
         [this](Picture& picture) {
             previewImage->setPixmap(QPixmap::fromImage(toQImage(picture)));

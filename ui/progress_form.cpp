@@ -81,10 +81,10 @@ void TProgressForm::setPaths(const QString& inputPath, const QString& outputPath
     outputPathLabel->setText(shortenedPath(outputPath, outputPathLabel->width(), font()));
 }
 
-bool TProgressForm::stepProgress() {
+StepAnswer TProgressForm::stepProgress() {
     progressBar->setValue(progressBar->value() + 1);
     counterLabel->setText(QStringLiteral("%1/%2").arg(progressBar->value()).arg(totalCount));
-    return cancelRequested;
+    return cancelRequested ? StepAnswer::Cancel : StepAnswer::GoOn;
 }
 
 void TProgressForm::stopClick() {

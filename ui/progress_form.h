@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/batch_user.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -35,7 +37,7 @@ class TProgressForm : public QDialog {
     // One more file handled: advances the bar and the counter and answers
     // whether cancel was pressed (the run goes on off the interface thread,
     // so a press is taken the moment it is made).
-    bool stepProgress();
+    StepAnswer stepProgress();
     void stopClick();
 
   protected:

@@ -5,6 +5,7 @@
 #include "core/conversion_error.h"
 #include "core/conversion_settings.h"
 #include "core/parse_integer.h"
+#include "messages/failure_text.h"
 #include "ui/app_fonts.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_placement.h"
@@ -127,7 +128,7 @@ void TSizeForm::arrowClick(int (*rule)(int)) {
     try {
         sizeField->SetText(QString::number(rule(parseInteger(sizeField->GetText()))));
     } catch (const ConversionError& e) {
-        showErrorBox(this, e.text());
+        showErrorBox(this, failureText(e.failure()));
     }
     sizeField->setFocus();
 }
@@ -172,7 +173,7 @@ void TSizeForm::sizeFieldExit() {
     } catch (const ConversionError& e) {
         // The focus is still moving: the error is shown once it has settled,
         // unless the click that moved it was the cancel button.
-        const QString text = e.text();
+        const QString text = failureText(e.failure());
         errorPending = true;
         QTimer::singleShot(0, this, [this, text] {
             if (isVisible()) {
@@ -191,7 +192,7 @@ void TSizeForm::confirm() {
         boundField();
     } catch (const ConversionError& e) {
         if (!errorPending) {  // leaving the field by this click reports it already
-            showErrorBox(this, e.text());
+            showErrorBox(this, failureText(e.failure()));
         }
         return;
     }

@@ -162,7 +162,7 @@ TEST_F(KobaruBatchTerminalTest, NoQuestionIsAskedPastADamagedFileWhateverTheJobs
             << "jobs " << jobs << "\n"
             << result.terminal.toStdString();
         EXPECT_TRUE(result.terminal.contains(QStringLiteral("a-s.jpg"))) << "jobs " << jobs;
-        EXPECT_TRUE(result.log.contains(QStringLiteral("/b.jpg: JPEG エラー #")))
+        EXPECT_TRUE(result.log.contains(QStringLiteral("/b.jpg は JPEG ファイルではありません")))
             << "jobs " << jobs << "\n"
             << result.log.toStdString();
         EXPECT_NE(readFile(out() + QStringLiteral("/a-s.jpg")), "old a") << "jobs " << jobs;

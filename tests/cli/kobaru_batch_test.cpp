@@ -110,7 +110,9 @@ TEST_F(KobaruBatchTest, AFailureEndsTheRunWithItsTextAndExitCodeOne) {
         const Outcome result = runBatch(
             {QStringLiteral("--jobs"), QLatin1String(jobs), QStringLiteral("-o"), out(), in()});
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(result.err.contains(QStringLiteral("/2.jpg: JPEG エラー #")))
+        EXPECT_TRUE(result.err.contains(
+            QStringLiteral("kobaru-batch: ファイル %1/2.jpg は JPEG ファイルではありません\n")
+                .arg(in())))
             << result.err.toStdString();
         EXPECT_EQ(outputs(), QStringList{QStringLiteral("1-s.jpg")}) << "jobs " << jobs;
     }
@@ -182,7 +184,8 @@ TEST_F(KobaruBatchTest, ANamedPipeIsRefusedAtOnce) {
     for (const QString& source : {pipe, in()}) {
         const Outcome result = runBatch({QStringLiteral("-o"), out(), source});
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(result.err.contains(QStringLiteral("ファイル %1 は開けません").arg(pipe)))
+        EXPECT_TRUE(result.err.contains(
+            QStringLiteral("kobaru-batch: ファイル %1 は開けません\n").arg(pipe)))
             << result.err.toStdString();
     }
 }

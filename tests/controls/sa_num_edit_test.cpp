@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/sa_num_edit.h"
+#include "controls/sa_num_edit_layout.h"
 
 #include "qstring_printer.h"
 
@@ -7,7 +8,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -408,7 +409,10 @@ TEST_F(SaNumEditTest, KeyEventsReportEveryKey) {
     EXPECT_EQ(presses.at(0).at(0).value<QChar>(), u'1');
 }
 
-// --- layout with a known font: IPAGothic 12 px, H 13, digits 6 wide ---------
+// --- layout in the field's own font ----------------------------------------
+// Where things stand follows from the widths of the texts (LayoutNumEdit's
+// rules are tested with fixed widths); the field must measure them in its
+// own font, as its advance plus one pixel, whatever font the machine has.
 
 struct PlaceCase {
     const char* name;
@@ -417,8 +421,6 @@ struct PlaceCase {
     QString leftMark;
     QString rightMark;
     bool integerFixed;
-    QRect body;
-    QPoint caret;
 };
 
 void PrintTo(const PlaceCase& c, std::ostream* os) {
@@ -427,9 +429,11 @@ void PrintTo(const PlaceCase& c, std::ostream* os) {
 
 class SaNumEditPlaceTest : public SaNumEditTest, public ::testing::WithParamInterface<PlaceCase> {};
 
+int widthIn(const QFont& font, const QString& text) {
+    return text.isEmpty() ? 0 : QFontMetrics(font).horizontalAdvance(text) + 1;
+}
+
 TEST_P(SaNumEditPlaceTest, PutsTheNumberAndTheCaretWhereTheRulesSay) {
-    ASSERT_EQ(QFontInfo(edit->font()).family(), u"IPAGothic"_s)
-        << "the fonts-ipafont-gothic package is needed";
     const PlaceCase& c = GetParam();
     edit->SetAlignment(c.alignment);
     edit->SetLeftMark(c.leftMark);
@@ -437,40 +441,37 @@ TEST_P(SaNumEditPlaceTest, PutsTheNumberAndTheCaretWhereTheRulesSay) {
     edit->SetIntegerFixed(c.integerFixed);
     edit->SetIntegerLength(4);
     edit->SetText(c.text);
-    EXPECT_EQ(edit->LineHeight(), 13);
-    EXPECT_EQ(edit->height(), 13 + 4 + 4);  // line, margins, sunken border
-    EXPECT_EQ(edit->BodyRect(), c.body);
-    EXPECT_EQ(edit->CaretPoint(), c.caret);
+    EXPECT_EQ(edit->height(), edit->LineHeight() + 4 + 4);  // line, margins, sunken border
+
+    const QFont font = edit->font();
+    NumEditMetrics m;
+    m.clientWidth = edit->ClientRect().width();
+    m.clientHeight = edit->ClientRect().height();
+    m.margins = QMargins(2, 2, 2, 2);
+    m.lineHeight = edit->LineHeight();
+    // The number as shown: an empty fixed field shows its zero.
+    const QString shown = c.text.isEmpty() ? edit->Image() : c.text;
+    if (!shown.isEmpty()) {               // the marks show only beside a number
+        m.leftMark = widthIn(font, c.leftMark);
+        m.rightMark = widthIn(font, c.rightMark);
+    }
+    m.body = m.typed = widthIn(font, shown);
+    m.box = c.integerFixed ? widthIn(font, u"-0,000"_s) : m.body;
+    m.alignment = c.alignment;
+    const NumEditGeometry expected = LayoutNumEdit(m);
+    EXPECT_EQ(edit->BodyRect(), expected.body);
+    EXPECT_EQ(edit->CaretPoint(), expected.caret);
 }
 
-// The client area is 117 x 17; W("5") = 7, W("￥") = W("円") = 13,
-// W("-0,000") = 37.
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaNumEditPlaceTest,
-    ::testing::Values(
-        PlaceCase{"right", taRightJustify, u"5"_s, {}, {}, false, {107, 2, 7, 13}, {113, 2}},
-        PlaceCase{"right marked",
-                  taRightJustify,
-                  u"5"_s,
-                  u"￥"_s,
-                  u"円"_s,
-                  false,
-                  {94, 2, 7, 13},
-                  {100, 2}},
-        PlaceCase{
-            "left marked", taLeftJustify, u"5"_s, u"￥"_s, {}, false, {15, 2, 7, 13}, {21, 2}},
-        PlaceCase{"centre", taCenter, u"5"_s, u"￥"_s, u"円"_s, false, {55, 2, 7, 13}, {61, 2}},
-        PlaceCase{"empty with marks",
-                  taRightJustify,
-                  {},
-                  u"￥"_s,
-                  u"円"_s,
-                  false,
-                  {114, 2, 0, 13},
-                  {113, 2}},
-        PlaceCase{"integer fixed", taLeftJustify, u"7"_s, {}, {}, true, {32, 2, 7, 13}, {38, 2}},
-        PlaceCase{
-            "integer fixed empty", taLeftJustify, {}, {}, {}, true, {32, 2, 7, 13}, {38, 2}}));
+    ::testing::Values(PlaceCase{"right", taRightJustify, u"5"_s, {}, {}, false},
+                      PlaceCase{"right marked", taRightJustify, u"5"_s, u"￥"_s, u"円"_s, false},
+                      PlaceCase{"left marked", taLeftJustify, u"5"_s, u"￥"_s, {}, false},
+                      PlaceCase{"centre", taCenter, u"5"_s, u"￥"_s, u"円"_s, false},
+                      PlaceCase{"empty with marks", taRightJustify, {}, u"￥"_s, u"円"_s, false},
+                      PlaceCase{"integer fixed", taLeftJustify, u"7"_s, {}, {}, true},
+                      PlaceCase{"integer fixed empty", taLeftJustify, {}, {}, {}, true}));
 
 TEST_F(SaNumEditTest, TheCaretStaysAfterTheTypedDigitWhenDecimalsArePadded) {
     edit->SetDecimalFixed(true);
@@ -478,8 +479,8 @@ TEST_F(SaNumEditTest, TheCaretStaysAfterTheTypedDigitWhenDecimalsArePadded) {
     type(u"1"_s);
     EXPECT_EQ(edit->Image(), u"1.00"_s);
     const QRect body = edit->BodyRect();
-    EXPECT_EQ(body.width(), 4 * 6 + 1);
-    EXPECT_EQ(edit->CaretPoint().x(), body.x() + 7 - 1);
+    EXPECT_EQ(body.width(), widthIn(edit->font(), u"1.00"_s));
+    EXPECT_EQ(edit->CaretPoint().x(), body.x() + widthIn(edit->font(), u"1"_s) - 1);
 }
 
 TEST_F(SaNumEditTest, TheCaretLivesWithTheFocusAndWidensForABoldFont) {
@@ -514,7 +515,7 @@ TEST_F(SaNumEditTest, AutoWidthSizeHintFitsTheWidestValue) {
     EXPECT_EQ(edit->sizeHint().width(), 121);
     edit->SetOptions(eoAutoWidthSize);
     // W("0000.") + margins 4 + 2 + border 4
-    EXPECT_EQ(edit->sizeHint().width(), 31 + 4 + 2 + 4);
+    EXPECT_EQ(edit->sizeHint().width(), widthIn(edit->font(), u"0000."_s) + 4 + 2 + 4);
 }
 
 TEST_F(SaNumEditTest, InputStopRefusesDigitsThatWouldOverflow) {

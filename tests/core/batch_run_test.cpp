@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -36,10 +37,10 @@ class ScriptedUser : public BatchUser {
     void setPaths(const QString& inputPath, const QString&) override {
         events.push_back("paths " + QFileInfo(inputPath).fileName().toStdString());
     }
-    bool StepProgress() override {
+    StepAnswer StepProgress() override {
         ++counter;
         events.push_back("step " + std::to_string(counter) + "/" + std::to_string(total));
-        return cancelAtStep == counter;
+        return cancelAtStep == counter ? StepAnswer::Cancel : StepAnswer::GoOn;
     }
     void closeProgress() override { events.push_back("close"); }
     OverwriteAnswer askOverwrite(const QString& outputPath) override {
@@ -176,11 +177,12 @@ TEST_P(BatchRunTest, AMissingSaveFolderStopsBeforeAnything) {
     batch.setJobs(GetParam());
     const BatchResult result = batch.run(user);
     EXPECT_EQ(result.end, BatchEnd::MissingSaveFolder);
-    EXPECT_EQ(result.errorText, QStringLiteral("保存フォルダがありません！"));
+    EXPECT_EQ(result.failure,
+              Failure(FailureKind::MissingSaveFolder, root_.filePath(QStringLiteral("nowhere"))));
     EXPECT_TRUE(user.events.empty());
 }
 
-TEST_P(BatchRunTest, ADamagedThirdOfFiveEndsTheRunWithTheLibrarysError) {
+TEST_P(BatchRunTest, ADamagedThirdOfFiveEndsTheRunWithTheLibrarysErrorForThatFile) {
     std::vector<BatchItem> items = makePhotos(5);
     QByteArray damaged = readFile(in() + QStringLiteral("/p03.jpg"));
     damaged.truncate(2);  // only the start-of-image marker
@@ -189,8 +191,11 @@ TEST_P(BatchRunTest, ADamagedThirdOfFiveEndsTheRunWithTheLibrarysError) {
     ScriptedUser user;
     const BatchResult result = run(items, user);
     EXPECT_EQ(result.end, BatchEnd::Failed);
-    EXPECT_TRUE(result.errorText.startsWith(QStringLiteral("JPEG エラー #")))
-        << result.errorText.toStdString();
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->kind, FailureKind::BadJpeg);
+    EXPECT_NE(result.failure->jpegCode, 0);
+    EXPECT_FALSE(result.failure->detail.isEmpty()) << "the library's own message";
+    EXPECT_EQ(result.failure->path, in() + QStringLiteral("/p03.jpg"));
     EXPECT_EQ(result.failedPath, in() + QStringLiteral("/p03.jpg"));
     EXPECT_EQ(written(), (QStringList{u"p01-s.jpg"_s, u"p02-s.jpg"_s}));
     EXPECT_EQ(user.events.back(), "close");
@@ -230,26 +235,31 @@ TEST_P(BatchRunTest, QuestionsComeInListOrderAfterEveryEarlierFileIsWritten) {
     EXPECT_NE(readFile(out() + QStringLiteral("/p06-s.jpg")), "old");
 }
 
-TEST_P(BatchRunTest, AnEmptyFileEndsTheRunWithTheArithmeticError) {
+// An empty file is said to be empty, turned or not (the library would only
+// say its input ended, the size rule that 0/0 is invalid).
+TEST_P(BatchRunTest, AnEmptyFileEndsTheRunAsEmpty) {
     std::vector<BatchItem> items = makePhotos(2);
     writeFile(in() + QStringLiteral("/p02.jpg"), {});
+    const Failure empty(FailureKind::EmptyFile, in() + QStringLiteral("/p02.jpg"));
     ScriptedUser user;
-    EXPECT_EQ(run(items, user).errorText, QStringLiteral("不正な浮動小数点数演算命令"));
+    EXPECT_EQ(run(items, user).failure, empty);
 
     ConversionSettings turned;
     turned.Rotation = RotationMode::rmRight90;
     ScriptedUser again;
     again.answers = {OverwriteAnswer::All};
-    EXPECT_TRUE(run(items, again, turned).errorText.startsWith(QStringLiteral("JPEG エラー #")));
+    EXPECT_EQ(run(items, again, turned).failure, empty);
 }
 
 TEST_P(BatchRunTest, ASizeThatIsNoIntegerFailsAtTheFirstTickedFile) {
     ScriptedUser user;
     BatchRun batch(in(), out(), makePhotos(2), {});
-    batch.setSizeError(texts::notAnInteger(QStringLiteral("16a")));
+    batch.setSizeError({FailureKind::NotAnInteger, {}, 0, 0, QStringLiteral("16a")});
     batch.setJobs(GetParam());
     const BatchResult result = batch.run(user);
-    EXPECT_EQ(result.errorText, QStringLiteral("'16a' は整数ではありません"));
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->kind, FailureKind::NotAnInteger);
+    EXPECT_EQ(result.failure->detail, QStringLiteral("16a"));
     EXPECT_EQ(user.events.front(), "show 2");
     EXPECT_TRUE(written().isEmpty());
 }
@@ -333,8 +343,10 @@ TEST_P(BatchRunTest, ASubFolderThatCannotBeMadeFailsItsFileAndEndsTheRun) {
     ScriptedUser user;
     const BatchResult result = run(itemsOf(photoTreeListing()), user);
     EXPECT_EQ(result.end, BatchEnd::Failed);
-    EXPECT_EQ(result.errorText,
-              QStringLiteral("ファイル %1/2024/c-s.JPG を作成できません").arg(out()));
+    ASSERT_TRUE(result.failure);
+    EXPECT_EQ(result.failure->kind, FailureKind::CannotCreate);
+    EXPECT_EQ(result.failure->path, out() + QStringLiteral("/2024/c-s.JPG"));
+    EXPECT_EQ(result.failure->errorNumber, EEXIST);
     EXPECT_EQ(result.failedPath, in() + QStringLiteral("/2024/c.JPG"));
     EXPECT_EQ(result.handled, 3);
     EXPECT_EQ(user.events.back(), "close");

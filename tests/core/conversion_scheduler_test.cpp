@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -19,15 +21,20 @@ TEST(ConversionSchedulerTest, AnyExceptionBecomesTheFilesFailure) {
     struct Case {
         const char* name;
         std::function<void()> throwIt;
-        QString expected;
+        Failure expected;  // always naming the file
     };
+    const QString path = QStringLiteral("/photos/a.jpg");
     const Case cases[] = {
-        {"conversion error", [] { throw ConversionError(QStringLiteral("JPEG エラー #42")); },
-         QStringLiteral("JPEG エラー #42")},
-        {"out of memory", [] { throw std::bad_alloc(); }, QStringLiteral("メモリが足りません")},
-        {"a bug", [] { throw std::logic_error("index out of range"); },
-         QStringLiteral("予期しないエラーが発生しました: index out of range")},
-        {"anything", [] { throw 7; }, QStringLiteral("予期しないエラーが発生しました")},
+        {"conversion error",
+         [] {
+             throw ConversionError(Failure{FailureKind::BadJpeg, {}, 0, 42, u"Bogus"_s});
+         },
+         {FailureKind::BadJpeg, path, 0, 42, u"Bogus"_s}},
+        {"out of memory", [] { throw std::bad_alloc(); }, {FailureKind::OutOfMemory, path}},
+        {"a bug",
+         [] { throw std::logic_error("index out of range"); },
+         {FailureKind::Unexpected, path, 0, 0, u"index out of range"_s}},
+        {"anything", [] { throw 7; }, {FailureKind::Unexpected, path}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -36,11 +43,25 @@ TEST(ConversionSchedulerTest, AnyExceptionBecomesTheFilesFailure) {
                 c.throwIt();
                 return ConvertedFile();
             });
-            const ConversionResult result = scheduler.take(scheduler.submit({}, 0));
-            ASSERT_TRUE(result.error.has_value());
-            EXPECT_EQ(*result.error, c.expected);
+            const ConversionResult result = scheduler.take(scheduler.submit(path, 0));
+            EXPECT_EQ(result.failure, c.expected);
+            EXPECT_FALSE(result.stopped);
         }
     }
+}
+
+// Waits for `condition`, at most a generous while: a fault that never lets
+// it come true fails the test instead of hanging it.
+template <typename Condition>
+bool eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 // A conversion that waits, holding its worker, until released.
@@ -50,11 +71,11 @@ class Gate {
         std::unique_lock lock(mutex_);
         entered_ = true;
         changed_.notify_all();
-        changed_.wait(lock, [this] { return open_; });
+        ASSERT_TRUE(changed_.wait_for(lock, kPatience, [this] { return open_; }));
     }
     void waitUntilEntered() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return entered_; });
+        ASSERT_TRUE(changed_.wait_for(lock, kPatience, [this] { return entered_; }));
     }
     void open() {
         std::lock_guard lock(mutex_);
@@ -63,6 +84,7 @@ class Gate {
     }
 
   private:
+    static constexpr std::chrono::seconds kPatience{30};
     std::mutex mutex_;
     std::condition_variable changed_;
     bool entered_ = false;
@@ -95,9 +117,7 @@ TEST(ConversionSchedulerTest, AWorkerStartsTheLargestWaitingConversionFirst) {
         std::lock_guard lock(mutex);
         return startedByWorker.size() == 4;
     };
-    while (!allStarted()) {
-        std::this_thread::yield();
-    }
+    ASSERT_TRUE(eventually(allStarted));
     EXPECT_EQ(startedByWorker,
               (std::vector<QString>{u"first"_s, u"large"_s, u"middle"_s, u"small"_s}));
     // Results are taken in the caller's order.
@@ -123,16 +143,21 @@ TEST(ConversionSchedulerTest, StopAllEndsRunningConversionsAndDropsWaitingOnes) 
         ++runs;
         gate.open();
         gate.enter();
-        while (!stop.requested()) {
-            std::this_thread::yield();
-        }
+        EXPECT_TRUE(eventually([&] { return stop.requested(); }));
         throwIfStopped(&stop);
         return ConvertedFile{"never", std::nullopt};
     });
-    scheduler.submit(QStringLiteral("running"), 2);
+    const auto running = scheduler.submit(QStringLiteral("running"), 2);
     gate.waitUntilEntered();
-    scheduler.submit(QStringLiteral("waiting"), 1);
+    const auto waiting = scheduler.submit(QStringLiteral("waiting"), 1);
     scheduler.stopAll();  // returns only once the running one has ended
+    EXPECT_EQ(runs, 1);
+    // The stopped one reports no bytes as converted; the dropped one has no
+    // result at all, not an empty file that would look converted.
+    const ConversionResult stopped = scheduler.take(running);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_FALSE(stopped.failure.has_value());
+    EXPECT_THROW(scheduler.take(waiting), std::logic_error);
     EXPECT_EQ(runs, 1);
 }
 

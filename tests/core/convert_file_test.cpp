@@ -5,10 +5,10 @@
 #include "core/decoded_rows.h"
 #include "core/jpeg_decoder.h"
 #include "core/jpeg_image.h"
-#include "core/rotate_image.h"
 #include "core/sharpen.h"
-#include "core/shrink.h"
 #include "core/target_size.h"
+#include "rotate_image.h"
+#include "shrink.h"
 #include "test_pictures.h"
 
 #include <gtest/gtest.h>
@@ -142,13 +142,13 @@ QByteArray withRepeatedLastScan(const QByteArray& progressive, int repetitions) 
     return progressive.left(end) + scan.repeated(repetitions) + progressive.mid(end);
 }
 
-QString failureOf(const QByteArray& bytes, const ConversionSettings& s) {
+std::optional<Failure> failureOf(const QByteArray& bytes, const ConversionSettings& s) {
     try {
         convertJpeg(bytes, s);
     } catch (const ConversionError& e) {
-        return e.text();
+        return e.failure();
     }
-    return {};
+    return std::nullopt;
 }
 
 TEST(ConvertFileTest, PicturesNoDesktopToolNeedsAreRefusedBeforeAnythingIsMade) {
@@ -158,26 +158,27 @@ TEST(ConvertFileTest, PicturesNoDesktopToolNeedsAreRefusedBeforeAnythingIsMade) 
         const char* name;
         QByteArray bytes;
         ConversionSettings settings;
-        QString expected;
+        QString sides;
     };
     const Case cases[] = {
         // 4.2 gigapixels claimed by a file of a kilobyte or two.
         {"claimed 65000 x 65000", withClaimedSize(small, 65000, 65000),
          plainSettings(SizeMode::smLongSide, 160),
-         QStringLiteral("画像が大きすぎます (65000 × 65000 ピクセル)")},
+         QStringLiteral("65000 × 65000")},
         // One pixel over the limit.
         {"claimed 32769 x 32768", withClaimedSize(small, 32769, 32768),
          plainSettings(SizeMode::smLongSide, 160),
-         QStringLiteral("画像が大きすぎます (32769 × 32768 ピクセル)")},
+         QStringLiteral("32769 × 32768")},
         // A real picture whose short side is brought to 3999: the long side
         // would be 262 million pixels.
         {"65500 x 1 to short side 3999", jpegOf(randomPicture(65500, 1, 1)),
          plainSettings(SizeMode::smShortSide, 3999),
-         QStringLiteral("画像が大きすぎます (261934500 × 3999 ピクセル)")},
+         QStringLiteral("261934500 × 3999")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(failureOf(c.bytes, c.settings), c.expected);
+        EXPECT_EQ(failureOf(c.bytes, c.settings),
+                  Failure(FailureKind::PictureTooLarge, {}, 0, 0, c.sides));
     }
 }
 
@@ -206,12 +207,12 @@ TEST(ConvertFileTest, DataThatEndsLongBeforeThePictureFails) {
     const QByteArray photo = jpegOf(randomPicture(320, 480, 7));
     const QByteArray progressive = jpegOf(randomPicture(320, 480, 7), true);
     ASSERT_GT(photo.size(), 8 * 4096);  // cuts fall beyond the first block
-    const QString early = QStringLiteral("JPEG エラー #%1").arg(JERR_INPUT_EOF);
+    const int early = JERR_INPUT_EOF;
     const ConversionSettings s = plainSettings(SizeMode::smLongSide, 160);
     struct Case {
         const char* name;
         QByteArray bytes;
-        QString expected;  // empty: converts, the missing part filled in
+        int expected;  // the library's code; 0: converts, the missing part filled in
     };
     const Case cases[] = {
         // A header claiming a gigapixel over no data: it once ran for many
@@ -222,21 +223,27 @@ TEST(ConvertFileTest, DataThatEndsLongBeforeThePictureFails) {
          early},
         {"a tenth of the data", cutInFirstScan(photo, 0.1), early},
         {"a tenth of the first progressive scan", cutInFirstScan(progressive, 0.1), early},
-        {"half of the data", cutInFirstScan(photo, 0.5), QString()},
-        {"progressive past its first scan", progressive.left(progressive.size() / 2), QString()},
+        {"half of the data", cutInFirstScan(photo, 0.5), 0},
+        {"progressive past its first scan", progressive.left(progressive.size() / 2), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(failureOf(c.bytes, s), c.expected);
+        const std::optional<Failure> failure = failureOf(c.bytes, s);
+        EXPECT_EQ(failure ? failure->jpegCode : 0, c.expected);
+        if (failure) {
+            EXPECT_EQ(failure->kind, FailureKind::BadJpeg);
+        }
     }
 }
 
 TEST(ConvertFileTest, AProgressiveFileWithEndlessScansIsStoppedWithTheLibrarysError) {
     const QByteArray progressive = jpegOf(gradientPicture(24, 16), true);
     const ConversionSettings s = plainSettings(SizeMode::smLongSide, 16);
-    EXPECT_EQ(failureOf(withRepeatedLastScan(progressive, 400), s), QString());
-    EXPECT_TRUE(failureOf(withRepeatedLastScan(progressive, 600), s)
-                    .startsWith(QStringLiteral("JPEG エラー #")));
+    EXPECT_EQ(failureOf(withRepeatedLastScan(progressive, 400), s), std::nullopt);
+    const std::optional<Failure> endless = failureOf(withRepeatedLastScan(progressive, 600), s);
+    ASSERT_TRUE(endless);
+    EXPECT_EQ(endless->kind, FailureKind::BadJpeg);
+    EXPECT_NE(endless->jpegCode, 0);
 }
 
 // `jpeg` with `count` APPn markers of `payload` bytes each right after SOI.
@@ -337,23 +344,23 @@ TEST(ConvertFileTest, DecodingAheadOnASpareCoreChangesNoByteAndNoFailure) {
             s.Sharp = sharp;
             SCOPED_TRACE(std::string(name) + " to " + std::to_string(size));
             QByteArray alone;
-            QString aloneFailure;
+            std::optional<Failure> aloneFailure;
             {
                 const UseCores busy(1);
                 aloneFailure = failureOf(bytes, s);
-                if (aloneFailure.isEmpty()) {
+                if (!aloneFailure) {
                     alone = convertJpeg(bytes, s);
                 }
             }
             const UseCores spare(8);
             EXPECT_EQ(failureOf(bytes, s), aloneFailure);
-            if (aloneFailure.isEmpty()) {
+            if (!aloneFailure) {
                 EXPECT_EQ(convertJpeg(bytes, s), alone);
             }
         }
     }
     const UseCores spare(8);
-    EXPECT_FALSE(failureOf(damagedAtTheEnd, plainSettings(SizeMode::smLongSide, 100)).isEmpty());
+    EXPECT_TRUE(failureOf(damagedAtTheEnd, plainSettings(SizeMode::smLongSide, 100)));
 }
 
 TEST(ConvertFileTest, ASpareCoreDecodesAheadAndABusyOneDoesNot) {

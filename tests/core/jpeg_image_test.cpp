@@ -14,6 +14,7 @@
 #include <jpeglib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 
@@ -24,13 +25,19 @@ namespace {
 
 using namespace kobaru::testing;
 
-QString errorOf(const std::function<void()>& action) {
+std::optional<Failure> failureOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const ConversionError& e) {
-        return e.text();
+        return e.failure();
     }
-    return QStringLiteral("(no error)");
+    return std::nullopt;
+}
+
+// The library's code, with its own words for it.
+bool isJpegError(const std::optional<Failure>& failure, FailureKind kind, int code) {
+    return failure && failure->kind == kind && failure->jpegCode == code &&
+           !failure->detail.isEmpty();
 }
 
 class JpegImageTest : public ::testing::Test {
@@ -100,30 +107,34 @@ TEST_F(JpegImageTest, BrokenDataFailsWithTheLibrarysCode) {
     bytes[sof + 5] = 0;
     bytes[sof + 6] = 0;
     JpegImage image;
-    EXPECT_EQ(errorOf([&] { image.loadFromBytes(bytes); }),
-              QStringLiteral("JPEG エラー #%1").arg(JERR_EMPTY_IMAGE));
+    EXPECT_TRUE(isJpegError(failureOf([&] { image.loadFromBytes(bytes); }), FailureKind::BadJpeg,
+                            JERR_EMPTY_IMAGE));
 
-    EXPECT_EQ(errorOf([&] { image.loadFromBytes(QByteArray("not a jpeg at all")); }),
-              QStringLiteral("JPEG エラー #%1").arg(JERR_NO_SOI));
+    const std::optional<Failure> notJpeg =
+        failureOf([&] { image.loadFromBytes(QByteArray("not a jpeg at all")); });
+    EXPECT_TRUE(isJpegError(notJpeg, FailureKind::NotJpeg, JERR_NO_SOI));
+    EXPECT_TRUE(notJpeg->detail.startsWith(u"Not a JPEG file"_s)) << notJpeg->detail.toStdString();
 }
 
-TEST_F(JpegImageTest, AnEmptyFileLoadsWithoutHeaderAndFailsToDecode) {
+TEST_F(JpegImageTest, AnEmptyFileLoadsWithoutHeaderAndFailsToDecodeAsEmpty) {
     writeFile(path(u"empty.jpg"_s), {});
     JpegImage image;
     image.loadFromFile(path(u"empty.jpg"_s));
     EXPECT_EQ(image.width(), 0);
     EXPECT_EQ(image.height(), 0);
-    EXPECT_EQ(errorOf([&] { image.picture(); }),
-              QStringLiteral("JPEG エラー #%1").arg(JERR_INPUT_EMPTY));
+    EXPECT_EQ(failureOf([&] { image.picture(); }), Failure(FailureKind::EmptyFile));
 }
 
 TEST_F(JpegImageTest, FilesThatCannotBeReadNameThePath) {
     JpegImage image;
     const QString missing = path(u"missing.jpg"_s);
-    EXPECT_EQ(errorOf([&] { image.loadFromFile(missing); }),
-              QStringLiteral("ファイル %1 は開けません").arg(missing));
-    EXPECT_EQ(errorOf([&] { image.loadFromFile(dir_.path()); }),
-              QStringLiteral("ファイル %1 は開けません").arg(dir_.path()));
+    EXPECT_EQ(failureOf([&] { image.loadFromFile(missing); }),
+              Failure(FailureKind::CannotOpen, missing, ENOENT));
+    EXPECT_EQ(failureOf([&] { image.loadFromFile(dir_.path()); }),
+              Failure(FailureKind::CannotOpen, dir_.path(), 0));
+    const QString tooLong = path(QString(300, u'x') + u".jpg"_s);
+    EXPECT_EQ(failureOf([&] { image.loadFromFile(tooLong); }),
+              Failure(FailureKind::CannotOpen, tooLong, ENAMETOOLONG));
 }
 
 TEST_F(JpegImageTest, AFileBeingWrittenByAnotherProgramIsRefused) {
@@ -131,8 +142,8 @@ TEST_F(JpegImageTest, AFileBeingWrittenByAnotherProgramIsRefused) {
     QFile writer(path(u"busy.jpg"_s));
     ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Append));
     JpegImage image;
-    EXPECT_EQ(errorOf([&] { image.loadFromFile(path(u"busy.jpg"_s)); }),
-              QStringLiteral("ファイル %1 は開けません").arg(path(u"busy.jpg"_s)));
+    EXPECT_EQ(failureOf([&] { image.loadFromFile(path(u"busy.jpg"_s)); }),
+              Failure(FailureKind::CannotOpen, path(u"busy.jpg"_s), EBUSY));
     writer.close();
     image.loadFromFile(path(u"busy.jpg"_s));
     EXPECT_EQ(image.width(), 8);
@@ -141,8 +152,11 @@ TEST_F(JpegImageTest, AFileBeingWrittenByAnotherProgramIsRefused) {
 TEST_F(JpegImageTest, SavingIntoAMissingFolderCannotCreateTheFile) {
     const QByteArray bytes = encodeJpeg(gradientPicture(8, 8), 90, false);
     const QString target = path(u"no/such/folder/out.jpg"_s);
-    EXPECT_EQ(errorOf([&] { writeJpegFile(target, bytes); }),
-              QStringLiteral("ファイル %1 を作成できません").arg(target));
+    EXPECT_EQ(failureOf([&] { writeJpegFile(target, bytes); }),
+              Failure(FailureKind::CannotCreate, target, ENOENT));
+    const QString tooLong = path(QString(300, u'x') + u".jpg"_s);
+    EXPECT_EQ(failureOf([&] { writeJpegFile(tooLong, bytes); }),
+              Failure(FailureKind::CannotCreate, tooLong, ENAMETOOLONG));
 }
 
 TEST_F(JpegImageTest, AWriteThatFailsMidwayLeavesTheOldFileIntact) {
@@ -158,10 +172,12 @@ TEST_F(JpegImageTest, AWriteThatFailsMidwayLeavesTheOldFileIntact) {
     rlimit limited = saved;
     limited.rlim_cur = 2048;
     setrlimit(RLIMIT_FSIZE, &limited);
-    const QString error = errorOf([&] { writeJpegFile(path(u"out.jpg"_s), bytes); });
+    const std::optional<Failure> error =
+        failureOf([&] { writeJpegFile(path(u"out.jpg"_s), bytes); });
     setrlimit(RLIMIT_FSIZE, &saved);
 
-    EXPECT_EQ(error, QStringLiteral("ストリームへの書き込みエラー"));
+    // Past the limit the file system answers as a full disk would.
+    EXPECT_EQ(error, Failure(FailureKind::WriteFailed, path(u"out.jpg"_s), EFBIG));
     EXPECT_EQ(readFile(path(u"out.jpg"_s)), old);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("out.jpg")});
@@ -189,7 +205,7 @@ TEST_F(JpegImageTest, AHeaderTooLargeForMemoryFailsBeforeDecoding) {
     image.loadFromBytes(bytes);
     image.setMemoryLimit(256u << 20);
     EXPECT_EQ(image.width(), 20000);
-    EXPECT_EQ(errorOf([&] { image.picture(); }), QStringLiteral("メモリが足りません"));
+    EXPECT_EQ(failureOf([&] { image.picture(); }), Failure(FailureKind::OutOfMemory));
 }
 
 TEST_F(JpegImageTest, APictureBeyondTheMemoryLimitIsRefusedBeforeItIsMade) {
@@ -197,7 +213,7 @@ TEST_F(JpegImageTest, APictureBeyondTheMemoryLimitIsRefusedBeforeItIsMade) {
     JpegImage image;
     image.loadFromBytes(jpegOf(Picture::rgb(2000, 1000)));
     image.setMemoryLimit(4u << 20);
-    EXPECT_EQ(errorOf([&] { image.picture(); }), QStringLiteral("メモリが足りません"));
+    EXPECT_EQ(failureOf([&] { image.picture(); }), Failure(FailureKind::OutOfMemory));
     image.setMemoryLimit(16u << 20);
     EXPECT_EQ(image.picture().width(), 2000);
 }

@@ -41,7 +41,7 @@ TEST(MemoryReservationsTest, AConversionWaitsForMemoryOthersHoldAndFailsOnlyWhen
         reservations.reserve(5 * kGiB, nullptr);
         ADD_FAILURE() << "a claim larger than the memory was granted";
     } catch (const ConversionError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("メモリが足りません"));
+        EXPECT_EQ(e.failure(), Failure(FailureKind::OutOfMemory));
     }
 }
 

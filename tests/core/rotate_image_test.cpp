@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/rotate_image.h"
+#include "rotate_image.h"
 #include "test_pictures.h"
 
 #include <gtest/gtest.h>

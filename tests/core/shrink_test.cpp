@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/shrink.h"
+#include "shrink.h"
 #include "core/resample.h"
-#include "core/resample_reference.h"
 #include "every_simd_level.h"
+#include "resample_reference.h"
 #include "test_pictures.h"
 
 #include <gtest/gtest.h>

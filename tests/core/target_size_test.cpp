@@ -50,7 +50,7 @@ TEST(TargetSize, AZeroSizedPictureIsAnInvalidOperation) {
             TargetSize(0, 0, mode, 160);
             FAIL() << "no error for mode " << static_cast<int>(mode);
         } catch (const ConversionError& e) {
-            EXPECT_EQ(e.text(), QStringLiteral("不正な浮動小数点数演算命令"));
+            EXPECT_EQ(e.failure().kind, FailureKind::NoSize);
         }
     }
 }

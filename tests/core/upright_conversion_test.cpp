@@ -7,9 +7,9 @@
 #include "core/jpeg_image.h"
 #include "core/photo_metadata.h"
 #include "core/picture_turn.h"
-#include "core/shrink.h"
 #include "core/target_size.h"
 #include "photo_metadata_fixtures.h"
+#include "shrink.h"
 #include "test_pictures.h"
 
 #include <gtest/gtest.h>

@@ -60,5 +60,20 @@ TEST(FileReader, ReadsPlainFilesAndRefusesEverythingElseAtOnce) {
     }
 }
 
+// A file still being written (here by this very process) is not read: it
+// may be half a photo. Once the writer lets go it reads.
+TEST(FileReader, RefusesAFileOpenForWritingUntilTheWriterCloses) {
+    QTemporaryDir dir;
+    const QByteArray name = nativePath(dir.filePath(QStringLiteral("growing.jpg")));
+    const int writer = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "half", 4), 4);
+    QByteArray bytes;
+    EXPECT_EQ(readWholeFile(pathFromNative(name), bytes), ReadResult::CannotOpen);
+    ::close(writer);
+    EXPECT_EQ(readWholeFile(pathFromNative(name), bytes), ReadResult::Read);
+    EXPECT_EQ(bytes, "half");
+}
+
 }  // namespace
 }  // namespace platform

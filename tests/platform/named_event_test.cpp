@@ -29,7 +29,7 @@ TEST_F(NamedEventTest, SetByAnotherHandleReleasesTheWaiterOnce) {
     ASSERT_TRUE(setter.open(name));
     ASSERT_TRUE(setter.set());
     ASSERT_TRUE(setter.set()) << "setting twice keeps it set once";
-    EXPECT_TRUE(waiter.wait(-1));
+    EXPECT_TRUE(waiter.wait(30000));
     EXPECT_FALSE(waiter.wait(10)) << "automatic reset";
 }
 

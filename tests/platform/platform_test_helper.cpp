@@ -10,9 +10,6 @@
 //       with files limited to LIMIT bytes, writes a LENGTH-character value
 //       (the registry's "LoadFolder" of the tool's key, or the profile's
 //       "General"/"UninstFile"); exit 0 when the write was refused.
-//   platform_test_helper open-for-writing FILE
-//       opens FILE for writing (waiting while a read lease is held) and
-//       closes it again; exit 0 when it opened.
 //   platform_test_helper hold-lock FILE
 //       takes the update lock of FILE, prints "locked", and holds it until
 //       a line or the end arrives on standard input; exit 0.
@@ -25,9 +22,7 @@
 
 #include <QString>
 
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -91,15 +86,6 @@ int profileLimited(const QString& file, rlim_t limit, int length) {
                : kAsExpected;
 }
 
-int openForWriting(const char* file) {
-    const int fd = ::open(file, O_WRONLY);
-    if (fd < 0) {
-        return kNotAsExpected;
-    }
-    ::close(fd);
-    return kAsExpected;
-}
-
 int holdLock(const QString& file) {
     const std::optional<platform::FileUpdateLock> lock = platform::FileUpdateLock::acquire(file);
     if (!lock) {
@@ -126,9 +112,6 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "profile-limited") == 0) {
         return profileLimited(QString::fromLocal8Bit(argv[2]), std::strtoul(argv[3], nullptr, 10),
                               std::atoi(argv[4]));
-    }
-    if (argc == 3 && std::strcmp(argv[1], "open-for-writing") == 0) {
-        return openForWriting(argv[2]);
     }
     if (argc == 3 && std::strcmp(argv[1], "hold-lock") == 0) {
         return holdLock(QString::fromLocal8Bit(argv[2]));

@@ -15,6 +15,9 @@ using namespace Qt::StringLiterals;
 namespace platform {
 namespace {
 
+// Long enough for any machine; a wait that never ends fails instead of hanging.
+constexpr int kPatienceMs = 30000;
+
 QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -35,7 +38,7 @@ TEST_P(ProcessTest, EndOfOwnChildIsSeenBeforeItIsReaped) {
     ASSERT_TRUE(handle.isValid());
     EXPECT_FALSE(handle.hasEnded());
     ::kill(pid, SIGTERM);
-    handle.waitForEnd();
+    ASSERT_TRUE(handle.waitForEnd(kPatienceMs));
     EXPECT_TRUE(handle.hasEnded());
     ::waitpid(pid, nullptr, 0);
 }
@@ -53,7 +56,7 @@ TEST_P(ProcessTest, WaitsForAProcessThatIsNotOurChild) {
     ASSERT_TRUE(handle.isValid());
     EXPECT_FALSE(handle.hasEnded());
     ::kill(grandchild, SIGTERM);
-    handle.waitForEnd();
+    ASSERT_TRUE(handle.waitForEnd(kPatienceMs));
     EXPECT_TRUE(handle.hasEnded());
 }
 
@@ -64,7 +67,7 @@ TEST(ProcessHandle, NoProcessMeansNothingToWaitFor) {
         const ProcessHandle handle = ProcessHandle::open(pid);
         EXPECT_FALSE(handle.isValid());
         EXPECT_TRUE(handle.hasEnded());
-        handle.waitForEnd();
+        EXPECT_TRUE(handle.waitForEnd(kPatienceMs));
     }
 }
 

@@ -120,7 +120,6 @@ TEST_F(ProfileFileTest, MissingFileGivesDefaultsAndIsCreatedByAWrite) {
               QStringLiteral("d"));
     EXPECT_EQ(
         profile.readInteger(QStringLiteral("General"), QStringLiteral("UninstSrcProcess"), -1), -1);
-    EXPECT_EQ(profile.readSection(QStringLiteral("General")), std::nullopt);
 
     ASSERT_TRUE(profile.writeString(QStringLiteral("General"), QStringLiteral("UninstFile"),
                                     QStringLiteral("/opt/kobaru/qbuninst")));
@@ -197,20 +196,6 @@ TEST_F(ProfileFileTest, RefusesWhatALineCannotHold) {
     EXPECT_FALSE(
         absent.writeString(QStringLiteral("Files"), QStringLiteral("0"), QStringLiteral("a\nb")));
     EXPECT_FALSE(QFile::exists(absent.path()));
-}
-
-TEST_F(ProfileFileTest, WholeSectionsKeepTheirLinesInOrder) {
-    put("[rename]\nNUL=/tmp/a\nNUL=/tmp/b\n\n[Other]\nk=v\n");
-    std::optional<QStringList> lines = profile.readSection(QStringLiteral("Rename"));
-    ASSERT_TRUE(lines);
-    EXPECT_EQ(*lines, (QStringList{QStringLiteral("NUL=/tmp/a"), QStringLiteral("NUL=/tmp/b")}));
-
-    lines->append(QStringLiteral("NUL=/tmp/c"));
-    ASSERT_TRUE(profile.writeSection(QStringLiteral("Rename"), *lines));
-    ASSERT_TRUE(profile.writeSection(QStringLiteral("New"), {QStringLiteral("x=1")}));
-    EXPECT_EQ(bytes(),
-              "[rename]\nNUL=/tmp/a\nNUL=/tmp/b\nNUL=/tmp/c\n\n[Other]\nk=v\n\n[New]\nx=1\n");
-    EXPECT_FALSE(profile.writeSection(QStringLiteral("New"), {QStringLiteral("[Sneaky]")}));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/native_path.h"
 #include "platform/profile_file.h"
-#include "platform/read_lease.h"
 #include "platform/registry.h"
 #include "platform/registry_error.h"
 #include "registry_test_folder.h"
@@ -11,13 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -103,49 +96,6 @@ TEST(SecondProcess, ProfileWriteFailingMidwayLeavesTheFileAsItWas) {
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("data.ini")});
-}
-
-// Holds a read lease while another process opens the file for writing, then
-// lets go; ends the process with 0 when everything went as it should. The
-// writer's open makes the kernel signal the lease holder; with the default
-// signal (SIGIO) that would end this process.
-[[noreturn]] void leaseBrokenByAWriter(const QString& path) {
-    const QByteArray name = nativePath(path);
-    const int fd = ::open(name.constData(), O_RDONLY);
-    pid_t writer = 0;
-    {
-        ReadLease lease(fd);
-        if (lease.state() != ReadLease::State::Held) {
-            std::_Exit(2);
-        }
-        const char* argv[] = {KOBARU_TEST_HELPER, "open-for-writing", name.constData(), nullptr};
-        if (::posix_spawn(&writer, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) !=
-            0) {
-            std::_Exit(3);
-        }
-        // The writer waits in open() for the lease; once the break shows, the
-        // signal has been sent (and would have been delivered by now).
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!lease.breaking()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                std::_Exit(4);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }  // lets the lease go: the writer's open goes through
-    int status = 0;
-    ::waitpid(writer, &status, 0);
-    std::_Exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 5);
-}
-
-TEST(SecondProcess, AWriterArrivingWhileTheReadLeaseIsHeldCannotEndTheReader) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(leaseBrokenByAWriter(path), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SecondProcess, AStoreLockedByAnotherProgramIsReportedBusyAfterAWhile) {

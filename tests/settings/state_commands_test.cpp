@@ -131,7 +131,7 @@ TEST(StateCommands, TheConversionReadsTheSizeTextOrCarriesItsError) {
     state.sizeText = u"6x"_s;
     conversion = conversionOf(state);
     ASSERT_TRUE(conversion.sizeError);
-    EXPECT_EQ(*conversion.sizeError, u"'6x' は整数ではありません"_s);
+    EXPECT_EQ(*conversion.sizeError, Failure(FailureKind::NotAnInteger, {}, 0, 0, u"6x"_s));
 }
 
 }  // namespace

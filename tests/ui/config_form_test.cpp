@@ -313,7 +313,8 @@ TEST_F(ConfigFormTest, FailuresAreReportedAndTheDialogStaysOpen) {
     chosen = photos + QStringLiteral("/missing.jpg");
     click(dialog()->openSampleButton);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages.back().text, QStringLiteral("ファイル %1 は開けません.").arg(chosen));
+    EXPECT_EQ(messages.back().text,
+              QStringLiteral("ファイル %1 は開けません（見つかりません）.").arg(chosen));
     EXPECT_EQ(field(dialog()->fileSizeBefore), QString::number(QFileInfo(sample).size()));
 
     // A header that cannot be read: only the file's length is new, and the
@@ -322,7 +323,8 @@ TEST_F(ConfigFormTest, FailuresAreReportedAndTheDialogStaysOpen) {
     click(dialog()->openSampleButton);
     settled();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_TRUE(messages.back().text.startsWith(QStringLiteral("JPEG エラー #")));
+    EXPECT_EQ(messages.back().text,
+              QStringLiteral("ファイル %1 は JPEG ファイルではありません.").arg(broken));
     EXPECT_EQ(field(dialog()->fileSizeBefore), QStringLiteral("17"));
     EXPECT_EQ(field(dialog()->widthBefore), QStringLiteral("640"));
     EXPECT_EQ(dimensionsAfter(), QStringLiteral("160x120"));
@@ -337,7 +339,9 @@ TEST_F(ConfigFormTest, FailuresAreReportedAndTheDialogStaysOpen) {
     click(dialog()->openSampleButton);
     settled();
     ASSERT_EQ(messages.size(), 4u);
-    EXPECT_TRUE(messages.back().text.startsWith(QStringLiteral("JPEG エラー #")));
+    EXPECT_TRUE(messages.back().text.startsWith(
+        QStringLiteral("ファイル %1 は壊れているか読めない JPEG です（JPEG エラー #").arg(damaged)))
+        << messages.back().text.toStdString();
     EXPECT_EQ(field(dialog()->widthBefore), QStringLiteral("320"));
     EXPECT_EQ(dimensionsAfter(), QStringLiteral("160x160"));
     EXPECT_EQ(field(dialog()->fileSizeAfter), lengthAfter);
@@ -355,7 +359,8 @@ TEST_F(ConfigFormTest, TheSelectedEntryIsReadFromTheLoadFolder) {
     open();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }));
     // One delimiter between the folder (given with its own) and the name.
-    EXPECT_EQ(messages[0].text, QStringLiteral("ファイル %1/sample.jpg は開けません.").arg(photos));
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("ファイル %1/sample.jpg は開けません（見つかりません）.").arg(photos));
     EXPECT_FALSE(previewShown());
     EXPECT_TRUE(dialog()->isVisible());
     dialog()->reject();

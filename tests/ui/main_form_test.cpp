@@ -7,13 +7,13 @@
 #include "photo_tree.h"
 #include "platform/directory_search.h"
 #include "platform/native_path.h"
+#include "settings/settings.h"
 #include "test_pictures.h"
 #include "ui/filtered_line_edit.h"
 #include "ui/help_viewer.h"
 #include "ui/message_form.h"
 #include "ui/progress_form.h"
 #include "ui/radio_group.h"
-#include "settings/settings.h"
 #include "ui_test_fixture.h"
 
 #include <QAction>
@@ -733,7 +733,8 @@ TEST_F(MainFormTest, ADamagedPictureIsReportedAndLeavesThePreviewHidden) {
     select(0);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("JPEG エラー #")));
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("ファイル %1/bad.jpg は JPEG ファイルではありません.").arg(photos));
     EXPECT_FALSE(main->previewImage->isVisibleTo(main));
     EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("bad.jpg")));
 }
@@ -883,6 +884,7 @@ TEST_F(BatchFromTheWindowTest, ANamedPipeIsNeitherPreviewedNorWaitedFor) {
     main->convertButton->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("ファイル %1/0.jpg は開けません.").arg(in));
+    EXPECT_EQ(messages[0].text.count(QStringLiteral("0.jpg")), 1) << "the file is named once";
 }
 
 TEST_F(BatchFromTheWindowTest, CancelEndsTheRunAfterTheFileInWork) {
@@ -1034,9 +1036,8 @@ TEST_F(BatchFromTheWindowTest, AFailureIsShownAfterTheDialogsClose) {
     });
     main->convertButton->click();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("JPEG エラー #")));
-    // The error, then the file it happened to.
-    EXPECT_TRUE(messages[0].text.endsWith(u".\n\n"_s + in + u"/2.jpg"_s)) << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("ファイル %1/2.jpg は JPEG ファイルではありません.").arg(in));
     EXPECT_TRUE(progressHiddenWhenShown);
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{u"1-s.jpg"_s});
 }

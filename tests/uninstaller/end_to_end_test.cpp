@@ -252,7 +252,7 @@ TEST_F(EndToEndTest, InstallRunUninstallLeavesTheMachineAsItWas) {
     EXPECT_EQ(firstStage.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(firstStage.exitCode(), 0);
     const platform::ProcessHandle second = platform::ProcessHandle::open(secondPid);
-    second.waitForEnd();
+    ASSERT_TRUE(second.waitForEnd(kTimeoutMs));
 
     EXPECT_FALSE(registry->openKey(RegistryRoot::LocalMachine, entry).has_value());
     EXPECT_FALSE(QFile::exists(installedUninstaller));

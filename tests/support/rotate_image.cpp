@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/rotate_image.h"
+#include "rotate_image.h"
 
 #include "core/picture_turn.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/shrink.h"
+#include "shrink.h"
 
 #include "core/resample.h"
 #include "core/sharpen.h"

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/resample_reference.h"
+#include "resample_reference.h"
+
+#include "core/resample_footprint.h"
 
 #include <cassert>
 #include <cmath>
@@ -7,19 +9,6 @@
 #include <vector>
 
 namespace kobaru {
-double resampleCoverage(int index, double lo, double hi) {
-    const Extended j = index;
-    if (j > lo && j + 1 < hi) {
-        return 1.0;
-    }
-    if (j <= lo && j + 1 < hi) {
-        return static_cast<double>(1.0L - (static_cast<Extended>(lo) - j));
-    }
-    if (j > lo) {
-        return static_cast<double>(static_cast<Extended>(hi) - j);
-    }
-    return static_cast<double>(static_cast<Extended>(hi) - static_cast<Extended>(lo));
-}
 
 Picture resampleReference(const Picture& source, int width, int height) {
     assert(source.format() == PixelFormat::Rgb24);

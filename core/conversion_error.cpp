@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/conversion_error.h"
+
+#include <string.h>
+
+namespace kobaru {
+namespace {
+
+QByteArray describe(const Failure& failure) {
+    QByteArray text = "failure " + QByteArray::number(static_cast<int>(failure.kind));
+    if (!failure.path.isEmpty()) {
+        text += " of " + failure.path.toUtf8();
+    }
+    if (failure.errorNumber != 0) {
+        text += QByteArray(": ") + ::strerrordesc_np(failure.errorNumber);
+    }
+    if (failure.jpegCode != 0) {
+        text += ": JPEG #" + QByteArray::number(failure.jpegCode);
+    }
+    if (!failure.detail.isEmpty()) {
+        text += ": " + failure.detail.toUtf8();
+    }
+    return text;
+}
+
+}  // namespace
+
+ConversionError::ConversionError(Failure failure)
+    : failure_(std::move(failure)), what_(describe(failure_)) {}
+
+Failure withPath(Failure failure, const QString& path) {
+    if (failure.path.isEmpty()) {
+        failure.path = path;
+    }
+    return failure;
+}
+
+}  // namespace kobaru

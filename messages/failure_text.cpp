@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "messages/failure_text.h"
+
+#include "platform/native_path.h"
+
+#include <cerrno>
+
+namespace kobaru {
+namespace {
+
+// Why the system refused, when it is a cause the user can act on; empty
+// otherwise (the sentence then stands alone).
+QString systemReason(int errorNumber) {
+    switch (errorNumber) {
+        case ENOENT:
+            return QStringLiteral("見つかりません");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("アクセスが許可されていません");
+        case EROFS:
+            return QStringLiteral("読み取り専用の場所です");
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("ディスクがいっぱいです");
+        case ENAMETOOLONG:
+            return QStringLiteral("ファイル名が長すぎます");
+        case EBUSY:
+            return QStringLiteral("他のプログラムが書き込み中です");
+        case EFBIG:
+            return QStringLiteral("ファイルが大きすぎます");
+        case EIO:
+            return QStringLiteral("入出力エラーが発生しました");
+        default:
+            return {};
+    }
+}
+
+// "<sentence>（<reason>）", or the sentence alone without a reason.
+QString withReason(const QString& sentence, const QString& reason) {
+    return reason.isEmpty() ? sentence : QStringLiteral("%1（%2）").arg(sentence, reason);
+}
+
+QString fileSentence(const QString& pattern, const QString& path) {
+    return path.isEmpty() ? pattern.arg(QString()).simplified()
+                          : pattern.arg(QStringLiteral("ファイル ") + platform::displayPath(path));
+}
+
+}  // namespace
+
+QString failureText(const Failure& failure) {
+    const QString reason = systemReason(failure.errorNumber);
+    const QString& path = failure.path;
+    switch (failure.kind) {
+        case FailureKind::CannotOpen:
+            return withReason(fileSentence(QStringLiteral("%1 は開けません"), path), reason);
+        case FailureKind::ReadFailed:
+            return withReason(
+                fileSentence(QStringLiteral("%1 の読み込み中にエラーが発生しました"), path),
+                reason);
+        case FailureKind::EmptyFile:
+            return fileSentence(QStringLiteral("%1 は空です（0 バイト）"), path);
+        case FailureKind::NotJpeg:
+            return fileSentence(QStringLiteral("%1 は JPEG ファイルではありません"), path);
+        case FailureKind::BadJpeg:
+            return fileSentence(QStringLiteral("%1 は壊れているか読めない JPEG です"), path) +
+                   QStringLiteral("（JPEG エラー #%1: %2）")
+                       .arg(failure.jpegCode)
+                       .arg(failure.detail);
+        case FailureKind::OutOfMemory:
+            return path.isEmpty()
+                       ? QStringLiteral("メモリが足りません")
+                       : fileSentence(QStringLiteral("%1 を変換するにはメモリが足りません"), path);
+        case FailureKind::PictureTooLarge: {
+            const QString sides = QStringLiteral("(%1 ピクセル)").arg(failure.detail);
+            return path.isEmpty() ? QStringLiteral("画像が大きすぎます %1").arg(sides)
+                                  : fileSentence(QStringLiteral("%1 の画像が大きすぎます ") + sides,
+                                                 path);
+        }
+        case FailureKind::NoSize:
+            return fileSentence(QStringLiteral("%1 は大きさが 0 のため変換できません"), path);
+        case FailureKind::CannotCreate:
+            return withReason(fileSentence(QStringLiteral("%1 を作成できません"), path), reason);
+        case FailureKind::WriteFailed:
+            return withReason(
+                fileSentence(QStringLiteral("%1 の書き込み中にエラーが発生しました"), path),
+                reason);
+        case FailureKind::NotAnInteger:
+            return QStringLiteral("'%1' は整数ではありません").arg(failure.detail);
+        case FailureKind::ListFailed:
+            return path.isEmpty() ? failure.detail
+                                  : QStringLiteral("%1: %2").arg(platform::displayPath(path),
+                                                                 failure.detail);
+        case FailureKind::MissingSaveFolder:
+            return QStringLiteral("保存フォルダがありません！");
+        case FailureKind::Unexpected:
+            break;
+    }
+    const QString sentence =
+        path.isEmpty()
+            ? QStringLiteral("予期しないエラーが発生しました")
+            : fileSentence(QStringLiteral("%1 の変換中に予期しないエラーが発生しました"), path);
+    return failure.detail.isEmpty() ? sentence : sentence + QStringLiteral(": ") + failure.detail;
+}
+
+}  // namespace kobaru

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the user reads for each failure: the cause in words, the file named
+// exactly once.
+#include "messages/failure_text.h"
+
+#include "qstring_printer.h"
+
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kobaru {
+namespace {
+
+TEST(FailureText, SaysWhatWentWrongAndWhyNamingTheFileOnce) {
+    const QString in = u"/photos/IMG_0001.jpg"_s;
+    const QString out = u"/out/IMG_0001-s.jpg"_s;
+    struct Case {
+        Failure failure;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{FailureKind::EmptyFile, in}, u"ファイル /photos/IMG_0001.jpg は空です（0 バイト）"_s},
+        {{FailureKind::NotJpeg, in, 0, 53, u"Not a JPEG file: starts with 0x89 0x50"_s},
+         u"ファイル /photos/IMG_0001.jpg は JPEG ファイルではありません"_s},
+        {{FailureKind::BadJpeg, in, 0, 68, u"Premature end of JPEG file"_s},
+         u"ファイル /photos/IMG_0001.jpg は壊れているか読めない JPEG です"
+         u"（JPEG エラー #68: Premature end of JPEG file）"_s},
+        {{FailureKind::CannotOpen, in, ENOENT},
+         u"ファイル /photos/IMG_0001.jpg は開けません（見つかりません）"_s},
+        {{FailureKind::CannotOpen, in, EACCES},
+         u"ファイル /photos/IMG_0001.jpg は開けません（アクセスが許可されていません）"_s},
+        {{FailureKind::CannotOpen, in, EBUSY},
+         u"ファイル /photos/IMG_0001.jpg は開けません（他のプログラムが書き込み中です）"_s},
+        {{FailureKind::CannotOpen, in, 0}, u"ファイル /photos/IMG_0001.jpg は開けません"_s},
+        {{FailureKind::ReadFailed, in, EIO},
+         u"ファイル /photos/IMG_0001.jpg の読み込み中にエラーが発生しました"
+         u"（入出力エラーが発生しました）"_s},
+        {{FailureKind::WriteFailed, out, ENOSPC},
+         u"ファイル /out/IMG_0001-s.jpg の書き込み中にエラーが発生しました（ディスクがいっぱいです）"_s},
+        {{FailureKind::CannotCreate, out, ENOSPC},
+         u"ファイル /out/IMG_0001-s.jpg を作成できません（ディスクがいっぱいです）"_s},
+        {{FailureKind::CannotCreate, out, ENAMETOOLONG},
+         u"ファイル /out/IMG_0001-s.jpg を作成できません（ファイル名が長すぎます）"_s},
+        {{FailureKind::CannotCreate, out, EROFS},
+         u"ファイル /out/IMG_0001-s.jpg を作成できません（読み取り専用の場所です）"_s},
+        {{FailureKind::CannotCreate, out, EINVAL},
+         u"ファイル /out/IMG_0001-s.jpg を作成できません"_s},
+        {{FailureKind::OutOfMemory, in},
+         u"ファイル /photos/IMG_0001.jpg を変換するにはメモリが足りません"_s},
+        {{FailureKind::OutOfMemory}, u"メモリが足りません"_s},
+        {{FailureKind::NoSize, in},
+         u"ファイル /photos/IMG_0001.jpg は大きさが 0 のため変換できません"_s},
+        {{FailureKind::NotAnInteger, {}, 0, 0, u"16a"_s}, u"'16a' は整数ではありません"_s},
+        {{FailureKind::MissingSaveFolder, u"/gone"_s}, u"保存フォルダがありません！"_s},
+        {{FailureKind::Unexpected, in, 0, 0, u"index out of range"_s},
+         u"ファイル /photos/IMG_0001.jpg の変換中に予期しないエラーが発生しました: index out of range"_s},
+        {{FailureKind::Unexpected}, u"予期しないエラーが発生しました"_s},
+        // A name from an old camera card that is not UTF-8 reads with "�".
+        {{FailureKind::EmptyFile, u"/photos/\xDC83\xDC4A.jpg"_s},
+         u"ファイル /photos/\uFFFD\uFFFD.jpg は空です（0 バイト）"_s},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(failureText(c.failure), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace kobaru
