@@ -77,7 +77,7 @@ int main(int argc, char* argv[]) {
     qputenv(platform::kRegistryFolderVariable, registryFolder.path().toUtf8());
 
     platform::Registry registry;
-    auto* main = new kobaru::TMainForm({&registry, {photos}, out.path()});
+    auto* main = new kobaru::TMainForm({&registry, {photos}});
     main->show();
     QTest::qWait(200);  // let the window settle before measuring
 
