@@ -9,8 +9,8 @@
 //
 // Prints "seconds <s> longest_gap_ms <ms>". The settings go to a temporary
 // registry folder; the outputs to a temporary folder.
-#include "platform/memory_reuse.h"
-#include "platform/registry.h"
+#include "files/memory_reuse.h"
+#include "store/registry.h"
 #include "ui/main_form.h"
 
 #include <QApplication>

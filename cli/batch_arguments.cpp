@@ -3,10 +3,10 @@
 
 #include "core/conversion_settings.h"
 #include "kobaru_version.h"
-#include "platform/directory_search.h"
-#include "platform/file_status.h"
-#include "platform/path_rules.h"
-#include "platform/processor_count.h"
+#include "files/directory_search.h"
+#include "files/file_status.h"
+#include "files/path_rules.h"
+#include "files/processor_count.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 #include "cli/file_list.h"
 
 #include "cli/interrupt.h"
-#include "platform/native_path.h"
+#include "files/native_path.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -8,8 +8,8 @@
 #include "cli/terminal_user.h"
 #include "core/batch_run.h"
 #include "messages/failure_text.h"
-#include "platform/memory_reuse.h"
-#include "platform/native_path.h"
+#include "files/memory_reuse.h"
+#include "files/native_path.h"
 
 #include <QCoreApplication>
 

@@ -2,8 +2,8 @@
 #include "cli/terminal_user.h"
 
 #include "cli/interrupt.h"
-#include "platform/native_path.h"
-#include "platform/path_rules.h"
+#include "files/native_path.h"
+#include "files/path_rules.h"
 
 #include <QByteArray>
 

@@ -5,9 +5,9 @@
 #include "core/conversion_scheduler.h"
 #include "core/jpeg_image.h"
 #include "core/output_file_name.h"
-#include "platform/file_status.h"
-#include "platform/path_rules.h"
-#include "platform/sub_folders.h"
+#include "files/file_status.h"
+#include "files/path_rules.h"
+#include "files/sub_folders.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/file_times.h"
+#include "files/file_times.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/core_claims.h"
 
-#include "platform/processor_count.h"
+#include "files/processor_count.h"
 
 #include <atomic>
 

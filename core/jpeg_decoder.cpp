@@ -3,7 +3,7 @@
 
 #include "core/conversion_error.h"
 #include "core/jpeg_codec.h"
-#include "platform/memory_info.h"
+#include "files/memory_info.h"
 
 #include <array>
 

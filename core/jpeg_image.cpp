@@ -3,8 +3,8 @@
 
 #include "core/conversion_error.h"
 #include "core/jpeg_encoder.h"
-#include "platform/atomic_file.h"
-#include "platform/file_reader.h"
+#include "files/atomic_file.h"
+#include "files/file_reader.h"
 
 namespace kobaru {
 

@@ -4,7 +4,7 @@
 #include "core/jpeg_decoder.h"
 #include "core/jpeg_marker.h"
 #include "core/picture.h"
-#include "platform/file_times.h"
+#include "files/file_times.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 #include "core/memory_reservations.h"
 
 #include "core/conversion_error.h"
-#include "platform/memory_info.h"
+#include "files/memory_info.h"
 
 #include <chrono>
 #include <utility>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/output_file_name.h"
 
-#include "platform/path_rules.h"
+#include "files/path_rules.h"
 
 namespace kobaru {
 

@@ -2,7 +2,7 @@
 #include "core/picture.h"
 
 #include "core/conversion_error.h"
-#include "platform/memory_info.h"
+#include "files/memory_info.h"
 
 #include <algorithm>
 #include <cstring>

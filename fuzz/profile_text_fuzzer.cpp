@@ -5,7 +5,7 @@
 //
 // Input: a first line "section<TAB>key<TAB>value" naming what to look up and
 // write, then the file's text.
-#include "platform/profile_text.h"
+#include "store/profile_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Reading arbitrary bytes as a registry file: never a crash or a hang, and a
 // file that is accepted writes back to a text that reads as the same keys
 // and values (so rewriting the store never changes what it holds).
-#include "platform/reg_file_format.h"
+#include "store/reg_file_format.h"
 
 #include <cstddef>
 #include <cstdint>

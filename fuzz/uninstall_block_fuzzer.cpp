@@ -2,7 +2,7 @@
 // The uninstaller's data block read from arbitrary program bytes: finding
 // the marker, making the body plain and reading every section and list the
 // uninstaller uses. Every input ends normally, with lists that end.
-#include "platform/profile_text.h"
+#include "store/profile_text.h"
 #include "uninstaller/uninstall_block.h"
 #include "uninstaller/uninstall_data.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "messages/failure_text.h"
 
-#include "platform/native_path.h"
+#include "files/native_path.h"
 
 #include <cerrno>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/registry_error.h"
-#include "platform/registry_notice.h"
+#include "store/registry_error.h"
+#include "store/registry_notice.h"
 
 #include <QString>
 

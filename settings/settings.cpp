@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/settings.h"
 
-#include "platform/registry_error.h"
+#include "store/registry_error.h"
 #include "settings/registry_texts.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/registry.h"
+#include "store/registry.h"
 #include "settings/tool_state.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/state_commands.h"
 
-#include "platform/directory_search.h"
-#include "platform/file_status.h"
-#include "platform/path_rules.h"
+#include "files/directory_search.h"
+#include "files/file_status.h"
+#include "files/path_rules.h"
 
 #include <algorithm>
 

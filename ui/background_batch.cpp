@@ -3,7 +3,7 @@
 
 #include "core/caught_failure.h"
 #include "core/conversion_error.h"
-#include "platform/thread_priority.h"
+#include "files/thread_priority.h"
 #include "ui/interface_thread_user.h"
 
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/batch_dialogs_user.h"
 
-#include "platform/native_path.h"
+#include "files/native_path.h"
 #include "ui/message_form.h"
 #include "ui/progress_form.h"
 

@@ -10,7 +10,7 @@
 #include "core/jpeg_image.h"
 #include "core/parse_integer.h"
 #include "messages/failure_text.h"
-#include "platform/path_rules.h"
+#include "files/path_rules.h"
 #include "ui/busy_cursor.h"
 #include "ui/latest_task.h"
 #include "ui/message_box.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/file_list_model.h"
 
-#include "platform/native_path.h"
+#include "files/native_path.h"
 
 namespace kobaru {
 

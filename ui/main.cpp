@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Kobaru: the desktop batch JPEG resizer.
-#include "platform/memory_reuse.h"
-#include "platform/native_path.h"
-#include "platform/registry.h"
+#include "files/memory_reuse.h"
+#include "files/native_path.h"
+#include "store/registry.h"
 #include "ui/app_fonts.h"
 #include "ui/app_identity.h"
 #include "ui/help_viewer.h"

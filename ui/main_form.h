@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/processor_count.h"
+#include "files/processor_count.h"
 #include "settings/state_commands.h"
 #include "settings/tool_state.h"
 

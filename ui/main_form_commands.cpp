@@ -8,7 +8,7 @@
 #include "core/conversion_settings.h"
 #include "core/parse_integer.h"
 #include "messages/failure_text.h"
-#include "platform/native_path.h"
+#include "files/native_path.h"
 #include "ui/about_form.h"
 #include "ui/config_form.h"
 #include "ui/help_viewer.h"
@@ -18,7 +18,7 @@
 #include "ui/size_form.h"
 #include "ui/file_list_model.h"
 #include "ui/quality_text.h"
-#include "platform/path_rules.h"
+#include "files/path_rules.h"
 #include "settings/state_commands.h"
 
 #include <QAction>

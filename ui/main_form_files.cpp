@@ -3,10 +3,10 @@
 // displays, the folder link, the tick marks and the list buttons.
 #include "ui/main_form.h"
 
-#include "platform/directory_search.h"
-#include "platform/file_status.h"
-#include "platform/native_path.h"
-#include "platform/path_rules.h"
+#include "files/directory_search.h"
+#include "files/file_status.h"
+#include "files/native_path.h"
+#include "files/path_rules.h"
 #include "settings/state_commands.h"
 #include "ui/file_list_model.h"
 #include "ui/latest_task.h"

@@ -3,8 +3,8 @@
 
 #include "core/conversion_error.h"
 #include "core/jpeg_image.h"
-#include "platform/file_status.h"
-#include "platform/path_rules.h"
+#include "files/file_status.h"
+#include "files/path_rules.h"
 #include "ui/picture_image.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/block_packer.h"
 
-#include "platform/atomic_file.h"
-#include "platform/file_reader.h"
+#include "files/atomic_file.h"
+#include "files/file_reader.h"
 #include "uninstaller/uninstall_block.h"
 
 #include <QFile>

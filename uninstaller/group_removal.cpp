@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/group_removal.h"
 
-#include "platform/path_rules.h"
-#include "platform/programs_folder.h"
+#include "files/path_rules.h"
+#include "processes/programs_folder.h"
 #include "uninstaller/file_removal.h"
 
 using namespace Qt::StringLiterals;

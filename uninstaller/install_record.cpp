@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/install_record.h"
 
-#include "platform/path_rules.h"
-#include "platform/profile_file.h"
-#include "platform/profile_text.h"
-#include "platform/registry_tree.h"
+#include "files/path_rules.h"
+#include "store/profile_file.h"
+#include "store/profile_text.h"
+#include "store/registry_tree.h"
 #include "uninstaller/uninstall_data.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/installation_entry.h"
 
-#include "platform/registry.h"
-#include "platform/registry_error.h"
+#include "store/registry.h"
+#include "store/registry_error.h"
 #include "uninstaller/registry_removal.h"
 #include "uninstaller/second_stage.h"
 

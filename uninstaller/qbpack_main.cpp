@@ -18,7 +18,7 @@
 //       refreshes the desktop's caches of the installed desktop entries and
 //       icons FILE..., making the MIME cache of their applications folder
 //       when it is missing, and prints each cache it made, one a line
-#include "platform/registry.h"
+#include "store/registry.h"
 #include "uninstaller/block_packer.h"
 #include "uninstaller/desktop_caches.h"
 #include "uninstaller/install_record.h"

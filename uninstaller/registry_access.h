@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/registry_root.h"
+#include "store/registry_root.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/removal_phases.h"
 
-#include "platform/path_rules.h"
+#include "files/path_rules.h"
 #include "uninstaller/file_removal.h"
 #include "uninstaller/group_removal.h"
 #include "uninstaller/registry_removal.h"

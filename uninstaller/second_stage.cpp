@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/second_stage.h"
 
-#include "platform/named_event.h"
-#include "platform/process_handle.h"
-#include "platform/remove_running_program.h"
+#include "processes/named_event.h"
+#include "processes/process_handle.h"
+#include "processes/remove_running_program.h"
 #include "uninstaller/desktop_caches.h"
 #include "uninstaller/file_removal.h"
 #include "uninstaller/registry_removal.h"

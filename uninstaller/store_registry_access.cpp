@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/store_registry_access.h"
 
-#include "platform/registry_error.h"
+#include "store/registry_error.h"
 
 namespace qbuninst {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/profile_file.h"
-#include "platform/registry_root.h"
+#include "store/profile_file.h"
+#include "store/registry_root.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,8 +3,8 @@
 #include "batch_folders.h"
 #include "core/jpeg_image.h"
 #include "photo_tree.h"
-#include "platform/directory_search.h"
-#include "platform/native_path.h"
+#include "files/directory_search.h"
+#include "files/native_path.h"
 #include "test_pictures.h"
 
 #include <QDeadlineTimer>

@@ -3,7 +3,7 @@
 #include "core/conversion_error.h"
 #include "core/jpeg_image.h"
 #include "photo_tree.h"
-#include "platform/native_path.h"
+#include "files/native_path.h"
 #include "test_pictures.h"
 
 #include <QDir>

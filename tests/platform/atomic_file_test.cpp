@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/atomic_file.h"
-#include "platform/native_path.h"
-#include "platform/temporary_files.h"
+#include "files/atomic_file.h"
+#include "files/native_path.h"
+#include "files/temporary_files.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>

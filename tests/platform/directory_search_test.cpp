@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/directory_search.h"
-#include "platform/native_path.h"
+#include "files/directory_search.h"
+#include "files/native_path.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/file_reader.h"
-#include "platform/file_status.h"
-#include "platform/native_path.h"
+#include "files/file_reader.h"
+#include "files/file_status.h"
+#include "files/native_path.h"
 
 #include <QTemporaryDir>
 

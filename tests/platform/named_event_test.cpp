@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/named_event.h"
+#include "processes/named_event.h"
 
 #include <QUuid>
 

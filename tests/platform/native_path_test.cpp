@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/native_path.h"
+#include "files/native_path.h"
 
 #include <QUrl>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/path_rules.h"
+#include "files/path_rules.h"
 
 #include <QDir>
 #include <QFile>

@@ -15,10 +15,10 @@
 //       a line or the end arrives on standard input; exit 0.
 //
 // The registry folder comes from KOBARU_REGISTRY_DIR, as in the programs.
-#include "platform/file_update_lock.h"
-#include "platform/profile_file.h"
-#include "platform/registry.h"
-#include "platform/registry_error.h"
+#include "store/file_update_lock.h"
+#include "store/profile_file.h"
+#include "store/registry.h"
+#include "store/registry_error.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/private_temp_folder.h"
+#include "processes/private_temp_folder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/process_handle.h"
-#include "platform/process_start.h"
+#include "processes/process_handle.h"
+#include "processes/process_start.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/profile_file.h"
+#include "store/profile_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/programs_folder.h"
+#include "processes/programs_folder.h"
 
 #include <gtest/gtest.h>
 

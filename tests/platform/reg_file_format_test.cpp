@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/reg_file_format.h"
+#include "store/reg_file_format.h"
 
 #include <gtest/gtest.h>
 

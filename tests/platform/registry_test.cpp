@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/registry.h"
+#include "store/registry.h"
 
-#include "platform/registry_error.h"
+#include "store/registry_error.h"
 #include "registry_test_folder.h"
 
 #include <QDir>

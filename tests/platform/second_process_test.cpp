@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/native_path.h"
-#include "platform/profile_file.h"
-#include "platform/registry.h"
-#include "platform/registry_error.h"
+#include "files/native_path.h"
+#include "store/profile_file.h"
+#include "store/registry.h"
+#include "store/registry_error.h"
 #include "registry_test_folder.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "settings/settings.h"
 #include "settings/registry_texts.h"
 
-#include "platform/registry_error.h"
+#include "store/registry_error.h"
 #include "registry_test_folder.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "photo_tree.h"
 
-#include "platform/native_path.h"
+#include "files/native_path.h"
 #include "test_pictures.h"
 
 #include <QDir>

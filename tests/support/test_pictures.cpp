@@ -3,7 +3,7 @@
 
 #include "core/jpeg_image.h"
 #include "jpeg_fixtures.h"
-#include "platform/native_path.h"
+#include "files/native_path.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // the real programs and windows: the first stage started as a process, the
 // second stage as its real temporary copy, the confirmation and the
 // completed dialog answered through the X server with xdotool.
-#include "platform/named_event.h"
-#include "platform/process_handle.h"
-#include "platform/registry.h"
+#include "processes/named_event.h"
+#include "processes/process_handle.h"
+#include "store/registry.h"
 #include "process_waits.h"
 #include "uninstaller/second_stage.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/second_stage.h"
-#include "platform/named_event.h"
+#include "processes/named_event.h"
 #include "registry_test_folder.h"
 #include "test_files.h"
 #include "uninstaller/store_registry_access.h"

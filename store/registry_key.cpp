@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "store/registry_key.h"
+
+#include "store/registry_error.h"
+#include "store/registry_store.h"
+
+namespace platform {
+
+RegistryKey::RegistryKey(std::shared_ptr<RegistryStore> store, RegistryRoot root, QStringList names)
+    : store_(std::move(store)), root_(root), names_(std::move(names)), path_(names_.join(u'\\')) {}
+
+bool RegistryKey::valueExists(const QString& name) const {
+    if (!isOpen()) {
+        return false;
+    }
+    const std::optional<RegistryNode> tree = store_->load(root_);
+    const RegistryNode* key = tree ? tree->find(names_) : nullptr;
+    return key != nullptr && key->value(name) != nullptr;
+}
+
+RegistryValue RegistryKey::readValue(const QString& name, RegistryValueType expected) const {
+    if (!isOpen()) {
+        throw RegistryError(RegistryFailure::KeyClosed, {});
+    }
+    const std::optional<RegistryNode> tree = store_->load(root_);
+    if (!tree) {
+        throw RegistryError(RegistryFailure::CannotRead, store_->filePath(root_));
+    }
+    const RegistryNode* key = tree->find(names_);
+    if (key == nullptr) {
+        throw RegistryError(RegistryFailure::KeyDeleted, path_);
+    }
+    const RegistryValue* value = key->value(name);
+    if (value == nullptr) {
+        throw RegistryError(RegistryFailure::MissingValue, name);
+    }
+    if (value->type != expected) {
+        throw RegistryError(RegistryFailure::WrongType, name);
+    }
+    return *value;
+}
+
+QString RegistryKey::readString(const QString& name) const {
+    return readValue(name, RegistryValueType::String).text;
+}
+
+qint32 RegistryKey::readInteger(const QString& name) const {
+    return static_cast<qint32>(readValue(name, RegistryValueType::Number).number);
+}
+
+bool RegistryKey::readBool(const QString& name) const {
+    return readValue(name, RegistryValueType::Number).number != 0;
+}
+
+void RegistryKey::writeValue(RegistryValue value) {
+    if (!isOpen()) {
+        throw RegistryError(RegistryFailure::KeyClosed, {});
+    }
+    if (!isValidValueName(value.name)) {
+        throw RegistryError(RegistryFailure::InvalidName, value.name);
+    }
+    const QString name = value.name;
+    bool keyFound = false;
+    const RegistryStore::Update stored = store_->update(root_, [&](RegistryNode& tree) {
+        RegistryNode* key = tree.find(names_);
+        keyFound = key != nullptr;
+        if (keyFound) {
+            key->setValue(std::move(value));
+        }
+        return keyFound;
+    });
+    if (stored == RegistryStore::Update::Busy) {
+        throw RegistryError(RegistryFailure::Busy, store_->filePath(root_));
+    }
+    if (stored == RegistryStore::Update::Failed) {
+        throw RegistryError(RegistryFailure::CannotWrite, name);
+    }
+    if (!keyFound) {
+        throw RegistryError(RegistryFailure::KeyDeleted, path_);
+    }
+}
+
+void RegistryKey::writeString(const QString& name, const QString& value) {
+    RegistryValue v;
+    v.name = name;
+    v.type = RegistryValueType::String;
+    v.text = value;
+    writeValue(std::move(v));
+}
+
+void RegistryKey::writeInteger(const QString& name, qint32 value) {
+    RegistryValue v;
+    v.name = name;
+    v.type = RegistryValueType::Number;
+    v.number = static_cast<std::uint32_t>(value);
+    writeValue(std::move(v));
+}
+
+void RegistryKey::writeBool(const QString& name, bool value) {
+    writeInteger(name, value ? 1 : 0);
+}
+
+std::optional<QString> RegistryKey::subKeyName(int index) const {
+    if (!isOpen() || index < 0) {
+        return std::nullopt;
+    }
+    const std::optional<RegistryNode> tree = store_->load(root_);
+    const RegistryNode* key = tree ? tree->find(names_) : nullptr;
+    if (key == nullptr || static_cast<size_t>(index) >= key->subKeys().size()) {
+        return std::nullopt;
+    }
+    return key->subKeys()[static_cast<size_t>(index)].name();
+}
+
+}  // namespace platform
