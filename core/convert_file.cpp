@@ -2,6 +2,7 @@
 
 #include "core/conversion_error.h"
 #include "core/decoded_rows.h"
+#include "core/file_size_limit.h"
 #include "core/jpeg_decoder.h"
 #include "core/jpeg_image.h"
 #include "core/photo_metadata.h"
@@ -19,7 +20,7 @@ namespace {
     if (settings.Rotation != RotationMode::rmNone) {
         JpegDecoder decoder(bytes, {});
     }
-    TargetSize(0, 0, settings.SizePos, settings.Size);
+    TargetSize(0, 0, settings.SizePos, settings.Size, settings.BoxHeight);
     throw ConversionError(texts::invalidFloatOperation());
 }
 
@@ -27,16 +28,15 @@ namespace {
 
 ConvertedFile convertFile(const QString& inputPath, const ConversionSettings& settings,
                           const StopFlag* stop) {
-    if (!settings.KeepDates) {
-        return {convertJpeg(readJpegFile(inputPath), settings, stop), std::nullopt};
-    }
-    platform::FileTimes times;
-    const QByteArray source = readJpegFile(inputPath, &times);
-    return {convertJpeg(source, settings, stop), times};
+    std::optional<platform::FileTimes> times;
+    const QByteArray source =
+        settings.KeepDates ? readJpegFile(inputPath, &times.emplace()) : readJpegFile(inputPath);
+    EncodedJpeg encoded = convertToJpeg(source, settings, stop);
+    return {std::move(encoded.bytes), times, source.size(), !encoded.withinSizeLimit};
 }
 
-QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settings,
-                       const StopFlag* stop) {
+EncodedJpeg convertToJpeg(const QByteArray& bytes, const ConversionSettings& settings,
+                          const StopFlag* stop) {
     if (bytes.isEmpty()) {
         failWithoutHeader(bytes, settings);
     }
@@ -71,31 +71,39 @@ QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settin
         throwIfStopped(stop);
         picture = resample(turned, size.width, size.height);
     }
-    return encodeConverted(picture, settings, source);
+    return encodeFinished(picture, settings, source);
 }
 
 PictureSize convertedSize(int width, int height, const ConversionSettings& settings) {
-    const PictureSize size = TargetSize(width, height, settings.SizePos, settings.Size);
+    const PictureSize size =
+        TargetSize(width, height, settings.SizePos, settings.Size, settings.BoxHeight);
     if (settings.NoEnlarge && (size.width > width || size.height > height)) {
         return {width, height};
     }
     return size;
 }
 
-QByteArray encodeConverted(Picture& resampled, const ConversionSettings& settings,
+EncodedJpeg encodeFinished(Picture& resampled, const ConversionSettings& settings,
                            const SourceMetadata& source) {
     sharpen(resampled, settings.Sharp);
-    if (settings.Metadata == MetadataMode::None) {
-        return encodeJpeg(resampled, encoderQuality(settings.Quality), settings.Progressive);
-    }
     // EXIF, XMP and IPTC right after the JFIF marker, then the colour profile.
     const std::vector<JpegMarker> carried =
         settings.Metadata == MetadataMode::All
             ? carriedMetadataMarkers(readCarriedMetadata(source.markers), resampled.width(),
                                      resampled.height())
             : std::vector<JpegMarker>();
-    return encodeJpeg(resampled, encoderQuality(settings.Quality), settings.Progressive,
-                      source.iccProfile, carried);
+    const EncodeAtQuality encode = [&](int quality) {
+        if (settings.Metadata == MetadataMode::None) {
+            return encodeJpeg(resampled, quality, settings.Progressive);
+        }
+        return encodeJpeg(resampled, quality, settings.Progressive, source.iccProfile, carried);
+    };
+    const int quality = encoderQuality(settings.Quality);
+    if (settings.MaxFileSize <= 0) {
+        return {encode(quality), quality, true};
+    }
+    LimitedEncoding limited = encodeWithinSize(quality, settings.MaxFileSize, encode);
+    return {std::move(limited.bytes), limited.quality, limited.fits};
 }
 
 }  // namespace kobaru

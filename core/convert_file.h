@@ -21,9 +21,21 @@ namespace kobaru {
 ConvertedFile convertFile(const QString& inputPath, const ConversionSettings& settings,
                           const StopFlag* stop = nullptr);
 
+// A converted picture's new file and the quality it was encoded at: the set
+// one, or under a file-size limit the one the search chose.
+struct EncodedJpeg {
+    QByteArray bytes;
+    int quality = 0;
+    bool withinSizeLimit = true;  // false: over the limit even at quality 1
+};
+
 // The same for the bytes of a file already read.
-QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settings,
-                       const StopFlag* stop = nullptr);
+EncodedJpeg convertToJpeg(const QByteArray& bytes, const ConversionSettings& settings,
+                          const StopFlag* stop = nullptr);
+inline QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settings,
+                              const StopFlag* stop = nullptr) {
+    return convertToJpeg(bytes, settings, stop).bytes;
+}
 
 // The size a picture of `width` x `height` (upright and turned) is converted
 // to: TargetSize, or the picture's own size where that would be larger and
@@ -37,8 +49,13 @@ struct SourceMetadata {
 };
 
 // The end of every conversion: sharpens the resampled picture and encodes it
-// with the chosen quality, progression and metadata.
-QByteArray encodeConverted(Picture& resampled, const ConversionSettings& settings,
+// with the chosen quality, progression and metadata; with a file-size limit
+// only the encoding is repeated, at lower qualities, until the file fits.
+EncodedJpeg encodeFinished(Picture& resampled, const ConversionSettings& settings,
                            const SourceMetadata& source);
+inline QByteArray encodeConverted(Picture& resampled, const ConversionSettings& settings,
+                                  const SourceMetadata& source) {
+    return encodeFinished(resampled, settings, source).bytes;
+}
 
 }  // namespace kobaru
