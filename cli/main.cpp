@@ -1,6 +1,8 @@
 // kobaru-batch: converts JPEG files and folders from the command line with the
 // same conversion as the tool.
 #include "cli/batch_arguments.h"
+#include "cli/batch_presets.h"
+#include "cli/batch_summary.h"
 #include "cli/interrupt.h"
 #include "cli/question_terminal.h"
 #include "cli/terminal_user.h"
@@ -28,6 +30,30 @@ int usageError(const QString& error) {
     return 2;
 }
 
+// Says how the run ended, when it did not simply complete; the exit code.
+int reportEnd(const BatchResult& result) {
+    switch (result.end) {
+        case BatchEnd::MissingSaveFolder:
+            printLine(stderr, QStringLiteral("kobaru-batch: ") + result.errorText);
+            return 1;
+        case BatchEnd::Failed:
+            // Name the file: in a log without the progress line the text alone
+            // would not say which photo to look at.
+            printLine(stderr, QStringLiteral("kobaru-batch: %1: %2")
+                                  .arg(platform::displayPath(result.failedPath), result.errorText));
+            return 1;
+        case BatchEnd::Cancelled:
+        case BatchEnd::Aborted:
+            printLine(stderr,
+                      QStringLiteral("中止しました（%1 ファイル処理済み）").arg(result.handled));
+            // The answer "全て中止" is a normal end; Ctrl+C is not.
+            return interruptRequested() ? 1 : 0;
+        case BatchEnd::Completed:
+            break;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -36,7 +62,8 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = platform::argumentsFromNative(argc, argv);
 
     QString error;
-    const std::optional<BatchArguments> parsed = parseBatchArguments(arguments, error);
+    platform::Registry registry;
+    const std::optional<BatchArguments> parsed = parseWithPreset(arguments, error, registry);
     if (!parsed) {
         return usageError(error);
     }
@@ -47,6 +74,15 @@ int main(int argc, char* argv[]) {
     if (parsed->version) {
         printLine(stdout, versionText());
         return 0;
+    }
+    if (parsed->savePreset) {
+        if (const auto failed = storePreset(registry, *parsed->savePreset, parsed->options)) {
+            printLine(stderr, QStringLiteral("kobaru-batch: ") + *failed);
+            return 1;
+        }
+        if (parsed->saveFolder.isEmpty()) {
+            return 0;  // only the preset was asked for
+        }
     }
     QStringList sources = parsed->sources;
     if (parsed->filesFrom) {
@@ -82,24 +118,9 @@ int main(int argc, char* argv[]) {
                  parsed->options);
     run.setJobs(parsed->jobs);
     const BatchResult result = run.run(user);
-    switch (result.end) {
-        case BatchEnd::MissingSaveFolder:
-            printLine(stderr, QStringLiteral("kobaru-batch: ") + result.errorText);
-            return 1;
-        case BatchEnd::Failed:
-            // Name the file: in a log without the progress line the text alone
-            // would not say which photo to look at.
-            printLine(stderr, QStringLiteral("kobaru-batch: %1: %2")
-                                  .arg(platform::displayPath(result.failedPath), result.errorText));
-            return 1;
-        case BatchEnd::Cancelled:
-        case BatchEnd::Aborted:
-            printLine(stderr,
-                      QStringLiteral("中止しました（%1 ファイル処理済み）").arg(result.handled));
-            // The answer "全て中止" is a normal end; Ctrl+C is not.
-            return interruptRequested() ? 1 : 0;
-        case BatchEnd::Completed:
-            break;
+    const int exitCode = reportEnd(result);
+    if (result.end != BatchEnd::MissingSaveFolder) {
+        std::fputs(summaryText(result.summary).toUtf8().constData(), stderr);
     }
-    return 0;
+    return exitCode;
 }

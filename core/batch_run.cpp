@@ -97,6 +97,7 @@ class ConversionQueue {
     }
 
     int handled() const { return handled_; }
+    const BatchSummary& summary() const { return summary_; }
     bool cancelled() const { return cancelled_; }
     const std::optional<QString>& failure() const { return failure_; }
     const QString& failedPath() const { return failedPath_; }
@@ -131,12 +132,16 @@ class ConversionQueue {
                 }
                 writeJpegFile(pending.outputPath, converted.converted.bytes,
                               converted.converted.sourceTimes);
+                count(pending.inputPath, converted.converted);
             } catch (const ConversionError& e) {
+                ++summary_.failed;
                 failure_ = e.text();
                 failedPath_ = pending.inputPath;
                 abandon();
                 return false;
             }
+        } else {
+            ++summary_.skipped;
         }
         ++handled_;
         if (user_.StepProgress()) {
@@ -145,6 +150,15 @@ class ConversionQueue {
             return false;
         }
         return true;
+    }
+
+    void count(const QString& inputPath, const ConvertedFile& written) {
+        ++summary_.written;
+        summary_.bytesBefore += written.sourceBytes;
+        summary_.bytesAfter += written.bytes.size();
+        if (written.overSizeLimit) {
+            summary_.overSizeLimit.append(inputPath);
+        }
     }
 
     // Drops the pending files unwritten; conversions in work stop early.
@@ -164,6 +178,7 @@ class ConversionQueue {
     BatchUser& user_;
     std::deque<Pending> pending_;
     int handled_ = 0;
+    BatchSummary summary_;
     bool cancelled_ = false;
     std::optional<QString> failure_;
     QString failedPath_;
@@ -183,9 +198,10 @@ BatchResult BatchRun::run(BatchUser& user) {
     const QString loadFolder = platform::StripTrailingDelimiter(loadFolder_);
     const QString saveFolder = platform::StripTrailingDelimiter(saveFolder_);
     if (!platform::FolderCheck(saveFolder_)) {
-        return {BatchEnd::MissingSaveFolder, texts::missingSaveFolder(), 0, {}};
+        return {BatchEnd::MissingSaveFolder, texts::missingSaveFolder(), 0, {}, {}};
     }
 
+    const auto started = std::chrono::steady_clock::now();
     int total = 0;
     for (const BatchItem& item : items_) {
         total += item.ticked ? 1 : 0;
@@ -243,13 +259,17 @@ BatchResult BatchRun::run(BatchUser& user) {
     queue.finish();
     user.closeProgress();
 
+    BatchResult result{end, {}, queue.handled(), {}, queue.summary()};
     if (queue.failure()) {
-        return {BatchEnd::Failed, *queue.failure(), queue.handled(), queue.failedPath()};
+        result.end = BatchEnd::Failed;
+        result.errorText = *queue.failure();
+        result.failedPath = queue.failedPath();
+    } else if (queue.cancelled()) {
+        result.end = BatchEnd::Cancelled;
     }
-    if (queue.cancelled()) {
-        return {BatchEnd::Cancelled, {}, queue.handled(), {}};
-    }
-    return {end, {}, queue.handled(), {}};
+    result.summary.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    return result;
 }
 
 }  // namespace kobaru
