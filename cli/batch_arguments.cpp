@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <tuple>
 #include <utility>
 
 namespace kobaru::cli {
@@ -73,6 +75,20 @@ std::optional<int> integerIn(const QString& text, int low, int high) {
     return value;
 }
 
+// "WxH" (or "WXH"), each side a size the size field takes.
+std::optional<std::pair<int, int>> boxIn(const QString& text) {
+    const QStringList sides = text.split(u'x', Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    if (sides.size() != 2) {
+        return std::nullopt;
+    }
+    const auto width = integerIn(sides[0], kMinSize, kMaxSize);
+    const auto height = integerIn(sides[1], kMinSize, kMaxSize);
+    if (!width || !height) {
+        return std::nullopt;
+    }
+    return std::pair{*width, *height};
+}
+
 // What the suffix field of the tool would take.
 bool isValidSuffix(const QString& suffix) {
     return suffix.size() <= kMaxAddNameLength &&
@@ -133,6 +149,13 @@ QString usageText() {
         "  --side 辺               サイズを合わせる辺: height（縦）, width（横）,\n"
         "                          long（長辺、既定）, short（短辺）\n"
         "  --size N                新しいサイズ（ピクセル、8～3999、既定 160）\n"
+        "  --fit 幅x高さ           縦横比を保ったまま 幅×高さ の枠内に収める（枠内、\n"
+        "                          例 1920x1080。各辺 8～3999）\n"
+        "  --scale P               縦横とも P % にする（倍率、1～100）\n"
+        "  --max-file-size サイズ  ファイルサイズ上限（メタデータ込み）。収まるまで画質を\n"
+        "                          下げる。500K（×1024）、2M（×1024×1024）、500KB（×1000）、\n"
+        "                          数字だけならバイト、0 は上限なし。最低画質でも収まらない\n"
+        "                          ファイルは最低画質で保存し、最後に名前を表示します\n"
         "  --sharp N               シャープ（0～5、既定 3、0 はなし）\n"
         "  --quality N             JPEG 画質（0～100 %、既定 70）\n"
         "  --progressive           プログレッシブ JPEG で保存する\n"
@@ -154,6 +177,10 @@ QString usageText() {
         "  --overwrite 方法        同名のファイルがあるとき: ask（確認する）, all（全て上書）,\n"
         "                          none（上書しない）。既定は端末なら ask、それ以外は none\n"
         "  --jobs N                同時に変換するファイル数（既定はプロセッサの数）\n"
+        "  --preset 名前           保存したプリセットの設定を読み込み、ほかのオプションを\n"
+        "                          その上に適用する（オプションの順序によらず）\n"
+        "  --save-preset 名前      指定した変換オプションをプリセットとして保存する\n"
+        "                          （-o とファイルがなければ保存だけして終了）\n"
         "  -r, --recursive         フォルダのサブフォルダの *.jpg も変換し、保存先に\n"
         "                          同じフォルダ構成で書き出す（隠しフォルダと、\n"
         "                          フォルダへのシンボリックリンクはたどりません）\n"
@@ -164,6 +191,9 @@ QString usageText() {
         "  -h, --help              この説明を表示する\n"
         "  --version               バージョンを表示する\n"
         "\n"
+        "終了時に、書き出し・スキップ・失敗したファイル数、変換前後の合計サイズと\n"
+        "かかった時間を標準エラー出力に表示します。\n"
+        "\n"
         "終了コード: 0 正常終了または「全て中止」、1 変換の失敗、読めないフォルダ、\n"
         "            Ctrl+C または確認への Ctrl+D による中止、2 使い方の誤り\n");
 }
@@ -172,8 +202,33 @@ QString versionText() {
     return QStringLiteral("kobaru-batch ") + QLatin1String(kVersion);
 }
 
-std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, QString& error) {
+std::optional<int> parseFileSize(const QString& text) {
+    struct Unit {
+        const char* suffix;
+        qint64 bytes;
+    };
+    // The longer suffixes first, so "KB" is not read as "K" after a "B".
+    constexpr Unit kUnits[] = {{"KB", 1000}, {"MB", 1000 * 1000}, {"K", 1024},
+                               {"M", 1024 * 1024}, {"", 1}};
+    for (const Unit& unit : kUnits) {
+        const QLatin1String suffix(unit.suffix);
+        if (!text.endsWith(suffix, Qt::CaseInsensitive)) {
+            continue;
+        }
+        bool ok = false;
+        const qint64 number = text.chopped(suffix.size()).toLongLong(&ok, 10);
+        if (!ok || number < 0 || number > std::numeric_limits<int>::max() / unit.bytes) {
+            return std::nullopt;
+        }
+        return static_cast<int>(number * unit.bytes);
+    }
+    return std::nullopt;
+}
+
+std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, QString& error,
+                                                  const ConversionSettings& startOptions) {
     BatchArguments result;
+    result.options = startOptions;
     result.jobs = platform::processorCount();
     bool onlySources = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -213,6 +268,30 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
             const auto size = integerIn(value, kMinSize, kMaxSize);
             valid = size.has_value();
             result.options.Size = size.value_or(0);
+        } else if (name == QLatin1String("--fit")) {
+            const auto box = boxIn(value);
+            valid = box.has_value();
+            result.options.SizePos = SizeMode::smFitBox;
+            std::tie(result.options.Size, result.options.BoxHeight) = box.value_or(std::pair{0, 0});
+        } else if (name == QLatin1String("--scale")) {
+            QString percent = value;
+            if (percent.endsWith(u'%')) {
+                percent.chop(1);
+            }
+            const auto scale = integerIn(percent, kMinScalePercent, kMaxScalePercent);
+            valid = scale.has_value();
+            result.options.SizePos = SizeMode::smScale;
+            result.options.Size = scale.value_or(0);
+        } else if (name == QLatin1String("--max-file-size")) {
+            const auto limit = parseFileSize(value);
+            valid = limit.has_value();
+            result.options.MaxFileSize = limit.value_or(0);
+        } else if (name == QLatin1String("--preset")) {
+            valid = !value.isEmpty();
+            result.preset = value;
+        } else if (name == QLatin1String("--save-preset")) {
+            valid = !value.isEmpty();
+            result.savePreset = value;
         } else if (name == QLatin1String("--sharp")) {
             const auto sharp = integerIn(value, 0, kMaxSharp);
             valid = sharp.has_value();
@@ -260,6 +339,16 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
     }
     if (result.help || result.version) {
         return result;
+    }
+    if (result.options.SizePos == SizeMode::smScale &&
+        (result.options.Size < kMinScalePercent || result.options.Size > kMaxScalePercent)) {
+        // --size after --scale, or a preset's percent with --size
+        error = QStringLiteral("倍率（--scale）は 1～100 % です: %1").arg(result.options.Size);
+        return std::nullopt;
+    }
+    if (result.savePreset && result.saveFolder.isEmpty() && result.sources.isEmpty() &&
+        !result.filesFrom) {
+        return result;  // only storing the options
     }
     if (result.saveFolder.isEmpty()) {
         error = QStringLiteral("保存フォルダを -o で指定してください");

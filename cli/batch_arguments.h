@@ -27,13 +27,25 @@ struct BatchArguments {
     std::optional<QString> filesFrom;
     ListSeparator listSeparator = ListSeparator::Newline;
     bool verbose = false;  // -v: name the files left as they were, too
+    // --preset: the stored options the other options apply on top of.
+    std::optional<QString> preset;
+    // --save-preset: the options given are stored under this name; without
+    // a save folder or sources nothing is converted.
+    std::optional<QString> savePreset;
     bool help = false;
     bool version = false;
 };
 
-// Reads the arguments after the program name. On a usage error returns
+// Reads the arguments after the program name, the options on top of
+// `startOptions` (the defaults, or a preset's). On a usage error returns
 // nothing and sets `error` to a message for the user.
-std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, QString& error);
+std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, QString& error,
+                                                  const ConversionSettings& startOptions = {});
+
+// A --max-file-size value in bytes: a number, with K or M for 1024 or
+// 1024 x 1024 and KB or MB for 1000 or 1000 x 1000 (any letter case); 0 is
+// no limit. Nothing when the text is none of these or is 2 GiB or more.
+std::optional<int> parseFileSize(const QString& text);
 
 // The list items of the sources: a folder gives its "*.jpg" entries as the
 // tool lists its load folder (with `recursive`, see listSourceFolder), a file

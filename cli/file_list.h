@@ -54,7 +54,7 @@ class FileListParser {
 };
 
 // The path that one entry of a list names. Every entry goes through this
-// one function: its bytes are the name (platform/native_path.h), whatever
+// one function: its bytes are the name (files/native_path.h), whatever
 // they are.
 QString pathFromListEntry(const QByteArray& entry);
 

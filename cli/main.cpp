@@ -2,6 +2,8 @@
 // kobaru-batch: converts JPEG files and folders from the command line with the
 // same conversion as the tool.
 #include "cli/batch_arguments.h"
+#include "cli/batch_presets.h"
+#include "cli/batch_summary.h"
 #include "cli/interrupt.h"
 #include "cli/question_terminal.h"
 #include "cli/source_items.h"
@@ -71,7 +73,8 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = platform::argumentsFromNative(argc, argv);
 
     QString error;
-    const std::optional<BatchArguments> parsed = parseBatchArguments(arguments, error);
+    platform::Registry registry;
+    const std::optional<BatchArguments> parsed = parseWithPreset(arguments, error, registry);
     if (!parsed) {
         return usageError(error);
     }
@@ -82,6 +85,15 @@ int main(int argc, char* argv[]) {
     if (parsed->version) {
         printLine(stdout, versionText());
         return 0;
+    }
+    if (parsed->savePreset) {
+        if (const auto failed = storePreset(registry, *parsed->savePreset, parsed->options)) {
+            printLine(stderr, QStringLiteral("kobaru-batch: ") + *failed);
+            return 1;
+        }
+        if (parsed->saveFolder.isEmpty()) {
+            return 0;  // only the preset was asked for
+        }
     }
     std::optional<FileListReader> list;
     if (parsed->filesFrom) {
@@ -134,5 +146,8 @@ int main(int argc, char* argv[]) {
                               .arg(platform::displayPath(folder)));
     }
     const int exitCode = reportEnd(result, user);
+    if (result.end != BatchEnd::MissingSaveFolder) {
+        std::fputs(summaryText(result.summary).toUtf8().constData(), stderr);
+    }
     return exitCode == 0 && !unreadable.isEmpty() ? 1 : exitCode;
 }

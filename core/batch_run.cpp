@@ -102,6 +102,7 @@ class ConversionQueue {
     }
 
     int handled() const { return handled_; }
+    const BatchSummary& summary() const { return summary_; }
     bool cancelled() const { return cancelled_; }
     const std::optional<Failure>& failure() const { return failure_; }
     const QString& failedPath() const { return failedPath_; }
@@ -137,12 +138,16 @@ class ConversionQueue {
                 }
                 writeJpegFile(pending.outputPath, converted.converted.bytes,
                               converted.converted.sourceTimes);
+                count(pending.inputPath, converted.converted);
             } catch (const ConversionError& e) {
+                ++summary_.failed;
                 failure_ = withPath(e.failure(), pending.inputPath);
                 failedPath_ = pending.inputPath;
                 abandon();
                 return false;
             }
+        } else {
+            ++summary_.skipped;
         }
         ++handled_;
         if (user_.StepProgress() == StepAnswer::Cancel) {
@@ -151,6 +156,15 @@ class ConversionQueue {
             return false;
         }
         return true;
+    }
+
+    void count(const QString& inputPath, const ConvertedFile& written) {
+        ++summary_.written;
+        summary_.bytesBefore += written.sourceBytes;
+        summary_.bytesAfter += written.bytes.size();
+        if (written.overSizeLimit) {
+            summary_.overSizeLimit.append(inputPath);
+        }
     }
 
     // Drops the pending files unwritten; conversions in work stop early.
@@ -170,6 +184,7 @@ class ConversionQueue {
     BatchUser& user_;
     std::deque<Pending> pending_;
     int handled_ = 0;
+    BatchSummary summary_;
     bool cancelled_ = false;
     std::optional<Failure> failure_;
     QString failedPath_;
@@ -217,9 +232,11 @@ BatchResult BatchRun::run(BatchUser& user) {
         return {BatchEnd::MissingSaveFolder,
                 Failure{FailureKind::MissingSaveFolder, saveFolder_},
                 0,
+                {},
                 {}};
     }
 
+    const auto started = std::chrono::steady_clock::now();
     user.showProgress(items_->tickedCount());
 
     BatchEnd end = BatchEnd::Completed;
@@ -283,20 +300,26 @@ BatchResult BatchRun::run(BatchUser& user) {
     const bool written = queue.finish();
     user.closeProgress();
 
+    BatchResult result{end, {}, queue.handled(), {}, queue.summary()};
     if (queue.failure()) {
-        return {BatchEnd::Failed, queue.failure(), queue.handled(), queue.failedPath()};
+        result.end = BatchEnd::Failed;
+        result.failure = queue.failure();
+        result.failedPath = queue.failedPath();
+    } else if (const std::optional<Failure> failure =
+                   written && end == BatchEnd::Completed && !queue.cancelled()
+                       ? items_->failure()
+                       : std::nullopt) {
+        // A list that could not be read on ends the run like a file that
+        // fails, after the files before it.
+        result.end = BatchEnd::Failed;
+        result.failure = failure;
+        result.failedPath = items_->name();
+    } else if (queue.cancelled()) {
+        result.end = BatchEnd::Cancelled;
     }
-    // A list that could not be read on ends the run like a file that fails,
-    // after the files before it.
-    if (written && end == BatchEnd::Completed && !queue.cancelled()) {
-        if (const std::optional<Failure> failure = items_->failure()) {
-            return {BatchEnd::Failed, *failure, queue.handled(), items_->name()};
-        }
-    }
-    if (queue.cancelled()) {
-        return {BatchEnd::Cancelled, {}, queue.handled(), {}};
-    }
-    return {end, {}, queue.handled(), {}};
+    result.summary.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    return result;
 }
 
 }  // namespace kobaru

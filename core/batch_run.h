@@ -6,6 +6,9 @@
 #include "core/convert_file.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <chrono>
 
 #include <memory>
 #include <optional>
@@ -52,11 +55,25 @@ enum class BatchEnd {
     Failed,             // a file failed; `failure` says why
 };
 
+// What a run did, for the summary at its end.
+struct BatchSummary {
+    int written = 0;
+    int skipped = 0;  // kept: the user chose not to replace them
+    int failed = 0;
+    qint64 bytesBefore = 0;  // the sources of the written files
+    qint64 bytesAfter = 0;   // the written files
+    std::chrono::milliseconds elapsed{0};
+    // The sources whose files stayed over the file-size limit even at the
+    // lowest quality (written at that quality), in list order.
+    QStringList overSizeLimit;
+};
+
 struct BatchResult {
     BatchEnd end = BatchEnd::Completed;
     std::optional<Failure> failure;  // for MissingSaveFolder and Failed
     int handled = 0;                 // ticked files converted or skipped
     QString failedPath;              // for Failed: the source file that could not be converted
+    BatchSummary summary;
 };
 
 // Converts every ticked entry into the save folder, in list order, asking

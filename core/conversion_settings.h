@@ -12,6 +12,8 @@ enum class SizeMode : int {
     smHorizontal = 1,  // the width
     smLongSide = 2,
     smShortSide = 3,
+    smFitBox = 4,  // "枠内": within Size x BoxHeight, the proportions kept
+    smScale = 5,   // "倍率": both sides at Size percent (1-100)
 };
 
 // Applied to the decoded picture before the new size is computed.
@@ -42,6 +44,8 @@ inline constexpr int kMinSize = 8;
 inline constexpr int kMaxSize = 3999;
 inline constexpr int kMaxSharp = 5;
 inline constexpr int kMaxQuality = 100;
+inline constexpr int kMinScalePercent = 1;
+inline constexpr int kMaxScalePercent = 100;
 inline constexpr int kMaxAddNameLength = 6;
 
 // The characters a file-name suffix may not hold (they would leave the save
@@ -58,7 +62,8 @@ inline bool isRefusedAddNameCharacter(QChar c) {
 // dialog's sample and kobaru-batch.
 struct ConversionSettings {
     SizeMode SizePos = SizeMode::smLongSide;
-    int Size = 160;
+    int Size = 160;  // pixels; under smScale a percent; under smFitBox the box's width
+    int BoxHeight = 120;  // the box's height under smFitBox, pixels
     int Sharp = 3;
     int Quality = 70;  // 0 is written as 1
     bool Progressive = false;
@@ -72,6 +77,9 @@ struct ConversionSettings {
     bool NoEnlarge = false;
     // Give each written file its source's modification and access times.
     bool KeepDates = false;
+    // The largest file to write, in bytes, metadata included; 0: no limit.
+    // The quality is lowered as far as needed, never raised.
+    int MaxFileSize = 0;
 
     friend bool operator==(const ConversionSettings&, const ConversionSettings&) = default;
 };

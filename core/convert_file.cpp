@@ -4,6 +4,7 @@
 #include "core/conversion_error.h"
 #include "core/core_claims.h"
 #include "core/decoded_rows.h"
+#include "core/file_size_limit.h"
 #include "core/jpeg_decoder.h"
 #include "core/jpeg_image.h"
 #include "core/memory_reservations.h"
@@ -38,17 +39,16 @@ std::uint64_t conversionMemory(const JpegDecoder& decoder, const Turn& turn,
 ConvertedFile convertFile(const QString& inputPath, const ConversionSettings& settings,
                           const StopFlag* stop) {
     return namingFile(inputPath, [&]() -> ConvertedFile {
-        if (!settings.KeepDates) {
-            return {convertJpeg(readJpegFile(inputPath), settings, stop), std::nullopt};
-        }
-        platform::FileTimes times;
-        const QByteArray source = readJpegFile(inputPath, &times);
-        return {convertJpeg(source, settings, stop), times};
+        std::optional<platform::FileTimes> times;
+        const QByteArray source = settings.KeepDates ? readJpegFile(inputPath, &times.emplace())
+                                                     : readJpegFile(inputPath);
+        EncodedJpeg encoded = convertToJpeg(source, settings, stop);
+        return {std::move(encoded.bytes), times, source.size(), !encoded.withinSizeLimit};
     });
 }
 
-QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settings,
-                       const StopFlag* stop) {
+EncodedJpeg convertToJpeg(const QByteArray& bytes, const ConversionSettings& settings,
+                          const StopFlag* stop) {
     if (bytes.isEmpty()) {
         // Said as it is: the library would only say that the input ended.
         throw ConversionError(Failure{FailureKind::EmptyFile});
@@ -95,7 +95,8 @@ QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settin
 }
 
 PictureSize convertedSize(int width, int height, const ConversionSettings& settings) {
-    const PictureSize size = TargetSize(width, height, settings.SizePos, settings.Size);
+    const PictureSize size =
+        TargetSize(width, height, settings.SizePos, settings.Size, settings.BoxHeight);
     if (settings.NoEnlarge && (size.width > width || size.height > height)) {
         return {width, height};
     }
@@ -117,18 +118,42 @@ std::vector<JpegMarker> markersFor(int width, int height, const ConversionSettin
 
 ConvertedRows::ConvertedRows(int width, int height, const ConversionSettings& settings,
                              const SourceMetadata& source)
-    : encoder_(width, height, encoderQuality(settings.Quality), settings.Progressive,
-               settings.Metadata == MetadataMode::None ? QByteArray() : source.iccProfile,
-               markersFor(width, height, settings, source)),
-      sharpening_(width, height, settings.Sharp, encoder_) {}
+    : width_(width),
+      height_(height),
+      settings_(settings),
+      iccProfile_(settings.Metadata == MetadataMode::None ? QByteArray() : source.iccProfile),
+      markers_(markersFor(width, height, settings, source)),
+      sharpening_(width, height, settings.Sharp, sharpenedRowsDestination()) {}
 
-QByteArray ConvertedRows::finish() {
-    sharpening_.finish();
-    return encoder_.takeBytes();
+RowSink& ConvertedRows::sharpenedRowsDestination() {
+    if (settings_.MaxFileSize > 0) {
+        return kept_.emplace(width_, height_);
+    }
+    return encoder_.emplace(width_, height_, encoderQuality(settings_.Quality),
+                            settings_.Progressive, iccProfile_, markers_);
 }
 
-QByteArray encodeConverted(const Picture& resampled, const ConversionSettings& settings,
-                           const SourceMetadata& source) {
+QByteArray ConvertedRows::encodeKept(const Picture& sharpened, int quality) const {
+    JpegEncoder encoder(width_, height_, quality, settings_.Progressive, iccProfile_, markers_);
+    sendRows(sharpened, encoder);
+    encoder.finish();
+    return encoder.takeBytes();
+}
+
+EncodedJpeg ConvertedRows::finish() {
+    sharpening_.finish();
+    const int quality = encoderQuality(settings_.Quality);
+    if (encoder_) {
+        return {encoder_->takeBytes(), quality, true};
+    }
+    const Picture sharpened = kept_->take();
+    LimitedEncoding limited = encodeWithinSize(
+        quality, settings_.MaxFileSize, [&](int q) { return encodeKept(sharpened, q); });
+    return {std::move(limited.bytes), limited.quality, limited.fits};
+}
+
+EncodedJpeg encodeConverted(const Picture& resampled, const ConversionSettings& settings,
+                            const SourceMetadata& source) {
     ConvertedRows converted(resampled.width(), resampled.height(), settings, source);
     sendRows(resampled, converted.input());
     return converted.finish();

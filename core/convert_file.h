@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace kobaru {
@@ -25,9 +26,21 @@ namespace kobaru {
 ConvertedFile convertFile(const QString& inputPath, const ConversionSettings& settings,
                           const StopFlag* stop = nullptr);
 
+// A converted picture's new file and the quality it was encoded at: the set
+// one, or under a file-size limit the one the search chose.
+struct EncodedJpeg {
+    QByteArray bytes;
+    int quality = 0;
+    bool withinSizeLimit = true;  // false: over the limit even at quality 1
+};
+
 // The same for the bytes of a file already read.
-QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settings,
-                       const StopFlag* stop = nullptr);
+EncodedJpeg convertToJpeg(const QByteArray& bytes, const ConversionSettings& settings,
+                          const StopFlag* stop = nullptr);
+inline QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settings,
+                              const StopFlag* stop = nullptr) {
+    return convertToJpeg(bytes, settings, stop).bytes;
+}
 
 // The size a picture of `width` x `height` (upright and turned) is converted
 // to: TargetSize, or the picture's own size where that would be larger and
@@ -42,23 +55,34 @@ struct SourceMetadata {
 
 // The end of every conversion as a row pipeline: the resampled rows, given
 // to input() top to bottom, are sharpened and encoded with the chosen
-// quality, progression and metadata as they come. A stage that works row by
-// row goes in between here.
+// quality, progression and metadata as they come. With a file-size limit the
+// sharpened rows are kept instead, and only the encoding is repeated, at
+// lower qualities, until the file fits. A stage that works row by row goes
+// in between here.
 class ConvertedRows {
   public:
     ConvertedRows(int width, int height, const ConversionSettings& settings,
                   const SourceMetadata& source);
     RowSink& input() { return sharpening_; }
-    // After the last row: the new file's bytes.
-    QByteArray finish();
+    // After the last row: the new file.
+    EncodedJpeg finish();
 
   private:
-    JpegEncoder encoder_;
+    RowSink& sharpenedRowsDestination();
+    QByteArray encodeKept(const Picture& sharpened, int quality) const;
+
+    const int width_;
+    const int height_;
+    const ConversionSettings settings_;
+    const QByteArray iccProfile_;
+    const std::vector<JpegMarker> markers_;
+    std::optional<JpegEncoder> encoder_;     // no limit: encoded as the rows come
+    std::optional<PictureRowSink> kept_;     // a limit: kept for repeated encodings
     SharpeningRows sharpening_;
 };
 
 // The same for a resampled picture held whole.
-QByteArray encodeConverted(const Picture& resampled, const ConversionSettings& settings,
-                           const SourceMetadata& source);
+EncodedJpeg encodeConverted(const Picture& resampled, const ConversionSettings& settings,
+                            const SourceMetadata& source);
 
 }  // namespace kobaru

@@ -15,6 +15,10 @@ struct ConvertedFile {
     // With KeepDates, the source's times as they were before the conversion
     // read it: the new file gets them. Without, none.
     std::optional<platform::FileTimes> sourceTimes;
+    qint64 sourceBytes = 0;  // the size of the file read
+    // Under a file-size limit: the file is over it even at the lowest
+    // quality (and written at that quality).
+    bool overSizeLimit = false;
 };
 
 }  // namespace kobaru

@@ -19,8 +19,11 @@ bool heightGetsSize(int width, int height, SizeMode mode) {
             return height > width;
         case SizeMode::smShortSide:
             return height < width;
+        case SizeMode::smFitBox:
+        case SizeMode::smScale:
+            break;  // decided by their own rules below
     }
-    return height > width;  // a stored mode outside 0-3 behaves as the long side
+    return height > width;  // a stored mode outside 0-5 behaves as the long side
 }
 
 // round((numerator / denominator) * size): the quotient and the product are
@@ -47,9 +50,30 @@ int atLeastOne(int side) {
     return side < 1 ? 1 : side;
 }
 
+// The picture meets the box's top and bottom before its sides when it is
+// relatively taller than the box: width / height < boxWidth / boxHeight,
+// compared exactly in integers.
+bool heightMeetsTheBox(int width, int height, int boxWidth, int boxHeight) {
+    return static_cast<long long>(width) * boxHeight < static_cast<long long>(height) * boxWidth;
+}
+
 }  // namespace
 
-PictureSize TargetSize(int width, int height, SizeMode mode, int size) {
+PictureSize TargetSize(int width, int height, SizeMode mode, int size, int boxHeight) {
+    if (mode == SizeMode::smScale) {
+        if (width == 0 || height == 0) {
+            // No picture to scale: the same failure as the sides' 0/0.
+            throw ConversionError(Failure{FailureKind::NoSize});
+        }
+        return {scaledSide(size, 100, width), scaledSide(size, 100, height)};
+    }
+    if (mode == SizeMode::smFitBox) {
+        // A 0 x 0 picture fails in scaledSide's 0/0.
+        if (heightMeetsTheBox(width, height, size, boxHeight)) {
+            return {scaledSide(width, height, boxHeight), atLeastOne(boxHeight)};
+        }
+        return {atLeastOne(size), scaledSide(height, width, size)};
+    }
     if (heightGetsSize(width, height, mode)) {
         return {scaledSide(width, height, size), atLeastOne(size)};
     }

@@ -12,10 +12,16 @@ struct PictureSize {
 };
 
 // The new size of a picture of `width` x `height` (as it will be saved, so
-// after any rotation) when `mode` decides which side gets `size`. The other
-// side keeps the aspect ratio, computed in extended precision and rounded to
-// nearest with ties to even; no side comes out below 1. A picture with a
-// zero side has no ratio: ConversionError (NoSize).
-PictureSize TargetSize(int width, int height, SizeMode mode, int size);
+// after any rotation) under `mode`:
+// - the four sides: the side `mode` names gets `size`, the other one keeps
+//   the aspect ratio;
+// - smFitBox: the largest size within `size` x `boxHeight` with the aspect
+//   ratio kept (the side that meets the box's edge gets that edge);
+// - smScale: both sides at `size` percent.
+// A computed side is taken in extended precision and rounded to nearest with
+// ties to even; no side comes out below 1. A picture with a zero side (a
+// file without a header) has no ratio: ConversionError with the arithmetic
+// error's text.
+PictureSize TargetSize(int width, int height, SizeMode mode, int size, int boxHeight = 0);
 
 }  // namespace kobaru

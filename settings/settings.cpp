@@ -3,6 +3,7 @@
 
 #include "store/registry_error.h"
 #include "settings/registry_texts.h"
+#include "settings/stored_values.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,29 +21,33 @@ enum class WhenMissing {
 };
 
 // Every stored value, in the order of reading and writing: its registry
-// name (never renamed: stored files rely on it) and the state's field that
-// holds it. The value's stored type follows the field's type (see
-// readField/writeField). The only place the state meets the store.
+// name (never renamed: stored files rely on it), the state's field that
+// holds it and whether it is a conversion option (kept in presets too). The
+// value's stored type follows the field's type (see readField/writeField).
+// The only place the state meets the store.
 template <class State, class Visit>
 void forEachStoredValue(State& s, Visit&& visit) {
-    visit(u"Top", s.top, WhenMissing::Zero);
-    visit(u"Left", s.left, WhenMissing::Zero);
-    visit(u"LoadFolder", s.loadFolder);
-    visit(u"SaveFolder", s.saveFolder);
-    visit(u"Size", s.sizeText);
-    visit(u"Sharp", s.options.Sharp);
-    visit(u"Quality", s.options.Quality);
-    visit(u"Prog", s.options.Progressive);
-    visit(u"Preview", s.preview);
-    visit(u"Pos", s.options.SizePos);
-    visit(u"AddName", s.options.AddName);
-    visit(u"Rendou", s.folderLink);
-    visit(u"Orientation", s.options.FollowOrientation);
-    visit(u"Metadata", s.options.Metadata);
-    visit(u"ConvertToSrgb", s.options.Colour);
-    visit(u"NoEnlarge", s.options.NoEnlarge);
-    visit(u"KeepDates", s.options.KeepDates);
-    visit(u"SubFolders", s.includeSubFolders);
+    using enum StoredValueKind;
+    visit(u"Top", s.top, Window, WhenMissing::Zero);
+    visit(u"Left", s.left, Window, WhenMissing::Zero);
+    visit(u"LoadFolder", s.loadFolder, Window);
+    visit(u"SaveFolder", s.saveFolder, Window);
+    visit(u"Size", s.sizeText, Option);
+    visit(u"Sharp", s.options.Sharp, Option);
+    visit(u"Quality", s.options.Quality, Option);
+    visit(u"Prog", s.options.Progressive, Option);
+    visit(u"Preview", s.preview, Window);
+    visit(u"Pos", s.options.SizePos, Option);
+    visit(u"AddName", s.options.AddName, Option);
+    visit(u"Rendou", s.folderLink, Window);
+    visit(u"Orientation", s.options.FollowOrientation, Option);
+    visit(u"Metadata", s.options.Metadata, Option);
+    visit(u"ConvertToSrgb", s.options.Colour, Option);
+    visit(u"NoEnlarge", s.options.NoEnlarge, Option);
+    visit(u"KeepDates", s.options.KeepDates, Option);
+    visit(u"SubFolders", s.includeSubFolders, Window);
+    visit(u"BoxHeight", s.options.BoxHeight, Option);
+    visit(u"MaxFileSize", s.options.MaxFileSize, Option);
 }
 
 void readField(const platform::RegistryKey& key, const QString& name, int& field) {
@@ -94,6 +99,45 @@ void writeField(platform::RegistryKey& key, const QString& name, ColourMode fiel
     key.writeBool(name, field == ColourMode::Srgb);
 }
 
+}  // namespace
+
+void readStoredValues(const platform::RegistryKey& key, ToolState& state, bool optionsOnly) {
+    forEachStoredValue(state, [&](QStringView stored, auto& field, StoredValueKind kind,
+                                  WhenMissing missing = WhenMissing::KeepInitial) {
+        if (optionsOnly && kind != StoredValueKind::Option) {
+            return;
+        }
+        const QString name = stored.toString();
+        if (key.valueExists(name)) {
+            readField(key, name, field);
+        } else if (missing == WhenMissing::Zero) {
+            field = std::remove_reference_t<decltype(field)>();
+        }
+    });
+}
+
+void writeStoredValues(platform::RegistryKey& key, const ToolState& state, bool optionsOnly,
+                       SettingsSave& save) {
+    bool busy = false;
+    forEachStoredValue(state, [&](QStringView name, const auto& field, StoredValueKind kind,
+                                  WhenMissing = {}) {
+        if (busy || (optionsOnly && kind != StoredValueKind::Option)) {
+            return;  // after a busy store every further value would wait as long again
+        }
+        try {
+            writeField(key, name.toString(), field);
+            ++save.written;
+        } catch (const platform::RegistryError& error) {
+            if (!save.error) {
+                save.error = registryErrorText(error);
+            }
+            busy = error.failure() == platform::RegistryFailure::Busy;
+        }
+    });
+}
+
+namespace {
+
 std::optional<platform::RegistryKey> openSettingsKey(platform::Registry& registry) {
     return registry.openKey(platform::RegistryRoot::CurrentUser, settingsKeyPath(),
                             platform::Registry::OpenMode::CreateIfMissing);
@@ -104,7 +148,7 @@ std::optional<platform::RegistryKey> openSettingsKey(platform::Registry& registr
 QStringList storedValueNames() {
     QStringList names;
     ToolState state;
-    forEachStoredValue(state, [&](QStringView name, auto&, WhenMissing = {}) {
+    forEachStoredValue(state, [&](QStringView name, auto&, StoredValueKind, WhenMissing = {}) {
         names.append(name.toString());
     });
     return names;
@@ -120,15 +164,7 @@ SettingsLoad loadSettings(platform::Registry& registry) {
     load.keyOpened = key.has_value();
     if (key) {
         try {
-            forEachStoredValue(load.state, [&](QStringView stored, auto& field,
-                                               WhenMissing missing = WhenMissing::KeepInitial) {
-                const QString name = stored.toString();
-                if (key->valueExists(name)) {
-                    readField(*key, name, field);
-                } else if (missing == WhenMissing::Zero) {
-                    field = std::remove_reference_t<decltype(field)>();
-                }
-            });
+            readStoredValues(*key, load.state, false);
         } catch (const platform::RegistryError& error) {
             load.error = registryErrorText(error);
         }
@@ -162,21 +198,7 @@ SettingsSave saveSettings(platform::Registry& registry, const ToolState& state) 
         if (!key) {
             return save;
         }
-        bool busy = false;
-        forEachStoredValue(state, [&](QStringView name, const auto& field, WhenMissing = {}) {
-            if (busy) {
-                return;  // every further value would wait as long again: give up
-            }
-            try {
-                writeField(*key, name.toString(), field);
-                ++save.written;
-            } catch (const platform::RegistryError& error) {
-                if (!save.error) {
-                    save.error = registryErrorText(error);
-                }
-                busy = error.failure() == platform::RegistryFailure::Busy;
-            }
-        });
+        writeStoredValues(*key, state, false, save);
     } catch (const std::exception& error) {
         // Out of memory, say: the window still closes.
         if (!save.error) {

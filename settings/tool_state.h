@@ -12,7 +12,7 @@
 namespace kobaru {
 
 // One entry of the file list: the name below the load folder (as the file
-// system spells it, see platform/native_path.h) and whether it is ticked
+// system spells it, see files/native_path.h) and whether it is ticked
 // for the next run.
 struct FileEntry {
     QString name;

@@ -112,7 +112,7 @@ ConvertedSample ConfigSample::convert(Source& source, PictureSize target,
     {
         Picture picture = resample(source.picture(stop), target.width, target.height);
         throwIfStopped(&stop);
-        converted.jpeg = encodeConverted(picture, settings, source.metadata);
+        converted.jpeg = encodeConverted(picture, settings, source.metadata).bytes;
     }
     JpegDecodeOptions options;
     options.smoothing = false;

@@ -11,7 +11,7 @@ namespace kobaru {
 
 // The main window's file list as its view sees it: the entries of the tool's
 // state, each with a tick. An entry shows the file's name as the user reads
-// it; a name that is not UTF-8 holds escaped bytes (platform/native_path.h),
+// it; a name that is not UTF-8 holds escaped bytes (files/native_path.h),
 // shown as "�" but opening, converting and naming the output as the real
 // file. The model holds no copy: the state's entries are the list.
 class FileListModel : public QAbstractListModel {

@@ -55,6 +55,37 @@ TEST(BatchArgumentsTest, EachOptionReachesItsSetting) {
         {{u"--keep-dates"_s}, [](auto& o, bool&) { o.KeepDates = true; }},
         {{u"-r"_s}, [](auto&, bool& recursive) { recursive = true; }},
         {{u"--recursive"_s}, [](auto&, bool& recursive) { recursive = true; }},
+        {{u"--fit"_s, u"1920x1080"_s},
+         [](auto& o, bool&) {
+             o.SizePos = SizeMode::smFitBox;
+             o.Size = 1920;
+             o.BoxHeight = 1080;
+         }},
+        {{u"--fit=800X600"_s},
+         [](auto& o, bool&) {
+             o.SizePos = SizeMode::smFitBox;
+             o.Size = 800;
+             o.BoxHeight = 600;
+         }},
+        {{u"--scale"_s, u"50"_s},
+         [](auto& o, bool&) {
+             o.SizePos = SizeMode::smScale;
+             o.Size = 50;
+         }},
+        {{u"--scale=100%"_s},
+         [](auto& o, bool&) {
+             o.SizePos = SizeMode::smScale;
+             o.Size = 100;
+         }},
+        // the last size choice wins
+        {{u"--scale"_s, u"50"_s, u"--side"_s, u"long"_s, u"--size"_s, u"640"_s},
+         [](auto& o, bool&) { o.Size = 640; }},
+        {{u"--max-file-size"_s, u"500K"_s}, [](auto& o, bool&) { o.MaxFileSize = 512000; }},
+        {{u"--max-file-size=2M"_s}, [](auto& o, bool&) { o.MaxFileSize = 2097152; }},
+        {{u"--max-file-size=500kb"_s}, [](auto& o, bool&) { o.MaxFileSize = 500000; }},
+        {{u"--max-file-size=3MB"_s}, [](auto& o, bool&) { o.MaxFileSize = 3000000; }},
+        {{u"--max-file-size=123456"_s}, [](auto& o, bool&) { o.MaxFileSize = 123456; }},
+        {{u"--max-file-size=2M"_s, u"--max-file-size=0"_s}, [](auto&, bool&) {}},
         {{u"--metadata"_s, u"all"_s, u"--no-enlarge"_s, u"-r"_s, u"--keep-dates"_s,
           u"--orientation"_s, u"ignore"_s, u"--progressive"_s},
          [](auto& o, bool& recursive) {
@@ -91,6 +122,20 @@ TEST(BatchArgumentsTest, WrongValuesAreUsageErrorsNamingTheOption) {
         {{u"--no-enlarge=yes"_s}, u"--no-enlarge"_s},
         {{u"--keep-dates=1"_s}, u"--keep-dates"_s},
         {{u"--recursive=yes"_s}, u"--recursive"_s},
+        {{u"--fit"_s, u"1920"_s}, u"--fit"_s},
+        {{u"--fit"_s, u"1920x"_s}, u"--fit"_s},
+        {{u"--fit"_s, u"7x100"_s}, u"--fit"_s},
+        {{u"--fit"_s, u"100x4000"_s}, u"--fit"_s},
+        {{u"--fit"_s, u"1x2x3"_s}, u"--fit"_s},
+        {{u"--scale"_s, u"0"_s}, u"--scale"_s},
+        {{u"--scale"_s, u"101"_s}, u"--scale"_s},
+        {{u"--scale"_s, u"50"_s, u"--size"_s, u"640"_s}, u"--scale"_s},
+        {{u"--max-file-size"_s, u"500G"_s}, u"--max-file-size"_s},
+        {{u"--max-file-size"_s, u"-1"_s}, u"--max-file-size"_s},
+        {{u"--max-file-size"_s, u"K"_s}, u"--max-file-size"_s},
+        {{u"--max-file-size"_s, u"2048M"_s}, u"--max-file-size"_s},  // 2 GiB
+        {{u"--preset="_s}, u"--preset"_s},
+        {{u"--save-preset="_s}, u"--save-preset"_s},
     };
     for (const auto& [options, named] : cases) {
         QString error;
@@ -103,10 +148,33 @@ TEST(BatchArgumentsTest, WrongValuesAreUsageErrorsNamingTheOption) {
     EXPECT_TRUE(error.contains(QStringLiteral("--metadata"))) << error.toStdString();
 }
 
+// The options given apply on top of the starting ones (a preset's), and
+// --save-preset alone needs no save folder and no sources.
+TEST(BatchArgumentsTest, OptionsApplyOnTopOfThePresetAndSavingNeedsNoRun) {
+    ConversionSettings preset;
+    preset.SizePos = SizeMode::smScale;
+    preset.Size = 50;
+    preset.Quality = 90;
+    QString error;
+    const auto parsed =
+        parseBatchArguments({u"--quality"_s, u"60"_s, u"-o"_s, u"out"_s, u"in"_s}, error, preset);
+    ASSERT_TRUE(parsed) << error.toStdString();
+    ConversionSettings expected = preset;
+    expected.Quality = 60;
+    EXPECT_EQ(parsed->options, expected);
+
+    const auto saving = parseBatchArguments({u"--save-preset"_s, u"週末"_s, u"--sharp=1"_s}, error);
+    ASSERT_TRUE(saving) << error.toStdString();
+    EXPECT_EQ(saving->savePreset, u"週末"_s);
+    EXPECT_EQ(saving->options.Sharp, 1);
+    EXPECT_FALSE(parseBatchArguments({u"--save-preset"_s, u"x"_s, u"in"_s}, error));
+}
+
 TEST(BatchArgumentsTest, HelpNamesEveryNewOption) {
     const QString usage = usageText();
     for (const char* option : {"--orientation", "exif（", "ignore（", "--metadata", "icc（",
-                               "--no-enlarge", "--keep-dates", "-r, --recursive"}) {
+                               "--no-enlarge", "--keep-dates", "-r, --recursive", "--fit",
+                               "--scale", "--max-file-size", "--preset", "--save-preset"}) {
         EXPECT_TRUE(usage.contains(QString::fromUtf8(option))) << option;
     }
 }

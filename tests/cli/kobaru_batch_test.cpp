@@ -3,6 +3,7 @@
 #include "batch_folders.h"
 #include "core/jpeg_image.h"
 #include "photo_tree.h"
+#include "run_batch.h"
 #include "files/directory_search.h"
 #include "files/native_path.h"
 #include "test_pictures.h"
@@ -26,25 +27,6 @@ namespace kobaru {
 namespace {
 
 using namespace kobaru::testing;
-
-struct Outcome {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-// Runs the program without a controlling terminal (its own session), as from
-// a script or a service: nothing can reach the terminal the tests run in.
-Outcome runBatch(const QStringList& arguments, const QByteArray& input = {}) {
-    QProcess process;
-    process.setChildProcessModifier([] { ::setsid(); });
-    process.start(QStringLiteral(KOBARU_BATCH_PATH), arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 using KobaruBatchTest = BatchFolders;
 

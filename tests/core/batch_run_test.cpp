@@ -153,6 +153,31 @@ TEST_P(BatchRunTest, NoKeepsTheFileAndStillCountsIt) {
     EXPECT_NE(readFile(out() + QStringLiteral("/p03-s.jpg")), "");
 }
 
+// The summary counts what happened to each ticked file before the run
+// ended, whatever ran ahead on other jobs: the damaged fifth file ends it,
+// so the sixth is neither written nor counted.
+TEST_P(BatchRunTest, TheSummaryCountsWrittenSkippedAndFailedFilesAndTheirBytes) {
+    std::vector<BatchItem> items = makePhotos(6);
+    items[0].ticked = false;
+    writeFile(out() + QStringLiteral("/p02-s.jpg"), "old");
+    writeFile(in() + QStringLiteral("/p05.jpg"), "broken");
+    ScriptedUser user;
+    user.answers = {OverwriteAnswer::No};
+    ConversionSettings limited;
+    limited.MaxFileSize = 100;  // under any JPEG file's tables: over at every quality
+    const BatchResult result = run(items, user, limited);
+    EXPECT_EQ(result.end, BatchEnd::Failed);
+    EXPECT_EQ(result.summary.written, 2);
+    EXPECT_EQ(result.summary.skipped, 1);
+    EXPECT_EQ(result.summary.failed, 1);
+    const auto sizeOf = [](const QString& path) { return QFileInfo(path).size(); };
+    EXPECT_EQ(result.summary.bytesBefore, sizeOf(in() + u"/p03.jpg"_s) + sizeOf(in() + u"/p04.jpg"_s));
+    EXPECT_EQ(result.summary.bytesAfter,
+              sizeOf(out() + u"/p03-s.jpg"_s) + sizeOf(out() + u"/p04-s.jpg"_s));
+    EXPECT_EQ(result.summary.overSizeLimit,
+              (QStringList{in() + u"/p03.jpg"_s, in() + u"/p04.jpg"_s}));
+}
+
 TEST_P(BatchRunTest, AllAnswersForTheRestOfThisRunOnly) {
     std::vector<BatchItem> items = makePhotos(4);
     for (const char* name : {"/p01-s.jpg", "/p02-s.jpg", "/p03-s.jpg"}) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/target_size.h"
 #include "core/conversion_error.h"
+#include "core/picture_turn.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,66 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{4000, 10, smLongSide, 8, {8, 1}},
                       TargetCase{100, 80, smHorizontal, 3999, {3999, 3199}}));
 
+// The box and the percent on landscape, portrait and square pictures, with
+// every turn: the sides are those after the turn, so a quarter turn gives the
+// swapped picture its own fit.
+struct WholeSizeCase {
+    int width, height;  // the source, upright
+    SizeMode mode;
+    int size, boxHeight;
+    PictureSize unturned;  // no turn, a half turn or a mirror
+    PictureSize quarter;   // a quarter turn either way
+};
+
+void PrintTo(const WholeSizeCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << " mode " << static_cast<int>(c.mode) << " size "
+        << c.size << "x" << c.boxHeight;
+}
+
+class WholeSizeTest : public ::testing::TestWithParam<WholeSizeCase> {};
+
+TEST_P(WholeSizeTest, FitsTheBoxOrScalesWithEveryTurn) {
+    const WholeSizeCase& c = GetParam();
+    using enum RotationMode;
+    for (RotationMode rotation :
+         {rmNone, rmRight90, rmLeft90, rm180, rmFlipHorizontal, rmFlipVertical}) {
+        const Turn turn = Turn::fromRotation(rotation);
+        const int w = turn.turnedWidth(c.width, c.height);
+        const int h = turn.turnedHeight(c.width, c.height);
+        const PictureSize expected = turn.swapsSides() ? c.quarter : c.unturned;
+        EXPECT_EQ(TargetSize(w, h, c.mode, c.size, c.boxHeight), expected)
+            << "rotation " << static_cast<int>(rotation);
+        if (c.mode == smFitBox) {
+            const PictureSize got = TargetSize(w, h, c.mode, c.size, c.boxHeight);
+            EXPECT_LE(got.width, c.size);
+            EXPECT_LE(got.height, c.boxHeight);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WholeSizeTest,
+    ::testing::Values(
+        // a screen of 1920 x 1080: a landscape photo meets its top and bottom
+        WholeSizeCase{3000, 2000, smFitBox, 1920, 1080, {1620, 1080}, {720, 1080}},
+        WholeSizeCase{2000, 3000, smFitBox, 1920, 1080, {720, 1080}, {1620, 1080}},
+        // a square is enlarged to the box's shorter edge
+        WholeSizeCase{500, 500, smFitBox, 1920, 1080, {1080, 1080}, {1080, 1080}},
+        // a panorama meets the box's sides
+        WholeSizeCase{4000, 1000, smFitBox, 1920, 1080, {1920, 480}, {270, 1080}},
+        // the box's own proportions fill it exactly
+        WholeSizeCase{3840, 2160, smFitBox, 1920, 1080, {1920, 1080}, {608, 1080}},
+        // a thin strip keeps at least one pixel
+        WholeSizeCase{4000, 10, smFitBox, 100, 100, {100, 1}, {1, 100}},
+        // half size; a half pixel goes to the even side
+        WholeSizeCase{3000, 2000, smScale, 50, 0, {1500, 1000}, {1000, 1500}},
+        WholeSizeCase{3001, 2001, smScale, 50, 0, {1500, 1000}, {1000, 1500}},
+        WholeSizeCase{500, 500, smScale, 33, 0, {165, 165}, {165, 165}},
+        WholeSizeCase{2000, 3000, smScale, 100, 0, {2000, 3000}, {3000, 2000}},
+        WholeSizeCase{50, 3, smScale, 1, 0, {1, 1}, {1, 1}}));
+
 TEST(TargetSize, AZeroSizedPictureIsAnInvalidOperation) {
-    for (SizeMode mode : {smVertical, smHorizontal, smLongSide, smShortSide}) {
+    for (SizeMode mode : {smVertical, smHorizontal, smLongSide, smShortSide, smFitBox, smScale}) {
         try {
             TargetSize(0, 0, mode, 160);
             FAIL() << "no error for mode " << static_cast<int>(mode);

@@ -42,6 +42,8 @@ ToolState chosenState() {
     s.options.NoEnlarge = true;
     s.options.KeepDates = true;
     s.includeSubFolders = true;
+    s.options.BoxHeight = 1080;
+    s.options.MaxFileSize = 500 * 1024;
     return s;
 }
 
@@ -53,7 +55,8 @@ const QStringList kStoredNames = {u"Top"_s,     u"Left"_s,        u"LoadFolder"_
                                   u"Size"_s,    u"Sharp"_s,       u"Quality"_s,    u"Prog"_s,
                                   u"Preview"_s, u"Pos"_s,         u"AddName"_s,    u"Rendou"_s,
                                   u"Orientation"_s, u"Metadata"_s, u"ConvertToSrgb"_s, u"NoEnlarge"_s,
-                                  u"KeepDates"_s, u"SubFolders"_s};
+                                  u"KeepDates"_s, u"SubFolders"_s, u"BoxHeight"_s,
+                                  u"MaxFileSize"_s};
 
 class SettingsTest : public ::testing::Test {
   protected:

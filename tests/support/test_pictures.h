@@ -36,7 +36,7 @@ QByteArray cmykJpeg(int width, int height, const std::uint8_t cmyk[4], bool adob
 QByteArray jpegOfPixels(const std::vector<std::uint8_t>& pixels, int width, int height,
                         int channels, bool adobeMarker = false);
 
-// By native name (platform/native_path.h), so escaped names work too. A
+// By native name (files/native_path.h), so escaped names work too. A
 // file that cannot be read gives no bytes.
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);

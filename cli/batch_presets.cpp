@@ -1,0 +1,62 @@
+#include "cli/batch_presets.h"
+
+#include "settings/presets.h"
+#include "settings/tool_state.h"
+
+namespace kobaru::cli {
+namespace {
+
+// The options as the tool's state holds them: the size as its field's text.
+ToolState stateWith(const ConversionSettings& options) {
+    ToolState state;
+    state.options = options;
+    state.sizeText = QString::number(options.Size);
+    return state;
+}
+
+QString unknownPresetText(const QString& name, const QStringList& known) {
+    if (known.isEmpty()) {
+        return QStringLiteral("プリセット「%1」はありません（保存されたプリセットはありません）")
+            .arg(name);
+    }
+    return QStringLiteral("プリセット「%1」はありません。保存されたプリセット: %2")
+        .arg(name, known.join(QStringLiteral("、")));
+}
+
+}  // namespace
+
+std::optional<BatchArguments> parseWithPreset(const QStringList& arguments, QString& error,
+                                              platform::Registry& registry) {
+    std::optional<BatchArguments> parsed = parseBatchArguments(arguments, error);
+    if (!parsed || !parsed->preset || parsed->help || parsed->version) {
+        return parsed;
+    }
+    ToolState state = stateWith(ConversionSettings());
+    const PresetLoad load = applyPreset(registry, *parsed->preset, state);
+    if (!load.found) {
+        error = unknownPresetText(*parsed->preset, presetNames(registry));
+        return std::nullopt;
+    }
+    const StateConversion preset = conversionOf(state);
+    if (load.error || preset.sizeError) {
+        error = QStringLiteral("プリセット「%1」を読み込めません: %2")
+                    .arg(*parsed->preset, load.error ? *load.error : *preset.sizeError);
+        return std::nullopt;
+    }
+    // Read again, now on top of the preset, so that every option given wins.
+    return parseBatchArguments(arguments, error, preset.settings);
+}
+
+std::optional<QString> storePreset(platform::Registry& registry, const QString& name,
+                                   const ConversionSettings& options) {
+    const SettingsSave save = savePreset(registry, name, stateWith(options));
+    if (save.error) {
+        return save.error;
+    }
+    if (!save.keyOpened) {
+        return QStringLiteral("プリセット「%1」を保存できません").arg(name);
+    }
+    return std::nullopt;
+}
+
+}  // namespace kobaru::cli

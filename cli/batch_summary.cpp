@@ -1,0 +1,39 @@
+#include "cli/batch_summary.h"
+
+#include "files/native_path.h"
+
+#include <QLocale>
+
+namespace kobaru::cli {
+namespace {
+
+// "12.3 MB (12,912,345 バイト)": readable, and exact for a script.
+QString bytesText(qint64 bytes) {
+    const QLocale c = QLocale::c();
+    return QStringLiteral("%1 (%2 バイト)")
+        .arg(c.formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat),
+             QLocale(QLocale::English).toString(bytes));
+}
+
+}  // namespace
+
+QString summaryText(const BatchSummary& summary) {
+    QString text = QStringLiteral("書き出し %1、スキップ %2、失敗 %3 ファイル\n")
+                       .arg(summary.written)
+                       .arg(summary.skipped)
+                       .arg(summary.failed);
+    text += QStringLiteral("合計サイズ: 変換前 %1 → 変換後 %2\n")
+                .arg(bytesText(summary.bytesBefore), bytesText(summary.bytesAfter));
+    text += QStringLiteral("時間: %1 秒\n")
+                .arg(QString::number(static_cast<double>(summary.elapsed.count()) / 1000.0, 'f', 1));
+    if (!summary.overSizeLimit.isEmpty()) {
+        text += QStringLiteral("最低画質でもファイルサイズ上限を超えたファイル（%1 個、最低画質で保存）:\n")
+                    .arg(summary.overSizeLimit.size());
+        for (const QString& path : summary.overSizeLimit) {
+            text += QStringLiteral("  ") + platform::displayPath(path) + u'\n';
+        }
+    }
+    return text;
+}
+
+}  // namespace kobaru::cli
