@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The second process of the platform tests.
 //
-//   platform_test_helper write-keys PREFIX COUNT
+//   store_test_helper write-keys PREFIX COUNT
 //       waits for a line on standard input (so that two helpers start
 //       together), then creates HKEY_CURRENT_USER\PREFIX\0 … COUNT-1, each
 //       with the number "n" = its index; exit 0 when every write worked.
-//   platform_test_helper registry-limited LIMIT LENGTH
-//   platform_test_helper profile-limited FILE LIMIT LENGTH
+//   store_test_helper registry-limited LIMIT LENGTH
+//   store_test_helper profile-limited FILE LIMIT LENGTH
 //       with files limited to LIMIT bytes, writes a LENGTH-character value
 //       (the registry's "LoadFolder" of the tool's key, or the profile's
 //       "General"/"UninstFile"); exit 0 when the write was refused.
-//   platform_test_helper hold-lock FILE
+//   store_test_helper hold-lock FILE
 //       takes the update lock of FILE, prints "locked", and holds it until
 //       a line or the end arrives on standard input; exit 0.
 //
@@ -116,6 +116,6 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "hold-lock") == 0) {
         return holdLock(QString::fromLocal8Bit(argv[2]));
     }
-    std::fprintf(stderr, "usage: see the comment at the top of platform_test_helper.cpp\n");
+    std::fprintf(stderr, "usage: see the comment at the top of store_test_helper.cpp\n");
     return kUsage;
 }
