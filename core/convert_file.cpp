@@ -22,8 +22,8 @@ namespace {
 std::uint64_t conversionMemory(const JpegDecoder& decoder, const PictureSize& target) {
     const std::uint64_t source =
         static_cast<std::uint64_t>(decoder.width()) * static_cast<std::uint64_t>(decoder.height());
-    std::uint64_t bytes = 3 * static_cast<std::uint64_t>(target.width) *
-                          static_cast<std::uint64_t>(target.height);
+    std::uint64_t bytes =
+        3 * static_cast<std::uint64_t>(target.width) * static_cast<std::uint64_t>(target.height);
     if (decoder.progressive()) {
         bytes += 2 * source * static_cast<std::uint64_t>(decoder.componentCount());
     }
@@ -89,8 +89,8 @@ QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settin
         return converted.finish();
     }
     // Turned, the resampled picture is held whole to be turned: it is small.
-    const Picture resampled =
-        resampleTurned(rows, decoder.width(), decoder.height(), turn, size.width, size.height, stop);
+    const Picture resampled = resampleTurned(rows, decoder.width(), decoder.height(), turn,
+                                             size.width, size.height, stop);
     rows.finish();
     return encodeConverted(resampled, settings, source);
 }

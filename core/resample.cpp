@@ -177,8 +177,7 @@ void resampleAlongSource(ResampleSource& source, int sourceWidth, int sourceHeig
             for (int tx = 0; tx < width; ++tx) {
                 const double* m = means.data() + 3 * tx;
                 if (nearHalf(m[0], bound) || nearHalf(m[1], bound) || nearHalf(m[2], bound)) {
-                    exactPixel(rows.data(), fx, fy, tx, ty, turn, area,
-                               out.data() + 3 * tx);
+                    exactPixel(rows.data(), fx, fy, tx, ty, turn, area, out.data() + 3 * tx);
                 }
             }
         }

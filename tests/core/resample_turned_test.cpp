@@ -76,7 +76,7 @@ TEST(ResampleTurnedTest, EveryTurnOfRandomPicturesGivesTheTurnedPicturesBytes) {
     };
     // Prime and odd sides, thin pictures and random ones; targets shrinking
     // by awkward ratios, keeping one side, and enlarging.
-    std::vector<std::pair<int, int>> sources = {{1, 1}, {1, 13}, {17, 1}, {2, 3},
+    std::vector<std::pair<int, int>> sources = {{1, 1},   {1, 13},  {17, 1},  {2, 3},
                                                 {31, 29}, {61, 37}, {97, 89}, {128, 96}};
     for (int i = 0; i < 40; ++i) {
         sources.emplace_back(side(i < 20 ? 12 : 150), side(i < 20 ? 12 : 150));
@@ -137,9 +137,9 @@ TEST(ResampleTurnedTest, MeansOnAHalfRoundAsInTheTurnedPicture) {
                 const testing::UseSimdLevel use(level);
                 ASSERT_EQ(resampledAsItComes(c.source, turn, tw, th), expected)
                     << "first row " << static_cast<int>(c.source.row(0)[0]) << ","
-                    << static_cast<int>(c.source.row(0)[3])
-                    << " of " << c.source.width() << "x" << c.source.height() << " orientation "
-                    << orientation << " " << simdLevelName(level);
+                    << static_cast<int>(c.source.row(0)[3]) << " of " << c.source.width() << "x"
+                    << c.source.height() << " orientation " << orientation << " "
+                    << simdLevelName(level);
             }
         }
     }
