@@ -18,16 +18,13 @@ namespace kobaru {
 namespace {
 
 // The memory a conversion holds at its peak, roughly: a progressive file's
-// coefficients, the turned picture held whole, the resampled picture.
-std::uint64_t conversionMemory(const JpegDecoder& decoder, const Turn& turn,
-                               const PictureSize& target) {
+// coefficients and the resampled picture (held whole when turned). The
+// source is never held whole, turned or not.
+std::uint64_t conversionMemory(const JpegDecoder& decoder, const PictureSize& target) {
     const std::uint64_t source =
         static_cast<std::uint64_t>(decoder.width()) * static_cast<std::uint64_t>(decoder.height());
-    std::uint64_t bytes = 3 * static_cast<std::uint64_t>(target.width) *
-                          static_cast<std::uint64_t>(target.height);
-    if (!turn.isIdentity()) {
-        bytes += 3 * source;
-    }
+    std::uint64_t bytes =
+        3 * static_cast<std::uint64_t>(target.width) * static_cast<std::uint64_t>(target.height);
     if (decoder.progressive()) {
         bytes += 2 * source * static_cast<std::uint64_t>(decoder.componentCount());
     }
@@ -76,22 +73,26 @@ EncodedJpeg convertToJpeg(const QByteArray& bytes, const ConversionSettings& set
     // Held until the bytes are encoded: another large conversion waits for
     // this memory rather than count on it too.
     const MemoryReservations::Reservation memory =
-        MemoryReservations::shared().reserve(conversionMemory(decoder, turn, size), stop);
+        MemoryReservations::shared().reserve(conversionMemory(decoder, size), stop);
     decoder.start();
+    // The rows go from the decoder through the resampling as they come, and
+    // the source is never held whole. With a core to spare the decoder runs
+    // ahead on a thread of its own.
+    DecodedRows rows(decoder);
     if (turn.isIdentity()) {
-        // The common case: the rows go from the decoder through the
-        // resampling, the sharpening and the encoder as they come, and no
-        // picture is ever held whole. With a core to spare the decoder runs
-        // ahead on a thread of its own.
+        // The common case: the resampled rows go on through the sharpening
+        // and the encoder as they come, too.
         ConvertedRows converted(size.width, size.height, settings, source);
-        DecodedRows rows(decoder);
-        resample(rows, width, height, size.width, size.height, converted.input(), stop);
+        resample(rows, decoder.width(), decoder.height(), size.width, size.height,
+                 converted.input(), stop);
         rows.finish();
         return converted.finish();
     }
-    const Picture turned = decodeTurned(decoder, turn);
-    throwIfStopped(stop);
-    return encodeConverted(resample(turned, size.width, size.height), settings, source);
+    // Turned, the resampled picture is held whole to be turned: it is small.
+    const Picture resampled = resampleTurned(rows, decoder.width(), decoder.height(), turn,
+                                             size.width, size.height, stop);
+    rows.finish();
+    return encodeConverted(resampled, settings, source);
 }
 
 PictureSize convertedSize(int width, int height, const ConversionSettings& settings) {

@@ -148,6 +148,22 @@ Picture turnPicture(const Picture& source, Turn turn) {
     return turned;
 }
 
+TurnedRowSink::TurnedRowSink(int width, int height, Turn turn)
+    : turned_(Picture::rgb(turn.turnedWidth(width, height), turn.turnedHeight(width, height))),
+      width_(width) {
+    const TurnMapping map(turn, width, height, turned_.stride());
+    origin_ = map.origin;
+    stepX_ = map.stepX;
+    stepY_ = map.stepY;
+}
+
+void TurnedRowSink::takeRow(const std::uint8_t* row) {
+    std::uint8_t* out = turned_.bits() + origin_ + next_++ * stepY_;
+    for (int x = 0; x < width_; ++x, out += stepX_, row += 3) {
+        std::memcpy(out, row, 3);
+    }
+}
+
 Picture decodeTurned(JpegDecoder& decoder, Turn turn) {
     const int w = decoder.width();
     const int h = decoder.height();

@@ -3,6 +3,9 @@
 
 #include "core/conversion_settings.h"
 #include "core/picture.h"
+#include "core/row_sink.h"
+
+#include <cstddef>
 
 namespace kobaru {
 
@@ -30,6 +33,9 @@ class Turn {
     bool swapsSides() const { return a_ == 0; }
     int turnedWidth(int width, int height) const { return swapsSides() ? height : width; }
     int turnedHeight(int width, int height) const { return swapsSides() ? width : height; }
+    // The picture's x (y) runs backwards in the turned picture.
+    bool reversesX() const { return a_ + c_ < 0; }
+    bool reversesY() const { return b_ + d_ < 0; }
 
     friend bool operator==(Turn, Turn) = default;
 
@@ -47,6 +53,25 @@ class Turn {
 // stays one); every other turn gives a 24-bit picture, palette indices taking
 // the colours they select.
 Picture turnPicture(const Picture& source, Turn turn);
+
+// The end of a row pipeline that keeps the rows of a picture, given in its
+// own orientation, in their places in the turned picture: whole once the
+// last row is in.
+class TurnedRowSink : public RowSink {
+  public:
+    // The rows given are `width` pixels long, `height` of them.
+    TurnedRowSink(int width, int height, Turn turn);
+    void takeRow(const std::uint8_t* row) override;
+    Picture take() { return std::move(turned_); }
+
+  private:
+    Picture turned_;
+    int width_;
+    int next_ = 0;
+    std::ptrdiff_t origin_;
+    std::ptrdiff_t stepX_;
+    std::ptrdiff_t stepY_;
+};
 
 // Decodes the rest of `decoder` (started, no row read yet) straight into the
 // turned picture, a band of rows at a time, and finishes the decode: the

@@ -4,6 +4,7 @@
 #include "core/extended_precision.h"
 #include "core/jpeg_decoder.h"
 #include "core/picture_kernels.h"
+#include "core/picture_turn.h"
 #include "core/resample_footprint.h"
 
 #include <algorithm>
@@ -23,6 +24,12 @@
 // computed per pixel; a mean closer than that bound to a rounding boundary
 // (a half) is computed once more the defined way, so every byte is the
 // defined one.
+//
+// A turned picture is resampled the same way in the source's orientation,
+// row by row as it is decoded: the footprints are the turned picture's,
+// mirrored back where the turn mirrors, and only the few pixels near a half
+// follow the turned picture's order. Neither fast sum depends on that order
+// beyond the bound.
 
 namespace kobaru {
 namespace {
@@ -33,23 +40,40 @@ namespace {
 // both with a wide margin.
 constexpr double kErrorPerTerm = 0x1p-43 * 256.0;
 
-// The target pixel (tx, ty) computed the defined way: the footprint's
-// source rows top to bottom, columns left to right, each term and each
-// partial sum rounded as defined.
-// `rows` are the footprint's rows, first(ty) to last(ty).
+// The target pixel (tx, ty) computed the defined way: the resampled
+// picture's footprint summed row by row, left to right along each row, each
+// term and each partial sum rounded as defined. The resampled picture is the
+// source turned by `turn`: its rows may run along the source's columns, and
+// either axis backwards. `rows` are the footprint's source rows, first(ty) to
+// last(ty); `fx` and `fy` the source's footprints, mirrored as the turn
+// mirrors them.
 void exactPixel(const std::uint8_t* const* rows, const AxisFootprints& fx, const AxisFootprints& fy,
-                int tx, int ty, float area, std::uint8_t* out) {
+                int tx, int ty, Turn turn, float area, std::uint8_t* out) {
+    struct Axis {
+        int count;
+        const double* weights;
+        bool backwards;
+        // The index into the footprint of the k-th cell in the turned order.
+        int at(int k) const { return backwards ? count - 1 - k : k; }
+    };
+    const Axis x{fx.count(tx), fx.weights(tx), turn.reversesX()};
+    const Axis y{fy.count(ty), fy.weights(ty), turn.reversesY()};
+    const bool swaps = turn.swapsSides();
+    const Axis& down = swaps ? x : y;
+    const Axis& across = swaps ? y : x;
     double sum[3] = {0.0, 0.0, 0.0};
-    const double* wys = fy.weights(ty);
-    const double* wxs = fx.weights(tx);
-    for (int a = 0; a < fy.count(ty); ++a) {
-        const std::uint8_t* row = rows[a];
-        for (int j = fx.first(tx), b = 0; j <= fx.last(tx); ++j, ++b) {
+    for (int a = 0; a < down.count; ++a) {
+        const int i = down.at(a);
+        for (int b = 0; b < across.count; ++b) {
+            const int j = across.at(b);
+            const std::uint8_t* pixel =
+                swaps ? rows[j] + 3 * static_cast<std::ptrdiff_t>(fx.first(tx) + i)
+                      : rows[i] + 3 * static_cast<std::ptrdiff_t>(fx.first(tx) + j);
             for (int c = 0; c < 3; ++c) {
                 sum[c] = static_cast<double>(static_cast<Extended>(sum[c]) +
-                                             static_cast<Extended>(wxs[b]) *
-                                                 static_cast<Extended>(wys[a]) *
-                                                 static_cast<Extended>(row[3 * j + c]));
+                                             static_cast<Extended>(across.weights[j]) *
+                                                 static_cast<Extended>(down.weights[i]) *
+                                                 static_cast<Extended>(pixel[c]));
             }
         }
     }
@@ -106,10 +130,13 @@ class PictureRows : public ResampleSource {
     const Picture& picture_;
 };
 
-}  // namespace
-
-void resample(ResampleSource& source, int sourceWidth, int sourceHeight, int width, int height,
-              RowSink& sink, const StopFlag* stop) {
+// The resampling of the source turned by `turn`, made in the source's
+// orientation: `width` x `height` target pixels along the source's sides,
+// each the one the turned picture's resampling gives at its turned place
+// (`area` is that resampling's divisor), the rows given to `sink` top to
+// bottom.
+void resampleAlongSource(ResampleSource& source, int sourceWidth, int sourceHeight, int width,
+                         int height, Turn turn, float area, RowSink& sink, const StopFlag* stop) {
     assert(sourceWidth >= 1 && sourceHeight >= 1 && width >= 1 && height >= 1);
     // The tables below grow with the target's sides: refuse what cannot be
     // held before making them.
@@ -117,10 +144,9 @@ void resample(ResampleSource& source, int sourceWidth, int sourceHeight, int wid
     ensureMemoryFor(AxisFootprints::bytesFor(sourceWidth, width) +
                     AxisFootprints::bytesFor(sourceHeight, height) +
                     PaddedTaps::bytesFor(sourceWidth, width));
-    const AxisFootprints fx(sourceWidth, width);
-    const AxisFootprints fy(sourceHeight, height);
+    const AxisFootprints fx(sourceWidth, width, turn.reversesX());
+    const AxisFootprints fy(sourceHeight, height, turn.reversesY());
     const PaddedTaps taps(fx, width);
-    const float area = resampleArea(sourceWidth, sourceHeight, width, height);
     // A product with the reciprocal is within two units in the last place of
     // the quotient: well inside the bound.
     const double reciprocal = 1.0 / static_cast<double>(area);
@@ -151,12 +177,34 @@ void resample(ResampleSource& source, int sourceWidth, int sourceHeight, int wid
             for (int tx = 0; tx < width; ++tx) {
                 const double* m = means.data() + 3 * tx;
                 if (nearHalf(m[0], bound) || nearHalf(m[1], bound) || nearHalf(m[2], bound)) {
-                    exactPixel(rows.data(), fx, fy, tx, ty, area, out.data() + 3 * tx);
+                    exactPixel(rows.data(), fx, fy, tx, ty, turn, area, out.data() + 3 * tx);
                 }
             }
         }
         sink.takeRow(out.data());
     }
+}
+
+}  // namespace
+
+void resample(ResampleSource& source, int sourceWidth, int sourceHeight, int width, int height,
+              RowSink& sink, const StopFlag* stop) {
+    resampleAlongSource(source, sourceWidth, sourceHeight, width, height, Turn(),
+                        resampleArea(sourceWidth, sourceHeight, width, height), sink, stop);
+}
+
+Picture resampleTurned(ResampleSource& source, int sourceWidth, int sourceHeight, Turn turn,
+                       int width, int height, const StopFlag* stop) {
+    checkPictureSize(width, height);
+    // The target's sides along the source's.
+    const int alongWidth = turn.turnedWidth(width, height);
+    const int alongHeight = turn.turnedHeight(width, height);
+    TurnedRowSink turned(alongWidth, alongHeight, turn);
+    resampleAlongSource(source, sourceWidth, sourceHeight, alongWidth, alongHeight, turn,
+                        resampleArea(turn.turnedWidth(sourceWidth, sourceHeight),
+                                     turn.turnedHeight(sourceWidth, sourceHeight), width, height),
+                        turned, stop);
+    return turned.take();
 }
 
 Picture resample(const Picture& source, int width, int height) {
@@ -165,6 +213,12 @@ Picture resample(const Picture& source, int width, int height) {
     PictureRowSink target(width, height);
     resample(rows, source.width(), source.height(), width, height, target, nullptr);
     return target.take();
+}
+
+Picture resampleTurned(const Picture& source, Turn turn, int width, int height) {
+    assert(source.format() == PixelFormat::Rgb24);
+    PictureRows rows(source);
+    return resampleTurned(rows, source.width(), source.height(), turn, width, height, nullptr);
 }
 
 }  // namespace kobaru

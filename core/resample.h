@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/picture.h"
+#include "core/picture_turn.h"
 #include "core/row_sink.h"
 #include "core/stop_flag.h"
 
@@ -33,5 +34,17 @@ Picture resample(const Picture& source, int width, int height);
 // ConversionStopped when `stop` is requested.
 void resample(ResampleSource& source, int sourceWidth, int sourceHeight, int width, int height,
               RowSink& sink, const StopFlag* stop);
+
+// The resampling of the source turned by `turn`, to `width` x `height` (the
+// turned picture's sides): byte for byte resample(turnPicture(source, turn),
+// width, height), but the source is read as above, in its own orientation
+// and a footprint at a time, and only the small resampled picture is turned.
+// Every pixel is computed from the footprint the turned picture gives it
+// (one side's footprints are not the other's mirror image) and, where the
+// rounding must be decided the defined way, summed in the turned picture's
+// order.
+Picture resampleTurned(ResampleSource& source, int sourceWidth, int sourceHeight, Turn turn,
+                       int width, int height, const StopFlag* stop);
+Picture resampleTurned(const Picture& source, Turn turn, int width, int height);
 
 }  // namespace kobaru

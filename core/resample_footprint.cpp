@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/resample_footprint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -20,7 +21,7 @@ double resampleCoverage(int index, double lo, double hi) {
     return static_cast<double>(static_cast<Extended>(hi) - static_cast<Extended>(lo));
 }
 
-AxisFootprints::AxisFootprints(int sourceLength, int targetLength) {
+AxisFootprints::AxisFootprints(int sourceLength, int targetLength, bool mirrored) {
     const auto n = static_cast<std::size_t>(targetLength);
     first_.resize(n);
     last_.resize(n);
@@ -41,6 +42,26 @@ AxisFootprints::AxisFootprints(int sourceLength, int targetLength) {
         }
         maxCount_ = std::max(maxCount_, b - a + 1);
     }
+    if (mirrored) {
+        mirror(sourceLength);
+    }
+}
+
+void AxisFootprints::mirror(int sourceLength) {
+    // The weights are kept footprint after footprint: read backwards they
+    // are the mirrored footprints, each one's cells reversed, in the
+    // mirrored order of targets.
+    const std::size_t total = weights_.size();
+    for (std::size_t i = 0; i < first_.size(); ++i) {
+        offset_[i] = total - offset_[i] - static_cast<std::size_t>(last_[i] - first_[i] + 1);
+        const int first = sourceLength - 1 - last_[i];
+        last_[i] = sourceLength - 1 - first_[i];
+        first_[i] = first;
+    }
+    std::reverse(first_.begin(), first_.end());
+    std::reverse(last_.begin(), last_.end());
+    std::reverse(offset_.begin(), offset_.end());
+    std::reverse(weights_.begin(), weights_.end());
 }
 
 std::uint64_t AxisFootprints::bytesFor(int sourceLength, int targetLength) {

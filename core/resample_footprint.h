@@ -23,9 +23,16 @@ double resampleCoverage(int index, double lo, double hi);
 // coverage weights, computed exactly as the resampling defines them
 // (extended-precision edges stored as doubles, the edge pulled in by
 // ResampleEpsilon).
+//
+// Mirrored, the footprints are those of the source read backwards, told in
+// the source's own order: target t gets the footprint of target
+// targetLength - 1 - t of the backwards source, cell c standing for cell
+// sourceLength - 1 - c. Only the upper edge is pulled in, so these are not
+// the unmirrored footprints: a mirrored picture resampled is the resampled
+// picture mirrored only when the footprints are mirrored with it.
 class AxisFootprints {
   public:
-    AxisFootprints(int sourceLength, int targetLength);
+    AxisFootprints(int sourceLength, int targetLength, bool mirrored = false);
 
     // The memory the tables of a resampling of `sourceLength` cells to
     // `targetLength` take, at most.
@@ -41,6 +48,8 @@ class AxisFootprints {
     int maxCount() const { return maxCount_; }
 
   private:
+    void mirror(int sourceLength);
+
     std::vector<int> first_;
     std::vector<int> last_;
     std::vector<std::size_t> offset_;

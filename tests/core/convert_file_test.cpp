@@ -337,12 +337,22 @@ TEST(ConvertFileTest, DecodingAheadOnASpareCoreChangesNoByteAndNoFailure) {
         {"gray", grayJpeg(300, 400, 77)},
         {"second frame header at the end", damagedAtTheEnd},
     };
-    const std::pair<int, int> sizes[] = {{160, 3}, {1000, 5}, {1, 0}, {499, 0}};
+    struct Setting {
+        int size;
+        int sharp;
+        RotationMode rotation;
+    };
+    // A turned picture is read row by row too.
+    const Setting settings[] = {{160, 3, RotationMode::rmNone},      {1000, 5, RotationMode::rmNone},
+                                {1, 0, RotationMode::rmNone},        {499, 0, RotationMode::rmNone},
+                                {160, 3, RotationMode::rmLeft90},    {499, 0, RotationMode::rm180}};
     for (const auto& [name, bytes] : sources) {
-        for (auto [size, sharp] : sizes) {
+        for (const auto& [size, sharp, rotation] : settings) {
             ConversionSettings s = plainSettings(SizeMode::smLongSide, size);
             s.Sharp = sharp;
-            SCOPED_TRACE(std::string(name) + " to " + std::to_string(size));
+            s.Rotation = rotation;
+            SCOPED_TRACE(std::string(name) + " to " + std::to_string(size) + " rotation " +
+                         std::to_string(static_cast<int>(rotation)));
             QByteArray alone;
             std::optional<Failure> aloneFailure;
             {
