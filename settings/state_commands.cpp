@@ -41,9 +41,9 @@ void fillListed(ToolState& state, const QStringList& names) {
     }
 }
 
-void fillSorted(ToolState& state, QStringList names) {
-    std::stable_sort(names.begin(), names.end(), platform::fileListLess);
-    fillListed(state, names);
+QStringList inListOrder(QStringList names) {
+    platform::sortFileList(names);
+    return names;
 }
 
 void tickAll(ToolState& state, bool ticked) {
@@ -74,11 +74,6 @@ PathsFilling fillingOfDrop(const QStringList& paths) {
 
 PathsFilling fillingOfArguments(const QStringList& arguments) {
     return fillingOf(arguments, true);
-}
-
-void takeFilling(ToolState& state, const PathsFilling& filling) {
-    state.loadFolder = filling.loadFolder;
-    fillSorted(state, filling.names);
 }
 
 void takeDetailSettings(ToolState& state, const ToolState& fromDialog) {

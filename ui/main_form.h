@@ -138,7 +138,8 @@ class TMainForm : public QMainWindow {
     // Lists the pictures of the load folder, all ticked; with the sub-folders
     // option those of its tree too (platform::listJpegTree).
     void listLoadFolder();
-    // A folder is being listed (in the background).
+    // The list is being filled in the background (a folder listed, or
+    // loose names sorted).
     bool listingInWork() const;
 
     // --- handlers -----------------------------------------------------------
@@ -208,12 +209,13 @@ class TMainForm : public QMainWindow {
     void showMetadataChoice();
     // The list shows the state's entries again (after they were replaced).
     template <typename Change>
-    void replaceFiles(Change change);
-    template <typename Change>
     void showFiles(Change change);
     void applyLink();
     void finishFilling();
     void applyFolderRule();
+    struct Listing;
+    void fillInBackground(std::function<Listing()> work);
+    void fillWithNames(const QStringList& names);
     void fillFrom(const PathsFilling& filling);
     // The selected entry's row, or -1.
     int selectedRow() const;

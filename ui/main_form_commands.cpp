@@ -12,6 +12,7 @@
 #include "ui/about_form.h"
 #include "ui/config_form.h"
 #include "ui/help_viewer.h"
+#include "ui/message_form.h"
 #include "ui/message_box.h"
 #include "ui/progress_form.h"
 #include "ui/radio_group.h"
@@ -213,9 +214,11 @@ void TMainForm::openAbout() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (runActive) {
-        // The run holds the window: stop it after the file in work, then
-        // close as asked.
+        // The run holds the window: stop it after the file in work (a
+        // question waiting is answered " 全て中止": nothing is replaced
+        // unasked), then close as asked.
         progressDialog->cancelRequested = true;
+        overwriteDialog->stopAsking();
         closeAfterRun = true;
         event->ignore();
         return;

@@ -35,14 +35,14 @@ QString unreadableFoldersText(const QStringList& folders) {
            shown.join(u'\n');
 }
 
-// What a listing of the load folder found: the pictures, and the folders it
-// could not read.
-struct FolderListing {
+}  // namespace
+
+// What a filling in the background found: the names in the list's order,
+// and the folders a listing could not read.
+struct TMainForm::Listing {
     QStringList names;
     QStringList unreadable;
 };
-
-}  // namespace
 
 QString TMainForm::shortenForDisplay(const QString& path, const QLabel* display) const {
     return shortenedPath(path, display->width(), font());
@@ -66,13 +66,6 @@ void TMainForm::showFiles(Change change) {
     fileListModel->endReplace();
 }
 
-// A listing still in work would overwrite what replaces it: it goes.
-template <typename Change>
-void TMainForm::replaceFiles(Change change) {
-    listingTask->cancel();
-    showFiles(change);
-}
-
 void TMainForm::applyLink() {
     applyFolderLink(toolState);
     showSaveFolder();
@@ -85,26 +78,15 @@ void TMainForm::applyFolderRule() {
     untickAllButton->setEnabled(enabled);
 }
 
-// The listing runs off the interface thread (a tree of thousands of folders
-// takes seconds): the list is empty meanwhile, and a newer listing or
-// filling replaces it.
-void TMainForm::listLoadFolder() {
-    const QString folder =
-        platform::StripTrailingDelimiter(toolState.loadFolder) + platform::kPathDelimiter;
-    replaceFiles([](ToolState& state) { state.files.clear(); });
+// The list fills off the interface thread (a tree of thousands of folders
+// takes seconds to list, 100,000 names most of a second to sort): the list
+// is empty meanwhile, and a newer filling replaces one still in work.
+void TMainForm::fillInBackground(std::function<Listing()> work) {
+    showFiles([](ToolState& state) { state.files.clear(); });
     applyFolderRule();
-    listingTask->start<FolderListing>(
-        Qt::BusyCursor,
-        [folder, tree = toolState.includeSubFolders,
-         saveFolder = toolState.saveFolder](const StopFlag&) {
-            // The save folder's tree is never a source: its earlier outputs
-            // would be converted again on every later run.
-            FolderListing listing;
-            listing.names = tree ? platform::listJpegTree(folder, saveFolder, &listing.unreadable)
-                                 : platform::listJpegFolder(folder, &listing.unreadable);
-            return listing;
-        },
-        [this](FolderListing& listing) {
+    listingTask->start<Listing>(
+        Qt::BusyCursor, [work = std::move(work)](const StopFlag&) { return work(); },
+        [this](Listing& listing) {
             showFiles([&](ToolState& state) { fillListed(state, listing.names); });
             applyFolderRule();
             if (!listing.unreadable.isEmpty()) {
@@ -114,26 +96,43 @@ void TMainForm::listLoadFolder() {
         [this](const QString& text) { showErrorBox(this, text); });
 }
 
+void TMainForm::listLoadFolder() {
+    const QString folder =
+        platform::StripTrailingDelimiter(toolState.loadFolder) + platform::kPathDelimiter;
+    fillInBackground([folder, tree = toolState.includeSubFolders,
+                      saveFolder = toolState.saveFolder] {
+        // The save folder's tree is never a source: its earlier outputs
+        // would be converted again on every later run.
+        Listing listing;
+        listing.names = tree ? platform::listJpegTree(folder, saveFolder, &listing.unreadable)
+                             : platform::listJpegFolder(folder, &listing.unreadable);
+        return listing;
+    });
+}
+
+// Names dropped, given on the command line or chosen in the file dialog.
+void TMainForm::fillWithNames(const QStringList& names) {
+    fillInBackground([names] { return Listing{inListOrder(names), {}}; });
+}
+
 bool TMainForm::listingInWork() const {
     return listingTask->awaited();
 }
 
-// After the command line, the file dialog or a drop filled the list: every
-// entry ticked, the load folder shown and linked, the buttons re-evaluated.
+// After the command line, the file dialog or a drop started filling the
+// list: the load folder shown and linked, the buttons re-evaluated.
 void TMainForm::finishFilling() {
-    tickAll(toolState, true);
-    fileListModel->ticksChanged();
     showLoadFolder();
     applyLink();
     applyFolderRule();
 }
 
 void TMainForm::fillFrom(const PathsFilling& filling) {
+    toolState.loadFolder = filling.loadFolder;
     if (filling.listFolder) {
-        toolState.loadFolder = filling.loadFolder;
         listLoadFolder();
     } else {
-        replaceFiles([&](ToolState& state) { takeFilling(state, filling); });
+        fillWithNames(filling.names);
     }
     finishFilling();
 }
@@ -157,10 +156,8 @@ void TMainForm::openFiles() {
     for (const QString& path : chosen) {
         names.append(platform::fileNamePart(path));
     }
-    replaceFiles([&](ToolState& state) {
-        fillSorted(state, names);
-        state.loadFolder = platform::folderPart(chosen.first());
-    });
+    toolState.loadFolder = platform::folderPart(chosen.first());
+    fillWithNames(names);
     finishFilling();
 }
 

@@ -24,7 +24,7 @@ QStringList namesOf(const ToolState& state) {
 TEST(StateCommands, FillingSortsOnceIgnoringCaseAndKeepsEqualNamesInTheirOrder) {
     ToolState state;
     state.files = {{u"old.jpg"_s, false}};
-    fillSorted(state, {u"b.JPG"_s, u"A.jpg"_s, u"a.jpg"_s, u"C.jpg"_s, u"a.jpg"_s});
+    fillListed(state, inListOrder({u"b.JPG"_s, u"A.jpg"_s, u"a.jpg"_s, u"C.jpg"_s, u"a.jpg"_s}));
     EXPECT_EQ(namesOf(state), (QStringList{u"A.jpg"_s, u"a.jpg"_s, u"a.jpg"_s, u"b.JPG"_s,
                                            u"C.jpg"_s}));
     EXPECT_TRUE(std::all_of(state.files.begin(), state.files.end(),
@@ -91,10 +91,6 @@ TEST(StateCommands, ADropOrTheCommandLineListsAFolderOrTakesThePictures) {
     EXPECT_EQ(drop.names, (QStringList{u"b.JPG"_s, u"a.jpg"_s}));
     EXPECT_EQ(fillingOfArguments(paths).loadFolder, other);
 
-    ToolState state;
-    takeFilling(state, drop);
-    EXPECT_EQ(state.loadFolder, folder);
-    EXPECT_EQ(namesOf(state), (QStringList{u"a.jpg"_s, u"b.JPG"_s}));
 }
 
 TEST(StateCommands, TheDetailDialogsResultChangesItsFiveValuesOnly) {
