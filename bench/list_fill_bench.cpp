@@ -62,6 +62,24 @@ QStringList photoNames(int count) {
     return names;
 }
 
+// A drop's data as another program hands it over: the addresses as bytes,
+// read into URLs only when the window asks for them.
+class DroppedAddresses : public QMimeData {
+  public:
+    explicit DroppedAddresses(const QByteArray& addresses) : addresses(addresses) {}
+    QStringList formats() const override { return {kUriList}; }
+    bool hasFormat(const QString& format) const override { return format == kUriList; }
+
+  protected:
+    QVariant retrieveData(const QString& format, QMetaType) const override {
+        return format == kUriList ? QVariant(addresses) : QVariant();
+    }
+
+  private:
+    static inline const QString kUriList = QStringLiteral("text/uri-list");
+    QByteArray addresses;
+};
+
 // The view has painted the list with `rows` entries.
 class PaintWatch : public QObject {
   public:
@@ -143,10 +161,11 @@ int main(int argc, char* argv[]) {
     QTest::qWait(200);  // let the window settle before measuring
     PaintWatch painted(main->fileList);
     const auto drop = [main, &addresses] {
-        QMimeData data;
-        data.setData(QStringLiteral("text/uri-list"), addresses);
-        QDropEvent event(QPointF(80, 150), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(main, &event);
+        const DroppedAddresses data(addresses);
+        QDragEnterEvent enter(QPoint(80, 150), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(main, &enter);
+        QDropEvent release(QPointF(80, 150), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(main, &release);
     };
 
     std::vector<double> fills, yardsticks, ratios;

@@ -3,7 +3,10 @@
 
 #include "files/directory_search.h"
 #include "files/file_status.h"
+#include "files/native_path.h"
 #include "files/path_rules.h"
+
+#include <QUrl>
 
 #include <algorithm>
 
@@ -12,6 +15,23 @@ namespace {
 
 bool isJpgName(const QString& path) {
     return platform::extensionPart(path).toUpper() == QLatin1String(".JPG");
+}
+
+// Calls `take` with each address of a text/uri-list, trimmed, until it
+// answers true; comments and empty lines are skipped.
+template <typename Take>
+void forEachAddress(const QByteArray& uriList, Take take) {
+    for (qsizetype start = 0; start < uriList.size();) {
+        qsizetype end = uriList.indexOf('\n', start);
+        if (end < 0) {
+            end = uriList.size();
+        }
+        const QByteArray line = uriList.sliced(start, end - start).trimmed();
+        start = end + 1;
+        if (!line.isEmpty() && !line.startsWith('#') && take(line)) {
+            return;
+        }
+    }
 }
 
 PathsFilling fillingOf(const QStringList& paths, bool lastNamesTheFolder) {
@@ -70,6 +90,27 @@ bool folderRuleHolds(const ToolState& state) {
 
 PathsFilling fillingOfDrop(const QStringList& paths) {
     return fillingOf(paths, false);
+}
+
+QStringList localPathsOfUriList(const QByteArray& uriList) {
+    QStringList paths;
+    forEachAddress(uriList, [&](const QByteArray& address) {
+        const QUrl url = QUrl::fromEncoded(address);
+        if (url.isLocalFile()) {
+            paths.append(platform::pathFromFileUrl(url));
+        }
+        return false;
+    });
+    return paths;
+}
+
+bool namesLocalFiles(const QByteArray& uriList) {
+    bool found = false;
+    forEachAddress(uriList, [&](const QByteArray& address) {
+        found = address.first(std::min<qsizetype>(address.size(), 5)).toLower() == "file:";
+        return found;
+    });
+    return found;
 }
 
 PathsFilling fillingOfArguments(const QStringList& arguments) {

@@ -36,6 +36,12 @@ struct PathsFilling {
 };
 // A drop: the first path names the load folder.
 PathsFilling fillingOfDrop(const QStringList& paths);
+// The local files a drop names, in their order: the "file:" addresses of its
+// text/uri-list, one a line (others left out). Reading 100,000 addresses
+// takes a while, so the window does it off the interface thread;
+// `namesLocalFiles` only looks whether there are any.
+QStringList localPathsOfUriList(const QByteArray& uriList);
+bool namesLocalFiles(const QByteArray& uriList);
 // The command line: every path names the load folder in turn, so the last
 // one stays.
 PathsFilling fillingOfArguments(const QStringList& arguments);

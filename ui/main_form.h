@@ -211,12 +211,11 @@ class TMainForm : public QMainWindow {
     template <typename Change>
     void showFiles(Change change);
     void applyLink();
-    void finishFilling();
     void applyFolderRule();
     struct Listing;
-    void fillInBackground(std::function<Listing()> work);
-    void fillWithNames(const QStringList& names);
-    void fillFrom(const PathsFilling& filling);
+    void fillInBackground(std::function<PathsFilling()> filling);
+    // A drop's text/uri-list, read in the background.
+    void dropAddresses(const QByteArray& uriList);
     // The selected entry's row, or -1.
     int selectedRow() const;
     QString selectedPath() const;

@@ -253,15 +253,12 @@ void TMainForm::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) {
-            paths.append(platform::pathFromFileUrl(url));
-        }
-    }
-    if (!paths.isEmpty()) {
+    // The addresses as bytes: 100,000 of them take a while to read, which
+    // happens in the background.
+    const QByteArray addresses = event->mimeData()->data(QStringLiteral("text/uri-list"));
+    if (namesLocalFiles(addresses)) {
         event->acceptProposedAction();
-        dropPaths(paths);
+        dropAddresses(addresses);
     }
 }
 

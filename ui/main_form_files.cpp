@@ -37,9 +37,10 @@ QString unreadableFoldersText(const QStringList& folders) {
 
 }  // namespace
 
-// What a filling in the background found: the names in the list's order,
-// and the folders a listing could not read.
+// What a filling in the background found: the load folder it names, the
+// names in the list's order, and the folders a listing could not read.
 struct TMainForm::Listing {
+    QString loadFolder;
     QStringList names;
     QStringList unreadable;
 };
@@ -78,16 +79,40 @@ void TMainForm::applyFolderRule() {
     untickAllButton->setEnabled(enabled);
 }
 
-// The list fills off the interface thread (a tree of thousands of folders
-// takes seconds to list, 100,000 names most of a second to sort): the list
-// is empty meanwhile, and a newer filling replaces one still in work.
-void TMainForm::fillInBackground(std::function<Listing()> work) {
+// Every filling of the list runs off the interface thread: reading a drop's
+// addresses, listing a folder tree (thousands of folders take seconds) and
+// sorting loose names (100,000 take most of a second). The list is empty
+// and its buttons off meanwhile; then the load folder becomes the one the
+// filling names, shown and linked, with every entry ticked. A newer filling
+// replaces one still in work, which changes nothing.
+void TMainForm::fillInBackground(std::function<PathsFilling()> filling) {
     showFiles([](ToolState& state) { state.files.clear(); });
     applyFolderRule();
     listingTask->start<Listing>(
-        Qt::BusyCursor, [work = std::move(work)](const StopFlag&) { return work(); },
+        Qt::BusyCursor,
+        [filling = std::move(filling), tree = toolState.includeSubFolders,
+         link = toolState.folderLink, saveFolder = toolState.saveFolder](const StopFlag&) {
+            const PathsFilling found = filling();
+            Listing listing{found.loadFolder, {}, {}};
+            if (!found.listFolder) {
+                listing.names = inListOrder(found.names);
+                return listing;
+            }
+            const QString folder =
+                platform::StripTrailingDelimiter(found.loadFolder) + platform::kPathDelimiter;
+            // The save folder's tree (the load folder's, with the link on)
+            // is never a source: its earlier outputs would be converted
+            // again on every later run.
+            const QString skipped = link ? found.loadFolder : saveFolder;
+            listing.names = tree ? platform::listJpegTree(folder, skipped, &listing.unreadable)
+                                 : platform::listJpegFolder(folder, &listing.unreadable);
+            return listing;
+        },
         [this](Listing& listing) {
+            toolState.loadFolder = listing.loadFolder;
             showFiles([&](ToolState& state) { fillListed(state, listing.names); });
+            showLoadFolder();
+            applyLink();
             applyFolderRule();
             if (!listing.unreadable.isEmpty()) {
                 showErrorBox(this, unreadableFoldersText(listing.unreadable));
@@ -97,54 +122,25 @@ void TMainForm::fillInBackground(std::function<Listing()> work) {
 }
 
 void TMainForm::listLoadFolder() {
-    const QString folder =
-        platform::StripTrailingDelimiter(toolState.loadFolder) + platform::kPathDelimiter;
-    fillInBackground([folder, tree = toolState.includeSubFolders,
-                      saveFolder = toolState.saveFolder] {
-        // The save folder's tree is never a source: its earlier outputs
-        // would be converted again on every later run.
-        Listing listing;
-        listing.names = tree ? platform::listJpegTree(folder, saveFolder, &listing.unreadable)
-                             : platform::listJpegFolder(folder, &listing.unreadable);
-        return listing;
-    });
-}
-
-// Names dropped, given on the command line or chosen in the file dialog.
-void TMainForm::fillWithNames(const QStringList& names) {
-    fillInBackground([names] { return Listing{inListOrder(names), {}}; });
+    fillInBackground([folder = toolState.loadFolder] { return PathsFilling{folder, true, {}}; });
 }
 
 bool TMainForm::listingInWork() const {
     return listingTask->awaited();
 }
 
-// After the command line, the file dialog or a drop started filling the
-// list: the load folder shown and linked, the buttons re-evaluated.
-void TMainForm::finishFilling() {
-    showLoadFolder();
-    applyLink();
-    applyFolderRule();
-}
-
-void TMainForm::fillFrom(const PathsFilling& filling) {
-    toolState.loadFolder = filling.loadFolder;
-    if (filling.listFolder) {
-        listLoadFolder();
-    } else {
-        fillWithNames(filling.names);
-    }
-    finishFilling();
-}
-
 void TMainForm::takeArguments(const QStringList& arguments) {
     if (!arguments.isEmpty()) {
-        fillFrom(fillingOfArguments(arguments));
+        fillInBackground([arguments] { return fillingOfArguments(arguments); });
     }
 }
 
 void TMainForm::dropPaths(const QStringList& paths) {
-    fillFrom(fillingOfDrop(paths));
+    fillInBackground([paths] { return fillingOfDrop(paths); });
+}
+
+void TMainForm::dropAddresses(const QByteArray& uriList) {
+    fillInBackground([uriList] { return fillingOfDrop(localPathsOfUriList(uriList)); });
 }
 
 void TMainForm::openFiles() {
@@ -152,13 +148,13 @@ void TMainForm::openFiles() {
     if (chosen.isEmpty()) {
         return;
     }
-    QStringList names;
-    for (const QString& path : chosen) {
-        names.append(platform::fileNamePart(path));
-    }
-    toolState.loadFolder = platform::folderPart(chosen.first());
-    fillWithNames(names);
-    finishFilling();
+    fillInBackground([chosen] {
+        PathsFilling filling{platform::folderPart(chosen.first()), false, {}};
+        for (const QString& path : chosen) {
+            filling.names.append(platform::fileNamePart(path));
+        }
+        return filling;
+    });
 }
 
 // Shows the folder dialog at `current`; the folder the user chose.

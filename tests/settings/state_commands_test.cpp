@@ -93,6 +93,25 @@ TEST(StateCommands, ADropOrTheCommandLineListsAFolderOrTakesThePictures) {
 
 }
 
+// A drop's text/uri-list as file managers write it: CR LF or LF, comments,
+// addresses of other kinds, percent-encoded names.
+TEST(StateCommands, ADropNamesTheLocalFilesOfItsAddresses) {
+    const QByteArray addresses = "# dropped\r\n"
+                                 "file:///photos/b.JPG\r\n"
+                                 "https://example.org/x.jpg\r\n"
+                                 "\r\n"
+                                 "  file:///photos/%E5%86%99%E7%9C%9F%201.jpg  \n"
+                                 "FILE:///other/a.jpg";
+    EXPECT_EQ(localPathsOfUriList(addresses),
+              (QStringList{u"/photos/b.JPG"_s, u"/photos/写真 1.jpg"_s, u"/other/a.jpg"_s}));
+    EXPECT_TRUE(namesLocalFiles(addresses));
+    for (const QByteArray& none : {QByteArray(), QByteArray("https://example.org/x.jpg\r\n"),
+                                   QByteArray("# file:///photos/b.JPG\r\n")}) {
+        EXPECT_TRUE(localPathsOfUriList(none).isEmpty()) << none.constData();
+        EXPECT_FALSE(namesLocalFiles(none)) << none.constData();
+    }
+}
+
 TEST(StateCommands, TheDetailDialogsResultChangesItsFiveValuesOnly) {
     ToolState state;
     state.options.AddName = u"_x"_s;

@@ -101,6 +101,22 @@ class MainFormTest : public UiTest {
         writeFile(filePath, jpegOf(gradientPicture(width, height)));
     }
 
+    // Drops files on the window as a file manager does: their addresses as
+    // a text/uri-list, with an address of another kind among them.
+    void dropOnWindow(const QStringList& paths) {
+        QByteArray addresses = "https://example.org/elsewhere.jpg\r\n";
+        for (const QString& p : paths) {
+            addresses += QUrl::fromLocalFile(p).toEncoded() + "\r\n";
+        }
+        QMimeData data;
+        data.setData(QStringLiteral("text/uri-list"), addresses);
+        QDragEnterEvent enter({10, 100}, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(main, &enter);
+        QDropEvent drop(QPointF(10, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(main, &drop);
+        ASSERT_TRUE(enter.isAccepted() && drop.isAccepted());
+    }
+
     void select(int row) {
         main->fileList->selectionModel()->setCurrentIndex(main->fileList->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
@@ -676,10 +692,10 @@ TEST_F(MainFormTest, TabFollowsTheLayoutAndEntersARadioGroupAtItsCheckedButton) 
     EXPECT_EQ(QApplication::focusWidget(), main->sizeSideGroup->button(3));
 }
 
-// Listing a folder and sorting loose names (100,000 take most of a second)
-// both go on off the interface thread: the list is empty and its buttons off
-// meanwhile, and a newer filling replaces one still in work, whichever kind
-// either is.
+// Listing a dropped folder, and reading the addresses of dropped files and
+// sorting their names (100,000 take most of a second), go on off the
+// interface thread: the list is empty and its buttons off meanwhile, and a
+// newer filling replaces one still in work, whichever kind either is.
 TEST_F(MainFormTest, TheListFillsInTheBackgroundAndANewerFillingReplacesAnOlder) {
     const QString photos = folder(QStringLiteral("photos"));
     photo(photos + QStringLiteral("/a.jpg"));
@@ -696,20 +712,21 @@ TEST_F(MainFormTest, TheListFillsInTheBackgroundAndANewerFillingReplacesAnOlder)
         return main->listingInWork() && main->fileList->model()->rowCount() == 0 &&
                buttons() == ButtonStates{false, false, false};
     };
-    main->dropPaths({photos});  // returns at once; the list fills later
+    dropOnWindow({photos});  // returns at once; the list fills later
     EXPECT_TRUE(stillFilling());
-    main->dropPaths(dropped);  // before the listing is in
+    dropOnWindow(dropped);  // before the listing is in
     EXPECT_TRUE(stillFilling());
-    main->dropPaths({photos});  // before the sorted names are in
+    dropOnWindow({photos});  // before the sorted names are in
     listed();
     QTest::qWait(200);  // nothing replaced arrives later
     EXPECT_EQ(entries(main->fileList), (QStringList{u"a.jpg"_s, u"b.jpg"_s}));
     EXPECT_EQ(main->state().loadFolder, photos);
 
-    main->dropPaths(dropped);
+    dropOnWindow(dropped);
     EXPECT_TRUE(stillFilling());
-    main->dropPaths({photos});
-    main->dropPaths(dropped);  // before the listing is in
+    EXPECT_EQ(main->state().loadFolder, photos);  // until the filling is in
+    dropOnWindow({photos});
+    dropOnWindow(dropped);  // before the listing is in
     listed();
     QTest::qWait(200);
     EXPECT_EQ(entries(main->fileList),

@@ -141,7 +141,11 @@ file_dialog_centred() {
     if [ $((y + dh)) -gt 768 ]; then y=$((768 - dh)); fi
     if [ "$y" -lt 0 ]; then y=0; fi
     if [ "$x" -lt 0 ]; then x=0; fi
-    [ "$dx,$dy" = "$x,$y" ] ||
+    # Before it is shown, the dialog's frame is taken to be the main
+    # window's; a resizable window's frame can be a few pixels larger (here
+    # a grip at the bottom), so the centre may be off by half of that.
+    local off_x=$((dx > x ? dx - x : x - dx)) off_y=$((dy > y ? dy - y : y - dy))
+    [ "$off_x" -le 3 ] && [ "$off_y" -le 3 ] ||
         fail "file dialog at $dx,$dy (${dw}x$dh), expected $x,$y over the main window at $mx,$my (${mw}x$mh)"
     xdotool key Escape
     wait_for sh -c "! xdotool search --onlyvisible --class kobaru | grep -qx $dialog" ||
