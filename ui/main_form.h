@@ -138,8 +138,8 @@ class TMainForm : public QMainWindow {
     // Lists the pictures of the load folder, all ticked; with the sub-folders
     // option those of its tree too (platform::listJpegTree).
     void listLoadFolder();
-    // The list is being filled in the background (a folder listed, or
-    // loose names sorted).
+    // The list is being filled in the background (a drop's addresses read,
+    // a folder listed, loose names sorted).
     bool listingInWork() const;
 
     // --- handlers -----------------------------------------------------------
