@@ -10,6 +10,7 @@
 // Prints "seconds <s> longest_gap_ms <ms>". The settings go to a temporary
 // registry folder; the outputs to a temporary folder.
 #include "files/memory_reuse.h"
+#include "heartbeat.h"
 #include "store/registry.h"
 #include "ui/main_form.h"
 
@@ -20,41 +21,10 @@
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
-
-// The longest gap between two turns of the interface thread's event loop.
-class Heartbeat {
-  public:
-    Heartbeat() {
-        timer_.setInterval(2);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-    }
-    void start() {
-        clock_.start();
-        last_ = 0;
-        longest_ = 0;
-        timer_.start();
-    }
-    double longestMs() {
-        timer_.stop();
-        return static_cast<double>(std::max(longest_, clock_.nsecsElapsed() - last_)) / 1e6;
-    }
-
-  private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 longest_ = 0;
-};
 
 int usage() {
     std::fprintf(stderr, "usage: window_bench batch FOLDER JOBS | window_bench preview FOLDER\n");
@@ -81,7 +51,7 @@ int main(int argc, char* argv[]) {
     main->show();
     QTest::qWait(200);  // let the window settle before measuring
 
-    Heartbeat heartbeat;
+    kobaru::bench::Heartbeat heartbeat;
     QElapsedTimer elapsed;
     if (mode == QLatin1String("batch") && args.size() >= 4) {
         main->batchJobs = args[3].toInt();

@@ -3,7 +3,10 @@
 
 #include "files/directory_search.h"
 #include "files/file_status.h"
+#include "files/native_path.h"
 #include "files/path_rules.h"
+
+#include <QUrl>
 
 #include <algorithm>
 
@@ -12,6 +15,23 @@ namespace {
 
 bool isJpgName(const QString& path) {
     return platform::extensionPart(path).toUpper() == QLatin1String(".JPG");
+}
+
+// Calls `take` with each address of a text/uri-list, trimmed, until it
+// answers true; comments and empty lines are skipped.
+template <typename Take>
+void forEachAddress(const QByteArray& uriList, Take take) {
+    for (qsizetype start = 0; start < uriList.size();) {
+        qsizetype end = uriList.indexOf('\n', start);
+        if (end < 0) {
+            end = uriList.size();
+        }
+        const QByteArray line = uriList.sliced(start, end - start).trimmed();
+        start = end + 1;
+        if (!line.isEmpty() && !line.startsWith('#') && take(line)) {
+            return;
+        }
+    }
 }
 
 PathsFilling fillingOf(const QStringList& paths, bool lastNamesTheFolder) {
@@ -41,9 +61,9 @@ void fillListed(ToolState& state, const QStringList& names) {
     }
 }
 
-void fillSorted(ToolState& state, QStringList names) {
-    std::stable_sort(names.begin(), names.end(), platform::fileListLess);
-    fillListed(state, names);
+QStringList inListOrder(QStringList names) {
+    platform::sortFileList(names);
+    return names;
 }
 
 void tickAll(ToolState& state, bool ticked) {
@@ -72,13 +92,29 @@ PathsFilling fillingOfDrop(const QStringList& paths) {
     return fillingOf(paths, false);
 }
 
-PathsFilling fillingOfArguments(const QStringList& arguments) {
-    return fillingOf(arguments, true);
+QStringList localPathsOfUriList(const QByteArray& uriList) {
+    QStringList paths;
+    forEachAddress(uriList, [&](const QByteArray& address) {
+        const QUrl url = QUrl::fromEncoded(address);
+        if (url.isLocalFile()) {
+            paths.append(platform::pathFromFileUrl(url));
+        }
+        return false;
+    });
+    return paths;
 }
 
-void takeFilling(ToolState& state, const PathsFilling& filling) {
-    state.loadFolder = filling.loadFolder;
-    fillSorted(state, filling.names);
+bool namesLocalFiles(const QByteArray& uriList) {
+    bool found = false;
+    forEachAddress(uriList, [&](const QByteArray& address) {
+        found = address.first(std::min<qsizetype>(address.size(), 5)).toLower() == "file:";
+        return found;
+    });
+    return found;
+}
+
+PathsFilling fillingOfArguments(const QStringList& arguments) {
+    return fillingOf(arguments, true);
 }
 
 void takeDetailSettings(ToolState& state, const ToolState& fromDialog) {

@@ -10,10 +10,11 @@ namespace kobaru {
 // What the main window's commands do to the tool's state, without widgets:
 // the window calls these and then shows the state.
 
-// The list becomes `names`, sorted once into the list's order (letter case
-// ignored, equal names in the order given), every entry ticked.
-void fillSorted(ToolState& state, QStringList names);
-// The list becomes a listing already in the list's order, every entry ticked.
+// `names` in the list's order: letter case ignored, equal names in the order
+// given. Sorting 100,000 names takes most of a second, so the window does it
+// off the interface thread.
+QStringList inListOrder(QStringList names);
+// The list becomes `names`, already in the list's order, every entry ticked.
 void fillListed(ToolState& state, const QStringList& names);
 
 void tickAll(ToolState& state, bool ticked);
@@ -27,7 +28,7 @@ bool folderRuleHolds(const ToolState& state);
 
 // What a drop or the command line asks for. With a folder first, that folder
 // is listed (`listFolder`); otherwise the `.jpg` names among the paths fill
-// the list and the load folder becomes a path's folder.
+// the list (in the list's order) and the load folder becomes a path's folder.
 struct PathsFilling {
     QString loadFolder;
     bool listFolder = false;
@@ -35,11 +36,15 @@ struct PathsFilling {
 };
 // A drop: the first path names the load folder.
 PathsFilling fillingOfDrop(const QStringList& paths);
+// The local files a drop names, in their order: the "file:" addresses of its
+// text/uri-list, one a line (others left out). Reading 100,000 addresses
+// takes a while, so the window does it off the interface thread;
+// `namesLocalFiles` only looks whether there are any.
+QStringList localPathsOfUriList(const QByteArray& uriList);
+bool namesLocalFiles(const QByteArray& uriList);
 // The command line: every path names the load folder in turn, so the last
 // one stays.
 PathsFilling fillingOfArguments(const QStringList& arguments);
-// Takes a filling that lists no folder: the load folder and the list.
-void takeFilling(ToolState& state, const PathsFilling& filling);
 
 // The detail dialog's result: what it shows and changes (the side, the
 // size, the sharpness, the quality and progressive output).

@@ -138,7 +138,8 @@ class TMainForm : public QMainWindow {
     // Lists the pictures of the load folder, all ticked; with the sub-folders
     // option those of its tree too (platform::listJpegTree).
     void listLoadFolder();
-    // A folder is being listed (in the background).
+    // The list is being filled in the background (a drop's addresses read,
+    // a folder listed, loose names sorted).
     bool listingInWork() const;
 
     // --- handlers -----------------------------------------------------------
@@ -208,13 +209,13 @@ class TMainForm : public QMainWindow {
     void showMetadataChoice();
     // The list shows the state's entries again (after they were replaced).
     template <typename Change>
-    void replaceFiles(Change change);
-    template <typename Change>
     void showFiles(Change change);
     void applyLink();
-    void finishFilling();
     void applyFolderRule();
-    void fillFrom(const PathsFilling& filling);
+    struct Listing;
+    void fillInBackground(std::function<PathsFilling()> filling);
+    // A drop's text/uri-list, read in the background.
+    void dropAddresses(const QByteArray& uriList);
     // The selected entry's row, or -1.
     int selectedRow() const;
     QString selectedPath() const;

@@ -13,6 +13,7 @@
 #include "ui/config_form.h"
 #include "ui/help_viewer.h"
 #include "ui/message_box.h"
+#include "ui/message_form.h"
 #include "ui/progress_form.h"
 #include "ui/radio_group.h"
 #include "ui/size_form.h"
@@ -213,9 +214,11 @@ void TMainForm::openAbout() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (runActive) {
-        // The run holds the window: stop it after the file in work, then
-        // close as asked.
+        // The run holds the window: stop it after the file in work (a
+        // question waiting is answered " 全て中止": nothing is replaced
+        // unasked), then close as asked.
         progressDialog->cancelRequested = true;
+        overwriteDialog->stopAsking();
         closeAfterRun = true;
         event->ignore();
         return;
@@ -250,15 +253,12 @@ void TMainForm::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) {
-            paths.append(platform::pathFromFileUrl(url));
-        }
-    }
-    if (!paths.isEmpty()) {
+    // The addresses as bytes: 100,000 of them take a while to read, which
+    // happens in the background.
+    const QByteArray addresses = event->mimeData()->data(QStringLiteral("text/uri-list"));
+    if (namesLocalFiles(addresses)) {
         event->acceptProposedAction();
-        dropPaths(paths);
+        dropAddresses(addresses);
     }
 }
 

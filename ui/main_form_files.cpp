@@ -35,14 +35,15 @@ QString unreadableFoldersText(const QStringList& folders) {
            shown.join(u'\n');
 }
 
-// What a listing of the load folder found: the pictures, and the folders it
-// could not read.
-struct FolderListing {
+}  // namespace
+
+// What a filling in the background found: the load folder it names, the
+// names in the list's order, and the folders a listing could not read.
+struct TMainForm::Listing {
+    QString loadFolder;
     QStringList names;
     QStringList unreadable;
 };
-
-}  // namespace
 
 QString TMainForm::shortenForDisplay(const QString& path, const QLabel* display) const {
     return shortenedPath(path, display->width(), font());
@@ -66,13 +67,6 @@ void TMainForm::showFiles(Change change) {
     fileListModel->endReplace();
 }
 
-// A listing still in work would overwrite what replaces it: it goes.
-template <typename Change>
-void TMainForm::replaceFiles(Change change) {
-    listingTask->cancel();
-    showFiles(change);
-}
-
 void TMainForm::applyLink() {
     applyFolderLink(toolState);
     showSaveFolder();
@@ -85,27 +79,40 @@ void TMainForm::applyFolderRule() {
     untickAllButton->setEnabled(enabled);
 }
 
-// The listing runs off the interface thread (a tree of thousands of folders
-// takes seconds): the list is empty meanwhile, and a newer listing or
-// filling replaces it.
-void TMainForm::listLoadFolder() {
-    const QString folder =
-        platform::StripTrailingDelimiter(toolState.loadFolder) + platform::kPathDelimiter;
-    replaceFiles([](ToolState& state) { state.files.clear(); });
+// Every filling of the list runs off the interface thread: reading a drop's
+// addresses, listing a folder tree (thousands of folders take seconds) and
+// sorting loose names (100,000 take most of a second). The list is empty
+// and its buttons off meanwhile; then the load folder becomes the one the
+// filling names, shown and linked, with every entry ticked. A newer filling
+// replaces one still in work, which changes nothing.
+void TMainForm::fillInBackground(std::function<PathsFilling()> filling) {
+    showFiles([](ToolState& state) { state.files.clear(); });
     applyFolderRule();
-    listingTask->start<FolderListing>(
+    listingTask->start<Listing>(
         Qt::BusyCursor,
-        [folder, tree = toolState.includeSubFolders,
-         saveFolder = toolState.saveFolder](const StopFlag&) {
-            // The save folder's tree is never a source: its earlier outputs
-            // would be converted again on every later run.
-            FolderListing listing;
-            listing.names = tree ? platform::listJpegTree(folder, saveFolder, &listing.unreadable)
+        [filling = std::move(filling), tree = toolState.includeSubFolders,
+         link = toolState.folderLink, saveFolder = toolState.saveFolder](const StopFlag&) {
+            const PathsFilling found = filling();
+            Listing listing{found.loadFolder, {}, {}};
+            if (!found.listFolder) {
+                listing.names = inListOrder(found.names);
+                return listing;
+            }
+            const QString folder =
+                platform::StripTrailingDelimiter(found.loadFolder) + platform::kPathDelimiter;
+            // The save folder's tree (the load folder's, with the link on)
+            // is never a source: its earlier outputs would be converted
+            // again on every later run.
+            const QString skipped = link ? found.loadFolder : saveFolder;
+            listing.names = tree ? platform::listJpegTree(folder, skipped, &listing.unreadable)
                                  : platform::listJpegFolder(folder, &listing.unreadable);
             return listing;
         },
-        [this](FolderListing& listing) {
+        [this](Listing& listing) {
+            toolState.loadFolder = listing.loadFolder;
             showFiles([&](ToolState& state) { fillListed(state, listing.names); });
+            showLoadFolder();
+            applyLink();
             applyFolderRule();
             if (!listing.unreadable.isEmpty()) {
                 showErrorBox(this, unreadableFoldersText(listing.unreadable));
@@ -114,38 +121,26 @@ void TMainForm::listLoadFolder() {
         [this](const QString& text) { showErrorBox(this, text); });
 }
 
+void TMainForm::listLoadFolder() {
+    fillInBackground([folder = toolState.loadFolder] { return PathsFilling{folder, true, {}}; });
+}
+
 bool TMainForm::listingInWork() const {
     return listingTask->awaited();
 }
 
-// After the command line, the file dialog or a drop filled the list: every
-// entry ticked, the load folder shown and linked, the buttons re-evaluated.
-void TMainForm::finishFilling() {
-    tickAll(toolState, true);
-    fileListModel->ticksChanged();
-    showLoadFolder();
-    applyLink();
-    applyFolderRule();
-}
-
-void TMainForm::fillFrom(const PathsFilling& filling) {
-    if (filling.listFolder) {
-        toolState.loadFolder = filling.loadFolder;
-        listLoadFolder();
-    } else {
-        replaceFiles([&](ToolState& state) { takeFilling(state, filling); });
-    }
-    finishFilling();
-}
-
 void TMainForm::takeArguments(const QStringList& arguments) {
     if (!arguments.isEmpty()) {
-        fillFrom(fillingOfArguments(arguments));
+        fillInBackground([arguments] { return fillingOfArguments(arguments); });
     }
 }
 
 void TMainForm::dropPaths(const QStringList& paths) {
-    fillFrom(fillingOfDrop(paths));
+    fillInBackground([paths] { return fillingOfDrop(paths); });
+}
+
+void TMainForm::dropAddresses(const QByteArray& uriList) {
+    fillInBackground([uriList] { return fillingOfDrop(localPathsOfUriList(uriList)); });
 }
 
 void TMainForm::openFiles() {
@@ -153,15 +148,13 @@ void TMainForm::openFiles() {
     if (chosen.isEmpty()) {
         return;
     }
-    QStringList names;
-    for (const QString& path : chosen) {
-        names.append(platform::fileNamePart(path));
-    }
-    replaceFiles([&](ToolState& state) {
-        fillSorted(state, names);
-        state.loadFolder = platform::folderPart(chosen.first());
+    fillInBackground([chosen] {
+        PathsFilling filling{platform::folderPart(chosen.first()), false, {}};
+        for (const QString& path : chosen) {
+            filling.names.append(platform::fileNamePart(path));
+        }
+        return filling;
     });
-    finishFilling();
 }
 
 // Shows the folder dialog at `current`; the folder the user chose.

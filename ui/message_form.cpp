@@ -2,6 +2,7 @@
 #include "ui/message_form.h"
 
 #include "ui/app_fonts.h"
+#include "ui/close_request_passage.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_placement.h"
 #include "ui/help_viewer.h"
@@ -64,6 +65,7 @@ TFileCheckForm::TFileCheckForm(QWidget* parent) : QDialog(parent) {
 OverwriteAnswer TFileCheckForm::ask(const QString& outputPath) {
     pathLabel->setText(u'"' + shortenedPath(outputPath, kPathWidth, font()) + u'"');
     result = OverwriteAnswer::Cancel;
+    const CloseRequestPassage ownerCloseBox(parentWidget());
     exec();
     return result;
 }
@@ -72,6 +74,12 @@ void TFileCheckForm::showEvent(QShowEvent* event) {
     placeCentredOver(this, parentWidget(), true);
     yesButton->setFocus();
     QDialog::showEvent(event);
+}
+
+void TFileCheckForm::stopAsking() {
+    if (isVisible()) {
+        answer(OverwriteAnswer::Cancel);
+    }
 }
 
 void TFileCheckForm::answer(OverwriteAnswer given) {

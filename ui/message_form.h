@@ -11,7 +11,9 @@ class QPushButton;
 namespace kobaru {
 
 // The overwrite question: an output file exists already; replace it, keep
-// it, replace every one from here on, or stop the run.
+// it, replace every one from here on, or stop the run. It blocks its owner
+// and the owner's other dialogs, but not the owner's close box: the owner
+// hears it as a close event and decides (TMainForm answers " 全て中止").
 class TFileCheckForm : public QDialog {
     Q_OBJECT
 
@@ -28,6 +30,8 @@ class TFileCheckForm : public QDialog {
 
     // Shows the question for `outputPath` modally and returns the answer.
     OverwriteAnswer ask(const QString& outputPath);
+    // Answers a question that is open as " 全て中止" does; nothing when none is.
+    void stopAsking();
 
   protected:
     void showEvent(QShowEvent* event) override;

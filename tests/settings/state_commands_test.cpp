@@ -24,7 +24,7 @@ QStringList namesOf(const ToolState& state) {
 TEST(StateCommands, FillingSortsOnceIgnoringCaseAndKeepsEqualNamesInTheirOrder) {
     ToolState state;
     state.files = {{u"old.jpg"_s, false}};
-    fillSorted(state, {u"b.JPG"_s, u"A.jpg"_s, u"a.jpg"_s, u"C.jpg"_s, u"a.jpg"_s});
+    fillListed(state, inListOrder({u"b.JPG"_s, u"A.jpg"_s, u"a.jpg"_s, u"C.jpg"_s, u"a.jpg"_s}));
     EXPECT_EQ(namesOf(state), (QStringList{u"A.jpg"_s, u"a.jpg"_s, u"a.jpg"_s, u"b.JPG"_s,
                                            u"C.jpg"_s}));
     EXPECT_TRUE(std::all_of(state.files.begin(), state.files.end(),
@@ -91,10 +91,25 @@ TEST(StateCommands, ADropOrTheCommandLineListsAFolderOrTakesThePictures) {
     EXPECT_EQ(drop.names, (QStringList{u"b.JPG"_s, u"a.jpg"_s}));
     EXPECT_EQ(fillingOfArguments(paths).loadFolder, other);
 
-    ToolState state;
-    takeFilling(state, drop);
-    EXPECT_EQ(state.loadFolder, folder);
-    EXPECT_EQ(namesOf(state), (QStringList{u"a.jpg"_s, u"b.JPG"_s}));
+}
+
+// A drop's text/uri-list as file managers write it: CR LF or LF, comments,
+// addresses of other kinds, percent-encoded names.
+TEST(StateCommands, ADropNamesTheLocalFilesOfItsAddresses) {
+    const QByteArray addresses = "# dropped\r\n"
+                                 "file:///photos/b.JPG\r\n"
+                                 "https://example.org/x.jpg\r\n"
+                                 "\r\n"
+                                 "  file:///photos/%E5%86%99%E7%9C%9F%201.jpg  \n"
+                                 "FILE:///other/a.jpg";
+    EXPECT_EQ(localPathsOfUriList(addresses),
+              (QStringList{u"/photos/b.JPG"_s, u"/photos/写真 1.jpg"_s, u"/other/a.jpg"_s}));
+    EXPECT_TRUE(namesLocalFiles(addresses));
+    for (const QByteArray& none : {QByteArray(), QByteArray("https://example.org/x.jpg\r\n"),
+                                   QByteArray("# file:///photos/b.JPG\r\n")}) {
+        EXPECT_TRUE(localPathsOfUriList(none).isEmpty()) << none.constData();
+        EXPECT_FALSE(namesLocalFiles(none)) << none.constData();
+    }
 }
 
 TEST(StateCommands, TheDetailDialogsResultChangesItsFiveValuesOnly) {

@@ -12,6 +12,7 @@
 #include "ui/filtered_line_edit.h"
 #include "ui/help_viewer.h"
 #include "ui/message_form.h"
+#include "ui/picture_file_dialog.h"
 #include "ui/progress_form.h"
 #include "ui/radio_group.h"
 #include "ui_test_fixture.h"
@@ -42,6 +43,8 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+
+#include <qpa/qwindowsysteminterface.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -96,6 +99,22 @@ class MainFormTest : public UiTest {
 
     void photo(const QString& filePath, int width = 40, int height = 30) {
         writeFile(filePath, jpegOf(gradientPicture(width, height)));
+    }
+
+    // Drops files on the window as a file manager does: their addresses as
+    // a text/uri-list, with an address of another kind among them.
+    void dropOnWindow(const QStringList& paths) {
+        QByteArray addresses = "https://example.org/elsewhere.jpg\r\n";
+        for (const QString& p : paths) {
+            addresses += QUrl::fromLocalFile(p).toEncoded() + "\r\n";
+        }
+        QMimeData data;
+        data.setData(QStringLiteral("text/uri-list"), addresses);
+        QDragEnterEvent enter({10, 100}, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(main, &enter);
+        QDropEvent drop(QPointF(10, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(main, &drop);
+        ASSERT_TRUE(enter.isAccepted() && drop.isAccepted());
     }
 
     void select(int row) {
@@ -336,6 +355,7 @@ TEST_F(MainFormTest, TheFirstDroppedItemDecides) {
     EXPECT_EQ(main->state().loadFolder, photos);
 
     main->dropPaths({loose + QStringLiteral("/x.JPG"), photos, loose + QStringLiteral("/y.bmp")});
+    listed();
     EXPECT_EQ(entries(main->fileList), QStringList{u"x.JPG"_s});
     EXPECT_EQ(main->state().loadFolder, loose);
     EXPECT_TRUE(allTicked(main->fileList));
@@ -672,27 +692,65 @@ TEST_F(MainFormTest, TabFollowsTheLayoutAndEntersARadioGroupAtItsCheckedButton) 
     EXPECT_EQ(QApplication::focusWidget(), main->sizeSideGroup->button(3));
 }
 
-TEST_F(MainFormTest, AFolderIsListedInTheBackgroundAndANewerFillingReplacesIt) {
+// Listing a dropped folder, and reading the addresses of dropped files and
+// sorting their names (100,000 take most of a second), go on off the
+// interface thread: the list is empty and its buttons off meanwhile, and a
+// newer filling replaces one still in work, whichever kind either is.
+TEST_F(MainFormTest, TheListFillsInTheBackgroundAndANewerFillingReplacesAnOlder) {
     const QString photos = folder(QStringLiteral("photos"));
     photo(photos + QStringLiteral("/a.jpg"));
     photo(photos + QStringLiteral("/b.jpg"));
     const QString loose = folder(QStringLiteral("loose"));
-    photo(loose + QStringLiteral("/x.JPG"));
+    QStringList dropped;
+    for (const char* name : {"x.JPG", "B.jpg", "c.jpg", "A.jpg", "b.jpg"}) {
+        dropped.append(loose + u'/' + QLatin1String(name));
+        photo(dropped.last());
+    }
     start();
 
-    main->dropPaths({photos});  // returns at once; the list fills later
-    EXPECT_TRUE(main->listingInWork());
-    EXPECT_EQ(main->fileList->model()->rowCount(), 0);
-    EXPECT_EQ(buttons(), (ButtonStates{false, false, false}));
-    main->dropPaths({loose + QStringLiteral("/x.JPG")});  // before the listing is in
-    EXPECT_FALSE(main->listingInWork());
-    QTest::qWait(200);  // the dropped listing never arrives
-    EXPECT_EQ(entries(main->fileList), QStringList{u"x.JPG"_s});
-
-    main->dropPaths({photos});
+    const auto stillFilling = [this] {
+        return main->listingInWork() && main->fileList->model()->rowCount() == 0 &&
+               buttons() == ButtonStates{false, false, false};
+    };
+    dropOnWindow({photos});  // returns at once; the list fills later
+    EXPECT_TRUE(stillFilling());
+    dropOnWindow(dropped);  // before the listing is in
+    EXPECT_TRUE(stillFilling());
+    dropOnWindow({photos});  // before the sorted names are in
     listed();
+    QTest::qWait(200);  // nothing replaced arrives later
     EXPECT_EQ(entries(main->fileList), (QStringList{u"a.jpg"_s, u"b.jpg"_s}));
+    EXPECT_EQ(main->state().loadFolder, photos);
+
+    dropOnWindow(dropped);
+    EXPECT_TRUE(stillFilling());
+    EXPECT_EQ(main->state().loadFolder, photos);  // until the filling is in
+    dropOnWindow({photos});
+    dropOnWindow(dropped);  // before the listing is in
+    listed();
+    QTest::qWait(200);
+    EXPECT_EQ(entries(main->fileList),
+              (QStringList{u"A.jpg"_s, u"B.jpg"_s, u"b.jpg"_s, u"c.jpg"_s, u"x.JPG"_s}));
+    EXPECT_TRUE(allTicked(main->fileList));
+    EXPECT_EQ(main->state().loadFolder, loose);
     EXPECT_EQ(buttons(), (ButtonStates{true, true, true}));
+}
+
+TEST_F(MainFormTest, PicturesChosenInTheFileDialogFillTheListInItsOrder) {
+    const QString loose = folder(QStringLiteral("loose"));
+    photo(loose + QStringLiteral("/b.jpg"));
+    photo(loose + QStringLiteral("/A.jpg"));
+    start();
+    const PictureFileChooserOverride chooser([&](const QString&, bool several) {
+        EXPECT_TRUE(several);
+        return QStringList{loose + QStringLiteral("/b.jpg"), loose + QStringLiteral("/A.jpg")};
+    });
+    main->openFilesAction->trigger();
+    EXPECT_TRUE(main->listingInWork());
+    listed();
+    EXPECT_EQ(entries(main->fileList), (QStringList{u"A.jpg"_s, u"b.jpg"_s}));
+    EXPECT_TRUE(allTicked(main->fileList));
+    EXPECT_EQ(main->state().loadFolder, loose);
 }
 
 struct PreviewCase {
@@ -955,6 +1013,32 @@ TEST_F(BatchFromTheWindowTest, TheProgressCloseBoxIsCancelAndTheDialogStays) {
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{u"1-s.jpg"_s});
     EXPECT_FALSE(main->progressDialog->isVisible());  // the run closed it
     EXPECT_TRUE(main->isEnabledForInput());
+}
+
+// The main window's close box while the overwrite question waits, sent as a
+// window manager sends it (a window that a modal dialog blocks never hears of
+// it): the question is answered " 全て中止", nothing is replaced unasked, the
+// run ends and the window closes.
+TEST_F(BatchFromTheWindowTest, TheCloseBoxDuringTheQuestionEndsTheRunAndCloses) {
+    writeFile(out + QStringLiteral("/2-s.jpg"), "old");
+    startWithList();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    bool questionAnswered = false;
+    whenShown(main->overwriteDialog, [&] {
+        QWindowSystemInterface::handleCloseEvent(main->windowHandle());
+        questionAnswered =
+            QTest::qWaitFor([&] { return !main->overwriteDialog->isVisible(); }, 2000);
+        if (!questionAnswered) {
+            main->overwriteDialog->noButton->click();  // lets the run end
+        }
+    });
+    main->convertButton->click();
+    EXPECT_TRUE(questionAnswered);
+    EXPECT_EQ(readFile(out + QStringLiteral("/2-s.jpg")), "old");
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), (QStringList{u"1-s.jpg"_s, u"2-s.jpg"_s}));
+    EXPECT_FALSE(main->progressDialog->isVisible());
+    EXPECT_FALSE(main->isVisible());
 }
 
 // Where a link of a help page lies, in the help window's coordinates.

@@ -3,7 +3,7 @@
 # Under a real window manager the main window's stored position is its outer
 # frame's, and the next start puts the frame back there: the window must not
 # creep by one title bar per start. A dialog shown twice opens at the same
-# place both times. Runs its own X server, so that its window manager touches
+# place both times; the picture file dialog opens over the main window. Runs its own X server, so that its window manager touches
 # no other test's windows.
 set -euo pipefail
 kobaru=$1
@@ -88,6 +88,26 @@ with_kobaru() {
     wait_for sh -c "! kill -0 $pid" || fail "the tool did not close"
 }
 
+# The outer frame of a client window: "x y width height".
+frame_geometry() {
+    local id=$1 corner width height left right top bottom
+    corner=$(frame_corner "$id")
+    width=$(xwininfo -id "$id" | sed -n 's/.*Width: *//p')
+    height=$(xwininfo -id "$id" | sed -n 's/.*Height: *//p')
+    read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    echo "${corner%,*} ${corner#*,} $((width + left + right)) $((height + top + bottom))"
+}
+
+# A framed window of the tool other than the main window, once one shows.
+other_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --class kobaru); do
+        [ "$id" != "$main" ] || continue
+        xprop -id "$id" _NET_FRAME_EXTENTS | grep -q = && { echo "$id"; return 0; }
+    done
+    return 1
+}
+
 stored() { grep -i "^\"$1\"=" "$settings" | sed 's/.*dword://'; }
 
 expect_frame_at() {
@@ -105,7 +125,37 @@ with_kobaru expect_frame_at 0,0
 sed -i 's/^"Left"=dword:.*/"Left"=dword:000000c8/; s/^"Top"=dword:.*/"Top"=dword:00000096/' \
     "$settings"
 with_kobaru expect_frame_at 200,150
-with_kobaru expect_frame_at 200,150
+
+# The picture file dialog (画像ファイルを開く, Ctrl+P) opens centred over the
+# main window (outer frames, kept on the screen), not at the screen's corner.
+file_dialog_centred() {
+    xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+p
+    wait_for other_window || fail "the file dialog did not appear"
+    local dialog mx my mw mh dx dy dw dh x y
+    dialog=$(other_window)
+    read -r mx my mw mh < <(frame_geometry "$main")
+    read -r dx dy dw dh < <(frame_geometry "$dialog")
+    x=$((mx + (mw - dw) / 2))
+    y=$((my + (mh - dh) / 2))
+    if [ $((x + dw)) -gt 1024 ]; then x=$((1024 - dw)); fi
+    if [ $((y + dh)) -gt 768 ]; then y=$((768 - dh)); fi
+    if [ "$y" -lt 0 ]; then y=0; fi
+    if [ "$x" -lt 0 ]; then x=0; fi
+    # Before it is shown, the dialog's frame is taken to be the main
+    # window's; a resizable window's frame can be a few pixels larger (here
+    # a grip at the bottom), so the centre may be off by half of that.
+    local off_x=$((dx > x ? dx - x : x - dx)) off_y=$((dy > y ? dy - y : y - dy))
+    [ "$off_x" -le 3 ] && [ "$off_y" -le 3 ] ||
+        fail "file dialog at $dx,$dy (${dw}x$dh), expected $x,$y over the main window at $mx,$my (${mw}x$mh)"
+    xdotool key Escape
+    wait_for sh -c "! xdotool search --onlyvisible --class kobaru | grep -qx $dialog" ||
+        fail "the file dialog did not close"
+}
+at_200_150_with_file_dialog() {
+    expect_frame_at 200,150
+    file_dialog_centred
+}
+with_kobaru at_200_150_with_file_dialog
 [ "$(stored Left),$(stored Top)" = "000000c8,00000096" ] ||
     fail "stored $(stored Left),$(stored Top) after two starts at 200,150"
 
