@@ -42,7 +42,8 @@ PathsFilling fillingOfArguments(const QStringList& arguments);
 void takeFilling(ToolState& state, const PathsFilling& filling);
 
 // The detail dialog's result: what it shows and changes (the side, the
-// size, the sharpness, the quality and progressive output).
+// size and the box's height, the sharpness, the quality, progressive output
+// and the file-size limit).
 void takeDetailSettings(ToolState& state, const ToolState& fromDialog);
 
 }  // namespace kobaru
