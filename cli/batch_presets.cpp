@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/batch_presets.h"
 
+#include "messages/failure_text.h"
 #include "settings/presets.h"
 #include "settings/tool_state.h"
 
@@ -40,7 +42,7 @@ std::optional<BatchArguments> parseWithPreset(const QStringList& arguments, QStr
     const StateConversion preset = conversionOf(state);
     if (load.error || preset.sizeError) {
         error = QStringLiteral("プリセット「%1」を読み込めません: %2")
-                    .arg(*parsed->preset, load.error ? *load.error : *preset.sizeError);
+                    .arg(*parsed->preset, load.error ? *load.error : failureText(*preset.sizeError));
         return std::nullopt;
     }
     // Read again, now on top of the preset, so that every option given wins.

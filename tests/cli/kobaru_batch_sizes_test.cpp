@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kobaru-batch's box, percent, file-size limit, presets and summary, as a
 // user runs it: the real program on real files.
 #include "batch_folders.h"

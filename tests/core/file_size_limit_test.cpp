@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/file_size_limit.h"
 #include "core/convert_file.h"
 #include "photo_metadata_fixtures.h"
