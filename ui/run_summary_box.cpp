@@ -4,6 +4,7 @@
 #include "files/native_path.h"
 #include "messages/run_summary_text.h"
 #include "ui/app_fonts.h"
+#include "ui/dialog_placement.h"
 #include "ui/url_opener.h"
 
 #include <QHBoxLayout>
@@ -56,6 +57,9 @@ void RunSummaryBox::showSummary(const BatchSummary& summary, const QString& fold
     overLimitLabel->setVisible(overLimit);
     overLimitList->setVisible(overLimit);
     adjustSize();
+    if (isHidden() && parentWidget() != nullptr) {
+        placeCentredOver(this, parentWidget(), true);  // where the user moved it, it stays
+    }
     show();
     raise();
 }
