@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The detail dialog's file-size limit and its sides "枠内" and "倍率".
+// The detail dialog's file-size limit and its sides "枠内" and "倍率", and the
+// size dialog under those two sides.
 #include "controls/sa_num_edit.h"
 #include "core/convert_file.h"
 #include "dialog_test.h"
 #include "test_pictures.h"
 #include "ui/config_form.h"
 #include "ui/radio_group.h"
+#include "ui/size_form.h"
+#include "ui/spin_button.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -137,6 +141,58 @@ TEST_F(ConfigFormSizesTest, TheBoxAndThePercentAreOfferedAndGoBackToTheWindow) {
     EXPECT_EQ(options.SizePos, SizeMode::smFitBox);
     EXPECT_EQ(main->sizeField->GetText(), u"160"_s);
     EXPECT_EQ(main->boxHeightField->GetText(), u"100"_s);
+    EXPECT_TRUE(messages.empty());
+}
+
+// Under "枠内" the size dialog sets the box's width and height, each in
+// 8-3999; under "倍率" the percent, its arrows kept within 1-100.
+TEST_F(ConfigFormSizesTest, TheSizeDialogSetsTheBoxOrThePercent) {
+    TSizeForm* sizes = main->sizeDialog;
+    editState([&](ToolState& s) {
+        s.options.SizePos = SizeMode::smFitBox;
+        s.sizeText = u"1920"_s;
+        s.options.BoxHeight = 1000;
+    });
+    whenShown(sizes, [&] {
+        EXPECT_FALSE(sizes->boxHeightField->isHidden());
+        EXPECT_EQ(sizes->boxHeightField->GetText(), u"1000"_s);
+        click(sizes->boxHeightSpins[1]->upButton());  // hundreds
+        click(sizes->boxHeightSpins[3]->downButton());
+        EXPECT_EQ(sizes->boxHeightField->GetText(), u"1099"_s);
+        sizes->boxHeightField->SetText(u"9999"_s);
+        click(sizes->acceptButton);
+    });
+    main->openSize();
+    EXPECT_EQ(main->state().sizeText, u"1920"_s);
+    EXPECT_EQ(main->state().options.BoxHeight, 3999);
+    EXPECT_EQ(main->boxHeightField->GetText(), u"3999"_s);
+
+    editState([&](ToolState& s) {
+        s.options.SizePos = SizeMode::smScale;
+        s.sizeText = u"50"_s;
+    });
+    whenShown(sizes, [&] {
+        EXPECT_TRUE(sizes->boxHeightField->isHidden());
+        EXPECT_EQ(sizes->rangeLabel->text(), u"(1～100%)"_s);
+        const struct {
+            const char* before;
+            TSpinButton* spin;
+            bool up;
+            const char* after;
+        } steps[] = {{"50", sizes->hundredsSpin, true, "50"}, {"0", sizes->hundredsSpin, true, "100"},
+                     {"95", sizes->onesSpin, true, "96"},     {"100", sizes->onesSpin, true, "100"},
+                     {"1", sizes->onesSpin, false, "1"},      {"40", sizes->tensSpin, false, "30"}};
+        for (const auto& step : steps) {
+            sizes->sizeField->SetText(QString::fromLatin1(step.before));
+            click(step.up ? step.spin->upButton() : step.spin->downButton());
+            EXPECT_EQ(sizes->sizeField->GetText(), QString::fromLatin1(step.after)) << step.before;
+        }
+        sizes->sizeField->SetText(u"150"_s);
+        click(sizes->acceptButton);
+    });
+    main->openSize();
+    EXPECT_EQ(main->state().sizeText, u"100"_s);
+    EXPECT_EQ(main->state().options.BoxHeight, 3999);  // not the percent's to change
     EXPECT_TRUE(messages.empty());
 }
 
