@@ -84,17 +84,10 @@ QAction* checkItem(QMenu* menu, const QString& caption) {
     return item;
 }
 
-// A size field of the options: digits only, no tab stop (as it always was).
+// A size field of the options: no tab stop (as it always was).
 TSaNumEdit* sizeEdit(QWidget* parent, QPoint place, int width) {
-    auto* field = new TSaNumEdit(parent);
-    field->SetIntegerLength(4);
-    field->SetComma(false);
-    field->SetMinus(false);
-    field->SetLeftMargin(0);
-    field->SetRightMargin(0);
+    TSaNumEdit* field = makeSizeField(parent, place, width);
     field->SetTabStop(false);
-    field->move(place);
-    field->resize(width, field->height());
     return field;
 }
 

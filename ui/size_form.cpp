@@ -34,7 +34,11 @@ int stepped(int value, int step, SizeRange range) {
     return lowered < range.least ? range.least : lowered;
 }
 
-TSaNumEdit* sizeEdit(QWidget* parent, QPoint place) {
+constexpr int kRowStep = 28;  // from the width's row to the height's under 枠内
+
+}  // namespace
+
+TSaNumEdit* makeSizeField(QWidget* parent, QPoint place, int width) {
     auto* field = new TSaNumEdit(parent);
     field->SetIntegerLength(4);
     field->SetComma(false);
@@ -42,13 +46,9 @@ TSaNumEdit* sizeEdit(QWidget* parent, QPoint place) {
     field->SetLeftMargin(0);
     field->SetRightMargin(0);
     field->move(place);
-    field->resize(40, field->height());
+    field->resize(width, field->height());
     return field;
 }
-
-constexpr int kRowStep = 28;  // from the width's row to the height's under 枠内
-
-}  // namespace
 
 TSizeForm::TSizeForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("サイズ変更"));
@@ -57,9 +57,9 @@ TSizeForm::TSizeForm(QWidget* parent) : QDialog(parent) {
     promptLabel = new QLabel(QStringLiteral("変換後の画像サイズを指定してください"), this);
     promptLabel->setGeometry(8, 8, 216, 12);
 
-    sizeField = sizeEdit(this, {8, 29});
+    sizeField = makeSizeField(this, {8, 29}, 40);
     sizeField->SetText(QStringLiteral("3000"));
-    boxHeightField = sizeEdit(this, {8, 29 + kRowStep});
+    boxHeightField = makeSizeField(this, {8, 29 + kRowStep}, 40);
     widthLabel = new QLabel(QStringLiteral("幅:"), this);
     heightLabel = new QLabel(QStringLiteral("高さ:"), this);
 

@@ -10,12 +10,17 @@
 #include <optional>
 
 class QLabel;
+class QPoint;
 class QPushButton;
 
 namespace kobaru {
 
 class TSaNumEdit;
 class TSpinButton;
+
+// A size field as the windows show one: four digits without comma or sign,
+// no margins, at `place` and `width` pixels wide.
+TSaNumEdit* makeSizeField(QWidget* parent, QPoint place, int width);
 
 // What the size dialog sets: the size (its text) under a side, and under
 // "枠内" the box's height as well.
