@@ -308,10 +308,14 @@ int TConfigForm::shownSizeLimit() const {
         return 0;
     }
     const QString text = sizeLimitField->GetText();
-    if (text == givenLimitText && editing.options.MaxFileSize > 0) {
-        return editing.options.MaxFileSize;  // exactly as given (kobaru-batch takes "500KB" too)
+    bool number = false;
+    const int kb = text.toInt(&number);
+    if (text == givenLimitText || !number) {  // untouched, or emptied and confirmed with Enter
+        // Exactly as given (kobaru-batch takes "500KB" too).
+        return editing.options.MaxFileSize > 0 ? editing.options.MaxFileSize
+                                               : givenLimitText.toInt() * 1024;
     }
-    return std::clamp(text.toInt(), 1, kMaxSizeLimitKb) * 1024;
+    return std::clamp(kb, 1, kMaxSizeLimitKb) * 1024;
 }
 
 // The limit's field is bounded when left; the sample follows the change.
