@@ -3,7 +3,7 @@
 // same conversion as the tool.
 #include "cli/batch_arguments.h"
 #include "cli/batch_presets.h"
-#include "cli/batch_summary.h"
+#include "messages/run_summary_text.h"
 #include "cli/interrupt.h"
 #include "cli/question_terminal.h"
 #include "cli/source_items.h"

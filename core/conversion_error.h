@@ -22,6 +22,7 @@ enum class FailureKind {
     CannotCreate,       // the output: `errorNumber`
     WriteFailed,        // the output, created: `errorNumber`
     NotAnInteger,       // `detail`: the size field's text
+    ScaleOutOfRange,    // `detail`: the size field's text, a percent outside 1-100
     MissingSaveFolder,  // `path`: the save folder
     ListFailed,         // a list of files could not be read on: `path` the list, `detail` why
     Unexpected,         // a fault of the program: `detail`, its own words if any

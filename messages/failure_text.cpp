@@ -86,6 +86,8 @@ QString failureText(const Failure& failure) {
                 reason);
         case FailureKind::NotAnInteger:
             return QStringLiteral("'%1' は整数ではありません").arg(failure.detail);
+        case FailureKind::ScaleOutOfRange:
+            return QStringLiteral("倍率 %1% は 1～100% の範囲にありません").arg(failure.detail);
         case FailureKind::ListFailed:
             return path.isEmpty() ? failure.detail
                                   : QStringLiteral("%1: %2").arg(platform::displayPath(path),

@@ -123,6 +123,8 @@ void takeDetailSettings(ToolState& state, const ToolState& fromDialog) {
     state.options.Sharp = fromDialog.options.Sharp;
     state.options.Quality = fromDialog.options.Quality;
     state.options.Progressive = fromDialog.options.Progressive;
+    state.options.BoxHeight = fromDialog.options.BoxHeight;
+    state.options.MaxFileSize = fromDialog.options.MaxFileSize;
 }
 
 }  // namespace kobaru

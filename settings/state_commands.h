@@ -47,7 +47,8 @@ bool namesLocalFiles(const QByteArray& uriList);
 PathsFilling fillingOfArguments(const QStringList& arguments);
 
 // The detail dialog's result: what it shows and changes (the side, the
-// size, the sharpness, the quality and progressive output).
+// size and the box's height, the sharpness, the quality, progressive output
+// and the file-size limit).
 void takeDetailSettings(ToolState& state, const ToolState& fromDialog);
 
 }  // namespace kobaru

@@ -12,6 +12,14 @@ StateConversion conversionOf(const ToolState& state) {
         conversion.settings.Size = parseInteger(state.sizeText);
     } catch (const ConversionError& e) {
         conversion.sizeError = e.failure();
+        return conversion;
+    }
+    // A percent beyond the field's range would enlarge (or leave nothing):
+    // only a stored or hand-made value gets here, the fields bound theirs.
+    const int percent = conversion.settings.Size;
+    if (state.options.SizePos == SizeMode::smScale &&
+        (percent < kMinScalePercent || percent > kMaxScalePercent)) {
+        conversion.sizeError = Failure{FailureKind::ScaleOutOfRange, {}, 0, 0, state.sizeText};
     }
     return conversion;
 }

@@ -50,8 +50,10 @@ struct ToolState {
 };
 
 // The options of a conversion with the state's choices: the size read from
-// its text; a text that holds no integer gives the error that the run (or
-// the sample) reports instead of converting.
+// its text (a percent under "倍率", the box's width under "枠内", whose height
+// is `options.BoxHeight`); a text that holds no integer, or a percent outside
+// 1-100, gives the error that the run (or the sample) reports instead of
+// converting.
 struct StateConversion {
     ConversionSettings settings;
     std::optional<Failure> sizeError;

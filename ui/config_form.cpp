@@ -18,6 +18,7 @@
 #include "ui/picture_image.h"
 #include "ui/quality_text.h"
 #include "ui/radio_group.h"
+#include "settings/size_fields.h"
 #include "ui/size_form.h"
 #include "ui/window_frame.h"
 
@@ -28,10 +29,20 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <new>
 
 namespace kobaru {
 namespace {
+
+// The largest limit the stored 32-bit value holds in whole KB.
+constexpr int kMaxSizeLimitKb = 2097151;
+
+// "→ 55%": the quality the limit chose; "超過" when even the lowest is over it.
+QString chosenQualityText(const ConvertedSample& converted) {
+    const QString text = QStringLiteral("→ ") + qualityText(converted.quality);
+    return converted.withinSizeLimit ? text : text + QStringLiteral(" 超過");
+}
 
 // Runs an operation of the dialog; a failure ends it and is shown in the
 // error box.
@@ -63,7 +74,9 @@ TConfigForm::TConfigForm(TSizeForm* sizeDialog, QWidget* parent)
 TConfigForm::~TConfigForm() = default;
 
 void TConfigForm::connectHandlers() {
-    connect(sizeSideGroup, &TRadioGroup::OnClick, this, &TConfigForm::settingsChanged);
+    connect(sizeSideGroup, &TRadioGroup::OnClick, this, &TConfigForm::sideChosen);
+    connect(sizeLimitCheck, &QCheckBox::clicked, this, &TConfigForm::sizeLimitChanged);
+    connect(sizeLimitField, &TSaNumEdit::OnExit, this, &TConfigForm::sizeLimitChanged);
     connect(progressiveCheck, &QCheckBox::clicked, this, &TConfigForm::settingsChanged);
     connect(qualityBar, &TMyTrackBar::OnChange, this, &TConfigForm::qualityChanged);
     connect(sharpnessBar, &TMyTrackBar::OnChange, this, &TConfigForm::sharpnessChanged);
@@ -102,8 +115,19 @@ void TConfigForm::beforeShowing() {
     discardSample();
 
     // Copied in without recomputing anything.
+    shownSide = editing.options.SizePos;
+    otherUnitSizeText.clear();
     sizeSideGroup->SetItemIndex(static_cast<int>(editing.options.SizePos));
     sizeField->SetText(editing.sizeText);
+    boxHeightField->SetText(QString::number(editing.options.BoxHeight));
+    showSide();
+    const int limit = editing.options.MaxFileSize;
+    givenLimitText = limit > 0 ? QString::number(std::max(1, (limit + 512) / 1024))
+                               : QStringLiteral("500");
+    sizeLimitCheck->setChecked(limit > 0);
+    sizeLimitField->SetText(givenLimitText);
+    sizeLimitField->setEnabled(limit > 0);
+    chosenQualityLabel->clear();
     sharpnessBar->SetPosition(editing.options.Sharp);
     qualityBar->SetPosition(editing.options.Quality);
     progressiveCheck->setChecked(editing.options.Progressive);
@@ -168,6 +192,8 @@ ToolState TConfigForm::shownState() const {
     state.options.Sharp = sharpnessBar->Position();
     state.options.Quality = qualityBar->Position();
     state.options.Progressive = progressiveCheck->isChecked();
+    state.options.BoxHeight = boxHeightField->GetText().toInt();
+    state.options.MaxFileSize = shownSizeLimit();
     return state;
 }
 
@@ -197,6 +223,8 @@ void TConfigForm::convertSample(Qt::CursorShape cursor) {
             sampleImage->resize(converted.shown.width(), converted.shown.height());
             sampleImage->show();
             fileSizeAfter->SetText(QString::number(converted.jpeg.size()));
+            const bool limited = requested && requested->MaxFileSize > 0;
+            chosenQualityLabel->setText(limited ? chosenQualityText(converted) : QString());
         },
         [this](const QString& text) {
             requested.reset();
@@ -247,10 +275,60 @@ void TConfigForm::sharpnessChanged() {
 }
 
 void TConfigForm::changeSize() {
-    if (const std::optional<QString> size = sizeDialog->askSize(this, sizeField->GetText())) {
-        sizeField->SetText(*size);
+    const SizeChoice current{sizeField->GetText(), shownSide, boxHeightField->GetText().toInt()};
+    if (const std::optional<SizeChoice> chosen = sizeDialog->askSize(this, current)) {
+        sizeField->SetText(chosen->sizeText);
+        boxHeightField->SetText(QString::number(chosen->boxHeight));
         recompute(Qt::WaitCursor);
     }
+}
+
+// Crossing between pixels and percent, the size changes as in the main
+// window (settings/size_fields.h).
+void TConfigForm::sideChosen() {
+    ToolState sizes;
+    sizes.options.SizePos = shownSide;
+    sizes.sizeText = sizeField->GetText();
+    chooseSide(sizes, static_cast<SizeMode>(sizeSideGroup->ItemIndex()), otherUnitSizeText);
+    shownSide = sizes.options.SizePos;
+    sizeField->SetText(sizes.sizeText);
+    showSide();
+    settingsChanged();
+}
+
+void TConfigForm::showSide() {
+    sizeField->SetRightMark(sizeIsPercent(shownSide) ? QStringLiteral("%") : QString());
+    const bool box = shownSide == SizeMode::smFitBox;
+    boxHeightLabel->setEnabled(box);
+    boxHeightField->setEnabled(box);
+}
+
+int TConfigForm::shownSizeLimit() const {
+    if (!sizeLimitCheck->isChecked()) {
+        return 0;
+    }
+    const QString text = sizeLimitField->GetText();
+    bool number = false;
+    const int kb = text.toInt(&number);
+    if (text == givenLimitText || !number) {  // untouched, or emptied and confirmed with Enter
+        // Exactly as given (kobaru-batch takes "500KB" too).
+        return editing.options.MaxFileSize > 0 ? editing.options.MaxFileSize
+                                               : givenLimitText.toInt() * 1024;
+    }
+    return std::clamp(kb, 1, kMaxSizeLimitKb) * 1024;
+}
+
+// The limit's field is bounded when left; the sample follows the change.
+void TConfigForm::sizeLimitChanged() {
+    sizeLimitField->setEnabled(sizeLimitCheck->isChecked());
+    bool number = false;
+    const int kb = sizeLimitField->GetText().toInt(&number);
+    if (!number) {
+        sizeLimitField->SetText(givenLimitText);
+    } else if (kb < 1 || kb > kMaxSizeLimitKb) {
+        sizeLimitField->SetText(QString::number(std::clamp(kb, 1, kMaxSizeLimitKb)));
+    }
+    settingsChanged();
 }
 
 void TConfigForm::confirm() {

@@ -26,8 +26,9 @@ class TRadioGroup;
 class TSaNumEdit;
 class TSizeForm;
 
-// The detail-settings dialog: the sharpness, the JPEG quality and
-// progressive encoding (and the side and size of the main window), set while
+// The detail-settings dialog: the sharpness, the JPEG quality, progressive
+// encoding and the file-size limit (and the side and size of the main
+// window), set while
 // looking at one sample picture converted with exactly those settings, with
 // its file size and dimensions before and after. It works on a copy of the
 // tool's state; OK gives the copy back with its values, cancel drops them.
@@ -53,11 +54,16 @@ class TConfigForm : public QDialog {
     TRadioGroup* sizeSideGroup = nullptr;  // "サイズ変更位置"
     TSaNumEdit* sizeField = nullptr;    // the size, changed through sizeButton only
     QPushButton* sizeButton = nullptr;      // "変更": the size dialog
+    QLabel* boxHeightLabel = nullptr;       // "高さ:", enabled under 枠内
+    TSaNumEdit* boxHeightField = nullptr;   // the box's height, changed through sizeButton only
     QLabel* sharpnessLabel = nullptr;           // the sharpness number
     TMyTrackBar* sharpnessBar = nullptr;  // sharpness 0-5
     QLabel* qualityLabel = nullptr;            // the quality and "%"
     TMyTrackBar* qualityBar = nullptr;  // quality 0-100
     QCheckBox* progressiveCheck = nullptr;      // "プログレッシブJPEG"
+    QCheckBox* sizeLimitCheck = nullptr;        // "ファイルサイズ上限"
+    TSaNumEdit* sizeLimitField = nullptr;       // the limit in KB (1024 bytes)
+    QLabel* chosenQualityLabel = nullptr;       // the quality the limit chose for the sample
     QGroupBox* beforeBox = nullptr;      // "変換前の画像情報"
     TSaNumEdit* fileSizeBefore = nullptr;    // file size before
     TSaNumEdit* widthBefore = nullptr;    // width before
@@ -96,6 +102,8 @@ class TConfigForm : public QDialog {
     void qualityChanged();
     void sharpnessChanged();
     void changeSize();
+    void sideChosen();
+    void sizeLimitChanged();
     void confirm();
 
   protected:
@@ -104,6 +112,11 @@ class TConfigForm : public QDialog {
 
   private:
     void buildSettings();
+    void buildSizeLimit();
+    // The side's unit and the box's height as the side needs them.
+    void showSide();
+    // The limit in bytes as the dialog shows it: 0 when off.
+    int shownSizeLimit() const;
     void buildPictureInfo();
     void buildPreviewSide();
     void connectHandlers();
@@ -129,6 +142,9 @@ class TConfigForm : public QDialog {
     std::optional<ConversionSettings> requested;  // what the preview shows or will show
     std::unique_ptr<LatestTask> sampleTask;
     int showings = 0;
+    SizeMode shownSide = SizeMode::smLongSide;  // the side the size field's unit is for
+    QString otherUnitSizeText;                   // the size in the unit not shown
+    QString givenLimitText;                      // the limit's KB as the dialog was given it
     bool wheelRecomputePosted = false;
 };
 

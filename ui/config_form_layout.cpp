@@ -20,7 +20,7 @@ namespace kobaru {
 namespace {
 
 constexpr int kClientWidth = 423;
-constexpr int kClientHeight = 287;
+constexpr int kClientHeight = 358;
 constexpr int kSettingsWidth = 155;
 constexpr int kButtonBarHeight = 30;
 const QColor kNavy(0x00, 0x00, 0x80);
@@ -92,45 +92,68 @@ void TConfigForm::buildSettings() {
                                   {QStringLiteral("縦"), QStringLiteral("横"),
                                    QStringLiteral("長辺"), QStringLiteral("短辺")},
                                   2, settingsPanel);
-    sizeSideGroup->setGeometry(5, 2, 146, 50);  // room for the two rows under the caption
+    sizeSideGroup->addRow({QStringLiteral("枠内"), QStringLiteral("倍率")});
+    sizeSideGroup->setGeometry(5, 2, 146, 64);  // room for the three rows under the caption
     sizeSideGroup->SetItemIndex(2);
 
-    label(QStringLiteral("サイズ:"), settingsPanel, {6, 56});
-    sizeField = shownNumber(settingsPanel, {49, 53, 40, 18}, false);
+    label(QStringLiteral("サイズ:"), settingsPanel, {6, 70});
+    sizeField = shownNumber(settingsPanel, {49, 67, 40, 18}, false);
     sizeField->SetIntegerLength(4);
     sizeField->SetMinus(false);
     sizeField->SetText(QStringLiteral("160"));
     sizeButton = new QPushButton(QStringLiteral("変更"), settingsPanel);
-    sizeButton->setGeometry(90, 53, 60, 19);
+    sizeButton->setGeometry(90, 67, 60, 19);
     sizeButton->setAutoDefault(false);
+    boxHeightLabel = label(QStringLiteral("高さ:"), settingsPanel, {6, 90});
+    boxHeightField = shownNumber(settingsPanel, {49, 87, 40, 18}, false);
+    boxHeightField->SetIntegerLength(4);
+    boxHeightField->SetMinus(false);
 
-    label(QStringLiteral("シャープネス:"), settingsPanel, {6, 75});
-    sharpnessLabel = label(QStringLiteral("3"), settingsPanel, {97, 75}, kNavy);
+    label(QStringLiteral("シャープネス:"), settingsPanel, {6, 109});
+    sharpnessLabel = label(QStringLiteral("3"), settingsPanel, {97, 109}, kNavy);
     sharpnessLabel->setFont(msPGothic(12));
     sharpnessLabel->resize(30, 12);
-    sharpnessBar = trackBar(settingsPanel, {6, 88, 145, 18}, 5, 1);
+    sharpnessBar = trackBar(settingsPanel, {6, 122, 145, 18}, 5, 1);
     sharpnessBar->SetSelStart(1);
     sharpnessBar->SetSelEnd(5);
     sharpnessBar->SetPosition(3);
 
-    label(QStringLiteral("クオリティ:"), settingsPanel, {6, 108});
+    label(QStringLiteral("クオリティ:"), settingsPanel, {6, 142});
     // Wide enough for "100%", right edge where the design puts it.
-    qualityLabel = label(QStringLiteral("70%"), settingsPanel, {70, 108}, kNavy);
+    qualityLabel = label(QStringLiteral("70%"), settingsPanel, {70, 142}, kNavy);
     qualityLabel->setFont(msPGothic(12));
-    qualityLabel->setGeometry(70, 108, 33, 12);
+    qualityLabel->setGeometry(70, 142, 33, 12);
     qualityLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    qualityBar = trackBar(settingsPanel, {6, 120, 145, 18}, 100, 10);
+    qualityBar = trackBar(settingsPanel, {6, 154, 145, 18}, 100, 10);
     qualityBar->SetPosition(70);
 
     progressiveCheck = new QCheckBox(QStringLiteral("プログレッシブJPEG"), settingsPanel);
-    progressiveCheck->setGeometry(11, 141, 131, 13);
+    progressiveCheck->setGeometry(11, 175, 131, 13);
     setHelpContext(progressiveCheck, 32);
+    buildSizeLimit();
+}
+
+// Off, or a limit in KB; the quality the limit chose for the sample beside it.
+void TConfigForm::buildSizeLimit() {
+    sizeLimitCheck = new QCheckBox(QStringLiteral("ファイルサイズ上限"), settingsPanel);
+    sizeLimitCheck->setGeometry(11, 192, 140, 14);
+    sizeLimitField = new TSaNumEdit(settingsPanel);
+    sizeLimitField->SetIntegerLength(7);
+    sizeLimitField->SetComma(true);
+    sizeLimitField->SetMinus(false);
+    sizeLimitField->SetLeftMargin(0);
+    sizeLimitField->SetRightMargin(0);
+    sizeLimitField->setGeometry(26, 208, 56, 18);
+    label(QStringLiteral("KB"), settingsPanel, {85, 211});
+    chosenQualityLabel = label(QString(), settingsPanel, {102, 211}, kNavy);
+    chosenQualityLabel->setGeometry(102, 211, 50, 12);
+    chosenQualityLabel->setToolTip(QStringLiteral("上限に収まるように選ばれたクオリティ"));
 }
 
 void TConfigForm::buildPictureInfo() {
-    beforeBox = pictureInfo(QStringLiteral("変換前の画像情報"), settingsPanel, 158, &fileSizeBefore,
+    beforeBox = pictureInfo(QStringLiteral("変換前の画像情報"), settingsPanel, 229, &fileSizeBefore,
                             &widthBefore, &heightBefore);
-    afterBox = pictureInfo(QStringLiteral("変換後の画像情報"), settingsPanel, 221, &fileSizeAfter,
+    afterBox = pictureInfo(QStringLiteral("変換後の画像情報"), settingsPanel, 292, &fileSizeAfter,
                             &widthAfter, &heightAfter);
 }
 

@@ -112,7 +112,10 @@ ConvertedSample ConfigSample::convert(Source& source, PictureSize target,
     {
         Picture picture = resample(source.picture(stop), target.width, target.height);
         throwIfStopped(&stop);
-        converted.jpeg = encodeConverted(picture, settings, source.metadata).bytes;
+        EncodedJpeg encoded = encodeConverted(picture, settings, source.metadata);
+        converted.jpeg = std::move(encoded.bytes);
+        converted.quality = encoded.quality;
+        converted.withinSizeLimit = encoded.withinSizeLimit;
     }
     JpegDecodeOptions options;
     options.smoothing = false;

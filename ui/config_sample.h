@@ -21,6 +21,8 @@ namespace kobaru {
 struct ConvertedSample {
     QByteArray jpeg;
     Picture shown;
+    int quality = 0;               // the quality written (a file-size limit may lower it)
+    bool withinSizeLimit = true;   // false: over the limit even at the lowest quality
 };
 
 // The detail-settings dialog's sample picture: the bytes of one JPEG file,

@@ -28,4 +28,21 @@ bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, 
     return true;
 }
 
+std::optional<QString> chooseItem(QWidget* parent, const QString& caption, const QString& prompt,
+                                  const QStringList& items) {
+    if (const auto& answer = ItemChoiceOverride::current()) {
+        return answer(prompt, items);
+    }
+    QInputDialog box(parent);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setComboBoxItems(items);
+    box.setComboBoxEditable(false);
+    makeModalToOwner(&box);
+    if (box.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return box.textValue();
+}
+
 }  // namespace kobaru

@@ -13,7 +13,9 @@
 #include "ui/latest_task.h"
 #include "ui/message_form.h"
 #include "ui/progress_form.h"
+#include "ui/presets_menu.h"
 #include "ui/radio_group.h"
+#include "ui/run_summary_box.h"
 #include "ui/save_form.h"
 #include "ui/size_form.h"
 #include "ui/title_box.h"
@@ -38,7 +40,7 @@ namespace kobaru {
 namespace {
 
 constexpr int kClientWidth = 423;
-constexpr int kClientHeight = 286;
+constexpr int kClientHeight = 300;
 const QColor kMaroon(0x80, 0x00, 0x00);
 
 QLabel* label(const QString& text, QWidget* parent, QRect geometry) {
@@ -82,6 +84,13 @@ QAction* checkItem(QMenu* menu, const QString& caption) {
     return item;
 }
 
+// A size field of the options: no tab stop (as it always was).
+TSaNumEdit* sizeEdit(QWidget* parent, QPoint place, int width) {
+    TSaNumEdit* field = makeSizeField(parent, place, width);
+    field->SetTabStop(false);
+    return field;
+}
+
 QFrame* panel(QWidget* parent, QRect geometry, QFrame::Shadow shadow = QFrame::Raised) {
     auto* frame = new QFrame(parent);
     frame->setGeometry(geometry);
@@ -119,6 +128,7 @@ TMainForm::TMainForm(const StartUp& startUp, QWidget* parent)
     progressDialog = new TProgressForm(this);
     overwriteDialog = new TFileCheckForm(this);
     aboutDialog = new TAboutForm(this);
+    runSummary = new RunSummaryBox(this);
     loadState(startUp);
     // The detail dialog's open-picture dialog starts in the load folder the
     // program started with.
@@ -166,39 +176,34 @@ void TMainForm::buildListSide(QWidget* client) {
     fileListModel = new FileListModel(toolState.files, fileList);
     fileList->setModel(fileListModel);
     fileList->setUniformItemSizes(true);  // a long list is laid out at once
-    fileList->setGeometry(1, 73, 166, 213);
+    fileList->setGeometry(1, 73, 166, 227);
     fileList->setSelectionMode(QAbstractItemView::SingleSelection);
     fileList->installEventFilter(this);
 }
 
 void TMainForm::buildOptions(QWidget* client) {
-    optionsPanel = panel(client, {168, 46, 255, 240});
+    optionsPanel = panel(client, {168, 46, 255, 254});
 
     sizeSideGroup = new TRadioGroup(QStringLiteral("サイズ変更位置"),
                                   {QStringLiteral("縦"), QStringLiteral("横"),
                                    QStringLiteral("長辺"), QStringLiteral("短辺")},
                                   2, optionsPanel);
-    sizeSideGroup->setGeometry(4, 2, 126, 50);
+    sizeSideGroup->addRow({QStringLiteral("枠内"), QStringLiteral("倍率")});
+    sizeSideGroup->setGeometry(4, 2, 126, 64);
 
-    label(QStringLiteral("サイズ:"), optionsPanel, {6, 58, 44, 16});
-    sizeField = new TSaNumEdit(optionsPanel);
-    sizeField->SetIntegerLength(4);
-    sizeField->SetComma(false);
-    sizeField->SetMinus(false);
-    sizeField->SetLeftMargin(0);
-    sizeField->SetRightMargin(0);
-    sizeField->SetTabStop(false);
-    sizeField->move(50, 56);
-    sizeField->resize(38, sizeField->height());
-    for (auto [text, x] : {std::pair{QStringLiteral("(8～"), 90}, {QStringLiteral("3999)"), 90}}) {
-        QLabel* hint = label(text, optionsPanel, {x, text.startsWith(u'(') ? 54 : 65, 40, 12});
-        hint->setFont(msUiGothic(11));
-        QPalette palette = hint->palette();
+    label(QStringLiteral("サイズ:"), optionsPanel, {6, 72, 44, 16});
+    sizeField = sizeEdit(optionsPanel, {50, 70}, 38);
+    for (auto [hint, y] : {std::pair{&sizeRangeFrom, 68}, {&sizeRangeTo, 79}}) {
+        *hint = label(QString(), optionsPanel, {90, y, 40, 12});
+        (*hint)->setFont(msUiGothic(11));
+        QPalette palette = (*hint)->palette();
         palette.setColor(QPalette::WindowText, kMaroon);
-        hint->setPalette(palette);
+        (*hint)->setPalette(palette);
     }
+    boxTimesLabel = label(QStringLiteral("×"), optionsPanel, {89, 72, 10, 16});
+    boxHeightField = sizeEdit(optionsPanel, {98, 70}, 32);
 
-    label(QStringLiteral("付加文字:"), optionsPanel, {6, 82, 56, 16});
+    label(QStringLiteral("付加文字:"), optionsPanel, {6, 96, 56, 16});
     suffixBox = new QComboBox(optionsPanel);
     suffixBox->setLineEdit(new FilteredLineEdit(isRefusedAddNameCharacter, suffixBox));
     suffixBox->addItems({QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("-m"),
@@ -207,17 +212,17 @@ void TMainForm::buildOptions(QWidget* client) {
                          QStringLiteral("_M"), QStringLiteral("_t"), QStringLiteral("_T")});
     suffixBox->lineEdit()->setMaxLength(6);
     suffixBox->setInsertPolicy(QComboBox::NoInsert);
-    suffixBox->setGeometry(62, 80, 66, 20);
+    suffixBox->setGeometry(62, 94, 66, 20);
 
     turnGroup = new TRadioGroup(
         QStringLiteral("画像回転/反転"),
         {QStringLiteral("なし"), QStringLiteral("右90ﾟ"), QStringLiteral("左90ﾟ"),
          QStringLiteral("180ﾟ"), QStringLiteral("横反転"), QStringLiteral("縦反転")},
         2, optionsPanel);
-    turnGroup->setGeometry(4, 104, 126, 64);
+    turnGroup->setGeometry(4, 118, 126, 64);
 
     detailsBox = new QGroupBox(QStringLiteral("詳細設定内容"), optionsPanel);
-    detailsBox->setGeometry(4, 170, 126, 67);
+    detailsBox->setGeometry(4, 184, 126, 67);
     label(QStringLiteral("ﾌﾟﾛｸﾞﾚｯｼﾌﾞJPEG:"), detailsBox, {5, 16, 94, 13});
     progressiveMark = new QCheckBox(detailsBox);
     progressiveMark->setGeometry(103, 15, 18, 15);
@@ -231,7 +236,7 @@ void TMainForm::buildOptions(QWidget* client) {
     detailsButton = new QPushButton(QStringLiteral("詳細設定変更"), optionsPanel);
     detailsButton->setToolTip(QStringLiteral("詳細設定の内容を変更します"));
     detailsButton->setAutoDefault(false);
-    detailsButton->setGeometry(134, 214, 117, 22);
+    detailsButton->setGeometry(134, 228, 117, 22);
 
     previewCheck = new QCheckBox(QStringLiteral("画像プレビュー"), optionsPanel);
     previewCheck->setFont(msUiGothic(12));
@@ -248,7 +253,7 @@ void TMainForm::buildOptions(QWidget* client) {
     previewImage->hide();
 
     titleBox = new TitleBox(optionsPanel);
-    titleBox->setGeometry(134, 139, 117, 72);
+    titleBox->setGeometry(134, 146, 117, 72);
     titleBox->addShadowedText(QStringLiteral("Kobaru"), msPGothic(35, true), {5, 8}, {3, 1}, 104);
     QFont versionFont = msGothic(12, true);
     versionFont.setUnderline(true);
@@ -275,8 +280,10 @@ void TMainForm::buildMenu() {
     sizeSideMenu = optionsMenu->addMenu(QStringLiteral("サイズ変更位置(&P)"));
     auto* sides = new QActionGroup(this);
     int tag = 0;
-    for (QAction** item : {&sideHeightAction, &sideWidthAction, &sideLongAction, &sideShortAction}) {
-        static const char* const captions[] = {"縦(&V)", "横(&H)", "長辺(&L)", "短辺(&S)"};
+    for (QAction** item : {&sideHeightAction, &sideWidthAction, &sideLongAction, &sideShortAction,
+                           &sideBoxAction, &sideScaleAction}) {
+        static const char* const captions[] = {"縦(&V)",   "横(&H)",   "長辺(&L)",
+                                               "短辺(&S)", "枠内(&B)", "倍率(&R)"};
         *item = sizeSideMenu->addAction(QString::fromUtf8(captions[tag]));
         (*item)->setCheckable(true);
         (*item)->setData(tag++);
@@ -284,6 +291,9 @@ void TMainForm::buildMenu() {
     }
     sizeAction = optionsMenu->addAction(QStringLiteral("サイズ変更(&S)"));
     detailsAction = optionsMenu->addAction(QStringLiteral("詳細設定変更(&C)"));
+    presetsMenu = new PresetsMenu(
+        optionsMenu->addMenu(QStringLiteral("プリセット(&T)")), *registry, this,
+        [this] { return toolState; }, [this](const ToolState& state) { setState(state); });
     optionsMenu->addSeparator();
     folderLinkAction = optionsMenu->addAction(QStringLiteral("フォルダの連動(&G)"));
     folderLinkAction->setCheckable(true);
@@ -346,7 +356,7 @@ void TMainForm::setTabOrderByLayout() {
     for (int i = 0; i < sizeSideGroup->count(); ++i) {
         order.append(static_cast<QWidget*>(sizeSideGroup->button(i)));
     }
-    order.append({sizeField, suffixBox});
+    order.append({sizeField, boxHeightField, suffixBox});
     for (int i = 0; i < turnGroup->count(); ++i) {
         order.append(static_cast<QWidget*>(turnGroup->button(i)));
     }

@@ -31,8 +31,11 @@ class Registry;
 
 namespace kobaru {
 
+struct BatchResult;
 class FileListModel;
 class LatestTask;
+class PresetsMenu;
+class RunSummaryBox;
 class TAboutForm;
 class TConfigForm;
 class TFileCheckForm;
@@ -82,7 +85,11 @@ class TMainForm : public QMainWindow {
     QListView* fileList = nullptr;           // the file list, each entry with a tick
     QFrame* optionsPanel = nullptr;
     TRadioGroup* sizeSideGroup = nullptr;  // "サイズ変更位置"
-    TSaNumEdit* sizeField = nullptr;       // the size in pixels, 8-3999
+    TSaNumEdit* sizeField = nullptr;       // the size in pixels, 8-3999 (a percent under 倍率)
+    QLabel* sizeRangeFrom = nullptr;       // the size's range, "(8～" over "3999)"
+    QLabel* sizeRangeTo = nullptr;
+    QLabel* boxTimesLabel = nullptr;       // "×" before the box's height, under 枠内 only
+    TSaNumEdit* boxHeightField = nullptr;  // the box's height under 枠内, 8-3999
     QComboBox* suffixBox = nullptr;        // "付加文字": the file-name suffix
     TRadioGroup* turnGroup = nullptr;      // "画像回転/反転"
     QGroupBox* detailsBox = nullptr;       // "詳細設定内容"
@@ -107,8 +114,11 @@ class TMainForm : public QMainWindow {
     QAction* sideWidthAction = nullptr;
     QAction* sideLongAction = nullptr;
     QAction* sideShortAction = nullptr;
+    QAction* sideBoxAction = nullptr;    // 枠内
+    QAction* sideScaleAction = nullptr;  // 倍率
     QAction* sizeAction = nullptr;     // the size dialog
     QAction* detailsAction = nullptr;  // the detail-settings dialog
+    PresetsMenu* presetsMenu = nullptr;  // "プリセット(&T)"
     QAction* folderLinkAction = nullptr;
     QAction* previewAction = nullptr;
     // The conversion options that only the menu shows.
@@ -130,6 +140,7 @@ class TMainForm : public QMainWindow {
     TProgressForm* progressDialog = nullptr;
     TFileCheckForm* overwriteDialog = nullptr;
     TAboutForm* aboutDialog = nullptr;
+    RunSummaryBox* runSummary = nullptr;  // the last run's summary (not modal)
 
     // --- operations -------------------------------------------------------
     // The picture the detail dialog takes as its sample: the selected
@@ -141,6 +152,10 @@ class TMainForm : public QMainWindow {
     // The list is being filled in the background (a drop's addresses read,
     // a folder listed, loose names sorted).
     bool listingInWork() const;
+    // Right after a run: a desktop notification when the user is elsewhere
+    // and it took long. Once the run's messages are read: its summary.
+    void notifyRunEnd(const BatchResult& result);
+    void showRunSummary(const BatchResult& result);
 
     // --- handlers -----------------------------------------------------------
     void convert();  // the batch run
@@ -157,6 +172,9 @@ class TMainForm : public QMainWindow {
     void showPreview();
     void sizeFieldEnter();
     void sizeFieldExit();
+    void boxHeightFieldExit();
+    // The user chose a side (radio group or menu).
+    void chooseSizeSide(SizeMode side);
     void sideActionClick(QAction* sender);
     void sizeSideMenuShow();
     void optionsMenuShow();
@@ -206,6 +224,8 @@ class TMainForm : public QMainWindow {
     void showLoadFolder();
     void showSaveFolder();
     void showDetails();
+    // The side, the size field in its unit and range, and the box's height.
+    void showSizeSide();
     void showMetadataChoice();
     // The list shows the state's entries again (after they were replaced).
     template <typename Change>
@@ -226,6 +246,7 @@ class TMainForm : public QMainWindow {
     ToolState toolState;
     FileListModel* fileListModel = nullptr;
     std::vector<std::function<void()>> optionItemShows;  // each check item shows its option
+    QString otherUnitSizeText;  // the size field's text in the unit not shown (pixels, percent)
     platform::Registry* registry;
     std::unique_ptr<LatestTask> previewTask;  // the preview's decode
     std::unique_ptr<LatestTask> listingTask;  // listing the load folder

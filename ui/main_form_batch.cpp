@@ -41,6 +41,7 @@ void TMainForm::convert() {
     runActive = true;
     const BatchResult result = runInBackground(run, user, this);
     runActive = false;
+    notifyRunEnd(result);
     switch (result.end) {
         case BatchEnd::MissingSaveFolder:
             showMessage(this, {QStringLiteral("エラー"), failureText(*result.failure),
@@ -62,6 +63,8 @@ void TMainForm::convert() {
     }
     if (closeAfterRun) {
         close();
+    } else {
+        showRunSummary(result);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "ui/file_list_model.h"
 #include "ui/quality_text.h"
 #include "files/path_rules.h"
+#include "settings/size_fields.h"
 #include "settings/state_commands.h"
 
 #include <QAction>
@@ -57,6 +58,8 @@ void TMainForm::connectHandlers() {
     connect(detailsButton, &QPushButton::clicked, this, &TMainForm::openDetails);
     connect(sizeField, &TSaNumEdit::OnEnter, this, &TMainForm::sizeFieldEnter);
     connect(sizeField, &TSaNumEdit::OnExit, this, &TMainForm::sizeFieldExit);
+    connect(boxHeightField, &TSaNumEdit::OnEnter, boxHeightField, &TSaNumEdit::SelectAll);
+    connect(boxHeightField, &TSaNumEdit::OnExit, this, &TMainForm::boxHeightFieldExit);
 
     connect(openFilesAction, &QAction::triggered, this, &TMainForm::openFiles);
     connect(loadFolderAction, &QAction::triggered, this, &TMainForm::chooseLoadFolder);
@@ -64,7 +67,8 @@ void TMainForm::connectHandlers() {
     connect(quitAction, &QAction::triggered, this, &QWidget::close);
     connect(optionsMenu, &QMenu::aboutToShow, this, &TMainForm::optionsMenuShow);
     connect(sizeSideMenu, &QMenu::aboutToShow, this, &TMainForm::sizeSideMenuShow);
-    for (QAction* side : {sideHeightAction, sideWidthAction, sideLongAction, sideShortAction}) {
+    for (QAction* side : {sideHeightAction, sideWidthAction, sideLongAction, sideShortAction,
+                          sideBoxAction, sideScaleAction}) {
         connect(side, &QAction::triggered, this, [this, side] { sideActionClick(side); });
     }
     connect(sizeAction, &QAction::triggered, this, &TMainForm::openSize);
@@ -80,11 +84,17 @@ void TMainForm::connectHandlers() {
 
 // Every change of a control goes into the state at once.
 void TMainForm::connectStateChanges() {
-    connect(sizeSideGroup, &TRadioGroup::OnClick, this, [this] {
-        toolState.options.SizePos = static_cast<SizeMode>(sizeSideGroup->ItemIndex());
-    });
+    connect(sizeSideGroup, &TRadioGroup::OnClick, this,
+            [this] { chooseSizeSide(static_cast<SizeMode>(sizeSideGroup->ItemIndex())); });
     connect(sizeField, &TSaNumEdit::OnChange, this,
             [this] { toolState.sizeText = sizeField->GetText(); });
+    connect(boxHeightField, &TSaNumEdit::OnChange, this, [this] {
+        try {
+            toolState.options.BoxHeight = parseInteger(boxHeightField->GetText());
+        } catch (const ConversionError&) {
+            // Said when the field is left.
+        }
+    });
     connect(suffixBox, &QComboBox::currentTextChanged, this,
             [this](const QString& text) { toolState.options.AddName = text; });
     connect(turnGroup, &TRadioGroup::OnClick, this, [this] {
@@ -109,8 +119,7 @@ void TMainForm::setState(const ToolState& state) {
 }
 
 void TMainForm::showOptions() {
-    sizeSideGroup->SetItemIndex(static_cast<int>(toolState.options.SizePos));
-    sizeField->SetText(toolState.sizeText);
+    showSizeSide();
     suffixBox->setCurrentText(toolState.options.AddName);
     turnGroup->SetItemIndex(static_cast<int>(toolState.options.Rotation));
     previewCheck->setChecked(toolState.preview);
@@ -142,11 +151,10 @@ void TMainForm::sizeFieldEnter() {
 
 void TMainForm::sizeFieldExit() {
     try {
-        if (parseInteger(sizeField->GetText()) < kMinSize) {
-            sizeField->SetText(QString::number(kMinSize));
-        }
-        if (parseInteger(sizeField->GetText()) > kMaxSize) {
-            sizeField->SetText(QString::number(kMaxSize));
+        const QString bounded =
+            boundedSizeText(sizeField->GetText(), sizeRangeOf(toolState.options.SizePos));
+        if (bounded != sizeField->GetText()) {
+            sizeField->SetText(bounded);
         }
     } catch (const ConversionError& e) {
         // The focus is still moving: report once it has settled.
@@ -158,15 +166,15 @@ void TMainForm::sizeFieldExit() {
 
 void TMainForm::sideActionClick(QAction* sender) {
     if (sender != nullptr) {
-        toolState.options.SizePos = static_cast<SizeMode>(sender->data().toInt());
-        sizeSideGroup->SetItemIndex(sender->data().toInt());
+        chooseSizeSide(static_cast<SizeMode>(sender->data().toInt()));
     }
 }
 
 void TMainForm::sizeSideMenuShow() {
-    QAction* const items[] = {sideHeightAction, sideWidthAction, sideLongAction, sideShortAction};
+    QAction* const items[] = {sideHeightAction, sideWidthAction, sideLongAction,
+                              sideShortAction,  sideBoxAction,   sideScaleAction};
     const int index = sizeSideGroup->ItemIndex();
-    if (index >= 0 && index < 4) {
+    if (index >= 0 && index < static_cast<int>(std::size(items))) {
         items[index]->setChecked(true);
     }
 }
@@ -191,16 +199,18 @@ void TMainForm::openDetails() {
     if (const std::optional<ToolState> result =
             detailsDialog->edit(toolState, detailsSamplePath())) {
         takeDetailSettings(toolState, *result);
-        sizeSideGroup->SetItemIndex(static_cast<int>(toolState.options.SizePos));
-        sizeField->SetText(toolState.sizeText);
+        showSizeSide();
         showDetails();
     }
 }
 
 void TMainForm::openSize() {
-    if (const std::optional<QString> size = sizeDialog->askSize(this, toolState.sizeText)) {
-        toolState.sizeText = *size;
-        sizeField->SetText(*size);
+    const SizeChoice current{toolState.sizeText, toolState.options.SizePos,
+                             toolState.options.BoxHeight};
+    if (const std::optional<SizeChoice> chosen = sizeDialog->askSize(this, current)) {
+        toolState.sizeText = chosen->sizeText;
+        toolState.options.BoxHeight = chosen->boxHeight;
+        showSizeSide();
     }
 }
 

@@ -16,6 +16,17 @@ void showMessage(QWidget* parent, const ShownMessage& message) {
     box.exec();
 }
 
+bool askYesNo(QWidget* parent, const QString& caption, const QString& text) {
+    if (const auto& answer = QuestionBoxOverride::current()) {
+        return answer({caption, text, QMessageBox::Question});
+    }
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::No);
+    makeModalToOwner(&box);
+    return box.exec() == QMessageBox::Yes;
+}
+
 QString errorBoxText(const QString& text) {
     // A plain comparison of code units: any letter, digit or Japanese
     // character sorts after ".", punctuation such as "!" or ")" before it.

@@ -31,6 +31,13 @@ QString errorBoxText(const QString& text);
 // error icon, OK, and the application's title "Kobaru" as caption.
 void showErrorBox(QWidget* parent, const QString& text);
 
+// A question with Yes and No (No the default): true for Yes.
+bool askYesNo(QWidget* parent, const QString& caption, const QString& text);
+
+// While alive, questions are answered by the handler instead of being shown.
+using QuestionBoxOverride =
+    ScopedOverride<struct QuestionBoxTag, std::function<bool(const ShownMessage& question)>>;
+
 // While alive, message boxes are handed to the handler instead of being shown.
 using MessageBoxOverride =
     ScopedOverride<struct MessageBoxTag,

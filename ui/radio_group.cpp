@@ -18,13 +18,25 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int c
     layout->setVerticalSpacing(0);
     const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
     for (int i = 0; i < items.size(); ++i) {
-        auto* radio = new QRadioButton(items[i], this);
-        group->addButton(radio, i);
-        layout->addWidget(radio, i % rows, i / rows);
-        buttons.push_back(radio);
+        addItem(items[i], i % rows, i / rows);
     }
     connect(group, &QButtonGroup::idClicked, this, [this] { emit OnClick(); });
     connect(group, &QButtonGroup::idToggled, this, [this] { updateTabStop(); });
+    updateTabStop();
+}
+
+void TRadioGroup::addItem(const QString& text, int row, int column) {
+    auto* radio = new QRadioButton(text, this);
+    group->addButton(radio, count());
+    static_cast<QGridLayout*>(layout())->addWidget(radio, row, column);
+    buttons.push_back(radio);
+}
+
+void TRadioGroup::addRow(const QStringList& items) {
+    const int row = static_cast<QGridLayout*>(layout())->rowCount();
+    for (int i = 0; i < items.size(); ++i) {
+        addItem(items[i], row, i);
+    }
     updateTabStop();
 }
 

@@ -23,6 +23,10 @@ class TRadioGroup : public QGroupBox {
     TRadioGroup(const QString& caption, const QStringList& items, int columns,
                 QWidget* parent = nullptr);
 
+    // Adds items as a row below the others, one per column; their indexes
+    // follow the items before them.
+    void addRow(const QStringList& items);
+
     // The selected item, or -1 when none is.
     int ItemIndex() const;
     // Selects an item; an index outside the items clears the selection.
@@ -38,6 +42,8 @@ class TRadioGroup : public QGroupBox {
   private:
     // Only the checked button (or the first) takes the focus by Tab.
     void updateTabStop();
+
+    void addItem(const QString& text, int row, int column);
 
     QButtonGroup* group;
     std::vector<QRadioButton*> buttons;

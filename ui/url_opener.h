@@ -11,7 +11,7 @@ namespace kobaru {
 
 // Hands a web address to the desktop, which opens it in the user's web
 // browser. Only http and https addresses and local files (a page of the
-// installed help) are handed on.
+// installed help, or a folder, which the file manager opens) are handed on.
 void openWebAddress(const QUrl& address);
 
 // While alive, addresses are handed to its function instead (for tests).

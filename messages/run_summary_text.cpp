@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/batch_summary.h"
+#include "messages/run_summary_text.h"
 
 #include "files/native_path.h"
 
 #include <QLocale>
 
-namespace kobaru::cli {
+namespace kobaru {
 namespace {
 
 // "12.3 MB (12,912,345 バイト)": readable, and exact for a script.
@@ -18,7 +18,7 @@ QString bytesText(qint64 bytes) {
 
 }  // namespace
 
-QString summaryText(const BatchSummary& summary) {
+QString summaryCountsText(const BatchSummary& summary) {
     QString text = QStringLiteral("書き出し %1、スキップ %2、失敗 %3 ファイル\n")
                        .arg(summary.written)
                        .arg(summary.skipped)
@@ -27,9 +27,21 @@ QString summaryText(const BatchSummary& summary) {
                 .arg(bytesText(summary.bytesBefore), bytesText(summary.bytesAfter));
     text += QStringLiteral("時間: %1 秒\n")
                 .arg(QString::number(static_cast<double>(summary.elapsed.count()) / 1000.0, 'f', 1));
+    return text;
+}
+
+QString overSizeLimitHeading(const BatchSummary& summary) {
+    if (summary.overSizeLimit.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("最低画質でもファイルサイズ上限を超えたファイル（%1 個、最低画質で保存）:")
+        .arg(summary.overSizeLimit.size());
+}
+
+QString summaryText(const BatchSummary& summary) {
+    QString text = summaryCountsText(summary);
     if (!summary.overSizeLimit.isEmpty()) {
-        text += QStringLiteral("最低画質でもファイルサイズ上限を超えたファイル（%1 個、最低画質で保存）:\n")
-                    .arg(summary.overSizeLimit.size());
+        text += overSizeLimitHeading(summary) + u'\n';
         for (const QString& path : summary.overSizeLimit) {
             text += QStringLiteral("  ") + platform::displayPath(path) + u'\n';
         }
@@ -37,4 +49,4 @@ QString summaryText(const BatchSummary& summary) {
     return text;
 }
 
-}  // namespace kobaru::cli
+}  // namespace kobaru

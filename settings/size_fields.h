@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/conversion_settings.h"
+#include "settings/tool_state.h"
+
+#include <QString>
+
+namespace kobaru {
+
+// What the size fields of the windows hold under each side: pixels (8 to
+// 3999) for the four sides and the box, a percent (1 to 100) under "倍率".
+struct SizeRange {
+    int least = kMinSize;
+    int most = kMaxSize;
+};
+SizeRange sizeRangeOf(SizeMode side);
+bool sizeIsPercent(SizeMode side);
+
+// The bounds a size field applies when it is left: `text` brought within
+// `range`. Throws ConversionError (NotAnInteger) when it holds no integer.
+QString boundedSizeText(const QString& text, SizeRange range);
+
+// The user chooses another side. Crossing between pixels and percent, the
+// size text changes places with `otherUnitText` (what the field held the
+// last time it was in the other unit, empty at first), so that a look at
+// "倍率" does not turn 1920 pixels into 100; the text is then brought within
+// the new side's range. Within one unit the text stays as it is.
+void chooseSide(ToolState& state, SizeMode side, QString& otherUnitText);
+
+}  // namespace kobaru

@@ -1,0 +1,294 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's sides "枠内" and "倍率", its presets menu and the summary
+// at the end of a run, driven as a user drives them.
+#include "controls/sa_num_edit.h"
+#include "core/batch_run.h"
+#include "core/jpeg_image.h"
+#include "messages/run_summary_text.h"
+#include "settings/presets.h"
+#include "test_pictures.h"
+#include "ui/desktop_notification.h"
+#include "ui/input_box.h"
+#include "ui/message_form.h"
+#include "ui/presets_menu.h"
+#include "ui/radio_group.h"
+#include "ui/run_summary_box.h"
+#include "ui/url_opener.h"
+#include "ui_test_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace kobaru {
+namespace {
+
+using namespace kobaru::testing;
+
+class MainFormSizesTest : public UiTest {
+  protected:
+    QString folder(const QString& name) {
+        QDir().mkpath(path(name));
+        return path(name);
+    }
+    void showActive() {
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    }
+    // Types into a field and leaves it, as a user does.
+    void type(TSaNumEdit* field, const QString& text) {
+        field->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+        field->SelectAll();
+        QTest::keyClicks(field, text);
+        main->fileList->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->fileList->hasFocus(); }));
+    }
+    bool shown(const QWidget* widget) const { return widget->isVisibleTo(main); }
+    QSize sizeOf(const QString& file) const {
+        JpegImage image;
+        image.loadFromFile(file);
+        return {image.width(), image.height()};
+    }
+};
+
+TEST_F(MainFormSizesTest, TheBoxAndThePercentAreSidesOfTheGroupAndTheMenu) {
+    start();
+    showActive();
+    EXPECT_EQ(main->sizeSideGroup->count(), 6);
+    EXPECT_FALSE(shown(main->boxHeightField));
+    EXPECT_EQ(main->sizeRangeTo->text(), u"3999)"_s);
+
+    main->sizeSideGroup->button(4)->click();  // 枠内
+    EXPECT_EQ(main->state().options.SizePos, SizeMode::smFitBox);
+    EXPECT_TRUE(shown(main->boxHeightField));
+    EXPECT_TRUE(shown(main->boxTimesLabel));
+    EXPECT_FALSE(shown(main->sizeRangeFrom));
+    EXPECT_EQ(main->boxHeightField->GetText(), u"120"_s);
+    emit main->sizeSideMenu->aboutToShow();
+    EXPECT_TRUE(main->sideBoxAction->isChecked());
+    type(main->sizeField, u"1920"_s);
+    type(main->boxHeightField, u"1080"_s);
+    EXPECT_EQ(main->state().options.BoxHeight, 1080);
+    type(main->boxHeightField, u"5"_s);
+    EXPECT_EQ(main->boxHeightField->GetText(), u"8"_s);
+    type(main->boxHeightField, u"1080"_s);
+
+    main->sideScaleAction->trigger();  // 倍率: the size reads as percent
+    EXPECT_EQ(main->sizeSideGroup->ItemIndex(), 5);
+    EXPECT_FALSE(shown(main->boxHeightField));
+    EXPECT_EQ(main->sizeField->GetText(), u"100"_s);
+    EXPECT_EQ(main->sizeField->RightMark(), u"%"_s);
+    EXPECT_EQ(main->sizeRangeFrom->text() + main->sizeRangeTo->text(), u"(1～100%)"_s);
+    type(main->sizeField, u"150"_s);
+    EXPECT_EQ(main->sizeField->GetText(), u"100"_s);
+    type(main->sizeField, u"50"_s);
+    EXPECT_EQ(main->state().sizeText, u"50"_s);
+
+    main->sizeSideGroup->button(4)->click();  // back to pixels: the box as it was
+    EXPECT_EQ(main->sizeField->GetText(), u"1920"_s);
+    EXPECT_TRUE(main->sizeField->RightMark().isEmpty());
+    stop();
+
+    start();  // remembered
+    EXPECT_EQ(main->sizeSideGroup->ItemIndex(), 4);
+    EXPECT_EQ(main->sizeField->GetText(), u"1920"_s);
+    EXPECT_EQ(main->boxHeightField->GetText(), u"1080"_s);
+    EXPECT_TRUE(shown(main->boxHeightField));
+}
+
+class RunFromTheWindowTest : public MainFormSizesTest {
+  protected:
+    void SetUp() override {
+        in = folder(u"in"_s);
+        out = folder(u"out"_s);
+        for (const char* name : {"1.jpg", "2.jpg", "3.jpg"}) {
+            writeFile(in + u'/' + QLatin1String(name), jpegOf(gradientPicture(64, 48)));
+        }
+    }
+    void startWithList() {
+        start({in});
+        editState([&](ToolState& s) { s.saveFolder = out; });
+    }
+    void emptyOut() const {
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+    }
+    QString in, out;
+    std::vector<DesktopNotice> notices;
+    DesktopNotifierOverride noticeCapture{
+        [this](const DesktopNotice& notice) { notices.push_back(notice); }};
+};
+
+TEST_F(RunFromTheWindowTest, TheBoxAndThePercentGiveTheRunsSizes) {
+    startWithList();
+    main->sideScaleAction->trigger();
+    editState([&](ToolState& s) { s.sizeText = u"50"_s; });
+    main->convertButton->click();
+    EXPECT_EQ(sizeOf(out + u"/1-s.jpg"_s), QSize(32, 24));
+
+    emptyOut();
+    main->sideBoxAction->trigger();
+    editState([&](ToolState& s) { s.sizeText = u"40"_s; });
+    editState([&](ToolState& s) { s.options.BoxHeight = 20; });
+    main->convertButton->click();
+    EXPECT_EQ(sizeOf(out + u"/2-s.jpg"_s), QSize(27, 20));  // 64x48 meets the box's height
+    EXPECT_TRUE(messages.empty());
+
+    // A percent out of range (stored by hand) is the run's error, in its words.
+    emptyOut();
+    editState([&](ToolState& s) {
+        s.options.SizePos = SizeMode::smScale;
+        s.sizeText = u"150"_s;
+    });
+    main->convertButton->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, u"倍率 150% は 1～100% の範囲にありません."_s);
+}
+
+TEST_F(RunFromTheWindowTest, APresetIsSavedAppliedReplacedAndRemovedThroughTheMenu) {
+    startWithList();
+    PresetsMenu* presets = main->presetsMenu;
+    EXPECT_EQ(presets->menu->title(), u"プリセット(&T)"_s);
+    EXPECT_FALSE(presets->deleteAction->isEnabled());
+    editState([&](ToolState& s) {
+        s.options.SizePos = SizeMode::smFitBox;
+        s.sizeText = u"1920"_s;
+        s.options.BoxHeight = 1080;
+        s.options.Quality = 85;
+        s.options.MaxFileSize = 500 * 1024;
+    });
+    {
+        InputBoxOverride name([](const QString&, const QString&) { return u"週報 & web"_s; });
+        presets->saveAction->trigger();
+    }
+    ASSERT_EQ(presets->presetItems().size(), 1);
+    EXPECT_EQ(presets->presetItems()[0]->text(), u"週報 && web"_s);
+    EXPECT_TRUE(presets->deleteAction->isEnabled());
+
+    const ToolState saved = main->state();
+    editState([&](ToolState& s) {
+        s.options = ConversionSettings();
+        s.sizeText = u"160"_s;
+    });
+    presets->presetItems()[0]->trigger();
+    EXPECT_EQ(main->state(), saved);  // every option back; folders and list untouched
+    EXPECT_TRUE(shown(main->boxHeightField));
+    EXPECT_EQ(main->qualityLabel->text(), u"85%"_s);
+
+    // Saving under a name that exists asks first; No keeps the preset.
+    editState([&](ToolState& s) { s.options.Quality = 40; });
+    for (const bool replace : {false, true}) {
+        QStringList asked;
+        InputBoxOverride name([](const QString&, const QString&) { return u"週報 & WEB"_s; });
+        QuestionBoxOverride answer([&](const ShownMessage& question) {
+            asked.append(question.text);
+            return replace;
+        });
+        presets->saveAction->trigger();
+        EXPECT_EQ(asked.size(), 1);
+        EXPECT_EQ(presets->presetItems().size(), 1);
+        ToolState applied;
+        ASSERT_TRUE(applyPreset(*registry, u"週報 & web"_s, applied).found);
+        EXPECT_EQ(applied.options.Quality, replace ? 40 : 85);
+    }
+
+    ItemChoiceOverride choice([](const QString&, const QStringList& items) {
+        EXPECT_EQ(items.size(), 1);  // one preset, however its name's case was written
+        return std::optional<QString>(items[0]);
+    });
+    presets->deleteAction->trigger();
+    EXPECT_TRUE(presets->presetItems().isEmpty());
+    EXPECT_TRUE(presetNames(*registry).isEmpty());
+    EXPECT_FALSE(presets->deleteAction->isEnabled());
+    EXPECT_TRUE(messages.empty());
+}
+
+// A kept file, a written one over the file-size limit and a failure: the
+// box counts each, names the file over the limit and opens the save folder.
+TEST_F(RunFromTheWindowTest, TheSummaryCountsWhatTheRunDidAndOpensTheSaveFolder) {
+    writeFile(out + u"/2-s.jpg"_s, "old");
+    writeFile(in + u"/3.jpg"_s, "broken");
+    startWithList();
+    editState([&](ToolState& s) { s.options.MaxFileSize = 100; });  // no JPEG fits
+    whenShown(main->overwriteDialog, [&] { main->overwriteDialog->noButton->click(); });
+    main->convertButton->click();
+    ASSERT_EQ(messages.size(), 1u);  // the failure, as before
+
+    RunSummaryBox* box = main->runSummary;
+    ASSERT_TRUE(box->isVisible());
+    const QLocale english(QLocale::English);  // "12,345" as the summary writes it
+    const QString before = english.toString(QFileInfo(in + u"/1.jpg"_s).size());
+    const QString after = english.toString(QFileInfo(out + u"/1-s.jpg"_s).size());
+    const QStringList lines = box->countsLabel->text().split(u'\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], u"書き出し 1、スキップ 1、失敗 1 ファイル"_s);
+    EXPECT_TRUE(lines[1].contains(u"(%1 バイト) → "_s.arg(before))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(u"(%1 バイト)"_s.arg(after))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(u"時間: "_s));
+    ASSERT_EQ(box->overLimitList->count(), 1);
+    EXPECT_EQ(box->overLimitList->item(0)->text(), in + u"/1.jpg"_s);
+    EXPECT_FALSE(box->overLimitLabel->isHidden());
+
+    std::vector<QUrl> opened;
+    UrlOpenerOverride opener([&](const QUrl& address) { opened.push_back(address); });
+    box->openFolderButton->click();
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(out)});
+    box->closeButton->click();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_TRUE(notices.empty());  // a short run
+
+    // The next run shows its own summary; nothing is over a limit now.
+    emptyOut();
+    editState([&](ToolState& s) {
+        s.options.MaxFileSize = 0;
+        s.files.pop_back();  // 3.jpg
+    });
+    main->convertButton->click();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->countsLabel->text().startsWith(u"書き出し 2、スキップ 0、失敗 0 ファイル"_s));
+    EXPECT_TRUE(box->overLimitList->isHidden());
+}
+
+// The end of a run is told on the desktop only when the program is not the
+// active one and the run took more than 10 seconds: the run's result carries
+// its time, so no test waits that long.
+TEST_F(RunFromTheWindowTest, TheDesktopIsToldOnlyOfALongRunLeftAlone) {
+    start();
+    BatchResult result;
+    result.summary.written = 3;
+    struct Case {
+        bool active;
+        int seconds;
+        bool told;
+    };
+    for (const Case c : {Case{false, 11, true}, Case{false, 10, false}, Case{true, 60, false}}) {
+        SCOPED_TRACE(std::to_string(c.seconds) + (c.active ? " active" : " inactive"));
+        if (c.active) {
+            showActive();
+        }
+        ASSERT_EQ(QApplication::activeWindow() != nullptr, c.active);
+        notices.clear();
+        result.summary.elapsed = std::chrono::seconds(c.seconds);
+        main->notifyRunEnd(result);
+        ASSERT_EQ(notices.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_EQ(notices[0].title, u"Kobaru: 変換が終わりました"_s);
+            EXPECT_EQ(notices[0].body, summaryText(result.summary).trimmed());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kobaru

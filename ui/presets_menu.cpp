@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/presets_menu.h"
+
+#include "settings/presets.h"
+#include "ui/input_box.h"
+#include "ui/message_box.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace kobaru {
+namespace {
+
+const QString kCaption = QStringLiteral("プリセット");
+
+bool holdsName(const QStringList& names, const QString& name) {
+    return names.contains(name, Qt::CaseInsensitive);  // as the store's key names compare
+}
+
+}  // namespace
+
+PresetsMenu::PresetsMenu(QMenu* menu, platform::Registry& registry, QWidget* window,
+                         std::function<ToolState()> state,
+                         std::function<void(const ToolState&)> apply)
+    : QObject(menu), menu(menu), registry(registry), window(window), state(std::move(state)),
+      apply(std::move(apply)) {
+    noPresetsItem = menu->addAction(QStringLiteral("（プリセットなし）"));
+    noPresetsItem->setEnabled(false);
+    menu->addSeparator();
+    saveAction = menu->addAction(QStringLiteral("現在の設定を保存…"));
+    connect(saveAction, &QAction::triggered, this, &PresetsMenu::saveCurrent);
+    deleteAction = menu->addAction(QStringLiteral("削除…"));
+    connect(deleteAction, &QAction::triggered, this, &PresetsMenu::deleteOne);
+    connect(menu, &QMenu::aboutToShow, this, &PresetsMenu::rebuild);
+    rebuild();
+}
+
+// The presets' items are made anew; the old ones go once the event that
+// may have come from one of them is over.
+void PresetsMenu::rebuild() {
+    for (QAction* item : std::as_const(items)) {
+        menu->removeAction(item);
+        item->deleteLater();
+    }
+    items.clear();
+    const QStringList names = presetNames(registry);
+    for (const QString& name : names) {
+        // A name is any text: an "&" in it is shown, not taken as a mnemonic.
+        QString caption = name;
+        auto* item = new QAction(caption.replace(u'&', QStringLiteral("&&")), menu);
+        connect(item, &QAction::triggered, this, [this, name] { applyPreset(name); });
+        menu->insertAction(noPresetsItem, item);
+        items.append(item);
+    }
+    noPresetsItem->setVisible(names.isEmpty());
+    deleteAction->setEnabled(!names.isEmpty());
+}
+
+void PresetsMenu::applyPreset(const QString& name) {
+    ToolState changed = state();
+    const PresetLoad load = kobaru::applyPreset(registry, name, changed);
+    if (!load.found) {
+        showErrorBox(window, QStringLiteral("プリセット「%1」は見つかりません").arg(name));
+        rebuild();
+        return;
+    }
+    apply(changed);  // the values before a wrong-typed one are taken
+    if (load.error) {
+        showErrorBox(window, *load.error);
+    }
+}
+
+void PresetsMenu::saveCurrent() {
+    QString name;
+    if (!InputQuery(window, kCaption, QStringLiteral("保存するプリセットの名前:"), name) ||
+        name.trimmed().isEmpty()) {
+        return;
+    }
+    if (holdsName(presetNames(registry), name) &&
+        !askYesNo(window, kCaption,
+                  QStringLiteral("プリセット「%1」は既にあります。置き換えますか？").arg(name))) {
+        return;
+    }
+    const SettingsSave save = savePreset(registry, name, state());
+    rebuild();
+    if (save.error) {
+        showErrorBox(window, *save.error);
+    } else if (!save.keyOpened) {
+        showErrorBox(window, QStringLiteral("プリセット「%1」を保存できません").arg(name));
+    }
+}
+
+void PresetsMenu::deleteOne() {
+    const QStringList names = presetNames(registry);
+    if (names.isEmpty()) {
+        return;
+    }
+    const std::optional<QString> chosen =
+        chooseItem(window, kCaption, QStringLiteral("削除するプリセット:"), names);
+    if (chosen && !deletePreset(registry, *chosen)) {
+        showErrorBox(window, QStringLiteral("プリセット「%1」を削除できません").arg(*chosen));
+    }
+    rebuild();
+}
+
+}  // namespace kobaru

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/run_summary_box.h"
+
+#include "files/native_path.h"
+#include "messages/run_summary_text.h"
+#include "ui/app_fonts.h"
+#include "ui/dialog_placement.h"
+#include "ui/url_opener.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace kobaru {
+
+RunSummaryBox::RunSummaryBox(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("変換結果"));
+    setFont(msGothic(12));
+    auto* layout = new QVBoxLayout(this);
+    countsLabel = new QLabel(this);
+    countsLabel->setTextFormat(Qt::PlainText);
+    countsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(countsLabel);
+    overLimitLabel = new QLabel(this);
+    overLimitLabel->setTextFormat(Qt::PlainText);
+    overLimitLabel->setWordWrap(true);
+    layout->addWidget(overLimitLabel);
+    overLimitList = new QListWidget(this);
+    overLimitList->setMinimumHeight(80);
+    layout->addWidget(overLimitList);
+
+    auto* buttons = new QHBoxLayout;
+    openFolderButton = new QPushButton(QStringLiteral("保存フォルダを開く"), this);
+    openFolderButton->setAutoDefault(false);
+    closeButton = new QPushButton(QStringLiteral("閉じる"), this);
+    closeButton->setDefault(true);
+    buttons->addStretch();
+    buttons->addWidget(openFolderButton);
+    buttons->addWidget(closeButton);
+    layout->addLayout(buttons);
+    connect(openFolderButton, &QPushButton::clicked, this, &RunSummaryBox::openSaveFolder);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void RunSummaryBox::showSummary(const BatchSummary& summary, const QString& folder) {
+    saveFolder = folder;
+    countsLabel->setText(summaryCountsText(summary).trimmed());
+    overLimitLabel->setText(overSizeLimitHeading(summary));
+    overLimitList->clear();
+    for (const QString& path : summary.overSizeLimit) {
+        overLimitList->addItem(platform::displayPath(path));
+    }
+    const bool overLimit = !summary.overSizeLimit.isEmpty();
+    overLimitLabel->setVisible(overLimit);
+    overLimitList->setVisible(overLimit);
+    adjustSize();
+    if (isHidden() && parentWidget() != nullptr) {
+        placeCentredOver(this, parentWidget(), true);  // where the user moved it, it stays
+    }
+    show();
+    raise();
+}
+
+void RunSummaryBox::openSaveFolder() {
+    openWebAddress(QUrl::fromLocalFile(saveFolder));
+}
+
+}  // namespace kobaru
