@@ -6,7 +6,7 @@
 // the count grows when the work is linear.
 #include "cli/file_list.h"
 #include "core/convert_file.h"
-#include "core/jpeg_image.h"
+#include "core/photo_image.h"
 
 #include <benchmark/benchmark.h>
 

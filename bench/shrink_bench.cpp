@@ -3,7 +3,7 @@
 // sse2 or avx2 picks the kernels' build), and of one photo's conversion.
 #include "core/convert_file.h"
 #include "core/core_claims.h"
-#include "core/jpeg_image.h"
+#include "core/photo_image.h"
 #include "core/picture.h"
 #include "core/resample.h"
 #include "core/sharpen.h"

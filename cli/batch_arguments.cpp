@@ -127,8 +127,8 @@ bool applySwitch(const QString& arg, BatchArguments& result) {
 void listSourceFolder(const QString& folder, bool recursive, const QString& saveFolder,
                       std::vector<BatchItem>& items, QStringList* unreadable) {
     const QStringList names = recursive
-                                  ? platform::listJpegTree(folder, saveFolder, unreadable)
-                                  : platform::listJpegFolder(folder, unreadable);
+                                  ? platform::listPhotoTree(folder, saveFolder, unreadable)
+                                  : platform::listPhotoFolder(folder, unreadable);
     for (const QString& name : names) {
         items.push_back({name, true, folder});
     }

@@ -3,7 +3,7 @@
 
 #include "core/conversion_error.h"
 #include "core/conversion_scheduler.h"
-#include "core/jpeg_image.h"
+#include "core/photo_image.h"
 #include "core/output_file_name.h"
 #include "files/file_status.h"
 #include "files/path_rules.h"

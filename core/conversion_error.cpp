@@ -4,6 +4,13 @@
 #include <string.h>
 
 namespace kobaru {
+
+Failure badPicture(QString format, QString reason) {
+    Failure failure{FailureKind::BadPicture};
+    failure.format = std::move(format);
+    failure.detail = std::move(reason);
+    return failure;
+}
 namespace {
 
 QByteArray describe(const Failure& failure) {

@@ -16,6 +16,7 @@ enum class FailureKind {
     EmptyFile,          // the source has no bytes
     NotJpeg,            // the source does not start as a JPEG: `jpegCode`, `detail`
     BadJpeg,            // the JPEG library refused the source: `jpegCode`, `detail`
+    BadPicture,         // another format's library refused it: `format`, `detail` its words
     OutOfMemory,        // the picture does not fit in memory
     PictureTooLarge,    // sides beyond what the program reads or makes at all: `detail` "W × H"
     NoSize,             // a picture of no size has no side ratio (0 / 0)
@@ -43,9 +44,14 @@ struct Failure {
     int errorNumber = 0;  // errno
     int jpegCode = 0;     // the JPEG library's msg_code
     QString detail;
+    QString format;  // the format of a picture its library refused ("PNG")
 
     bool operator==(const Failure&) const = default;
 };
+
+// A picture of `format` that its library refused, for `reason` (the
+// library's own words).
+Failure badPicture(QString format, QString reason);
 
 // A failure thrown through the layers; the layer that knows the file's path
 // fills it in (withPath) and the edge words it.

@@ -5,8 +5,8 @@
 #include "core/core_claims.h"
 #include "core/decoded_rows.h"
 #include "core/file_size_limit.h"
-#include "core/jpeg_decoder.h"
-#include "core/jpeg_image.h"
+#include "core/photo_decoder.h"
+#include "core/photo_image.h"
 #include "core/memory_reservations.h"
 #include "core/photo_metadata.h"
 #include "core/picture_turn.h"
@@ -18,17 +18,12 @@ namespace kobaru {
 namespace {
 
 // The memory a conversion holds at its peak, roughly: a progressive file's
-// coefficients and the resampled picture (held whole when turned). The
+// coefficients, a picture its format decodes whole, and the resampled picture (held whole when turned). The
 // source is never held whole, turned or not.
-std::uint64_t conversionMemory(const JpegDecoder& decoder, const PictureSize& target) {
-    const std::uint64_t source =
-        static_cast<std::uint64_t>(decoder.width()) * static_cast<std::uint64_t>(decoder.height());
-    std::uint64_t bytes =
-        3 * static_cast<std::uint64_t>(target.width) * static_cast<std::uint64_t>(target.height);
-    if (decoder.progressive()) {
-        bytes += 2 * source * static_cast<std::uint64_t>(decoder.componentCount());
-    }
-    return bytes;
+std::uint64_t conversionMemory(const PhotoDecoder& decoder, const PictureSize& target) {
+    return 3 * static_cast<std::uint64_t>(target.width) *
+               static_cast<std::uint64_t>(target.height) +
+           decoder.decodeMemory();
 }
 
 }  // namespace
@@ -37,8 +32,8 @@ ConvertedFile convertFile(const QString& inputPath, const ConversionSettings& se
                           const StopFlag* stop) {
     return namingFile(inputPath, [&]() -> ConvertedFile {
         std::optional<platform::FileTimes> times;
-        const QByteArray source = settings.KeepDates ? readJpegFile(inputPath, &times.emplace())
-                                                     : readJpegFile(inputPath);
+        const QByteArray source = settings.KeepDates ? readPhotoFile(inputPath, &times.emplace())
+                                                     : readPhotoFile(inputPath);
         EncodedJpeg encoded = convertToJpeg(source, settings, stop);
         return {std::move(encoded.bytes), times, source.size(), !encoded.withinSizeLimit};
     });
@@ -51,14 +46,16 @@ EncodedJpeg convertToJpeg(const QByteArray& bytes, const ConversionSettings& set
         throw ConversionError(Failure{FailureKind::EmptyFile});
     }
     const CoreClaim core = CoreClaim::forConversion();
-    JpegDecodeOptions options;
+    DecodeOptions options;
     options.saveMarkers = settings.FollowOrientation || settings.Metadata != MetadataMode::None;
     options.colour = settings.Colour;
     options.stop = stop;
-    JpegDecoder decoder(bytes, options);
+    options.applyOwnTurns = settings.FollowOrientation;
+    const std::unique_ptr<PhotoDecoder> decoding = openPhotoDecoder(bytes, options);
+    PhotoDecoder& decoder = *decoding;
     std::vector<JpegMarker> markers = decoder.markers();
     const Turn upright =
-        settings.FollowOrientation ? Turn::fromExifOrientation(photoOrientation(markers)) : Turn();
+        settings.FollowOrientation ? Turn::fromExifOrientation(decoder.orientation()) : Turn();
     const Turn turn = upright.then(Turn::fromRotation(settings.Rotation));
     const int width = turn.turnedWidth(decoder.width(), decoder.height());
     const int height = turn.turnedHeight(decoder.width(), decoder.height());

@@ -25,7 +25,7 @@ constexpr int kRowsWorthAHelper = 4 * kBatch;
 
 }  // namespace
 
-DecodedRows::DecodedRows(JpegDecoder& decoder)
+DecodedRows::DecodedRows(PhotoDecoder& decoder)
     : decoder_(decoder), stride_(3 * static_cast<std::size_t>(decoder.width())) {
     if (decoder_.paletteOutput()) {
         palette_ = decoder_.paletteEntries();

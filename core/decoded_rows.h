@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/core_claims.h"
-#include "core/jpeg_decoder.h"
+#include "core/photo_decoder.h"
 #include "core/resample.h"
 
 #include <condition_variable>
@@ -28,7 +28,7 @@ namespace kobaru {
 class DecodedRows : public ResampleSource {
   public:
     // `decoder` is started and has read no row yet; it must outlive this.
-    explicit DecodedRows(JpegDecoder& decoder);
+    explicit DecodedRows(PhotoDecoder& decoder);
     // Stops and joins the helper, if any (a conversion that failed or was
     // stopped leaves it waiting).
     ~DecodedRows() override;
@@ -53,7 +53,7 @@ class DecodedRows : public ResampleSource {
     void waitForRow(int y);
     void letHelperOverwriteAbove(int firstNeeded);
 
-    JpegDecoder& decoder_;
+    PhotoDecoder& decoder_;
     std::size_t stride_;
     int slots_ = 0;
     std::vector<std::uint8_t> ring_;

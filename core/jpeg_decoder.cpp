@@ -21,7 +21,7 @@ int stopRequested(void* context) {
     return static_cast<const StopFlag*>(context)->requested() ? 1 : 0;
 }
 
-KobaruDecodeOptions codecOptions(const JpegDecodeOptions& options, std::uint64_t budget) {
+KobaruDecodeOptions codecOptions(const DecodeOptions& options, std::uint64_t budget) {
     KobaruDecodeOptions codec{};
     codec.scale_denom = static_cast<int>(options.scale);
     codec.block_smoothing = options.smoothing ? 1 : 0;
@@ -50,20 +50,8 @@ void convertCmykRow(void* conversion, const unsigned char* cmyk, unsigned char* 
 
 }  // namespace
 
-void checkPictureSize(std::int64_t width, std::int64_t height) {
-    if (width < 0 || height < 0 ||
-        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) >
-            kMaxPicturePixels) {
-        throw ConversionError(Failure{FailureKind::PictureTooLarge,
-                                      {},
-                                      0,
-                                      0,
-                                      QStringLiteral("%1 × %2").arg(width).arg(height)});
-    }
-}
-
-JpegDecoder::JpegDecoder(const QByteArray& bytes, const JpegDecodeOptions& options)
-    : options_(options) {
+JpegDecoder::JpegDecoder(const QByteArray& bytes, const DecodeOptions& options)
+    : PhotoDecoder(options) {
     const KobaruDecodeOptions codec = codecOptions(options_, budget());
     KobaruJpegHeader header{};
     KobaruJpegStatus status{};
@@ -95,10 +83,6 @@ void JpegDecoder::manageColour(ColourMode mode) {
 
 JpegDecoder::~JpegDecoder() {
     kobaru_jpeg_decoder_close(decoder_);
-}
-
-std::uint64_t JpegDecoder::budget() const {
-    return options_.memoryLimit != 0 ? options_.memoryLimit : platform::availableMemoryBytes();
 }
 
 void JpegDecoder::fail(const KobaruJpegStatus& status) const {
@@ -141,25 +125,24 @@ QByteArray JpegDecoder::iccProfile() {
     return bytes;
 }
 
+std::uint64_t JpegDecoder::decodeMemory() const {
+    // A progressive file keeps every coefficient (two bytes each) to the end.
+    if (!progressive_) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_) * 2u *
+           static_cast<std::uint64_t>(components_);
+}
+
 void JpegDecoder::start() {
     // A header may declare a picture far larger than the file: refuse before
     // the library allocates, rather than have the system end the process. A
     // progressive file keeps every coefficient (two bytes each) until the end.
     checkPictureSize(width_, height_);
-    const std::uint64_t pixels =
-        static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
-    if (progressive_ && pixels * 2u * static_cast<std::uint64_t>(components_) > budget()) {
-        throw ConversionError(Failure{FailureKind::OutOfMemory});
-    }
+    ensureMemoryFor(decodeMemory());
     KobaruJpegStatus status{};
     if (!kobaru_jpeg_decoder_start(decoder_, &status)) {
         fail(status);
-    }
-}
-
-void JpegDecoder::ensureMemoryFor(std::uint64_t bytes) const {
-    if (bytes > budget()) {
-        throw ConversionError(Failure{FailureKind::OutOfMemory});
     }
 }
 
@@ -197,40 +180,11 @@ int JpegDecoder::readRows(std::uint8_t** rows, int count) {
     return read;
 }
 
-void JpegDecoder::readAll(Picture& picture) {
-    constexpr int kBatch = 16;
-    std::array<std::uint8_t*, kBatch> rows{};
-    while (rowsRead_ < height_) {
-        const int count = std::min(kBatch, height_ - rowsRead_);
-        for (int i = 0; i < count; ++i) {
-            rows[static_cast<std::size_t>(i)] = picture.row(rowsRead_ + i);
-        }
-        if (readRows(rows.data(), count) == 0) {
-            break;
-        }
-    }
-    finish();
-}
-
 void JpegDecoder::finish() {
     KobaruJpegStatus status{};
     if (!kobaru_jpeg_decoder_finish(decoder_, &status)) {
         fail(status);
     }
-}
-
-Picture decodeJpeg(const QByteArray& bytes, const JpegDecodeOptions& options) {
-    JpegDecoder decoder(bytes, options);
-    decoder.start();
-    decoder.ensureMemoryFor(static_cast<std::uint64_t>(decoder.width()) *
-                            static_cast<std::uint64_t>(decoder.height()) *
-                            (decoder.paletteOutput() ? 1u : 3u));
-    // The palette is the library's until the decode finishes: copied first.
-    Picture picture = decoder.paletteOutput() ? Picture::palette(decoder.width(), decoder.height(),
-                                                                 decoder.paletteEntries())
-                                              : Picture::rgb(decoder.width(), decoder.height());
-    decoder.readAll(picture);
-    return picture;
 }
 
 }  // namespace kobaru

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/picture_turn.h"
 
-#include "core/jpeg_decoder.h"
+#include "core/photo_decoder.h"
 
 #include <algorithm>
 #include <array>
@@ -164,7 +164,7 @@ void TurnedRowSink::takeRow(const std::uint8_t* row) {
     }
 }
 
-Picture decodeTurned(JpegDecoder& decoder, Turn turn) {
+Picture decodeTurned(PhotoDecoder& decoder, Turn turn) {
     const int w = decoder.width();
     const int h = decoder.height();
     decoder.ensureMemoryFor(3 * static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h));

@@ -9,7 +9,7 @@
 
 namespace kobaru {
 
-class JpegDecoder;
+class PhotoDecoder;
 
 // One of the eight ways to turn and mirror a picture: a permutation of its
 // pixels that maps the pixel (x, y) of a w x h picture to
@@ -76,6 +76,6 @@ class TurnedRowSink : public RowSink {
 // Decodes the rest of `decoder` (started, no row read yet) straight into the
 // turned picture, a band of rows at a time, and finishes the decode: the
 // picture is never held unturned.
-Picture decodeTurned(JpegDecoder& decoder, Turn turn);
+Picture decodeTurned(PhotoDecoder& decoder, Turn turn);
 
 }  // namespace kobaru

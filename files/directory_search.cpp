@@ -3,6 +3,7 @@
 
 #include "files/file_status.h"
 #include "files/native_path.h"
+#include "files/photo_file_names.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -78,14 +79,10 @@ void noteUnreadable(const DirectoryStream& stream, const QString& folder, QStrin
     }
 }
 
-bool isJpegName(const QString& name) {
-    return name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive);
-}
-
 // Appends the listing of `folder` (which ends with a delimiter) to `names`,
 // each name after `prefix`. The folder is read and closed before its
 // sub-folders are, so a deep tree holds one folder open at a time.
-void appendJpegTree(const QString& folder, const QString& prefix, QStringList& names,
+void appendPhotoTree(const QString& folder, const QString& prefix, QStringList& names,
                     const std::optional<FileIdentity>& skipped, QStringList* unreadable) {
     QStringList pictures;
     QStringList subFolders;
@@ -97,7 +94,7 @@ void appendJpegTree(const QString& folder, const QString& prefix, QStringList& n
                 if (!name.startsWith(u'.') && !stream.isSameFolder(entry, skipped)) {
                     subFolders.append(name);
                 }
-            } else if (isJpegName(name)) {
+            } else if (isPhotoFileName(name)) {
                 pictures.append(name);
             }
         }
@@ -109,19 +106,19 @@ void appendJpegTree(const QString& folder, const QString& prefix, QStringList& n
         names.append(prefix + picture);
     }
     for (const QString& subFolder : subFolders) {
-        appendJpegTree(folder + subFolder + u'/', prefix + subFolder + u'/', names, skipped,
+        appendPhotoTree(folder + subFolder + u'/', prefix + subFolder + u'/', names, skipped,
                        unreadable);
     }
 }
 
 }  // namespace
 
-QStringList searchJpegEntries(const QString& folder, QStringList* unreadable) {
+QStringList searchPhotoEntries(const QString& folder, QStringList* unreadable) {
     QStringList names;
     DirectoryStream stream(folder);
     while (const dirent* entry = stream.next()) {
         const QString name = pathFromNative(QByteArray(entry->d_name));
-        if (isJpegName(name)) {
+        if (isPhotoFileName(name)) {
             names.append(name);
         }
     }
@@ -137,18 +134,18 @@ void sortFileList(QStringList& names) {
     std::stable_sort(names.begin(), names.end(), fileListLess);
 }
 
-QStringList listJpegFolder(const QString& folder, QStringList* unreadable) {
-    QStringList names = searchJpegEntries(folder, unreadable);
+QStringList listPhotoFolder(const QString& folder, QStringList* unreadable) {
+    QStringList names = searchPhotoEntries(folder, unreadable);
     sortFileList(names);
     return names;
 }
 
-QStringList listJpegTree(const QString& folder, const QString& skippedFolder,
+QStringList listPhotoTree(const QString& folder, const QString& skippedFolder,
                          QStringList* unreadable) {
     QStringList names;
     const std::optional<FileIdentity> skipped =
         skippedFolder.isEmpty() ? std::nullopt : fileIdentity(skippedFolder);
-    appendJpegTree(folder.endsWith(u'/') ? folder : folder + u'/', QString(), names, skipped,
+    appendPhotoTree(folder.endsWith(u'/') ? folder : folder + u'/', QString(), names, skipped,
                    unreadable);
     return names;
 }

@@ -6,13 +6,13 @@
 
 namespace platform {
 
-// The names (not paths) of the entries of `folder` that the search pattern
-// "*.jpg" finds: the match ignores letter case and takes every kind of entry
+// The names (not paths) of the entries of `folder` whose names end with a
+// photo extension (photo_file_names.h): the match ignores letter case and takes every kind of entry
 // (files, folders, hidden entries), in the order the file system yields them.
 // A folder that cannot be read gives what was read of it, and is added to
 // `unreadable` (when given). Names that are not UTF-8 come with their bytes
 // escaped (native_path.h).
-QStringList searchJpegEntries(const QString& folder, QStringList* unreadable = nullptr);
+QStringList searchPhotoEntries(const QString& folder, QStringList* unreadable = nullptr);
 
 // The order of the tool's file list: ascending, ignoring letter case. Equal
 // names keep the order in which they were added.
@@ -20,7 +20,7 @@ bool fileListLess(const QString& a, const QString& b);
 void sortFileList(QStringList& names);
 
 // A load folder listed as the tool lists it: searched, then sorted.
-QStringList listJpegFolder(const QString& folder, QStringList* unreadable = nullptr);
+QStringList listPhotoFolder(const QString& folder, QStringList* unreadable = nullptr);
 
 // A load folder listed with all its sub-folders, folder by folder, depth
 // first: the folder's own pictures in the list's order, then each sub-folder
@@ -29,14 +29,14 @@ QStringList listJpegFolder(const QString& folder, QStringList* unreadable = null
 // folders are entered, never a hidden one (a name beginning with ".") nor a
 // symbolic link to a folder, so no folder is listed twice and links cannot
 // loop. A folder is never itself a picture here, even one called "x.jpg";
-// every other entry is found as searchJpegEntries finds it (links to files,
+// every other entry is found as searchPhotoEntries finds it (links to files,
 // hidden files). A folder that cannot be opened or read to its end (no
 // permission, a path past the system's length limit) adds what was read of
 // it; its path (`folder` and the names below it) is added to `unreadable`.
 // The sub-folder that is `skippedFolder` (by identity, however it is named:
 // the save folder inside the load folder) is not entered, so a run never
 // takes its own earlier outputs as pictures.
-QStringList listJpegTree(const QString& folder, const QString& skippedFolder = {},
+QStringList listPhotoTree(const QString& folder, const QString& skippedFolder = {},
                          QStringList* unreadable = nullptr);
 
 }  // namespace platform

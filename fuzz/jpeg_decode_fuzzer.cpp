@@ -5,7 +5,7 @@
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
 #include "core/jpeg_decoder.h"
-#include "core/jpeg_image.h"
+#include "core/photo_image.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +24,7 @@ unsigned checksum(const std::uint8_t* bytes, std::size_t count) {
 volatile unsigned sink = 0;
 
 void decodeAsThePreviewDoes(const QByteArray& file, std::uint8_t settings) {
-    kobaru::JpegImage image;
+    kobaru::PhotoImage image;
     // Small pictures only: the point is the parsing, and big ones are slow
     // under the sanitizers.
     image.setMemoryLimit(4u << 20);

@@ -4,7 +4,7 @@
 // outcome is a set of saved markers within the bounds, or a ConversionError.
 #include "core/conversion_error.h"
 #include "core/jpeg_decoder.h"
-#include "core/jpeg_image.h"
+#include "core/photo_image.h"
 #include "core/photo_metadata.h"
 
 #include <cstddef>
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                        static_cast<qsizetype>(size)) +
                             tinyJpeg().mid(2);
     try {
-        kobaru::JpegDecodeOptions options;
+        kobaru::DecodeOptions options;
         options.saveMarkers = true;
         options.memoryLimit = 64u << 20;
         kobaru::JpegDecoder decoder(file, options);

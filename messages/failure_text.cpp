@@ -2,6 +2,7 @@
 #include "messages/failure_text.h"
 
 #include "files/native_path.h"
+#include "files/photo_file_names.h"
 
 #include <cerrno>
 
@@ -60,7 +61,18 @@ QString failureText(const Failure& failure) {
         case FailureKind::EmptyFile:
             return fileSentence(QStringLiteral("%1 は空です（0 バイト）"), path);
         case FailureKind::NotJpeg:
+            // Bytes of no format read go to the JPEG decoder: a file not named
+            // as a JPEG is told it is no picture the tool reads.
+            if (!path.isEmpty() && !platform::isJpegFileName(path)) {
+                return fileSentence(QStringLiteral("%1 は読み込める画像ファイルではありません"),
+                                    path);
+            }
             return fileSentence(QStringLiteral("%1 は JPEG ファイルではありません"), path);
+        case FailureKind::BadPicture:
+            return withReason(fileSentence(QStringLiteral("%1 は壊れているか読めない ") +
+                                               failure.format + QStringLiteral(" ファイルです"),
+                                           path),
+                              failure.detail);
         case FailureKind::BadJpeg:
             return fileSentence(QStringLiteral("%1 は壊れているか読めない JPEG です"), path) +
                    QStringLiteral("（JPEG エラー #%1: %2）")

@@ -5,6 +5,7 @@
 #include "files/file_status.h"
 #include "files/native_path.h"
 #include "files/path_rules.h"
+#include "files/photo_file_names.h"
 
 #include <QUrl>
 
@@ -12,10 +13,6 @@
 
 namespace kobaru {
 namespace {
-
-bool isJpgName(const QString& path) {
-    return platform::extensionPart(path).toUpper() == QLatin1String(".JPG");
-}
 
 // Calls `take` with each address of a text/uri-list, trimmed, until it
 // answers true; comments and empty lines are skipped.
@@ -44,7 +41,7 @@ PathsFilling fillingOf(const QStringList& paths, bool lastNamesTheFolder) {
         if (i == 0 || lastNamesTheFolder) {
             filling.loadFolder = platform::folderPart(path);
         }
-        if (isJpgName(path)) {
+        if (platform::isPhotoFileName(path)) {
             filling.names.append(platform::fileNamePart(path));
         }
     }

@@ -7,7 +7,7 @@
 #include "controls/my_track_bar.h"
 #include "controls/sa_num_edit.h"
 #include "core/conversion_error.h"
-#include "core/jpeg_image.h"
+#include "core/photo_image.h"
 #include "core/parse_integer.h"
 #include "messages/failure_text.h"
 #include "files/path_rules.h"
@@ -171,7 +171,7 @@ void TConfigForm::loadSample(const QString& path) {
             QByteArray bytes;
             {
                 const BusyCursor busy(Qt::WaitCursor);  // reading a large file takes a moment
-                bytes = readJpegFile(path);
+                bytes = readPhotoFile(path);
             }
             fileSizeBefore->SetText(QString::number(bytes.size()));
             requested.reset();

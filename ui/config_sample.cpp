@@ -3,9 +3,8 @@
 
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
-#include "core/jpeg_decoder.h"
-#include "core/jpeg_image.h"
-#include "core/photo_metadata.h"
+#include "core/photo_image.h"
+#include "core/photo_decoder.h"
 #include "core/picture_turn.h"
 #include "core/resample.h"
 
@@ -18,37 +17,39 @@ namespace kobaru {
 class ConfigSample::Source {
   public:
     Source(QByteArray bytes, bool followOrientation, ColourMode colour)
-        : bytes(std::move(bytes)), colour(colour) {
+        : bytes(std::move(bytes)), colour(colour), followOrientation(followOrientation) {
         if (this->bytes.isEmpty()) {
             throw ConversionError(Failure{FailureKind::EmptyFile});  // as the batch says it
         }
-        JpegDecodeOptions options;
+        DecodeOptions options;
         options.saveMarkers = true;
         options.colour = colour;
-        JpegDecoder decoder(this->bytes, options);
-        metadata.markers = decoder.markers();
-        metadata.iccProfile = decoder.colour().profile;
-        upright = followOrientation ? Turn::fromExifOrientation(photoOrientation(metadata.markers))
-                                    : Turn();
-        width = upright.turnedWidth(decoder.width(), decoder.height());
-        height = upright.turnedHeight(decoder.width(), decoder.height());
+        options.applyOwnTurns = followOrientation;
+        const std::unique_ptr<PhotoDecoder> decoder = openPhotoDecoder(this->bytes, options);
+        metadata.markers = decoder->markers();
+        metadata.iccProfile = decoder->colour().profile;
+        upright = followOrientation ? Turn::fromExifOrientation(decoder->orientation()) : Turn();
+        width = upright.turnedWidth(decoder->width(), decoder->height());
+        height = upright.turnedHeight(decoder->width(), decoder->height());
     }
 
     const Picture& picture(const StopFlag& stop) {
         std::lock_guard lock(mutex);
         if (!decoded) {
-            JpegDecodeOptions options;
+            DecodeOptions options;
             options.stop = &stop;
             options.colour = colour;
-            JpegDecoder decoder(bytes, options);
-            decoder.start();
-            decoded = decodeTurned(decoder, upright);
+            options.applyOwnTurns = followOrientation;
+            const std::unique_ptr<PhotoDecoder> decoder = openPhotoDecoder(bytes, options);
+            decoder->start();
+            decoded = decodeTurned(*decoder, upright);
         }
         return *decoded;
     }
 
     const QByteArray bytes;
     const ColourMode colour;
+    const bool followOrientation;
     SourceMetadata metadata;
     Turn upright;
     int width = 0;
@@ -117,9 +118,9 @@ ConvertedSample ConfigSample::convert(Source& source, PictureSize target,
         converted.quality = encoded.quality;
         converted.withinSizeLimit = encoded.withinSizeLimit;
     }
-    JpegDecodeOptions options;
+    DecodeOptions options;
     options.smoothing = false;
-    converted.shown = decodeJpeg(converted.jpeg, options);
+    converted.shown = decodePhoto(converted.jpeg, options);
     return converted;
 }
 

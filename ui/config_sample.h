@@ -32,7 +32,7 @@ struct ConvertedSample {
 // header's error, until another file is loaded.
 class ConfigSample {
   public:
-    // Takes `bytes` (of readJpegFile, from `path`) as the sample and reads
+    // Takes `bytes` (of readPhotoFile, from `path`) as the sample and reads
     // their header. Throws the header's ConversionError, the bytes staying
     // the sample; every failure names `path`.
     void load(QByteArray bytes, bool followOrientation, const QString& path,

@@ -147,7 +147,7 @@ class TMainForm : public QMainWindow {
     // entry in the load folder, or none.
     QString detailsSamplePath() const;
     // Lists the pictures of the load folder, all ticked; with the sub-folders
-    // option those of its tree too (platform::listJpegTree).
+    // option those of its tree too (platform::listPhotoTree).
     void listLoadFolder();
     // The list is being filled in the background (a drop's addresses read,
     // a folder listed, loose names sorted).

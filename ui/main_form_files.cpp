@@ -104,8 +104,8 @@ void TMainForm::fillInBackground(std::function<PathsFilling()> filling) {
             // is never a source: its earlier outputs would be converted
             // again on every later run.
             const QString skipped = link ? found.loadFolder : saveFolder;
-            listing.names = tree ? platform::listJpegTree(folder, skipped, &listing.unreadable)
-                                 : platform::listJpegFolder(folder, &listing.unreadable);
+            listing.names = tree ? platform::listPhotoTree(folder, skipped, &listing.unreadable)
+                                 : platform::listPhotoFolder(folder, &listing.unreadable);
             return listing;
         },
         [this](Listing& listing) {

@@ -4,8 +4,7 @@
 #include "ui/main_form.h"
 
 #include "core/conversion_error.h"
-#include "core/jpeg_image.h"
-#include "core/photo_metadata.h"
+#include "core/photo_image.h"
 #include "core/picture_turn.h"
 #include "files/file_status.h"
 #include "files/native_path.h"
@@ -28,18 +27,19 @@ namespace {
 // orientation (when followed), then turned or mirrored as chosen.
 Picture decodePreview(const QString& path, RotationMode rotation, bool followOrientation,
                       const StopFlag& stop) {
-    JpegImage jpeg;
-    jpeg.setStopFlag(&stop);
-    jpeg.setPerformance(JpegPerformance::BestSpeed);
-    jpeg.setScale(JpegScale::Eighth);
-    jpeg.loadFromFile(path);
-    const JpegScale scale = previewScale(jpeg.width(), jpeg.height());
+    PhotoImage photo;
+    photo.setStopFlag(&stop);
+    photo.setPerformance(JpegPerformance::BestSpeed);
+    photo.setScale(JpegScale::Eighth);
+    photo.setApplyOwnTurns(followOrientation);
+    photo.loadFromFile(path);
+    const JpegScale scale = previewScale(photo.width(), photo.height());
     if (scale != JpegScale::Eighth) {
-        jpeg.setScale(scale);
+        photo.setScale(scale);
     }
     const Turn upright =
-        followOrientation ? Turn::fromExifOrientation(photoOrientation(jpeg.markers())) : Turn();
-    return turnPicture(jpeg.takePicture(), upright.then(Turn::fromRotation(rotation)));
+        followOrientation ? Turn::fromExifOrientation(photo.orientation()) : Turn();
+    return turnPicture(photo.takePicture(), upright.then(Turn::fromRotation(rotation)));
 }
 
 }  // namespace

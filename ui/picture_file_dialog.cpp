@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/picture_file_dialog.h"
 
+#include "files/photo_file_names.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_placement.h"
 #include "ui/picture_preview_pane.h"
@@ -45,15 +46,20 @@ QStringList runDialog(QWidget* parent, const QString& startFolder, const QString
     return dialog.selectedFiles();
 }
 
+// Every photo format the tool reads, in one filter.
+QString picturesFilter() {
+    return QStringLiteral("画像ファイル(%1)").arg(platform::photoNamePatterns());
+}
+
 }  // namespace
 
 QStringList choosePictureFiles(QWidget* parent, const QString& startFolder) {
-    return runDialog(parent, startFolder, {}, QStringLiteral("JPEG画像ファイル(*.jpg)"), true);
+    return runDialog(parent, startFolder, {}, picturesFilter(), true);
 }
 
 QString choosePictureFile(QWidget* parent, const QString& startFolder, const QString& startName) {
     const QStringList chosen =
-        runDialog(parent, startFolder, startName, QStringLiteral("JPEG(*.jpg)"), false);
+        runDialog(parent, startFolder, startName, picturesFilter(), false);
     return chosen.isEmpty() ? QString() : chosen.first();
 }
 

@@ -2,9 +2,9 @@
 #include "ui/picture_preview_pane.h"
 
 #include "core/conversion_error.h"
-#include "core/jpeg_image.h"
+#include "core/photo_image.h"
 #include "files/file_status.h"
-#include "files/path_rules.h"
+#include "files/photo_file_names.h"
 #include "ui/picture_image.h"
 
 #include <QLabel>
@@ -20,7 +20,7 @@ constexpr int kBox = 160;
 // once, then decoded at the smallest scale that keeps the longer side at
 // least as long as the box.
 QImage fittedPreview(const QString& path, QSize& fullSize) {
-    JpegImage jpeg;
+    PhotoImage jpeg;
     jpeg.setPerformance(JpegPerformance::BestSpeed);
     jpeg.loadFromFile(path);
     fullSize = {jpeg.width(), jpeg.height()};
@@ -62,8 +62,7 @@ void PicturePreviewPane::clear() {
 
 void PicturePreviewPane::showFile(const QString& path) {
     clear();
-    if (platform::extensionPart(path).toUpper() != QLatin1String(".JPG") ||
-        !platform::isRegularFile(path)) {
+    if (!platform::isPhotoFileName(path) || !platform::isRegularFile(path)) {
         return;
     }
     try {

@@ -2,7 +2,7 @@
 // kobaru-batch's box, percent, file-size limit, presets and summary, as a
 // user runs it: the real program on real files.
 #include "batch_folders.h"
-#include "core/jpeg_image.h"
+#include "core/photo_image.h"
 #include "registry_test_folder.h"
 #include "run_batch.h"
 #include "test_pictures.h"
@@ -23,7 +23,7 @@ using namespace kobaru::testing;
 class KobaruBatchSizesTest : public BatchFolders {
   protected:
     QSize writtenSize(const QString& name) const {
-        JpegImage image;
+        PhotoImage image;
         image.loadFromFile(out() + u'/' + name);
         return {image.width(), image.height()};
     }

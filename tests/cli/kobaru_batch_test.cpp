@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kobaru-batch as a user runs it: the real program on real files.
 #include "batch_folders.h"
-#include "core/jpeg_image.h"
+#include "core/photo_image.h"
 #include "photo_tree.h"
 #include "run_batch.h"
 #include "files/directory_search.h"
@@ -37,7 +37,7 @@ TEST_F(KobaruBatchTest, AFolderIsListedAsTheToolListsIt) {
     const Outcome result = runBatch({QStringLiteral("-o"), out(), in()});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(outputs(), (QStringList{u"A-s.jpg"_s, u"b-s.JPG"_s}));
-    JpegImage tall;
+    PhotoImage tall;
     tall.loadFromFile(out() + QStringLiteral("/A-s.jpg"));
     EXPECT_EQ(tall.width(), 107);
     EXPECT_EQ(tall.height(), 160);
@@ -52,7 +52,7 @@ TEST_F(KobaruBatchTest, OptionsReachTheConversion) {
                   QStringLiteral("right90"), QStringLiteral("--suffix"), QStringLiteral("_t"),
                   QStringLiteral("--progressive"), in() + QStringLiteral("/p.jpg")});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    JpegImage written;
+    PhotoImage written;
     written.loadFromFile(out() + QStringLiteral("/p_t.jpg"));
     EXPECT_EQ(written.width(), 50);  // turned to 200 x 300, the short side gets 50
     EXPECT_EQ(written.height(), 75);
@@ -111,8 +111,8 @@ TEST_F(KobaruBatchTest, NamesThatAreNotUtf8AreConvertedUnderTheirOwnBytes) {
     writeFile(in() + u'/' + name + QStringLiteral(".jpg"), jpegOf(gradientPicture(64, 48)));
     const Outcome fromFolder = runBatch({QStringLiteral("-o"), out(), in()});
     EXPECT_EQ(fromFolder.exitCode, 0) << fromFolder.err.toStdString();
-    EXPECT_EQ(platform::listJpegFolder(out()), QStringList{name + QStringLiteral("-s.jpg")});
-    JpegImage written;
+    EXPECT_EQ(platform::listPhotoFolder(out()), QStringList{name + QStringLiteral("-s.jpg")});
+    PhotoImage written;
     written.loadFromFile(out() + u'/' + name + QStringLiteral("-s.jpg"));
     EXPECT_EQ(written.width(), 160);
 
@@ -238,7 +238,7 @@ TEST_P(FilesFromTest, ConvertsEveryListedFile) {
     }
     const Outcome result = runBatch(arguments, c.fromStdin ? list : QByteArray());
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(platform::listJpegFolder(out()), expected);
+    EXPECT_EQ(platform::listPhotoFolder(out()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/batch_run.h"
 #include "core/conversion_error.h"
-#include "core/jpeg_image.h"
+#include "core/photo_image.h"
 #include "photo_tree.h"
 #include "files/native_path.h"
 #include "test_pictures.h"
@@ -110,7 +110,7 @@ TEST_P(BatchRunTest, ConvertsEveryTickedFileInListOrder) {
     EXPECT_EQ(user.events,
               (std::vector<std::string>{"show 3", "paths p01.jpg", "step 1/3", "paths p03.jpg",
                                         "step 2/3", "paths p05.jpg", "step 3/3", "close"}));
-    JpegImage converted;
+    PhotoImage converted;
     converted.loadFromFile(out() + QStringLiteral("/p03-s.jpg"));
     EXPECT_EQ(converted.width(), 16);
     EXPECT_EQ(converted.height(), 11);  // 30/43 x 16 = 11.16
@@ -300,7 +300,7 @@ TEST_P(BatchRunTest, AnEmptySuffixIntoTheLoadFolderReplacesTheSources) {
     BatchRun batch(in() + u'/', in(), items, options);
     batch.setJobs(GetParam());
     EXPECT_EQ(batch.run(user).end, BatchEnd::Completed);
-    JpegImage replaced;
+    PhotoImage replaced;
     replaced.loadFromFile(in() + QStringLiteral("/p02.jpg"));
     EXPECT_EQ(replaced.width(), 16);
     EXPECT_NE(readFile(in() + QStringLiteral("/p02.jpg")), original);
@@ -320,7 +320,7 @@ TEST_P(BatchRunTest, ALaterFileReadsWhatAnEarlierOneWroteInTheSameRun) {
     BatchRun batch(in(), in(), {{u"a.jpg"_s, true, {}}, {u"a-s.jpg"_s, true, {}}}, options);
     batch.setJobs(GetParam());
     EXPECT_EQ(batch.run(user).end, BatchEnd::Completed);
-    JpegImage second;
+    PhotoImage second;
     second.loadFromFile(in() + QStringLiteral("/a-s-s.jpg"));
     EXPECT_EQ(second.height(), 75);  // from the 100 x 75 file, not the 64 x 48 one
 }
@@ -353,7 +353,7 @@ TEST_P(BatchRunTest, ATreeIsMirroredInTheSaveFolder) {
               (QStringList{u"2024/03 春/IMG_0001-s.jpg"_s, u"2024/c-s.JPG"_s, u"A b-s.jpg"_s,
                            u"album/d-s.jpg"_s, u"b-s.jpg"_s, u"link-s.jpg"_s}));
     EXPECT_EQ(readFile(out() + QStringLiteral("/2024/03 春/IMG_0001-s.jpg")), "old");
-    JpegImage deep;
+    PhotoImage deep;
     deep.loadFromFile(out() + QStringLiteral("/album/d-s.jpg"));  // from the 45 x 30 photo
     EXPECT_EQ(deep.width(), 16);
     EXPECT_EQ(deep.height(), 11);

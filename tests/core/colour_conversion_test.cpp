@@ -80,14 +80,14 @@ QByteArray convertedAsIs(const QByteArray& jpeg, MetadataMode metadata, ColourMo
 }
 
 QByteArray profileOf(const QByteArray& jpeg) {
-    JpegDecodeOptions options;
+    DecodeOptions options;
     options.saveMarkers = true;
     JpegDecoder decoder(jpeg, options);
     return decoder.iccProfile();
 }
 
 std::vector<std::uint8_t> patchCentres(const QByteArray& jpeg) {
-    const Picture picture = decodeJpeg(jpeg, {});
+    const Picture picture = decodePhoto(jpeg, {});
     std::vector<std::uint8_t> centres;
     for (int i = 0; i < kPatches; ++i) {
         const std::uint8_t* pixel = picture.row(kPatch / 2) + 3 * (i * kPatch + kPatch / 2);

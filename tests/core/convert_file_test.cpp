@@ -4,7 +4,7 @@
 #include "core/core_claims.h"
 #include "core/decoded_rows.h"
 #include "core/jpeg_decoder.h"
-#include "core/jpeg_image.h"
+#include "core/photo_image.h"
 #include "core/sharpen.h"
 #include "core/target_size.h"
 #include "rotate_image.h"
@@ -26,7 +26,7 @@ using namespace kobaru::testing;
 // The conversion the way it is defined, one whole picture after another:
 // decode, turn, size, resample and sharpen, encode.
 QByteArray convertedOneStepAtATime(const QByteArray& bytes, const ConversionSettings& s) {
-    Picture picture = decodeJpeg(bytes, {});
+    Picture picture = decodePhoto(bytes, {});
     RotateImage(s.Rotation, picture);
     const PictureSize size = TargetSize(picture.width(), picture.height(), s.SizePos, s.Size);
     return encodeJpeg(Shrink(picture, size.width, size.height, s.Sharp), encoderQuality(s.Quality),
@@ -115,7 +115,7 @@ TEST(ConvertFileTest, AtItsOwnSizeAPictureIsOnlySharpened) {
     ConversionSettings s = plainSettings(SizeMode::smLongSide, 3999);
     s.NoEnlarge = true;
     s.Sharp = 4;
-    Picture sharpened = decodeJpeg(bytes, {});
+    Picture sharpened = decodePhoto(bytes, {});
     sharpen(sharpened, 4);
     EXPECT_EQ(convertJpeg(bytes, s), encodeJpeg(sharpened, s.Quality, false));
 }
@@ -289,7 +289,7 @@ TEST(ConvertFileTest, TheSavedMarkersAreBoundedInNumberAndBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        JpegDecodeOptions options;
+        DecodeOptions options;
         options.saveMarkers = true;
         JpegDecoder decoder(c.bytes, options);
         const std::vector<JpegMarker> markers = decoder.markers();
@@ -382,7 +382,7 @@ TEST(ConvertFileTest, ASpareCoreDecodesAheadAndABusyOneDoesNot) {
         decoder.start();
         DecodedRows rows(decoder);
         rows.prepare(3);
-        const Picture whole = decodeJpeg(bytes, {});
+        const Picture whole = decodePhoto(bytes, {});
         for (int y = 0; y < 600; ++y) {
             ASSERT_TRUE(std::equal(whole.row(y), whole.row(y) + whole.stride(), rows.row(y)))
                 << "row " << y << " with " << cores << " cores";

@@ -65,7 +65,7 @@ TEST(PictureTurnTest, DecodingStraightIntoTheTurnGivesTheTurnedDecode) {
     // 37 rows: more than one band, with a partial last one.
     for (const QByteArray& bytes :
          {jpegOf(randomPicture(29, 37, 5)), testing::grayJpeg(29, 37, 90)}) {
-        const Picture decoded = decodeJpeg(bytes, {});
+        const Picture decoded = decodePhoto(bytes, {});
         for (int orientation = 1; orientation <= 8; ++orientation) {
             SCOPED_TRACE(orientation);
             const Turn turn = Turn::fromExifOrientation(orientation);

@@ -4,7 +4,7 @@
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
 #include "core/jpeg_decoder.h"
-#include "core/jpeg_image.h"
+#include "core/photo_image.h"
 #include "core/photo_metadata.h"
 #include "core/picture_turn.h"
 #include "core/target_size.h"
@@ -32,7 +32,7 @@ ConversionSettings settingsFor(SizeMode side, int size, MetadataMode metadata) {
 // must give byte for byte.
 QByteArray convertedAfterTurning(const QByteArray& untagged, Turn turn,
                                  const ConversionSettings& s) {
-    const Picture turned = turnPicture(decodeJpeg(untagged, {}).toRgb24(), turn);
+    const Picture turned = turnPicture(decodePhoto(untagged, {}).toRgb24(), turn);
     const PictureSize size = TargetSize(turned.width(), turned.height(), s.SizePos, s.Size);
     return encodeJpeg(Shrink(turned, size.width, size.height, s.Sharp), encoderQuality(s.Quality),
                       s.Progressive);
@@ -44,7 +44,7 @@ PictureSize sizeOf(const QByteArray& jpeg) {
 }
 
 std::vector<JpegMarker> markersOf(const QByteArray& jpeg) {
-    JpegDecodeOptions options;
+    DecodeOptions options;
     options.saveMarkers = true;
     return JpegDecoder(jpeg, options).markers();
 }
@@ -116,7 +116,7 @@ TEST(UprightConversionTest, ColourProfileOnlyKeepsAProfileOfSeveralMarkers) {
                     iccProfileMarkers(profile));
     ConversionSettings s = settingsFor(SizeMode::smLongSide, 32, MetadataMode::ColourProfile);
     const QByteArray converted = convertJpeg(source, s);
-    JpegDecodeOptions options;
+    DecodeOptions options;
     options.saveMarkers = true;
     JpegDecoder decoder(converted, options);
     EXPECT_EQ(decoder.iccProfile(), profile);

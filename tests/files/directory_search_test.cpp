@@ -26,11 +26,11 @@ TEST(DirectorySearch, FindsJpgEntriesOfAnyCaseAndKind) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("old.jpg")));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
 
-    EXPECT_EQ(listJpegFolder(dir.path()),
+    EXPECT_EQ(listPhotoFolder(dir.path()),
               (QStringList{QStringLiteral(".hidden.jpg"), QStringLiteral("A.jpg"),
                            QStringLiteral("b.JPG"), QStringLiteral("old.jpg")}));
-    EXPECT_EQ(listJpegFolder(dir.path() + u'/').size(), 4);
-    EXPECT_TRUE(listJpegFolder(dir.filePath(QStringLiteral("missing"))).isEmpty());
+    EXPECT_EQ(listPhotoFolder(dir.path() + u'/').size(), 4);
+    EXPECT_TRUE(listPhotoFolder(dir.filePath(QStringLiteral("missing"))).isEmpty());
 }
 
 // A name that is not UTF-8 (Shift-JIS "カメラ.JPG" from a camera card) is
@@ -45,7 +45,7 @@ TEST(DirectorySearch, ListsNamesThatAreNotUtf8) {
     QFile plain(dir.filePath(QStringLiteral("b.jpg")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
 
-    const QStringList names = listJpegFolder(dir.path());
+    const QStringList names = listPhotoFolder(dir.path());
     ASSERT_EQ(names.size(), 2);
     EXPECT_EQ(names[0], QStringLiteral("b.jpg"));
     EXPECT_EQ(nativePath(names[1]), shiftJis);
@@ -82,14 +82,14 @@ TEST(DirectorySearch, ATreeIsListedFolderByFolderDepthFirst) {
 
     const QString sj = pathFromNative(shiftJis);
     EXPECT_EQ(
-        listJpegTree(dir.path()),
+        listPhotoTree(dir.path()),
         (QStringList{u"b-link.jpg"_s, u"z.jpg"_s, u"zz.jpg"_s, u"A/a.jpg"_s, u"b/.h.jpg"_s,
                      u"b/1 one.JPG"_s, u"b/2.jpg"_s, u"b/deep/x.jpg"_s, u"b/deep/deeper/y.jpg"_s,
                      u"old.jpg/o.jpg"_s, sj + QStringLiteral("/s.jpg")}));
-    EXPECT_EQ(listJpegTree(dir.path() + u'/'), listJpegTree(dir.path()));
-    EXPECT_EQ(nativePath(dir.path() + u'/' + listJpegTree(dir.path()).last()),
+    EXPECT_EQ(listPhotoTree(dir.path() + u'/'), listPhotoTree(dir.path()));
+    EXPECT_EQ(nativePath(dir.path() + u'/' + listPhotoTree(dir.path()).last()),
               QByteArray(top + "/" + shiftJis + "/s.jpg"));
-    EXPECT_TRUE(listJpegTree(dir.filePath(QStringLiteral("missing"))).isEmpty());
+    EXPECT_TRUE(listPhotoTree(dir.filePath(QStringLiteral("missing"))).isEmpty());
 }
 
 // A folder that cannot be read is named, never passed over in silence: one
@@ -114,14 +114,14 @@ TEST(DirectorySearch, FoldersThatCannotBeReadAreNamed) {
     ::close(fd);
 
     QStringList unreadable;
-    EXPECT_EQ(listJpegTree(dir.path(), {}, &unreadable), QStringList{u"a.jpg"_s});
+    EXPECT_EQ(listPhotoTree(dir.path(), {}, &unreadable), QStringList{u"a.jpg"_s});
     ASSERT_FALSE(unreadable.isEmpty());
     EXPECT_GT(nativePath(unreadable.last()).size(), 4096);
     EXPECT_TRUE(nativePath(unreadable.last()).startsWith(QByteArray(top + '/' + name)));
     if (::geteuid() != 0) {
         EXPECT_TRUE(unreadable.contains(dir.path() + QStringLiteral("/locked")));
         unreadable.clear();
-        listJpegFolder(dir.path() + QStringLiteral("/locked"), &unreadable);
+        listPhotoFolder(dir.path() + QStringLiteral("/locked"), &unreadable);
         EXPECT_EQ(unreadable, QStringList{dir.path() + QStringLiteral("/locked")});
     }
     // rm walks the tree by descriptors; QDir would stop at the long paths.
@@ -143,9 +143,9 @@ TEST(DirectorySearch, TheSkippedFolderIsNotEntered) {
     }
     ASSERT_EQ(::symlink(QByteArray(top + "/small").constData(), QByteArray(top + ".link").constData()), 0);
     const QStringList expected = {u"a.jpg"_s, u"other/b.jpg"_s};
-    EXPECT_EQ(listJpegTree(dir.path(), dir.path() + QStringLiteral("/small")), expected);
-    EXPECT_EQ(listJpegTree(dir.path(), dir.path() + QStringLiteral("/other/../small/")), expected);
-    EXPECT_EQ(listJpegTree(dir.path(), dir.path() + QStringLiteral(".link")), expected);
+    EXPECT_EQ(listPhotoTree(dir.path(), dir.path() + QStringLiteral("/small")), expected);
+    EXPECT_EQ(listPhotoTree(dir.path(), dir.path() + QStringLiteral("/other/../small/")), expected);
+    EXPECT_EQ(listPhotoTree(dir.path(), dir.path() + QStringLiteral(".link")), expected);
     ::unlink(QByteArray(top + ".link").constData());
 }
 

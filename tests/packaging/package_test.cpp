@@ -2,7 +2,7 @@
 // The Debian package as a user gets it: the files it holds, its programs run
 // from the unpacked package (make_package.sh builds and unpacks it before
 // these tests), and the same files from a plain "cmake --install".
-#include "core/jpeg_image.h"
+#include "core/photo_image.h"
 #include "process_waits.h"
 #include "test_pictures.h"
 
@@ -123,7 +123,7 @@ TEST(Package, PackagedBatchConvertsAPhoto) {
 
     const QString output =
         dir.filePath(QFileInfo(photo).completeBaseName() + u"-s."_s + QFileInfo(photo).suffix());
-    JpegImage written;
+    PhotoImage written;
     written.loadFromFile(output);
     EXPECT_EQ(std::max(written.width(), written.height()), 200);
 }

@@ -4,7 +4,7 @@
 #include "controls/sa_num_edit.h"
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
-#include "core/jpeg_image.h"
+#include "core/photo_image.h"
 #include "dialog_test.h"
 #include "photo_metadata_fixtures.h"
 #include "settings/settings.h"

@@ -3,7 +3,7 @@
 // at the end of a run, driven as a user drives them.
 #include "controls/sa_num_edit.h"
 #include "core/batch_run.h"
-#include "core/jpeg_image.h"
+#include "core/photo_image.h"
 #include "messages/run_summary_text.h"
 #include "settings/presets.h"
 #include "test_pictures.h"
@@ -57,7 +57,7 @@ class MainFormSizesTest : public UiTest {
     }
     bool shown(const QWidget* widget) const { return widget->isVisibleTo(main); }
     QSize sizeOf(const QString& file) const {
-        JpegImage image;
+        PhotoImage image;
         image.loadFromFile(file);
         return {image.width(), image.height()};
     }

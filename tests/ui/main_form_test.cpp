@@ -2,7 +2,7 @@
 // The main window driven as a user drives it: real windows (offscreen), real
 // key and mouse events, real files in a temporary folder.
 #include "controls/sa_num_edit.h"
-#include "core/jpeg_image.h"
+#include "core/photo_image.h"
 #include "photo_metadata_fixtures.h"
 #include "photo_tree.h"
 #include "files/directory_search.h"
@@ -297,7 +297,7 @@ TEST_F(MainFormTest, SubFoldersListTheTreeAndTheRunMirrorsIt) {
     EXPECT_EQ(filesBelow(out).mid(0, 6),
               (QStringList{u"2024/03 春/IMG_0001-s.jpg"_s, u"2024/c-s.JPG"_s, u"A b-s.jpg"_s,
                            u"album/d-s.jpg"_s, u"b-s.jpg"_s, u"link-s.jpg"_s}));
-    JpegImage fromCamera;
+    PhotoImage fromCamera;
     fromCamera.loadFromFile(out + u'/' + camera + QStringLiteral("/e-s.jpg"));
     EXPECT_EQ(fromCamera.width(), 32);
     stop();
@@ -861,7 +861,7 @@ TEST_F(BatchFromTheWindowTest, ConvertsAskingThroughTheOverwriteDialog) {
     EXPECT_TRUE(asked.startsWith(u'"') && asked.endsWith(QStringLiteral("2-s.jpg\"")))
         << asked.toStdString();
     EXPECT_EQ(readFile(out + QStringLiteral("/2-s.jpg")), "old");
-    JpegImage third;
+    PhotoImage third;
     third.loadFromFile(out + QStringLiteral("/3-s.jpg"));
     EXPECT_EQ(third.width(), 32);
     EXPECT_EQ(main->progressDialog->counterLabel->text(), QStringLiteral("3/3"));
@@ -923,9 +923,9 @@ TEST_F(BatchFromTheWindowTest, ANameThatIsNotUtf8IsListedAndConverted) {
     main->convertButton->click();
     EXPECT_TRUE(messages.empty());
     const QString written = platform::pathFromNative("\x83\x4A\x83\x81\x83\x89-s.jpg");
-    EXPECT_EQ(platform::listJpegFolder(out),
+    EXPECT_EQ(platform::listPhotoFolder(out),
               (QStringList{u"1-s.jpg"_s, u"2-s.jpg"_s, u"3-s.jpg"_s, written}));
-    JpegImage converted;
+    PhotoImage converted;
     converted.loadFromFile(out + u'/' + written);
     EXPECT_EQ(converted.width(), 32);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/jpeg_image.h"
+#include "core/photo_image.h"
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
 #include "test_pictures.h"
@@ -48,9 +48,9 @@ class JpegImageTest : public ::testing::Test {
 
 TEST_F(JpegImageTest, AProgressiveFileDecodesLikeABaselineOne) {
     const Picture original = gradientPicture(64, 48);
-    JpegImage baseline;
+    PhotoImage baseline;
     baseline.loadFromBytes(jpegOf(original, false));
-    JpegImage progressive;
+    PhotoImage progressive;
     progressive.loadFromBytes(jpegOf(original, true));
     EXPECT_FALSE(baseline.isProgressive());
     EXPECT_TRUE(progressive.isProgressive());
@@ -59,7 +59,7 @@ TEST_F(JpegImageTest, AProgressiveFileDecodesLikeABaselineOne) {
 
 TEST_F(JpegImageTest, GrayscaleDecodesToAPaletteAndIsWrittenWithThreeComponents) {
     writeFile(path(u"gray.jpg"_s), grayJpeg(20, 10, 77));
-    JpegImage gray;
+    PhotoImage gray;
     gray.loadFromFile(path(u"gray.jpg"_s));
     const Picture& picture = gray.picture();
     ASSERT_EQ(picture.format(), PixelFormat::Palette8);
@@ -68,7 +68,7 @@ TEST_F(JpegImageTest, GrayscaleDecodesToAPaletteAndIsWrittenWithThreeComponents)
 
     ConversionSettings options;
     options.Size = 20;
-    JpegImage written;
+    PhotoImage written;
     written.loadFromBytes(convertFile(path(u"gray.jpg"_s), options).bytes);
     EXPECT_EQ(written.componentCount(), 3);
     const Rgb pixel = written.picture().colorAt(10, 5);
@@ -92,7 +92,7 @@ TEST_F(JpegImageTest, QualityZeroIsWrittenAsQualityOne) {
 TEST_F(JpegImageTest, ATruncatedFileDecodesWithItsMissingPartFilledIn) {
     const QByteArray whole = jpegOf(randomPicture(300, 200, 1));
     ASSERT_GT(whole.size(), 3 * 4096);  // the cut lies beyond the first block
-    JpegImage truncated;
+    PhotoImage truncated;
     truncated.loadFromBytes(whole.left(whole.size() / 2));
     const Picture& picture = truncated.picture();
     EXPECT_EQ(picture.width(), 300);
@@ -106,7 +106,7 @@ TEST_F(JpegImageTest, BrokenDataFailsWithTheLibrarysCode) {
     ASSERT_GT(sof, 0);
     bytes[sof + 5] = 0;
     bytes[sof + 6] = 0;
-    JpegImage image;
+    PhotoImage image;
     EXPECT_TRUE(isJpegError(failureOf([&] { image.loadFromBytes(bytes); }), FailureKind::BadJpeg,
                             JERR_EMPTY_IMAGE));
 
@@ -118,7 +118,7 @@ TEST_F(JpegImageTest, BrokenDataFailsWithTheLibrarysCode) {
 
 TEST_F(JpegImageTest, AnEmptyFileLoadsWithoutHeaderAndFailsToDecodeAsEmpty) {
     writeFile(path(u"empty.jpg"_s), {});
-    JpegImage image;
+    PhotoImage image;
     image.loadFromFile(path(u"empty.jpg"_s));
     EXPECT_EQ(image.width(), 0);
     EXPECT_EQ(image.height(), 0);
@@ -126,7 +126,7 @@ TEST_F(JpegImageTest, AnEmptyFileLoadsWithoutHeaderAndFailsToDecodeAsEmpty) {
 }
 
 TEST_F(JpegImageTest, FilesThatCannotBeReadNameThePath) {
-    JpegImage image;
+    PhotoImage image;
     const QString missing = path(u"missing.jpg"_s);
     EXPECT_EQ(failureOf([&] { image.loadFromFile(missing); }),
               Failure(FailureKind::CannotOpen, missing, ENOENT));
@@ -141,7 +141,7 @@ TEST_F(JpegImageTest, AFileBeingWrittenByAnotherProgramIsRefused) {
     writeFile(path(u"busy.jpg"_s), jpegOf(gradientPicture(8, 8)));
     QFile writer(path(u"busy.jpg"_s));
     ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Append));
-    JpegImage image;
+    PhotoImage image;
     EXPECT_EQ(failureOf([&] { image.loadFromFile(path(u"busy.jpg"_s)); }),
               Failure(FailureKind::CannotOpen, path(u"busy.jpg"_s), EBUSY));
     writer.close();
@@ -201,7 +201,7 @@ TEST_F(JpegImageTest, AHeaderTooLargeForMemoryFailsBeforeDecoding) {
     bytes[sof + 6] = static_cast<char>(0x20);
     bytes[sof + 7] = static_cast<char>(0x4E);  // width 20000
     bytes[sof + 8] = static_cast<char>(0x20);
-    JpegImage image;
+    PhotoImage image;
     image.loadFromBytes(bytes);
     image.setMemoryLimit(256u << 20);
     EXPECT_EQ(image.width(), 20000);
@@ -210,7 +210,7 @@ TEST_F(JpegImageTest, AHeaderTooLargeForMemoryFailsBeforeDecoding) {
 
 TEST_F(JpegImageTest, APictureBeyondTheMemoryLimitIsRefusedBeforeItIsMade) {
     // 6 MB of pixels against a limit of 4 MB; the file itself is small.
-    JpegImage image;
+    PhotoImage image;
     image.loadFromBytes(jpegOf(Picture::rgb(2000, 1000)));
     image.setMemoryLimit(4u << 20);
     EXPECT_EQ(failureOf([&] { image.picture(); }), Failure(FailureKind::OutOfMemory));
@@ -235,7 +235,7 @@ TEST_F(JpegImageTest, CmykFilesConvertLikeAnyOther) {
         {{0, 0, 255, 0}, false, {255, 255, 0}},
     };
     for (const CmykCase& c : cases) {
-        JpegImage image;
+        PhotoImage image;
         image.loadFromBytes(cmykJpeg(8, 8, c.stored.data(), c.adobe));
         const Rgb pixel = image.picture().colorAt(4, 4);
         EXPECT_NEAR(pixel.r, c.expected.r, 2);
@@ -245,7 +245,7 @@ TEST_F(JpegImageTest, CmykFilesConvertLikeAnyOther) {
 }
 
 TEST_F(JpegImageTest, ReducedScalesGiveTheLibrarysOutputSize) {
-    JpegImage image;
+    PhotoImage image;
     image.loadFromBytes(jpegOf(gradientPicture(401, 203)));
     const std::pair<JpegScale, std::pair<int, int>> scales[] = {{JpegScale::Full, {401, 203}},
                                                                 {JpegScale::Half, {201, 102}},

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/jpeg_image.h"
+#include "core/photo_image.h"
 
 #include "core/conversion_error.h"
 #include "core/jpeg_encoder.h"
@@ -8,7 +8,7 @@
 
 namespace kobaru {
 
-QByteArray readJpegFile(const QString& path, platform::FileTimes* timesBeforeReading) {
+QByteArray readPhotoFile(const QString& path, platform::FileTimes* timesBeforeReading) {
     QByteArray bytes;
     int cause = 0;
     switch (platform::readWholeFile(path, bytes, timesBeforeReading, &cause)) {
@@ -22,11 +22,11 @@ QByteArray readJpegFile(const QString& path, platform::FileTimes* timesBeforeRea
     return bytes;
 }
 
-void JpegImage::loadFromFile(const QString& path) {
-    loadFromBytes(readJpegFile(path));
+void PhotoImage::loadFromFile(const QString& path) {
+    loadFromBytes(readPhotoFile(path));
 }
 
-void JpegImage::loadFromBytes(QByteArray bytes) {
+void PhotoImage::loadFromBytes(QByteArray bytes) {
     bytes_ = std::move(bytes);
     hasHeader_ = false;
     header_ = {};
@@ -37,20 +37,23 @@ void JpegImage::loadFromBytes(QByteArray bytes) {
     }
 }
 
-void JpegImage::readHeader() {
-    JpegDecodeOptions options = options_;
+void PhotoImage::readHeader() {
+    DecodeOptions options = options_;
     options.saveMarkers = true;
     options.colour.reset();  // the header only: no colour conversion to prepare
-    const JpegDecoder decoder(bytes_, options);
-    header_.width = decoder.width();
-    header_.height = decoder.height();
-    header_.progressive = decoder.progressive();
-    header_.components = decoder.componentCount();
-    markers_ = decoder.markers();
+    const std::unique_ptr<PhotoDecoder> decoder = openPhotoDecoder(bytes_, options);
+    header_.width = decoder->width();
+    header_.height = decoder->height();
+    header_.orientation = decoder->orientation();
+    if (const auto* jpeg = dynamic_cast<const JpegDecoder*>(decoder.get())) {
+        header_.progressive = jpeg->progressive();
+        header_.components = jpeg->componentCount();
+    }
+    markers_ = decoder->markers();
     hasHeader_ = true;
 }
 
-void JpegImage::setScale(JpegScale scale) {
+void PhotoImage::setScale(JpegScale scale) {
     if (options_.scale != scale) {
         options_.scale = scale;
         picture_.reset();
@@ -60,35 +63,35 @@ void JpegImage::setScale(JpegScale scale) {
     }
 }
 
-void JpegImage::setPerformance(JpegPerformance performance) {
+void PhotoImage::setPerformance(JpegPerformance performance) {
     if (options_.performance != performance) {
         options_.performance = performance;
         picture_.reset();
     }
 }
 
-void JpegImage::setSmoothing(bool smoothing) {
+void PhotoImage::setSmoothing(bool smoothing) {
     if (options_.smoothing != smoothing) {
         options_.smoothing = smoothing;
         picture_.reset();
     }
 }
 
-Picture JpegImage::decode() const {
+Picture PhotoImage::decode() const {
     if (bytes_.isEmpty()) {
         throw ConversionError(Failure{FailureKind::EmptyFile});
     }
-    return decodeJpeg(bytes_, options_);
+    return decodePhoto(bytes_, options_);
 }
 
-const Picture& JpegImage::picture() {
+const Picture& PhotoImage::picture() {
     if (!picture_) {
         picture_ = decode();
     }
     return *picture_;
 }
 
-Picture JpegImage::takePicture() {
+Picture PhotoImage::takePicture() {
     if (picture_) {
         Picture taken = std::move(*picture_);
         picture_.reset();

@@ -15,13 +15,13 @@
 
 namespace kobaru {
 
-// A JPEG picture: the compressed bytes of a file and, once asked for, the
+// A photo of any format read: the bytes of its file and, once asked for, the
 // decoded picture. Every failure throws ConversionError with its cause.
-class JpegImage {
+class PhotoImage {
   public:
     // Colours as a conversion keeps them: a CMYK or grey photo with its
     // profile shows its sRGB colours.
-    JpegImage() { options_.colour = ColourMode::Keep; }
+    PhotoImage() { options_.colour = ColourMode::Keep; }
 
     // Reads the whole file into memory and its header. A file of 0 bytes is
     // taken without a header: its size is 0 x 0 until a decode fails.
@@ -31,6 +31,9 @@ class JpegImage {
     // The header's size at the current scale.
     int width() const { return header_.width; }
     int height() const { return header_.height; }
+    // The EXIF orientation (1..8) that turns the picture upright.
+    int orientation() const { return header_.orientation; }
+    // Of a JPEG file: whether it is progressive, and its colour components.
     bool isProgressive() const { return header_.progressive; }
     // The number of colour components the file has (0 without a header).
     int componentCount() const { return header_.components; }
@@ -41,6 +44,9 @@ class JpegImage {
     void setScale(JpegScale scale);
     void setPerformance(JpegPerformance performance);
     void setSmoothing(bool smoothing);
+    // Whether the turns a format keeps beside its pixels (HEIF) are applied:
+    // set before loading.
+    void setApplyOwnTurns(bool apply) { options_.applyOwnTurns = apply; }
     JpegScale scale() const { return options_.scale; }
 
     // The decoded picture: 24-bit, or 8-bit palette for a grayscale file.
@@ -63,6 +69,7 @@ class JpegImage {
         int height = 0;
         bool progressive = false;
         int components = 0;
+        int orientation = 1;
     };
 
     void readHeader();
@@ -72,14 +79,14 @@ class JpegImage {
     bool hasHeader_ = false;
     Header header_;
     std::vector<JpegMarker> markers_;
-    JpegDecodeOptions options_;
+    DecodeOptions options_;
     std::optional<Picture> picture_;
 };
 
 // The whole of a file, as loadFromFile reads it (the same failures);
 // `timesBeforeReading`, when given, receives the file's times from just
 // before it was read.
-QByteArray readJpegFile(const QString& path, platform::FileTimes* timesBeforeReading = nullptr);
+QByteArray readPhotoFile(const QString& path, platform::FileTimes* timesBeforeReading = nullptr);
 
 // Writes the bytes of a JPEG file as a whole: after a failure the old file,
 // if any, is unchanged. `times`, when given, are the new file's from the
