@@ -120,7 +120,7 @@ bool applySwitch(const QString& arg, BatchArguments& result) {
     return true;
 }
 
-// The "*.jpg" entries of one folder named on the command line; with
+// The photo entries of one folder named on the command line; with
 // `recursive` those of its sub-folders too, named by their path relative to
 // `folder` (so their outputs mirror the tree in the save folder), the save
 // folder's own tree left out.
@@ -141,8 +141,15 @@ QString usageText() {
         "使い方: kobaru-batch -o 保存フォルダ [オプション] ファイル|フォルダ...\n"
         "        kobaru-batch -o 保存フォルダ [オプション] --files-from 一覧\n"
         "\n"
-        "JPEG 画像をまとめて縮小・拡大し、保存フォルダに書き出します。\n"
-        "フォルダを指定すると、その中の *.jpg ファイルをすべて変換します。\n"
+        "画像をまとめて縮小・拡大し、JPEG ファイルとして保存フォルダに書き出します。\n"
+        "読める形式: JPEG, HEIC/HEIF, AVIF, PNG, WebP, TIFF, GIF, BMP（透明な部分は白、\n"
+        "アニメーションは最初のコマ）。フォルダを指定すると、その中のこれらの拡張子\n"
+        "（.jpg .jpeg .jpe .heic .heif .hif .avif .png .webp .tif .tiff .gif .bmp、\n"
+        "大文字小文字を問わない）のファイルをすべて変換します。\n"
+        "新しいファイル名は元の名前＋付加文字＋拡張子（JPEG 以外は .jpg）です。\n"
+        "IMG_1.HEIC と IMG_1.jpg のように変換後の名前が同じになるファイルがあると、\n"
+        "変換を始める前にそれらを表示して終了します（終了コード 2）。\n"
+        "--overwrite all を指定すると、一覧で後のファイルが先のファイルを上書きします。\n"
         "\n"
         "オプション:\n"
         "  -o, --output フォルダ   変換したファイルの保存フォルダ（必須）\n"
@@ -181,7 +188,7 @@ QString usageText() {
         "                          その上に適用する（オプションの順序によらず）\n"
         "  --save-preset 名前      指定した変換オプションをプリセットとして保存する\n"
         "                          （-o とファイルがなければ保存だけして終了）\n"
-        "  -r, --recursive         フォルダのサブフォルダの *.jpg も変換し、保存先に\n"
+        "  -r, --recursive         フォルダのサブフォルダの画像も変換し、保存先に\n"
         "                          同じフォルダ構成で書き出す（隠しフォルダと、\n"
         "                          フォルダへのシンボリックリンクはたどりません）\n"
         "  --files-from 一覧       変換するファイルまたはフォルダを一覧から読む（1 行に 1 つ、\n"
@@ -195,7 +202,8 @@ QString usageText() {
         "かかった時間を標準エラー出力に表示します。\n"
         "\n"
         "終了コード: 0 正常終了または「全て中止」、1 変換の失敗、読めないフォルダ、\n"
-        "            Ctrl+C または確認への Ctrl+D による中止、2 使い方の誤り\n");
+        "            Ctrl+C または確認への Ctrl+D による中止、2 使い方の誤り、\n"
+        "            変換後の名前が同じになるファイル\n");
 }
 
 QString versionText() {

@@ -47,7 +47,7 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
 // no limit. Nothing when the text is none of these or is 2 GiB or more.
 std::optional<int> parseFileSize(const QString& text);
 
-// The list items of the sources: a folder gives its "*.jpg" entries as the
+// The list items of the sources: a folder gives its photo entries as the
 // tool lists its load folder (with `recursive`, see listSourceFolder), a file
 // is an item of its own folder. A tree never holds `saveFolder`'s. Folders
 // that cannot be read (wholly or in part) are added to `unreadable`.

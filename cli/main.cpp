@@ -10,6 +10,7 @@
 #include "cli/terminal_user.h"
 #include "core/batch_run.h"
 #include "messages/failure_text.h"
+#include "messages/same_outputs_text.h"
 #include "files/memory_reuse.h"
 #include "files/native_path.h"
 
@@ -41,6 +42,9 @@ void reportKept(int kept) {
     }
 }
 
+// The files of one name listed at most; a longer list is summed up.
+constexpr int kMaxSameOutputLines = 50;
+
 // Tells how the run ended; answers the exit code.
 int reportEnd(const BatchResult& result, const TerminalUser& user) {
     switch (result.end) {
@@ -50,6 +54,15 @@ int reportEnd(const BatchResult& result, const TerminalUser& user) {
             // says which photo to look at.
             printLine(stderr, QStringLiteral("kobaru-batch: ") + failureText(*result.failure));
             return 1;
+        case BatchEnd::SameOutputs:
+            // Told before any file is written (or, for a list read on, at the
+            // first such file): the user decides with --overwrite all.
+            printLine(stderr,
+                      QStringLiteral("kobaru-batch: 次のファイルは変換後に同じ名前になります。"
+                                     "後のファイルで上書きしてよければ --overwrite all を"
+                                     "指定してください:"));
+            printLine(stderr, sameOutputsText(result.sameOutputs, kMaxSameOutputLines));
+            return 2;
         case BatchEnd::Cancelled:
         case BatchEnd::Aborted:
         case BatchEnd::Completed:
@@ -137,6 +150,7 @@ int main(int argc, char* argv[]) {
                                                parsed->saveFolder, &unreadable),
                                    parsed->options);
     run.setJobs(parsed->jobs);
+    run.allowSameOutputs(policy == OverwritePolicy::All);
     const BatchResult result = run.run(user);
     reportKept(user.keptCount());
     // A folder that could not be read is no reason to stop the others, but

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace kobaru {
 namespace {
@@ -205,6 +206,7 @@ class ItemsOfAList : public BatchItemSource {
         }
         return items_[next_++];
     }
+    const std::vector<BatchItem>* whole() const override { return &items_; }
 
   private:
     std::vector<BatchItem> items_;
@@ -212,6 +214,43 @@ class ItemsOfAList : public BatchItemSource {
 };
 
 }  // namespace
+
+QString inputPathOf(const QString& loadFolder, const BatchItem& item) {
+    const QString folder = item.loadFolder.isEmpty()
+                               ? platform::StripTrailingDelimiter(loadFolder)
+                               : platform::StripTrailingDelimiter(item.loadFolder);
+    return folder + platform::kPathDelimiter + item.text;
+}
+
+std::vector<SameOutput> findSameOutputs(const QString& loadFolder, const QString& saveFolder,
+                                        const std::vector<BatchItem>& items,
+                                        const QString& addName) {
+    std::vector<SameOutput> found;
+    // Each output name's first item, and its place in `found` once shared.
+    struct FirstWriter {
+        QString inputPath;
+        std::optional<std::size_t> shared;
+    };
+    std::unordered_map<QString, FirstWriter> writers;
+    const QString folder = platform::StripTrailingDelimiter(saveFolder);
+    for (const BatchItem& item : items) {
+        if (!item.ticked) {
+            continue;
+        }
+        const QString outputPath = OutputFileName(folder, item.text, addName);
+        const QString inputPath = inputPathOf(loadFolder, item);
+        const auto [writer, first] = writers.try_emplace(outputPath, FirstWriter{inputPath, {}});
+        if (first) {
+            continue;
+        }
+        if (!writer->second.shared) {
+            writer->second.shared = found.size();
+            found.push_back({outputPath, {writer->second.inputPath}});
+        }
+        found[*writer->second.shared].inputPaths.append(inputPath);
+    }
+    return found;
+}
 
 BatchRun::BatchRun(QString loadFolder, QString saveFolder, std::vector<BatchItem> items,
                    ConversionSettings settings)
@@ -233,11 +272,23 @@ BatchResult BatchRun::run(BatchUser& user) {
                 Failure{FailureKind::MissingSaveFolder, saveFolder_},
                 0,
                 {},
+                {},
                 {}};
+    }
+
+    if (!sameOutputsAllowed_ && items_->whole() != nullptr) {
+        std::vector<SameOutput> same =
+            findSameOutputs(loadFolder, saveFolder, *items_->whole(), settings_.AddName);
+        if (!same.empty()) {
+            return {BatchEnd::SameOutputs, {}, 0, {}, {}, std::move(same)};
+        }
     }
 
     const auto started = std::chrono::steady_clock::now();
     user.showProgress(items_->tickedCount());
+    // The outputs of this run so far, by name, with the inputs that write them.
+    std::unordered_map<QString, QString> writtenBy;
+    std::optional<SameOutput> sameOutput;
 
     BatchEnd end = BatchEnd::Completed;
     bool overwriteAll = false;
@@ -256,11 +307,15 @@ BatchResult BatchRun::run(BatchUser& user) {
         if (!item.ticked) {
             continue;
         }
-        const QString folder = item.loadFolder.isEmpty()
-                                   ? loadFolder
-                                   : platform::StripTrailingDelimiter(item.loadFolder);
-        const QString inputPath = folder + platform::kPathDelimiter + item.text;
+        const QString inputPath = inputPathOf(loadFolder, item);
         const QString outputPath = OutputFileName(saveFolder, item.text, settings_.AddName);
+        if (!sameOutputsAllowed_) {
+            const auto [writer, first] = writtenBy.try_emplace(outputPath, inputPath);
+            if (!first) {
+                sameOutput = SameOutput{outputPath, {writer->second, inputPath}};
+                break;
+            }
+        }
         // An item of a folder tree ("2024/春/IMG_0001.jpg") is written to the
         // same place in the save folder's tree.
         const QString outputSubFolder = platform::folderPart(item.text);
@@ -300,8 +355,11 @@ BatchResult BatchRun::run(BatchUser& user) {
     const bool written = queue.finish();
     user.closeProgress();
 
-    BatchResult result{end, {}, queue.handled(), {}, queue.summary()};
-    if (queue.failure()) {
+    BatchResult result{end, {}, queue.handled(), {}, queue.summary(), {}};
+    if (sameOutput && written) {
+        result.end = BatchEnd::SameOutputs;
+        result.sameOutputs = {*sameOutput};
+    } else if (queue.failure()) {
         result.end = BatchEnd::Failed;
         result.failure = queue.failure();
         result.failedPath = queue.failedPath();

@@ -45,13 +45,35 @@ class BatchItemSource {
     // failure, `failedPath` naming the list. Nothing when it was read to its end.
     virtual std::optional<Failure> failure() const { return std::nullopt; }
     virtual QString name() const { return {}; }
+    // Every item, when the whole list is known before the run; else nothing.
+    virtual const std::vector<BatchItem>* whole() const { return nullptr; }
 };
+
+// Ticked items whose outputs have one name ("IMG_1.HEIC" and "IMG_1.jpg"
+// both give "IMG_1-s.jpg"): the output's path and the inputs' paths, in list
+// order.
+struct SameOutput {
+    QString outputPath;
+    QStringList inputPaths;
+    bool operator==(const SameOutput&) const = default;
+};
+
+// The path an item is read from: its own load folder, else the run's.
+QString inputPathOf(const QString& loadFolder, const BatchItem& item);
+
+// Every output name that more than one ticked item of `items` would write,
+// in the order of their first items.
+std::vector<SameOutput> findSameOutputs(const QString& loadFolder, const QString& saveFolder,
+                                        const std::vector<BatchItem>& items,
+                                        const QString& addName);
 
 enum class BatchEnd {
     Completed,          // every ticked file handled
     Cancelled,          // the user's cancel, seen after a file
     Aborted,            // the answer "全て中止"
     MissingSaveFolder,  // nothing was done
+    SameOutputs,        // items would write one name: `sameOutputs` (none written
+                        // for a list known whole, the earlier ones for a list read on)
     Failed,             // a file failed; `failure` says why
 };
 
@@ -74,6 +96,7 @@ struct BatchResult {
     int handled = 0;                 // ticked files converted or skipped
     QString failedPath;              // for Failed: the source file that could not be converted
     BatchSummary summary;
+    std::vector<SameOutput> sameOutputs;  // for SameOutputs
 };
 
 // Converts every ticked entry into the save folder, in list order, asking
@@ -97,6 +120,13 @@ class BatchRun {
     // and their order, and the end of the run are those of one at a time.
     void setJobs(int jobs) { jobs_ = jobs < 1 ? 1 : jobs; }
 
+    // A run never replaces a file it wrote itself unless allowed: with a
+    // list known whole it finds the items that would write one name before
+    // the first file and ends at once (SameOutputs); with a list read on, it
+    // ends at the first such item. Allowed (the user agreed), the later item
+    // replaces the earlier one's file.
+    void allowSameOutputs(bool allow) { sameOutputsAllowed_ = allow; }
+
     BatchResult run(BatchUser& user);
 
   private:
@@ -106,6 +136,7 @@ class BatchRun {
     ConversionSettings settings_;
     std::optional<Failure> sizeError_;
     int jobs_ = 1;
+    bool sameOutputsAllowed_ = false;
 };
 
 }  // namespace kobaru

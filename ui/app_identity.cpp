@@ -21,10 +21,11 @@ std::optional<QString> commandLineAnswer(int argc, const char* const* argv) {
         }
         if (std::strcmp(argv[i], "--help") == 0) {
             return QStringLiteral(
-                "使い方: kobaru [フォルダ | ファイル.jpg ...]\n"
+                "使い方: kobaru [フォルダ | 画像ファイル ...]\n"
                 "\n"
-                "JPEG 画像をまとめて縮小・拡大するウィンドウを開きます。\n"
-                "フォルダを指定するとその中の *.jpg ファイルを、.jpg ファイルを\n"
+                "画像をまとめて縮小・拡大し JPEG で保存するウィンドウを開きます。\n"
+                "JPEG, HEIC/HEIF, AVIF, PNG, WebP, TIFF, GIF, BMP を読めます。\n"
+                "フォルダを指定するとその中の画像ファイルを、画像ファイルを\n"
                 "指定するとそのファイルを一覧に入れます。\n"
                 "\n"
                 "  --help     この説明を表示する\n"

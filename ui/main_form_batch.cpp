@@ -7,6 +7,7 @@
 #include "core/batch_run.h"
 #include "core/conversion_error.h"
 #include "messages/failure_text.h"
+#include "messages/same_outputs_text.h"
 #include "ui/background_batch.h"
 #include "ui/batch_dialogs_user.h"
 #include "ui/message_box.h"
@@ -20,6 +21,12 @@
 using namespace Qt::StringLiterals;
 
 namespace kobaru {
+namespace {
+
+// The files of one name the question lists at most; more are summed up.
+constexpr int kMaxSameOutputLines = 12;
+
+}  // namespace
 
 void TMainForm::convert() {
     std::vector<BatchItem> items;
@@ -31,7 +38,19 @@ void TMainForm::convert() {
     const std::optional<Failure>& sizeError = conversion.sizeError;
     const ConversionSettings& settings = conversion.settings;
 
+    // Files that would be converted into one name ("IMG_1.HEIC" and
+    // "IMG_1.jpg"): asked before the run, never replaced silently.
+    const std::vector<SameOutput> same =
+        findSameOutputs(toolState.loadFolder, toolState.saveFolder, items, settings.AddName);
+    if (!same.empty() &&
+        !askYesNo(this, QStringLiteral("確認"),
+                  QStringLiteral("次のファイルは変換後に同じ名前になります。\n\n%1\n\n"
+                                 "後のファイルで上書きして変換しますか？")
+                      .arg(sameOutputsText(same, kMaxSameOutputLines)))) {
+        return;
+    }
     BatchRun run(toolState.loadFolder, toolState.saveFolder, std::move(items), settings);
+    run.allowSameOutputs(true);
     if (sizeError) {
         run.setSizeError(*sizeError);
     }
@@ -50,6 +69,8 @@ void TMainForm::convert() {
         case BatchEnd::Failed:
             showErrorBox(this, failureText(*result.failure));
             break;
+        case BatchEnd::SameOutputs:  // asked above
+
         case BatchEnd::Completed:
         case BatchEnd::Cancelled:
         case BatchEnd::Aborted:

@@ -22,6 +22,7 @@ QString endTitle(BatchEnd end) {
         case BatchEnd::Cancelled:
         case BatchEnd::Aborted:
         case BatchEnd::MissingSaveFolder:
+        case BatchEnd::SameOutputs:
             break;
     }
     return QStringLiteral("Kobaru: 変換を中止しました");

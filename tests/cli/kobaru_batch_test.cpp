@@ -33,7 +33,7 @@ using KobaruBatchTest = BatchFolders;
 TEST_F(KobaruBatchTest, AFolderIsListedAsTheToolListsIt) {
     writeFile(in() + QStringLiteral("/b.JPG"), jpegOf(gradientPicture(300, 200)));
     writeFile(in() + QStringLiteral("/A.jpg"), jpegOf(gradientPicture(200, 300)));
-    writeFile(in() + QStringLiteral("/c.png"), "not a jpeg");
+    writeFile(in() + QStringLiteral("/c.txt"), "not a picture");
     const Outcome result = runBatch({QStringLiteral("-o"), out(), in()});
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(outputs(), (QStringList{u"A-s.jpg"_s, u"b-s.JPG"_s}));

@@ -35,7 +35,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"/photos//", "a.jpg", "-s", "/photos//a-s.jpg"},
                       // the root folder plays the drive root: one delimiter
                       NameCase{"/", "IMG_0012.JPG", "-s", "/IMG_0012-s.JPG"},
-                      NameCase{"/in", "noext", "-s", "/in/noext-s"},
+                      NameCase{"/in", "noext", "-s", "/in/noext-s.jpg"},
+                      NameCase{"/in", "IMG_1.HEIC", "-s", "/in/IMG_1-s.jpg"},
+                      NameCase{"/in", "scan.tiff", "", "/in/scan.jpg"},
+                      NameCase{"/in", "a.JPEG", "-s", "/in/a-s.JPEG"},
                       NameCase{"/in", "写真.jpg", "", "/in/写真.jpg"},
                       NameCase{"/in", ".jpg", "-t", "/in/-t.jpg"}));
 

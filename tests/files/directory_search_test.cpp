@@ -17,9 +17,11 @@ using namespace Qt::StringLiterals;
 namespace platform {
 namespace {
 
-TEST(DirectorySearch, FindsJpgEntriesOfAnyCaseAndKind) {
+TEST(DirectorySearch, FindsPhotoEntriesOfAnyCaseAndKind) {
     QTemporaryDir dir;
-    for (const char* name : {"b.JPG", "A.jpg", "c.png", ".hidden.jpg", "d.jpeg", "e.jpg.png"}) {
+    for (const char* name : {"b.JPG", "A.jpg", "c.png", ".hidden.jpg", "d.jpeg", "e.jpg.png",
+                             "f.HeIc", "g.txt", "h.jpg.txt", "i.avif", "j.webp", "k.TIF",
+                             "l.gif", "m.bmp", "n.pngx"}) {
         QFile file(dir.filePath(QString::fromUtf8(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -28,8 +30,13 @@ TEST(DirectorySearch, FindsJpgEntriesOfAnyCaseAndKind) {
 
     EXPECT_EQ(listPhotoFolder(dir.path()),
               (QStringList{QStringLiteral(".hidden.jpg"), QStringLiteral("A.jpg"),
-                           QStringLiteral("b.JPG"), QStringLiteral("old.jpg")}));
-    EXPECT_EQ(listPhotoFolder(dir.path() + u'/').size(), 4);
+                           QStringLiteral("b.JPG"), QStringLiteral("c.png"),
+                           QStringLiteral("d.jpeg"), QStringLiteral("e.jpg.png"),
+                           QStringLiteral("f.HeIc"), QStringLiteral("i.avif"),
+                           QStringLiteral("j.webp"), QStringLiteral("k.TIF"),
+                           QStringLiteral("l.gif"), QStringLiteral("m.bmp"),
+                           QStringLiteral("old.jpg")}));
+    EXPECT_EQ(listPhotoFolder(dir.path() + u'/').size(), 13);
     EXPECT_TRUE(listPhotoFolder(dir.filePath(QStringLiteral("missing"))).isEmpty());
 }
 

@@ -6,6 +6,7 @@
 #include "core/photo_image.h"
 #include "messages/run_summary_text.h"
 #include "settings/presets.h"
+#include "reference_decode.h"
 #include "test_pictures.h"
 #include "ui/desktop_notification.h"
 #include "ui/input_box.h"
@@ -130,6 +131,27 @@ class RunFromTheWindowTest : public MainFormSizesTest {
     DesktopNotifierOverride noticeCapture{
         [this](const DesktopNotice& notice) { notices.push_back(notice); }};
 };
+
+// "1.jpg" and "1.png" both become "1-s.jpg": the window names them and asks
+// before the run; No converts nothing, Yes lets the later one (the PNG) win.
+TEST_F(RunFromTheWindowTest, SameOutputNamesAreAskedAboutBeforeTheRun) {
+    outputOf(u"convert"_s, {u"-size"_s, u"64x32"_s, u"gradient:red-blue"_s, in + u"/1.png"_s});
+    startWithList();
+    for (const bool go : {false, true}) {
+        QStringList asked;
+        QuestionBoxOverride answer([&](const ShownMessage& question) {
+            asked.append(question.text);
+            return go;
+        });
+        main->convertButton->click();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].contains(u"1.jpg, 1.png → "_s + out + u"/1-s.jpg"_s))
+            << asked[0].toStdString();
+        EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), go ? 3 : 0);
+    }
+    EXPECT_EQ(sizeOf(out + u"/1-s.jpg"_s), QSize(160, 80));
+    EXPECT_TRUE(messages.empty());
+}
 
 TEST_F(RunFromTheWindowTest, TheBoxAndThePercentGiveTheRunsSizes) {
     startWithList();

@@ -255,14 +255,17 @@ TEST_F(MainFormTest, TheCommandLineFillsTheList) {
     EXPECT_EQ(buttons(), (ButtonStates{false, false, false}));
 }
 
-TEST_F(MainFormTest, FileReadListsTheJpgEntriesOfAnyCaseTicked) {
+TEST_F(MainFormTest, FileReadListsThePhotoEntriesOfAnyCaseTicked) {
     const QString photos = folder(QStringLiteral("photos"));
     photo(photos + QStringLiteral("/b.JPG"));
     photo(photos + QStringLiteral("/A.jpg"));
     writeFile(photos + QStringLiteral("/c.png"), "png");
+    writeFile(photos + QStringLiteral("/d.HEIC"), "heic");
+    writeFile(photos + QStringLiteral("/e.txt"), "text");
     QDir().mkpath(photos + QStringLiteral("/old.jpg"));
     start({photos});
-    EXPECT_EQ(entries(main->fileList), (QStringList{u"A.jpg"_s, u"b.JPG"_s, u"old.jpg"_s}));
+    EXPECT_EQ(entries(main->fileList),
+              (QStringList{u"A.jpg"_s, u"b.JPG"_s, u"c.png"_s, u"d.HEIC"_s, u"old.jpg"_s}));
     EXPECT_TRUE(allTicked(main->fileList));
     EXPECT_EQ(buttons(), (ButtonStates{true, true, true}));
 }
@@ -347,6 +350,7 @@ TEST_F(MainFormTest, TheFirstDroppedItemDecides) {
     const QString loose = folder(QStringLiteral("loose"));
     photo(loose + QStringLiteral("/x.JPG"));
     writeFile(loose + QStringLiteral("/y.bmp"), "bmp");
+    writeFile(loose + QStringLiteral("/z.txt"), "text");
     start();
 
     main->dropPaths({photos, loose + QStringLiteral("/x.JPG")});
@@ -354,9 +358,10 @@ TEST_F(MainFormTest, TheFirstDroppedItemDecides) {
     EXPECT_EQ(entries(main->fileList), QStringList{u"in-folder.jpg"_s});
     EXPECT_EQ(main->state().loadFolder, photos);
 
-    main->dropPaths({loose + QStringLiteral("/x.JPG"), photos, loose + QStringLiteral("/y.bmp")});
+    main->dropPaths({loose + QStringLiteral("/x.JPG"), photos, loose + QStringLiteral("/y.bmp"),
+                     loose + QStringLiteral("/z.txt")});
     listed();
-    EXPECT_EQ(entries(main->fileList), QStringList{u"x.JPG"_s});
+    EXPECT_EQ(entries(main->fileList), (QStringList{u"x.JPG"_s, u"y.bmp"_s}));
     EXPECT_EQ(main->state().loadFolder, loose);
     EXPECT_TRUE(allTicked(main->fileList));
 }
