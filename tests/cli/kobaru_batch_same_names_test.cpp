@@ -22,7 +22,7 @@ using KobaruBatchSameNamesTest = BatchFolders;
 
 // A landscape PNG made by ImageMagick, so the outputs tell which source won.
 void writeWidePng(const QString& path) {
-    outputOf(u"convert"_s, {u"-size"_s, u"64x48"_s, u"gradient:red-blue"_s, path});
+    programOutput(u"convert"_s, {u"-size"_s, u"64x48"_s, u"gradient:red-blue"_s, path});
 }
 
 TEST_F(KobaruBatchSameNamesTest, SameOutputNamesAreListedAndNothingIsWritten) {

@@ -9,7 +9,7 @@
 
 namespace kobaru::testing {
 
-QByteArray outputOf(const QString& program, const QStringList& arguments) {
+QByteArray programOutput(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(program, arguments);
@@ -92,7 +92,7 @@ Picture pictureOfPnm(const QByteArray& pnm) {
 }
 
 Picture referenceDecode(const QString& program, const QStringList& arguments) {
-    return pictureOfPnm(outputOf(program, arguments));
+    return pictureOfPnm(programOutput(program, arguments));
 }
 
 }  // namespace kobaru::testing

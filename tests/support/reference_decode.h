@@ -12,7 +12,7 @@ namespace kobaru::testing {
 // Runs `program` with `arguments` and answers what it wrote to its standard
 // output; a program that cannot start, fails or takes over a minute fails
 // the calling test (ADD_FAILURE) and gives no bytes.
-QByteArray outputOf(const QString& program, const QStringList& arguments);
+QByteArray programOutput(const QString& program, const QStringList& arguments);
 
 // The picture of a binary PNM file (P5 grey, P6 RGB; a maxval over 255 is
 // rounded to 8 bits), as 24-bit RGB. Empty bytes or a malformed file give an

@@ -135,7 +135,7 @@ class RunFromTheWindowTest : public MainFormSizesTest {
 // "1.jpg" and "1.png" both become "1-s.jpg": the window names them and asks
 // before the run; No converts nothing, Yes lets the later one (the PNG) win.
 TEST_F(RunFromTheWindowTest, SameOutputNamesAreAskedAboutBeforeTheRun) {
-    outputOf(u"convert"_s, {u"-size"_s, u"64x32"_s, u"gradient:red-blue"_s, in + u"/1.png"_s});
+    programOutput(u"convert"_s, {u"-size"_s, u"64x32"_s, u"gradient:red-blue"_s, in + u"/1.png"_s});
     startWithList();
     for (const bool go : {false, true}) {
         QStringList asked;
