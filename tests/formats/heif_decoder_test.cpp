@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/heif_decoder.h"
 
+#include "reference_decode.h"
+
 #include "colour_profiles.h"
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
@@ -27,24 +29,9 @@
 namespace kobaru {
 namespace {
 
+using testing::programOutput;
 using testing::readFile;
 using testing::writeFile;
-
-// What `program` wrote to its standard output; a program that fails fails
-// the test. (The support library has two outputOf functions of one
-// signature, one of them giving trimmed text: this one is the test's own.)
-QByteArray outputOf(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " "
-                      << arguments.join(QLatin1Char(' ')).toStdString()
-                      << " failed: " << process.readAllStandardError().toStdString();
-        return {};
-    }
-    return process.readAllStandardOutput();
-}
 
 // Near-lossless RGB (heif-enc's own advice): no chroma subsampling, no
 // YCbCr matrix.
@@ -94,14 +81,14 @@ class HeifFiles {
         arguments << more
                   << (alpha ? QStringLiteral("PNG32:") : QStringLiteral("PNG24:")) +
                          path(name + QStringLiteral(".png"));
-        outputOf(QStringLiteral("convert"), arguments);
+        programOutput(QStringLiteral("convert"), arguments);
         return path(name + QStringLiteral(".png"));
     }
 
     // heif-enc's file of `png` (AVIF with "-A" among `options`).
     QString encode(const QString& name, const QString& png, const QStringList& options) const {
         const QString out = path(name);
-        outputOf(QStringLiteral("heif-enc"), QStringList(options)
+        programOutput(QStringLiteral("heif-enc"), QStringList(options)
                                                  << png << QStringLiteral("-o") << out);
         return out;
     }
@@ -114,13 +101,13 @@ class HeifFiles {
 // for 8-bit alpha.
 Picture referenceOf(const QString& heif) {
     const QString png = heif + QStringLiteral(".ref.png");
-    outputOf(QStringLiteral("heif-convert"), {QStringLiteral("--quiet"), heif, png});
+    programOutput(QStringLiteral("heif-convert"), {QStringLiteral("--quiet"), heif, png});
     const QStringList size =
-        QString::fromLatin1(outputOf(QStringLiteral("identify"),
+        QString::fromLatin1(programOutput(QStringLiteral("identify"),
                                      {QStringLiteral("-format"), QStringLiteral("%w %h"), png}))
             .split(QLatin1Char(' '));
     const QByteArray rgba =
-        outputOf(QStringLiteral("convert"),
+        programOutput(QStringLiteral("convert"),
                  {png, QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgba:-")});
     if (size.size() != 2) {
         return {};
@@ -344,16 +331,16 @@ TEST(HeifDecoder, DecodesAsLibheifsOwnTool) {
 TEST(HeifDecoder, RoundsTenBitSamplesToNearest) {
     const HeifFiles files;
     writeFile(files.path(QStringLiteral("wide.ppm")), wide16BitPpm(16, 12));
-    outputOf(QStringLiteral("convert"),
+    programOutput(QStringLiteral("convert"),
              {files.path(QStringLiteral("wide.ppm")),
               QStringLiteral("PNG48:") + files.path(QStringLiteral("wide.png"))});
     const QString heif =
         files.encode(QStringLiteral("wide.heic"), files.path(QStringLiteral("wide.png")),
                      QStringList{QStringLiteral("-b"), QStringLiteral("10")} + kLossless);
     const QString png = heif + QStringLiteral(".png");
-    outputOf(QStringLiteral("heif-convert"), {QStringLiteral("--quiet"), heif, png});
+    programOutput(QStringLiteral("heif-convert"), {QStringLiteral("--quiet"), heif, png});
     const QByteArray wide =
-        outputOf(QStringLiteral("convert"),
+        programOutput(QStringLiteral("convert"),
                  {png, QStringLiteral("-depth"), QStringLiteral("16"), QStringLiteral("-endian"),
                   QStringLiteral("MSB"), QStringLiteral("rgb:-")});
     ASSERT_EQ(wide.size(), 16 * 12 * 3 * 2);
@@ -456,7 +443,7 @@ TEST(HeifDecoder, GivesItsExifAndXmpAsJpegMarkersButNeverTheirOrientation) {
     // Turned by irot as a phone does, with the same turn in EXIF.
     const QString tagged = files.path(QStringLiteral("turned.heic"));
     writeFile(tagged, withProperties(readFile(plain), {irot(3)}));
-    outputOf(QStringLiteral("exiftool"),
+    programOutput(QStringLiteral("exiftool"),
              {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
               QStringLiteral("-Orientation#=6"), QStringLiteral("-Make=Kobaru test"),
               QStringLiteral("-XMP-dc:Title=Kobaru XMP"), tagged});
@@ -486,7 +473,7 @@ TEST(HeifDecoder, SplitsALargeExifBlockOverSeveralMarkers) {
         QStringLiteral("large.heic"),
         files.png(QStringLiteral("large"), testing::randomPicture(16, 12, 11)), kLossless);
     const QString comment(70000, QLatin1Char('k'));
-    outputOf(QStringLiteral("exiftool"),
+    programOutput(QStringLiteral("exiftool"),
              {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
               QStringLiteral("-Orientation#=8"), QStringLiteral("-UserComment=") + comment, heif});
 
