@@ -67,7 +67,8 @@ TEST(Package, HoldsTheProgramsAndWhatTheyNeed) {
     const QString desktop = QString::fromUtf8(
         readFile(kRoot + QStringLiteral("/usr/share/applications/" KOBARU_APP_ID ".desktop")));
     EXPECT_TRUE(desktop.contains(u"\nExec=kobaru %F\n"_s));
-    EXPECT_TRUE(desktop.contains(u"\nMimeType=image/jpeg;\n"_s));
+    EXPECT_TRUE(desktop.contains(u"\nMimeType=image/jpeg;image/heic;image/heif;image/avif;"
+                                "image/png;image/webp;image/tiff;image/gif;image/bmp;\n"_s));
 }
 
 // The licence travels with the programs: the Debian copyright names it for
@@ -80,7 +81,9 @@ TEST(Package, CarriesTheLicenceAndTheJpegGroupsAcknowledgement) {
         u"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"_s));
     EXPECT_TRUE(copyright.contains(u"\nFiles: *\n"_s));
     EXPECT_TRUE(copyright.contains(u"\nLicense: GPL-3+\n"_s));
-    for (const QString& library : {u"Qt 6"_s, u"Exiv2"_s, u"libjpeg-turbo"_s}) {
+    for (const QString& library : {u"Qt 6"_s, u"Exiv2"_s, u"libjpeg-turbo"_s, u"libheif"_s,
+                                   u"libpng"_s, u"libwebp"_s, u"libtiff"_s, u"giflib"_s,
+                                   u"stb_image"_s}) {
         EXPECT_TRUE(copyright.contains(library)) << library.toStdString();
     }
     const QString help =
