@@ -5,6 +5,7 @@
 #include "core/photo_image.h"
 #include "photo_metadata_fixtures.h"
 #include "photo_tree.h"
+#include "reference_decode.h"
 #include "files/directory_search.h"
 #include "files/native_path.h"
 #include "settings/settings.h"
@@ -800,6 +801,34 @@ TEST_F(MainFormTest, ADamagedPictureIsReportedAndLeavesThePreviewHidden) {
               QStringLiteral("ファイル %1/bad.jpg は JPEG ファイルではありません.").arg(photos));
     EXPECT_FALSE(main->previewImage->isVisibleTo(main));
     EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("bad.jpg")));
+}
+
+// A phone's HEIC, a screenshot's PNG and a GIF preview like a JPEG; a damaged
+// PNG is reported by its format and the library's reason.
+TEST_F(MainFormTest, ThePreviewShowsEveryFormat) {
+    const QString photos = folder(QStringLiteral("photos"));
+    const QString tall = path(QStringLiteral("tall.png"));
+    programOutput(u"convert"_s, {u"-size"_s, u"300x400"_s, u"gradient:red-blue"_s, tall});
+    programOutput(u"heif-enc"_s, {u"-q"_s, u"60"_s, tall, u"-o"_s, photos + u"/a-tall.HEIC"_s});
+    programOutput(u"convert"_s,
+                  {u"-size"_s, u"400x300"_s, u"gradient:green-white"_s, photos + u"/b-wide.png"_s});
+    programOutput(u"convert"_s, {tall, photos + u"/c-tall.gif"_s});
+    writeFile(photos + QStringLiteral("/d-bad.png"), "\x89PNG\r\n\x1a\nbroken");
+    start({photos});
+    main->previewCheck->setChecked(true);
+    const QRect tallBox(17, 3, 83, 111);
+    const QRect wideBox(3, 17, 111, 83);
+    for (const auto& [row, box] : {std::pair{0, tallBox}, {1, wideBox}, {2, tallBox}}) {
+        select(row);
+        ASSERT_TRUE(previewShown()) << row;
+        EXPECT_EQ(main->previewImage->geometry(), box) << row;
+    }
+    select(3);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }));
+    EXPECT_TRUE(messages[0].text.startsWith(
+        QStringLiteral("ファイル %1/d-bad.png は壊れているか読めない PNG ファイルです（").arg(photos)))
+        << messages[0].text.toStdString();
+    EXPECT_FALSE(main->previewImage->isVisibleTo(main));
 }
 
 TEST_F(MainFormTest, APreviewReplacedByANewerOneShowsTheNewer) {
