@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/tiff_decoder.h"
 
+#include "core/colour_conversion.h"
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
 #include "core/jpeg_decoder.h"
@@ -154,17 +155,19 @@ TEST(TiffDecoder, TurnsInksWithAProfileToSrgbByTheProfile) {
     ToolFixtures files;
     const auto inks = randomInks();
     cmykTiff(files, inks);
-    files.write(QStringLiteral("cmyk.icc"), testing::cmykProfile());
+    const QByteArray profile = testing::cmykProfile();
+    files.write(QStringLiteral("cmyk.icc"), profile);
     files.run(QStringLiteral("exiftool -q -overwrite_original '-ICC_Profile<=cmyk.icc' out.tif"));
     const QByteArray tiff = files.read(QStringLiteral("out.tif"));
 
-    const std::vector<std::uint8_t> srgb = testing::littleCmsToSrgb(testing::cmykProfile(), inks, 4);
+    const std::vector<std::uint8_t> srgb = testing::littleCmsToSrgb(profile, inks, 4);
     Picture expected = Picture::rgb(kWidth, kHeight);
     std::copy(srgb.begin(), srgb.end(), expected.bits());
     DecodeOptions options;
     options.colour = ColourMode::Keep;
     const auto decoder = openPhotoDecoder(tiff, options);
-    EXPECT_FALSE(decoder->colour().profile.isEmpty());
+    // Converted, so described by sRGB.
+    EXPECT_EQ(decoder->colour().profile, srgbProfile());
     EXPECT_TRUE(samePixels(decodePhoto(tiff, options), expected));
 }
 
