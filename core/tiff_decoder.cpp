@@ -237,6 +237,9 @@ class TiffDecoder final : public PhotoDecoder {
     void readLayout();
     void readMetadata(const QByteArray& bytes);
     void startRgbaImage();
+    // The bytes of `pixels` samples of one plane (every sample for
+    // contiguous ones), packed as the file has them.
+    std::uint64_t planeBytes(std::uint64_t pixels) const;
     std::uint64_t bandBytes() const;
     void readBand();
     void readScanline();
@@ -471,17 +474,21 @@ std::vector<Rgb> TiffDecoder::paletteEntries() const {
     return entries;
 }
 
+std::uint64_t TiffDecoder::planeBytes(std::uint64_t pixels) const {
+    const std::uint64_t planeSamples = separatePlanes_ ? 1u : static_cast<std::uint64_t>(samples_);
+    return (pixels * planeSamples * static_cast<std::uint64_t>(bits_) + 7u) / 8u;
+}
+
 std::uint64_t TiffDecoder::bandBytes() const {
-    const std::uint64_t rows = tiled_ || separatePlanes_ || pixels_ == Pixels::Rgba ? bandHeight_ : 1;
+    const std::uint64_t rows =
+        tiled_ || separatePlanes_ || pixels_ == Pixels::Rgba
+            ? std::min<std::uint64_t>(bandHeight_, static_cast<std::uint64_t>(height_))
+            : 1u;
     if (pixels_ == Pixels::Rgba) {
         return rows * static_cast<std::uint64_t>(width_) * 4u;
     }
-    const std::uint64_t planeSamples = separatePlanes_ ? 1u : static_cast<std::uint64_t>(samples_);
-    const std::uint64_t rowBytes =
-        (static_cast<std::uint64_t>(width_) * planeSamples * static_cast<std::uint64_t>(bits_) + 7u) /
-        8u;
     const std::uint64_t planes = separatePlanes_ ? static_cast<std::uint64_t>(samples_) : 1u;
-    return rows * rowBytes * planes;
+    return rows * planeBytes(static_cast<std::uint64_t>(width_)) * planes;
 }
 
 std::uint64_t TiffDecoder::decodeMemory() const {
@@ -499,21 +506,25 @@ void TiffDecoder::start() {
         if (pixels_ == Pixels::Rgba) {
             startRgbaImage();
             rgba_.resize(static_cast<std::size_t>(bandBytes() / 4u));
-        } else {
-            const std::size_t planes = separatePlanes_ ? static_cast<std::size_t>(samples_) : 1u;
-            const std::size_t planeSamples = separatePlanes_ ? 1u : static_cast<std::size_t>(samples_);
-            planeRowBytes_ = (static_cast<std::size_t>(width_) * planeSamples *
-                                  static_cast<std::size_t>(bits_) +
-                              7u) /
-                             8u;
-            const std::size_t rows = tiled_ || separatePlanes_ ? bandHeight_ : 1u;
-            band_.assign(planes, std::vector<std::uint8_t>(rows * planeRowBytes_));
-            if (tiled_) {
-                tile_.resize(static_cast<std::size_t>(TIFFTileSize64(tiff_)));
+            return;
+        }
+        const std::size_t planes = separatePlanes_ ? static_cast<std::size_t>(samples_) : 1u;
+        planeRowBytes_ = static_cast<std::size_t>(planeBytes(static_cast<std::uint64_t>(width_)));
+        band_.assign(planes, std::vector<std::uint8_t>(static_cast<std::size_t>(bandBytes()) / planes));
+        if (!tiled_ && !separatePlanes_) {
+            // TIFFReadScanline writes the library's idea of a row.
+            band_[0].resize(std::max<std::size_t>(
+                planeRowBytes_, static_cast<std::size_t>(TIFFScanlineSize64(tiff_))));
+        }
+        if (tiled_) {
+            const std::uint64_t tileBytes = TIFFTileSize64(tiff_);
+            if (tileBytes < planeBytes(tileWidth_) * bandHeight_) {
+                fail("tiles smaller than their size says");
             }
-            if (pixels_ == Pixels::Cmyk) {
-                inks_.resize(static_cast<std::size_t>(width_) * 4u);
-            }
+            tile_.resize(static_cast<std::size_t>(tileBytes));
+        }
+        if (pixels_ == Pixels::Cmyk) {
+            inks_.resize(static_cast<std::size_t>(width_) * 4u);
         }
     } catch (const std::bad_alloc&) {
         throw ConversionError(Failure{FailureKind::OutOfMemory});
@@ -588,9 +599,7 @@ void TiffDecoder::readStrips() {
 void TiffDecoder::readTiles() {
     bandRows_ = static_cast<int>(std::min<std::uint32_t>(
         bandHeight_, static_cast<std::uint32_t>(height_ - rowsRead_)));
-    const std::size_t planeSamples = separatePlanes_ ? 1u : static_cast<std::size_t>(samples_);
-    const std::size_t tileRowBytes =
-        (tileWidth_ * planeSamples * static_cast<std::size_t>(bits_) + 7u) / 8u;
+    const auto tileRowBytes = static_cast<std::size_t>(planeBytes(tileWidth_));
     for (std::size_t plane = 0; plane < band_.size(); ++plane) {
         for (std::uint32_t x = 0; x < static_cast<std::uint32_t>(width_); x += tileWidth_) {
             const std::uint32_t tile = TIFFComputeTile(
@@ -601,7 +610,7 @@ void TiffDecoder::readTiles() {
             }
             // Tiles are as wide as a multiple of 16 pixels: every tile
             // starts on a whole byte of the row.
-            const std::size_t offset = x * planeSamples * static_cast<std::size_t>(bits_) / 8u;
+            const auto offset = static_cast<std::size_t>(planeBytes(x));
             const std::size_t length = std::min(tileRowBytes, planeRowBytes_ - offset);
             for (int row = 0; row < bandRows_; ++row) {
                 std::memcpy(band_[plane].data() + static_cast<std::size_t>(row) * planeRowBytes_ +

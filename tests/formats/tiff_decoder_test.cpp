@@ -10,6 +10,7 @@
 
 #include "colour_profiles.h"
 #include "pnm_files.h"
+#include "reference_decode.h"
 #include "tool_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         TiffCase{"rgb_jpeg_ycbcr", 3, 255,
                  "convert in.pnm -compress none a.tif && tiffcp -c jpeg:90 -r 16 a.tif out.tif",
                  "tiff2rgba -c none out.tif rgba.tif && tifftopnm -quiet rgba.tif"},
+        // Not read by rows of samples: through libtiff's RGBA interface.
+        TiffCase{"ycbcr_uncompressed", 3, 255,
+                 "convert in.pnm -colorspace YCbCr -compress none out.tif",
+                 "tiff2rgba -c none out.tif rgba.tif && tifftopnm -quiet rgba.tif"},
         TiffCase{"grey_8_bit", 1, 255, "convert in.pnm -compress lzw out.tif"},
         TiffCase{"grey_16_bit", 1, 65535, "convert in.pnm -depth 16 out.tif",
                  "convert out.tif -depth 16 pgm:-"},
@@ -115,6 +120,40 @@ TEST(TiffDecoder, PutsUnassociatedAlphaOverWhite) {
                 expected.bits()[3 * i + c] = static_cast<std::uint8_t>(
                     maxval > 255 ? (over * 255 + 32767) / 65535 : over);
             }
+        }
+        EXPECT_TRUE(samePixels(decodePhoto(files.read(QStringLiteral("out.tif")), {}), expected));
+    }
+}
+
+// Alpha samples as another reader gives them over white: associated
+// (premultiplied) ones add the white the alpha leaves, c + 255 - a.
+TEST(TiffDecoder, PutsAssociatedAndGreyAlphaOverWhite) {
+    struct AlphaCase {
+        const char* commands;
+        bool associated;
+        // Write the stored colours to standard output, the alpha to alpha.pgm.
+        const char* reference;
+    };
+    for (const AlphaCase& c :
+         {AlphaCase{"convert in.pnm -alpha set -channel A -fx 'i/w' -define tiff:alpha=associated "
+                    "out.tif",
+                    true, "tifftopnm -quiet -alphaout=alpha.pgm out.tif"},
+          AlphaCase{"convert in.pnm -colorspace gray -alpha set -channel A -fx 'j/h' out.tif", false,
+                    "convert out.tif -alpha extract -depth 8 alpha.pgm && "
+                    "convert out.tif -alpha off -depth 8 pgm:-"}}) {
+        SCOPED_TRACE(c.commands);
+        ToolFixtures files;
+        files.write(QStringLiteral("in.pnm"), randomPnm(3, 255));
+        files.run(QString::fromUtf8(c.commands));
+        const Picture stored = files.decodeBy(QString::fromUtf8(c.reference));
+        const Picture alpha = testing::pictureOfPnm(files.read(QStringLiteral("alpha.pgm")));
+        ASSERT_FALSE(alpha.isEmpty());
+        Picture expected = Picture::rgb(kWidth, kHeight);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kWidth * kHeight * 3); ++i) {
+            const int a = alpha.bits()[i];
+            const int value = stored.bits()[i];
+            expected.bits()[i] = static_cast<std::uint8_t>(
+                c.associated ? std::min(255, value + 255 - a) : (a * value + (255 - a) * 255 + 127) / 255);
         }
         EXPECT_TRUE(samePixels(decodePhoto(files.read(QStringLiteral("out.tif")), {}), expected));
     }
