@@ -6,8 +6,8 @@
 #include "core/format_metadata_markers.h"
 #include "core/jpeg_codec.h"
 
-#include <exiv2/exiv2.hpp>
 #include <tiffio.h>
+#include <exiv2/exiv2.hpp>
 
 #include <algorithm>
 #include <array>
@@ -109,11 +109,10 @@ int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) {
 // a JPEG file's EXIF block.
 bool describesTiffItself(std::uint16_t tag) {
     static constexpr std::array<std::uint16_t, 44> kTags = {
-        0x00FE, 0x00FF, 0x0100, 0x0101, 0x0102, 0x0103, 0x0106, 0x0107, 0x0108,
-        0x0109, 0x010A, 0x0111, 0x0115, 0x0116, 0x0117, 0x0118, 0x0119, 0x011C,
-        0x011D, 0x011E, 0x011F, 0x0120, 0x0121, 0x0122, 0x0123, 0x0124, 0x0125,
-        0x013D, 0x0140, 0x0142, 0x0143, 0x0144, 0x0145, 0x014A, 0x014C, 0x0152,
-        0x0153, 0x0154, 0x0155, 0x015B, 0x02BC, 0x83BB, 0x8649, 0x8773};
+        0x00FE, 0x00FF, 0x0100, 0x0101, 0x0102, 0x0103, 0x0106, 0x0107, 0x0108, 0x0109, 0x010A,
+        0x0111, 0x0115, 0x0116, 0x0117, 0x0118, 0x0119, 0x011C, 0x011D, 0x011E, 0x011F, 0x0120,
+        0x0121, 0x0122, 0x0123, 0x0124, 0x0125, 0x013D, 0x0140, 0x0142, 0x0143, 0x0144, 0x0145,
+        0x014A, 0x014C, 0x0152, 0x0153, 0x0154, 0x0155, 0x015B, 0x02BC, 0x83BB, 0x8649, 0x8773};
     return std::find(kTags.begin(), kTags.end(), tag) != kTags.end();
 }
 
@@ -131,8 +130,9 @@ bool belongsToOtherPages(const std::string& group) {
 QByteArray exifOfTiff(const QByteArray& bytes) {
     try {
         exiv2_setup::prepare();
-        auto image = Exiv2::ImageFactory::open(
-            reinterpret_cast<const Exiv2::byte*>(bytes.constData()), static_cast<long>(bytes.size()));
+        auto image =
+            Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.constData()),
+                                      static_cast<long>(bytes.size()));
         if (image.get() == nullptr) {
             return {};
         }
@@ -300,13 +300,12 @@ TiffDecoder::TiffDecoder(const QByteArray& bytes, const DecodeOptions& options)
     TIFFOpenOptionsSetWarningHandlerExtR(openOptions, ignoreWarning, &messages_);
     // A damaged header can ask for any amount: no single allocation beyond
     // what the decode may take.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(openOptions,
-                                        static_cast<tmsize_t>(std::min<std::uint64_t>(
-                                            budget(), std::uint64_t{1} << 62)));
+    TIFFOpenOptionsSetMaxSingleMemAlloc(openOptions, static_cast<tmsize_t>(std::min<std::uint64_t>(
+                                                         budget(), std::uint64_t{1} << 62)));
     // "m": read through the I/O functions, never into mapped memory.
-    tiffHandle_.reset(TIFFClientOpenExt("memory", "rm", &source_, readBytes, writeBytes,
-                                        seekBytes, closeBytes, sizeOfBytes, mapNothing,
-                                        unmapNothing, openOptions));
+    tiffHandle_.reset(TIFFClientOpenExt("memory", "rm", &source_, readBytes, writeBytes, seekBytes,
+                                        closeBytes, sizeOfBytes, mapNothing, unmapNothing,
+                                        openOptions));
     TIFFOpenOptionsFree(openOptions);
     tiff_ = tiffHandle_.get();
     if (tiff_ == nullptr) {
@@ -323,6 +322,11 @@ TiffDecoder::~TiffDecoder() {
 }
 
 void TiffDecoder::fail(const char* otherwise) const {
+    // libtiff's words when an allocation would pass the open options' limit
+    // (the decode's memory budget).
+    if (messages_.error.find("byte limit defined in open options") != std::string::npos) {
+        throw ConversionError(Failure{FailureKind::OutOfMemory});
+    }
     const std::string& words = messages_.error.empty() ? std::string(otherwise) : messages_.error;
     throw ConversionError(badPicture(formatName(), QString::fromUtf8(words)));
 }
@@ -374,7 +378,8 @@ void TiffDecoder::readLayout() {
     whiteIsZero_ = photometric == PHOTOMETRIC_MINISWHITE;
     const bool wholeSamples = bits == 8 || bits == 16;
     const bool smallSamples = bits == 1 || bits == 2 || bits == 4 || wholeSamples;
-    const bool plainNumbers = sampleFormat == SAMPLEFORMAT_UINT || sampleFormat == SAMPLEFORMAT_VOID;
+    const bool plainNumbers =
+        sampleFormat == SAMPLEFORMAT_UINT || sampleFormat == SAMPLEFORMAT_VOID;
 
     pixels_ = Pixels::Rgba;
     if (plainNumbers && !separatePlanes_ && smallSamples && colourSamples == 1 &&
@@ -510,7 +515,8 @@ void TiffDecoder::start() {
         }
         const std::size_t planes = separatePlanes_ ? static_cast<std::size_t>(samples_) : 1u;
         planeRowBytes_ = static_cast<std::size_t>(planeBytes(static_cast<std::uint64_t>(width_)));
-        band_.assign(planes, std::vector<std::uint8_t>(static_cast<std::size_t>(bandBytes()) / planes));
+        band_.assign(planes,
+                     std::vector<std::uint8_t>(static_cast<std::size_t>(bandBytes()) / planes));
         if (!tiled_ && !separatePlanes_) {
             // TIFFReadScanline writes the library's idea of a row.
             band_[0].resize(std::max<std::size_t>(
@@ -542,9 +548,7 @@ void TiffDecoder::startRgbaImage() {
 }
 
 int TiffDecoder::readRows(std::uint8_t** rows, int count) {
-    if (options_.stop != nullptr && options_.stop->requested()) {
-        throw ConversionStopped{};
-    }
+    throwIfStopped(options_.stop);
     int read = 0;
     while (read < count && rowsRead_ < height_) {
         if (rowsRead_ >= bandFirst_ + bandRows_) {
@@ -584,8 +588,8 @@ void TiffDecoder::readScanline() {
 }
 
 void TiffDecoder::readStrips() {
-    bandRows_ = static_cast<int>(std::min<std::uint32_t>(
-        bandHeight_, static_cast<std::uint32_t>(height_ - rowsRead_)));
+    bandRows_ = static_cast<int>(
+        std::min<std::uint32_t>(bandHeight_, static_cast<std::uint32_t>(height_ - rowsRead_)));
     const auto size = static_cast<tmsize_t>(static_cast<std::size_t>(bandRows_) * planeRowBytes_);
     for (std::size_t plane = 0; plane < band_.size(); ++plane) {
         const std::uint32_t strip = TIFFComputeStrip(tiff_, static_cast<std::uint32_t>(rowsRead_),
@@ -597,15 +601,16 @@ void TiffDecoder::readStrips() {
 }
 
 void TiffDecoder::readTiles() {
-    bandRows_ = static_cast<int>(std::min<std::uint32_t>(
-        bandHeight_, static_cast<std::uint32_t>(height_ - rowsRead_)));
+    bandRows_ = static_cast<int>(
+        std::min<std::uint32_t>(bandHeight_, static_cast<std::uint32_t>(height_ - rowsRead_)));
     const auto tileRowBytes = static_cast<std::size_t>(planeBytes(tileWidth_));
     for (std::size_t plane = 0; plane < band_.size(); ++plane) {
         for (std::uint32_t x = 0; x < static_cast<std::uint32_t>(width_); x += tileWidth_) {
-            const std::uint32_t tile = TIFFComputeTile(
-                tiff_, x, static_cast<std::uint32_t>(rowsRead_), 0, static_cast<std::uint16_t>(plane));
-            if (TIFFReadEncodedTile(tiff_, tile, tile_.data(), static_cast<tmsize_t>(tile_.size())) <
-                0) {
+            const std::uint32_t tile =
+                TIFFComputeTile(tiff_, x, static_cast<std::uint32_t>(rowsRead_), 0,
+                                static_cast<std::uint16_t>(plane));
+            if (TIFFReadEncodedTile(tiff_, tile, tile_.data(),
+                                    static_cast<tmsize_t>(tile_.size())) < 0) {
                 fail("a tile cannot be read");
             }
             // Tiles are as wide as a multiple of 16 pixels: every tile
@@ -613,17 +618,17 @@ void TiffDecoder::readTiles() {
             const auto offset = static_cast<std::size_t>(planeBytes(x));
             const std::size_t length = std::min(tileRowBytes, planeRowBytes_ - offset);
             for (int row = 0; row < bandRows_; ++row) {
-                std::memcpy(band_[plane].data() + static_cast<std::size_t>(row) * planeRowBytes_ +
-                                offset,
-                            tile_.data() + static_cast<std::size_t>(row) * tileRowBytes, length);
+                std::memcpy(
+                    band_[plane].data() + static_cast<std::size_t>(row) * planeRowBytes_ + offset,
+                    tile_.data() + static_cast<std::size_t>(row) * tileRowBytes, length);
             }
         }
     }
 }
 
 void TiffDecoder::readRgbaBand() {
-    bandRows_ = static_cast<int>(std::min<std::uint32_t>(
-        bandHeight_, static_cast<std::uint32_t>(height_ - rowsRead_)));
+    bandRows_ = static_cast<int>(
+        std::min<std::uint32_t>(bandHeight_, static_cast<std::uint32_t>(height_ - rowsRead_)));
     rgbaImage_.row_offset = rowsRead_;
     rgbaImage_.col_offset = 0;
     if (TIFFRGBAImageGet(&rgbaImage_, rgba_.data(), static_cast<std::uint32_t>(width_),
@@ -705,7 +710,8 @@ void TiffDecoder::convertRow(int row, std::uint8_t* out) {
 void TiffDecoder::convertRgbaRow(int row, std::uint8_t* out) const {
     // libtiff gives colours premultiplied by their alpha (it multiplies
     // unassociated alpha in itself): over white that is c + (255 - a).
-    const std::uint32_t* pixel = rgba_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width_);
+    const std::uint32_t* pixel =
+        rgba_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width_);
     for (int x = 0; x < width_; ++x, ++pixel) {
         const std::uint32_t alpha = TIFFGetA(*pixel);
         out[3 * x] = static_cast<std::uint8_t>(overWhite(TIFFGetR(*pixel), alpha, 8, true));
@@ -719,7 +725,8 @@ void TiffDecoder::convertRgbaRow(int row, std::uint8_t* out) const {
 
 }  // namespace
 
-std::unique_ptr<PhotoDecoder> openTiffDecoder(const QByteArray& bytes, const DecodeOptions& options) {
+std::unique_ptr<PhotoDecoder> openTiffDecoder(const QByteArray& bytes,
+                                              const DecodeOptions& options) {
     return std::make_unique<TiffDecoder>(bytes, options);
 }
 

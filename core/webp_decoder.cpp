@@ -177,9 +177,7 @@ void WebpDecoder::decodeFrame() {
 }
 
 int WebpDecoder::readRows(std::uint8_t** rows, int count) {
-    if (options_.stop != nullptr && options_.stop->requested()) {
-        throw ConversionStopped{};
-    }
+    throwIfStopped(options_.stop);
     int read = 0;
     while (read < count && rowsRead_ < canvasHeight_) {
         composeRow(rowsRead_, rows[read]);
@@ -209,8 +207,8 @@ void WebpDecoder::composeRow(int y, std::uint8_t* out) const {
         for (int x = left; x < right; ++x, in += 4, pixel += 3) {
             const unsigned alpha = in[3];
             for (int c = 0; c < 3; ++c) {
-                pixel[c] = static_cast<std::uint8_t>((alpha * in[c] + (255u - alpha) * 255u + 127u) /
-                                                     255u);
+                pixel[c] = static_cast<std::uint8_t>(
+                    (alpha * in[c] + (255u - alpha) * 255u + 127u) / 255u);
             }
         }
     }
@@ -221,7 +219,8 @@ void WebpDecoder::composeRow(int y, std::uint8_t* out) const {
 
 }  // namespace
 
-std::unique_ptr<PhotoDecoder> openWebpDecoder(const QByteArray& bytes, const DecodeOptions& options) {
+std::unique_ptr<PhotoDecoder> openWebpDecoder(const QByteArray& bytes,
+                                              const DecodeOptions& options) {
     return std::make_unique<WebpDecoder>(bytes, options);
 }
 

@@ -72,10 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "convert in.pnm -compress lzw -define tiff:rows-per-strip=4 out.tif"},
         TiffCase{"rgb_deflate_one_strip", 3, 255,
                  "convert in.pnm -compress none a.tif && tiffcp -c zip -r 100 a.tif out.tif"},
-        TiffCase{"rgb_separate_planes", 3, 255,
-                 "convert in.pnm -compress none a.tif && tiffcp -p separate -c lzw -r 5 a.tif out.tif"},
-        TiffCase{"rgb_tiled", 3, 255,
-                 "convert in.pnm -compress none a.tif && tiffcp -t -w 16 -l 16 -c zip a.tif out.tif"},
+        TiffCase{
+            "rgb_separate_planes", 3, 255,
+            "convert in.pnm -compress none a.tif && tiffcp -p separate -c lzw -r 5 a.tif out.tif"},
+        TiffCase{
+            "rgb_tiled", 3, 255,
+            "convert in.pnm -compress none a.tif && tiffcp -t -w 16 -l 16 -c zip a.tif out.tif"},
         TiffCase{"rgb_separate_tiled", 3, 255,
                  "convert in.pnm -compress none a.tif && "
                  "tiffcp -p separate -t -w 16 -l 32 a.tif out.tif"},
@@ -116,9 +118,10 @@ TEST(TiffDecoder, PutsUnassociatedAlphaOverWhite) {
         for (std::size_t i = 0; i < static_cast<std::size_t>(kWidth * kHeight); ++i) {
             const std::uint64_t a = samples[4 * i + 3];
             for (std::size_t c = 0; c < 3; ++c) {
-                const std::uint64_t over = (a * samples[4 * i + c] + (full - a) * full + full / 2) / full;
-                expected.bits()[3 * i + c] = static_cast<std::uint8_t>(
-                    maxval > 255 ? (over * 255 + 32767) / 65535 : over);
+                const std::uint64_t over =
+                    (a * samples[4 * i + c] + (full - a) * full + full / 2) / full;
+                expected.bits()[3 * i + c] =
+                    static_cast<std::uint8_t>(maxval > 255 ? (over * 255 + 32767) / 65535 : over);
             }
         }
         EXPECT_TRUE(samePixels(decodePhoto(files.read(QStringLiteral("out.tif")), {}), expected));
@@ -138,7 +141,8 @@ TEST(TiffDecoder, PutsAssociatedAndGreyAlphaOverWhite) {
          {AlphaCase{"convert in.pnm -alpha set -channel A -fx 'i/w' -define tiff:alpha=associated "
                     "out.tif",
                     true, "tifftopnm -quiet -alphaout=alpha.pgm out.tif"},
-          AlphaCase{"convert in.pnm -colorspace gray -alpha set -channel A -fx 'j/h' out.tif", false,
+          AlphaCase{"convert in.pnm -colorspace gray -alpha set -channel A -fx 'j/h' out.tif",
+                    false,
                     "convert out.tif -alpha extract -depth 8 alpha.pgm && "
                     "convert out.tif -alpha off -depth 8 pgm:-"}}) {
         SCOPED_TRACE(c.commands);
@@ -152,8 +156,9 @@ TEST(TiffDecoder, PutsAssociatedAndGreyAlphaOverWhite) {
         for (std::size_t i = 0; i < static_cast<std::size_t>(kWidth * kHeight * 3); ++i) {
             const int a = alpha.bits()[i];
             const int value = stored.bits()[i];
-            expected.bits()[i] = static_cast<std::uint8_t>(
-                c.associated ? std::min(255, value + 255 - a) : (a * value + (255 - a) * 255 + 127) / 255);
+            expected.bits()[i] =
+                static_cast<std::uint8_t>(c.associated ? std::min(255, value + 255 - a)
+                                                       : (a * value + (255 - a) * 255 + 127) / 255);
         }
         EXPECT_TRUE(samePixels(decodePhoto(files.read(QStringLiteral("out.tif")), {}), expected));
     }
@@ -161,8 +166,8 @@ TEST(TiffDecoder, PutsAssociatedAndGreyAlphaOverWhite) {
 
 // Inks of a CMYK file written from raw samples, so the test knows them.
 QByteArray cmykTiff(const ToolFixtures& files, const std::vector<std::uint8_t>& inks) {
-    files.write(QStringLiteral("inks.raw"),
-                QByteArray(reinterpret_cast<const char*>(inks.data()), static_cast<qsizetype>(inks.size())));
+    files.write(QStringLiteral("inks.raw"), QByteArray(reinterpret_cast<const char*>(inks.data()),
+                                                       static_cast<qsizetype>(inks.size())));
     files.run(QStringLiteral("convert -size %1x%2 -depth 8 cmyk:inks.raw -compress lzw out.tif")
                   .arg(kWidth)
                   .arg(kHeight));
@@ -215,8 +220,9 @@ TEST(TiffDecoder, TurnsInksWithAProfileToSrgbByTheProfile) {
 TEST(TiffDecoder, GivesOrientationExifAndXmpWithUnturnedRows) {
     ToolFixtures files;
     files.write(QStringLiteral("in.pnm"), randomPnm(3, 255));
-    files.run(QStringLiteral("convert in.pnm -compress lzw out.tif && exiftool -q -overwrite_original "
-                             "-Orientation#=6 -Artist=Kobaru-Artist -XMP-dc:Title=Kobaru-Title out.tif"));
+    files.run(
+        QStringLiteral("convert in.pnm -compress lzw out.tif && exiftool -q -overwrite_original "
+                       "-Orientation#=6 -Artist=Kobaru-Artist -XMP-dc:Title=Kobaru-Title out.tif"));
     const QByteArray tiff = files.read(QStringLiteral("out.tif"));
     DecodeOptions options;
     options.saveMarkers = true;
@@ -233,9 +239,14 @@ TEST(TiffDecoder, GivesOrientationExifAndXmpWithUnturnedRows) {
     EXPECT_TRUE(markers[0].data.contains("Kobaru-Artist"));
     EXPECT_TRUE(markers[1].data.startsWith("http://ns.adobe.com/xap/1.0/"));
     EXPECT_TRUE(markers[1].data.contains("Kobaru-Title"));
+    // The block, read by exiftool: the photo's tags, none of the TIFF's own
+    // layout (it would describe strips that are not there).
+    files.write(QStringLiteral("exif.tif"), markers[0].data.mid(6));
+    EXPECT_EQ(files.runForOutput(QStringLiteral(
+                  "exiftool -T -Artist -Orientation# -StripOffsets -BitsPerSample exif.tif")),
+              QByteArray("Kobaru-Artist\t6\t-\t-\n"));
 
-    const Picture expected =
-        files.decodeBy(QStringLiteral("tifftopnm -quiet -orientraw out.tif"));
+    const Picture expected = files.decodeBy(QStringLiteral("tifftopnm -quiet -orientraw out.tif"));
     EXPECT_TRUE(samePixels(decodePhoto(tiff, options), expected));
 }
 
@@ -256,6 +267,33 @@ TEST(TiffDecoder, RefusesADamagedFileAsABadTiffPicture) {
             EXPECT_EQ(e.failure().kind, FailureKind::BadPicture);
             EXPECT_EQ(e.failure().format, QStringLiteral("TIFF"));
             EXPECT_FALSE(e.failure().detail.isEmpty());
+        }
+    }
+}
+
+// A stop request and a memory limit too small for one band both end the
+// decode before any row.
+TEST(TiffDecoder, StopsWhenAskedAndRefusesABandBeyondTheMemoryLimit) {
+    ToolFixtures files;
+    // One strip of each plane: a band is the whole picture, 360 000 bytes.
+    files.run(
+        QStringLiteral("convert -size 400x300 gradient:red-blue -depth 8 -compress none a.tif && "
+                       "tiffcp -p separate -r 300 a.tif out.tif"));
+    const QByteArray tiff = files.read(QStringLiteral("out.tif"));
+    StopFlag stop;
+    stop.request();
+    DecodeOptions stopping;
+    stopping.stop = &stop;
+    EXPECT_THROW(decodePhoto(tiff, stopping), ConversionStopped);
+    for (const std::uint64_t limit : {100'000u, 500u}) {
+        SCOPED_TRACE(limit);
+        DecodeOptions small;
+        small.memoryLimit = limit;
+        try {
+            decodePhoto(tiff, small);
+            ADD_FAILURE() << "decoded";
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(e.failure().kind, FailureKind::OutOfMemory);
         }
     }
 }

@@ -32,8 +32,8 @@ std::vector<std::uint16_t> gradientSamples(int width, int height, int channels) 
         for (int x = 0; x < width; ++x) {
             for (int c = 0; c < channels; ++c) {
                 const int base = c == 3 ? (x * 255) / (width - 1) : (x * 5 + y * 7 + c * 60) % 216;
-                samples.push_back(static_cast<std::uint16_t>(
-                    std::min(255, base + noise[samples.size()])));
+                samples.push_back(
+                    static_cast<std::uint16_t>(std::min(255, base + noise[samples.size()])));
             }
         }
     }
@@ -51,9 +51,10 @@ TEST(WebpDecoder, DecodesEveryPixelAsDwebp) {
     for (const char* options : {"-q 80", "-q 30 -sharp_yuv", "-lossless"}) {
         SCOPED_TRACE(options);
         ToolFixtures files;
-        files.write(QStringLiteral("in.ppm"), pnmOf(gradientSamples(kWidth, kHeight, 3), kWidth,
-                                                    kHeight, 3));
-        files.run(QStringLiteral("cwebp -quiet %1 in.ppm -o out.webp").arg(QString::fromUtf8(options)));
+        files.write(QStringLiteral("in.ppm"),
+                    pnmOf(gradientSamples(kWidth, kHeight, 3), kWidth, kHeight, 3));
+        files.run(
+            QStringLiteral("cwebp -quiet %1 in.ppm -o out.webp").arg(QString::fromUtf8(options)));
         const Picture expected = files.decodeBy(QStringLiteral("dwebp -quiet out.webp -ppm -o -"));
         EXPECT_TRUE(samePixels(decodePhoto(files.read(QStringLiteral("out.webp")), {}), expected));
     }
@@ -77,7 +78,8 @@ TEST(WebpDecoder, PutsAlphaOverWhite) {
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
         const int a = rgba[i + 3];
         for (std::size_t c = 0; c < 3; ++c) {
-            expected.push_back(static_cast<std::uint16_t>((a * rgba[i + c] + (255 - a) * 255 + 127) / 255));
+            expected.push_back(
+                static_cast<std::uint16_t>((a * rgba[i + c] + (255 - a) * 255 + 127) / 255));
         }
     }
     EXPECT_TRUE(samePixels(decodePhoto(files.read(QStringLiteral("out.webp")), {}),
@@ -98,17 +100,20 @@ TEST(WebpDecoder, GivesTheFirstFrameOfAnAnimationOnTheCanvas) {
 
     constexpr int kSmallWidth = 11;
     constexpr int kSmallHeight = 7;
-    const auto small = randomSamples(static_cast<std::size_t>(kSmallWidth * kSmallHeight * 3), 255, 4);
+    const auto small =
+        randomSamples(static_cast<std::size_t>(kSmallWidth * kSmallHeight * 3), 255, 4);
     files.write(QStringLiteral("small.ppm"), pnmOf(small, kSmallWidth, kSmallHeight, 3));
-    files.run(QStringLiteral("cwebp -quiet -lossless small.ppm -o small.webp && "
-                             "cwebp -quiet -lossless second.ppm -o second.webp && "
-                             "webpmux -frame small.webp +100+6+4 -frame second.webp +100+0+0 "
-                             "-o placed.webp"));
+    files.run(
+        QStringLiteral("cwebp -quiet -lossless small.ppm -o small.webp && "
+                       "cwebp -quiet -lossless second.ppm -o second.webp && "
+                       "webpmux -frame small.webp +100+6+4 -frame second.webp +100+0+0 "
+                       "-o placed.webp"));
     Picture expected = Picture::rgb(kWidth, kHeight);
     std::fill(expected.bits(), expected.bits() + expected.byteCount(), std::uint8_t{255});
     for (int y = 0; y < kSmallHeight; ++y) {
         for (int x = 0; x < kSmallWidth * 3; ++x) {
-            expected.row(y + 4)[6 * 3 + x] = static_cast<std::uint8_t>(small[static_cast<std::size_t>(y * kSmallWidth * 3 + x)]);
+            expected.row(y + 4)[6 * 3 + x] =
+                static_cast<std::uint8_t>(small[static_cast<std::size_t>(y * kSmallWidth * 3 + x)]);
         }
     }
     EXPECT_TRUE(samePixels(decodePhoto(files.read(QStringLiteral("placed.webp")), {}), expected));
@@ -117,14 +122,16 @@ TEST(WebpDecoder, GivesTheFirstFrameOfAnAnimationOnTheCanvas) {
 // EXIF, XMP and the ICC profile of a file's chunks, written by other tools.
 TEST(WebpDecoder, GivesExifXmpAndTheProfileOfItsChunks) {
     ToolFixtures files;
-    files.write(QStringLiteral("in.ppm"), pnmOf(gradientSamples(kWidth, kHeight, 3), kWidth, kHeight, 3));
+    files.write(QStringLiteral("in.ppm"),
+                pnmOf(gradientSamples(kWidth, kHeight, 3), kWidth, kHeight, 3));
     // Made once: a profile's header holds the time it was made.
     const QByteArray profile = testing::wideGamutProfile();
     files.write(QStringLiteral("wide.icc"), profile);
-    files.run(QStringLiteral("cwebp -quiet -q 90 in.ppm -o plain.webp && "
-                             "webpmux -set icc wide.icc plain.webp -o out.webp && "
-                             "exiftool -q -overwrite_original -Orientation#=6 "
-                             "-Artist=Kobaru-Artist -XMP-dc:Title=Kobaru-Title out.webp"));
+    files.run(
+        QStringLiteral("cwebp -quiet -q 90 in.ppm -o plain.webp && "
+                       "webpmux -set icc wide.icc plain.webp -o out.webp && "
+                       "exiftool -q -overwrite_original -Orientation#=6 "
+                       "-Artist=Kobaru-Artist -XMP-dc:Title=Kobaru-Title out.webp"));
     const QByteArray webp = files.read(QStringLiteral("out.webp"));
     DecodeOptions options;
     options.saveMarkers = true;
@@ -148,7 +155,8 @@ TEST(WebpDecoder, GivesExifXmpAndTheProfileOfItsChunks) {
 
 TEST(WebpDecoder, RefusesADamagedFileAsABadWebpPicture) {
     ToolFixtures files;
-    files.write(QStringLiteral("in.ppm"), pnmOf(gradientSamples(kWidth, kHeight, 3), kWidth, kHeight, 3));
+    files.write(QStringLiteral("in.ppm"),
+                pnmOf(gradientSamples(kWidth, kHeight, 3), kWidth, kHeight, 3));
     files.run(QStringLiteral("cwebp -quiet -q 80 in.ppm -o out.webp"));
     const QByteArray whole = files.read(QStringLiteral("out.webp"));
     // The frame's bits spoiled after its header: the file's structure holds.
@@ -169,9 +177,33 @@ TEST(WebpDecoder, RefusesADamagedFileAsABadWebpPicture) {
     }
 }
 
+// A stop request and a memory limit too small for the frame both end the
+// decode before any row.
+TEST(WebpDecoder, StopsWhenAskedAndRefusesAFrameBeyondTheMemoryLimit) {
+    ToolFixtures files;
+    files.write(QStringLiteral("in.ppm"),
+                pnmOf(gradientSamples(kWidth, kHeight, 3), kWidth, kHeight, 3));
+    files.run(QStringLiteral("cwebp -quiet -q 80 in.ppm -o out.webp"));
+    const QByteArray webp = files.read(QStringLiteral("out.webp"));
+    StopFlag stop;
+    stop.request();
+    DecodeOptions stopping;
+    stopping.stop = &stop;
+    EXPECT_THROW(decodePhoto(webp, stopping), ConversionStopped);
+    DecodeOptions small;
+    small.memoryLimit = kWidth * kHeight;  // the frame takes three times that
+    try {
+        decodePhoto(webp, small);
+        ADD_FAILURE() << "decoded";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(e.failure().kind, FailureKind::OutOfMemory);
+    }
+}
+
 TEST(WebpDecoder, ConvertsToAJpegOfTheNewSize) {
     ToolFixtures files;
-    files.write(QStringLiteral("in.ppm"), pnmOf(gradientSamples(kWidth, kHeight, 3), kWidth, kHeight, 3));
+    files.write(QStringLiteral("in.ppm"),
+                pnmOf(gradientSamples(kWidth, kHeight, 3), kWidth, kHeight, 3));
     files.run(QStringLiteral("cwebp -quiet -q 80 in.ppm -o out.webp"));
     ConversionSettings settings;
     settings.SizePos = SizeMode::smLongSide;

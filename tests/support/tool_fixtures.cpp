@@ -31,8 +31,8 @@ QByteArray ToolFixtures::runForOutput(const QString& command) const {
     const bool finished = process.waitForFinished(60'000);
     const QByteArray output = process.readAllStandardOutput();
     if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << command.toStdString() << " failed: "
-                      << process.readAllStandardError().toStdString();
+        ADD_FAILURE() << command.toStdString()
+                      << " failed: " << process.readAllStandardError().toStdString();
         return {};
     }
     return output;

@@ -22,12 +22,12 @@ class ToolFixtures {
     // Runs `command` with sh in the folder; a failing command fails the
     // calling test.
     void run(const QString& command) const;
+    // What `command` writes to standard output.
+    QByteArray runForOutput(const QString& command) const;
     // The picture of the PNM file `command` writes to standard output.
     Picture decodeBy(const QString& command) const;
 
   private:
-    QByteArray runForOutput(const QString& command) const;
-
     QTemporaryDir dir_;
 };
 
