@@ -422,9 +422,9 @@ static unsigned char cmyk_channel(int value, int black, int inverted) {
     return (unsigned char)((ink * key + 127) / 255);
 }
 
-static void cmyk_row_to_rgb(const JSAMPLE* cmyk, unsigned char* rgb, JDIMENSION width,
+void kobaru_cmyk_row_to_rgb(const unsigned char* cmyk, unsigned char* rgb, unsigned int width,
                             int inverted) {
-    JDIMENSION x;
+    unsigned int x;
     for (x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
         rgb[0] = cmyk_channel(cmyk[0], cmyk[3], inverted);
         rgb[1] = cmyk_channel(cmyk[1], cmyk[3], inverted);
@@ -442,7 +442,7 @@ static int read_rows(KobaruJpegDecoder* decoder, unsigned char** rows, int count
                     decoder->convert_cmyk(decoder->convert_cmyk_context, decoder->cmyk_row[0],
                                           rows[read], cinfo->output_width);
                 } else {
-                    cmyk_row_to_rgb(decoder->cmyk_row[0], rows[read], cinfo->output_width,
+                    kobaru_cmyk_row_to_rgb(decoder->cmyk_row[0], rows[read], cinfo->output_width,
                                     cinfo->saw_Adobe_marker);
                 }
                 ++read;

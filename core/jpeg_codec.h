@@ -82,6 +82,12 @@ typedef void (*KobaruCmykConverter)(void* context, const unsigned char* cmyk, un
 void kobaru_jpeg_decoder_convert_cmyk(KobaruJpegDecoder* decoder, KobaruCmykConverter convert,
                                       void* context);
 
+/* The plain ink formula for CMYK without a profile, used by every reader of
+ * ink pixels: each of R, G, B is (255 - ink) * (255 - black) / 255, rounded;
+ * `inverted` for Adobe's convention (0 is full ink). */
+void kobaru_cmyk_row_to_rgb(const unsigned char* cmyk, unsigned char* rgb, unsigned int width,
+                            int inverted);
+
 /* Starts decompressing (a progressive file is read whole here). The output
  * size is checked against the header's. */
 int kobaru_jpeg_decoder_start(KobaruJpegDecoder* decoder, KobaruJpegStatus* status);
