@@ -2,7 +2,7 @@
 #include "core/heif_decoder.h"
 
 #include "core/conversion_error.h"
-#include "core/metadata_payloads.h"
+#include "core/format_metadata_markers.h"
 
 #include <libheif/heif.h>
 
@@ -104,34 +104,19 @@ void convertWideRow(const std::uint8_t* in, std::uint8_t* out, int width, bool a
 }
 
 // libheif keeps EXIF as a 4-byte big-endian offset to the TIFF header, then
-// the bytes (the offset skips an "Exif\0\0" some writers put first). JPEG
-// files keep it as "Exif\0\0" + TIFF bytes, over several APP1 markers when
-// it is larger than one holds.
-void appendExifMarkers(const QByteArray& block, std::vector<JpegMarker>& markers) {
-    using namespace metadata_payloads;
+// the bytes (the offset skips an "Exif\0\0" some writers put first): the
+// TIFF structure, or nothing when the offset leads past the block.
+QByteArrayView tiffOfExifBlock(const QByteArray& block) {
     if (block.size() < 4) {
-        return;
+        return {};
     }
     const auto* b = reinterpret_cast<const std::uint8_t*>(block.constData());
     const std::uint64_t offset = (std::uint64_t{b[0]} << 24) | (std::uint64_t{b[1]} << 16) |
                                  (std::uint64_t{b[2]} << 8) | std::uint64_t{b[3]};
     if (offset >= static_cast<std::uint64_t>(block.size()) - 4u) {
-        return;
+        return {};
     }
-    QByteArray exif(exifId.data(), static_cast<qsizetype>(exifId.size()));
-    exif.append(block.constData() + 4 + offset, block.size() - 4 - static_cast<qsizetype>(offset));
-    for (qsizetype at = 0; at < exif.size(); at += maxMarkerPayload) {
-        markers.push_back({app1, exif.mid(at, maxMarkerPayload)});
-    }
-}
-
-void appendXmpMarker(const QByteArray& packet, std::vector<JpegMarker>& markers) {
-    using namespace metadata_payloads;
-    // A packet larger than one marker would need extended XMP; such a file
-    // is rare enough that its XMP is left out.
-    if (const std::optional<JpegMarker> marker = markerOf(app1, xmpId, packet)) {
-        markers.push_back(*marker);
-    }
+    return QByteArrayView(block).sliced(4 + static_cast<qsizetype>(offset));
 }
 
 class HeifDecoder : public PhotoDecoder {
@@ -279,11 +264,12 @@ void HeifDecoder::readMetadata() {
         const std::string_view type =
             textOf(heif_image_handle_get_metadata_type(handle_.get(), id));
         if (type == "Exif" && exif.empty()) {
-            appendExifMarkers(metadataBlock(id), exif);
+            const QByteArray block = metadataBlock(id);
+            appendExifMarkers(exif, tiffOfExifBlock(block));
         } else if (type == "mime" && xmp.empty() &&
                    textOf(heif_image_handle_get_metadata_content_type(handle_.get(), id)) ==
                        "application/rdf+xml") {
-            appendXmpMarker(metadataBlock(id), xmp);
+            appendXmpMarker(xmp, metadataBlock(id));
         }
     }
     markers_ = std::move(exif);
