@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading, decoding and converting arbitrary bytes of one photo format
 // (KOBARU_FUZZ_FORMAT, a PhotoFormat): every outcome is a picture or a
-// ConversionError, never a crash, a hang or an unbounded allocation. Inputs
-// of other formats are passed over, so each harness spends its time in its
-// own reader.
+// ConversionError, never a crash, a hang, an unbounded allocation or a byte
+// of output nobody wrote. Inputs of other formats are passed over, so each
+// harness spends its time in its own reader; the JPEG harness also takes
+// bytes of no known format, which go to the JPEG decoder.
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
 #include "core/photo_decoder.h"
@@ -32,8 +33,12 @@ constexpr std::int64_t kMostPixels = 1 << 20;
 void decodeAsThePreviewDoes(const QByteArray& file, std::uint8_t settings) {
     kobaru::PhotoImage image;
     image.setMemoryLimit(16u << 20);
-    image.setApplyOwnTurns((settings & 1) != 0);
+    image.setApplyOwnTurns((settings & 16) != 0);
     image.loadFromBytes(file);
+    image.setScale(static_cast<kobaru::JpegScale>(1 << (settings & 3)));
+    image.setPerformance((settings & 4) ? kobaru::JpegPerformance::BestSpeed
+                                        : kobaru::JpegPerformance::BestQuality);
+    image.setSmoothing((settings & 8) != 0);
     if (static_cast<std::int64_t>(image.width()) * image.height() > kMostPixels) {
         return;
     }
@@ -50,7 +55,9 @@ void convertAsTheBatchDoes(const QByteArray& file, std::uint8_t settings, std::u
     s.Sharp = (settings >> 4) % 6;
     s.FollowOrientation = (settings & 0x40) != 0;
     s.Metadata = static_cast<kobaru::MetadataMode>(size % 3);
-    s.Colour = (settings & 0x80) != 0 ? kobaru::ColourMode::Srgb : kobaru::ColourMode::Keep;
+    s.NoEnlarge = (settings & 0x80) != 0;
+    s.Progressive = (size & 0x80) != 0;
+    s.Colour = (size & 0x40) != 0 ? kobaru::ColourMode::Srgb : kobaru::ColourMode::Keep;
     {
         // The conversion takes no memory limit: keep to pictures, read and
         // made, that are quick to convert under the sanitizers.
@@ -85,7 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t targetSize = data[1];
     const QByteArray file(reinterpret_cast<const char*>(data + 2),
                           static_cast<qsizetype>(size - 2));
-    if (kobaru::photoFormatOf(file) != kobaru::PhotoFormat::KOBARU_FUZZ_FORMAT) {
+    const kobaru::PhotoFormat format = kobaru::photoFormatOf(file);
+    constexpr kobaru::PhotoFormat harnessFormat = kobaru::PhotoFormat::KOBARU_FUZZ_FORMAT;
+    if (format != harnessFormat && !(harnessFormat == kobaru::PhotoFormat::Jpeg &&
+                                     format == kobaru::PhotoFormat::Unknown)) {
         return 0;
     }
     try {
