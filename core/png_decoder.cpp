@@ -22,13 +22,14 @@ namespace kobaru {
 namespace {
 
 // Wider or taller than any photo; a header beyond it is refused before
-// libpng allocates a row of it (a row of 16-bit RGBA takes 8 bytes a pixel).
-constexpr png_uint_32 kMaxSide = 1u << 24;
+// libpng allocates a row of it (a row of 16-bit RGBA takes 8 bytes a pixel,
+// so at most 8 MB).
+constexpr png_uint_32 kMaxSide = 1000000;
 // The most one ancillary chunk (an ICC profile, EXIF, XMP text) may take
 // once decompressed, and the most such chunks kept: a few kilobytes of
 // compressed text can otherwise demand gigabytes.
-constexpr png_alloc_size_t kMaxChunkBytes = 16u << 20;
-constexpr png_uint_32 kMaxKeptChunks = 16;
+constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+constexpr png_uint_32 kMaxKeptChunks = 8;
 
 constexpr std::string_view kXmpKeyword = "XML:com.adobe.xmp";
 
