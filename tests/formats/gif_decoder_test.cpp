@@ -17,10 +17,28 @@ struct GifCase {
     const char* command;  // makes f.gif of src.pam (37 x 23, 64 colours)
     int width;            // of the logical screen
     int height;
+    bool localColours = false;  // then moved to the frame's own colour table
 };
+
+// The same picture with its colours in the frame's local colour table and
+// the global one, still there, all black: a reader that takes the global
+// table shows black. For files that have their image right after the global
+// table, as pamtogif writes them.
+QByteArray withLocalColours(const QByteArray& gif) {
+    const int screenFlags = static_cast<uchar>(gif[10]);
+    const int tableBytes = 3 << ((screenFlags & 7) + 1);
+    const qsizetype image = 13 + tableBytes;
+    EXPECT_EQ(gif[image], ',');
+    const int imageFlags = static_cast<uchar>(gif[image + 9]) | 0x80 | (screenFlags & 7);
+    return gif.left(13) + QByteArray(tableBytes, '\0') + gif.mid(image, 9) +
+           QByteArray(1, static_cast<char>(imageFlags)) + gif.mid(13, tableBytes) +
+           gif.mid(image + 10);
+}
 
 const GifCase kGifCases[] = {
     {"single", "pamtogif src.pam > f.gif", 37, 23},
+    {"localColourTable", "pamtogif src.pam > f.gif", 37, 23, true},
+    {"interlacedLocalColourTable", "pamtogif -interlace src.pam > f.gif", 37, 23, true},
     {"interlaced", "pamtogif -interlace src.pam > f.gif", 37, 23},
     // The colour nearest to grey becomes transparent.
     {"transparent", "pamtogif -transparent '#808080' src.pam > f.gif", 37, 23},
@@ -47,7 +65,7 @@ TEST_P(GifPixels, AreTheFirstFrameOnAWhiteScreen) {
     const QByteArray gif = folder.read(QStringLiteral("f.gif"));
     ASSERT_FALSE(gif.isEmpty());
 
-    const Picture decoded = decodePhoto(gif, {});
+    const Picture decoded = decodePhoto(c.localColours ? withLocalColours(gif) : gif, {});
     EXPECT_EQ(decoded.width(), c.width);
     EXPECT_EQ(decoded.height(), c.height);
     testing::expectSamePixels(decoded,

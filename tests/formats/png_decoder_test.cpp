@@ -85,6 +85,22 @@ TEST(PngDecoder, TellsWhatAnInterlacedFileHoldsWhole) {
     }
 }
 
+TEST(PngDecoder, EndsWhenAskedToStop) {
+    FixtureFolder folder;
+    folder.write(QStringLiteral("src.pam"),
+                 pamOf(testing::randomSamples(kWidth, kHeight, 3, 255, 8)));
+    folder.run(QStringLiteral("pamtopng src.pam > plain.png && pamtopng -interlace src.pam > "
+                              "interlaced.png"));
+    StopFlag stop;
+    stop.request();
+    DecodeOptions options;
+    options.stop = &stop;
+    for (const QString& name : {QStringLiteral("plain.png"), QStringLiteral("interlaced.png")}) {
+        EXPECT_THROW(decodePhoto(folder.read(name), options), ConversionStopped)
+            << name.toStdString();
+    }
+}
+
 // A damaged file is refused with libpng's words, never a crash or a picture
 // with made-up rows.
 TEST(PngDecoder, RefusesDamagedFilesNamingTheFormat) {
