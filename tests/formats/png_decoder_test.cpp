@@ -1,4 +1,213 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/png_decoder.h"
 
+#include "colour_profiles.h"
+#include "core/colour_conversion.h"
+#include "core/conversion_error.h"
+#include "core/convert_file.h"
+#include "core/metadata_payloads.h"
+#include "core/photo_decoder.h"
+#include "format_fixtures.h"
+
 #include <gtest/gtest.h>
+
+namespace kobaru {
+namespace {
+
+using testing::FixtureFolder;
+
+constexpr int kWidth = 37;  // odd sides: no interlace pass or row is whole
+constexpr int kHeight = 23;
+
+struct PngCase {
+    const char* name;
+    int channels;     // of the samples written: 1 grey, 2 grey+alpha, 3 RGB, 4 RGBA
+    unsigned maxval;  // 255 or 65535
+    const char* command;  // makes f.png of src.pam
+    int depth;            // of the file's samples
+};
+
+// Every kind of PNG pixel, written by two unrelated programs.
+const PngCase kPngCases[] = {
+    {"rgb", 3, 255, "pamtopng src.pam > f.png", 8},
+    {"rgba", 4, 255, "convert src.pam png32:f.png", 8},
+    {"rgb16", 3, 65535, "pamtopng src.pam > f.png", 16},
+    {"rgba16", 4, 65535, "convert src.pam png64:f.png", 16},
+    {"paletteWithTransparency", 4, 255, "convert src.pam -colors 40 png8:f.png", 8},
+    {"grey", 1, 255, "pamtopng src.pam > f.png", 8},
+    {"grey2bit", 1, 3, "pamtopng src.pam > f.png", 8},
+    {"greyAlpha", 2, 255, "pamtopng src.pam > f.png", 8},
+    {"greyAlpha16", 2, 65535, "pamtopng src.pam > f.png", 16},
+    {"interlacedRgba", 4, 255, "pamtopng -interlace src.pam > f.png", 8},
+    {"interlacedRgb16", 3, 65535, "convert src.pam -interlace PNG png48:f.png", 16},
+};
+
+class PngPixels : public ::testing::TestWithParam<PngCase> {};
+
+TEST_P(PngPixels, AreTheReferenceDecodeOverWhite) {
+    const PngCase& c = GetParam();
+    FixtureFolder folder;
+    folder.write(QStringLiteral("src.pam"),
+                 pamOf(testing::randomSamples(kWidth, kHeight, c.channels, c.maxval, 7)));
+    folder.run(QString::fromLatin1(c.command));
+    const QByteArray png = folder.read(QStringLiteral("f.png"));
+    ASSERT_FALSE(png.isEmpty());
+
+    const Picture decoded = decodePhoto(png, {});
+    const bool alpha = c.channels % 2 == 0;
+    testing::expectSamePixels(decoded,
+                              folder.referenceOverWhite(QStringLiteral("f.png"), c.depth, alpha));
+    // Grey comes out as palette indices, like a grey JPEG.
+    EXPECT_EQ(decoded.format() == PixelFormat::Palette8, c.channels <= 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PngPixels, ::testing::ValuesIn(kPngCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(PngDecoder, TellsWhatAnInterlacedFileHoldsWhole) {
+    FixtureFolder folder;
+    folder.write(QStringLiteral("src.pam"),
+                 pamOf(testing::randomSamples(kWidth, kHeight, 3, 255, 1)));
+    folder.run(QStringLiteral("pamtopng src.pam > plain.png && pamtopng -interlace src.pam > "
+                              "interlaced.png"));
+    EXPECT_EQ(openPngDecoder(folder.read(QStringLiteral("plain.png")), {})->decodeMemory(), 0u);
+    const auto interlaced = openPngDecoder(folder.read(QStringLiteral("interlaced.png")), {});
+    EXPECT_GE(interlaced->decodeMemory(), std::uint64_t{kWidth} * kHeight * 3);
+
+    DecodeOptions small;
+    small.memoryLimit = 100;
+    const auto refused = openPngDecoder(folder.read(QStringLiteral("interlaced.png")), small);
+    try {
+        refused->start();
+        FAIL() << "an interlaced picture beyond the memory limit was decoded";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(e.failure().kind, FailureKind::OutOfMemory);
+    }
+}
+
+TEST(PngDecoder, EndsWhenAskedToStop) {
+    FixtureFolder folder;
+    folder.write(QStringLiteral("src.pam"),
+                 pamOf(testing::randomSamples(kWidth, kHeight, 3, 255, 8)));
+    folder.run(QStringLiteral("pamtopng src.pam > plain.png && pamtopng -interlace src.pam > "
+                              "interlaced.png"));
+    StopFlag stop;
+    stop.request();
+    DecodeOptions options;
+    options.stop = &stop;
+    for (const QString& name : {QStringLiteral("plain.png"), QStringLiteral("interlaced.png")}) {
+        EXPECT_THROW(decodePhoto(folder.read(name), options), ConversionStopped)
+            << name.toStdString();
+    }
+}
+
+// A damaged file is refused with libpng's words, never a crash or a picture
+// with made-up rows.
+TEST(PngDecoder, RefusesDamagedFilesNamingTheFormat) {
+    FixtureFolder folder;
+    folder.write(QStringLiteral("src.pam"),
+                 pamOf(testing::randomSamples(kWidth, kHeight, 3, 255, 2)));
+    folder.run(QStringLiteral("pamtopng src.pam > f.png"));
+    const QByteArray png = folder.read(QStringLiteral("f.png"));
+    QByteArray badHeaderCrc = png;
+    badHeaderCrc[29] = static_cast<char>(badHeaderCrc[29] ^ 0x55);  // IHDR's CRC
+    QByteArray badPixels = png;
+    for (qsizetype i = 70; i < badPixels.size() - 20; ++i) {
+        badPixels[i] = static_cast<char>(badPixels[i] ^ 0xA5);
+    }
+    for (const QByteArray& bytes : {png.left(png.size() / 2), png.left(20), badHeaderCrc, badPixels}) {
+        try {
+            decodePhoto(bytes, {});
+            ADD_FAILURE() << "a damaged PNG of " << bytes.size() << " bytes was decoded";
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(e.failure().kind, FailureKind::BadPicture);
+            EXPECT_EQ(e.failure().format, QStringLiteral("PNG"));
+            EXPECT_FALSE(e.failure().detail.isEmpty());
+        }
+    }
+}
+
+TEST(PngDecoder, GivesEXIFAndXMPAsJpegMarkersAndTheirOrientation) {
+    FixtureFolder folder;
+    folder.write(QStringLiteral("src.pam"),
+                 pamOf(testing::randomSamples(kWidth, kHeight, 3, 255, 3)));
+    folder.run(QStringLiteral(
+        "pamtopng src.pam > f.png && exiftool -q -overwrite_original -Orientation#=6 "
+        "-Artist=Kobaru -XMP-dc:Title=Sunrise f.png"));
+    const QByteArray png = folder.read(QStringLiteral("f.png"));
+    const QByteArray tiff = folder.run(QStringLiteral("exiftool -b -EXIF f.png"));
+    ASSERT_FALSE(tiff.isEmpty());
+
+    DecodeOptions options;
+    options.saveMarkers = true;
+    const auto decoder = openPngDecoder(png, options);
+    EXPECT_EQ(decoder->orientation(), 6);
+    namespace mp = metadata_payloads;
+    const auto exif = mp::firstBody(decoder->markers(), mp::app1, mp::exifId);
+    ASSERT_TRUE(exif.has_value());
+    EXPECT_EQ(exif->toByteArray(), tiff);
+    const auto xmp = mp::firstBody(decoder->markers(), mp::app1, mp::xmpId);
+    ASSERT_TRUE(xmp.has_value());
+    EXPECT_TRUE(xmp->toByteArray().contains("Sunrise"));
+
+    // Without saveMarkers nothing is kept, and nothing turns the picture.
+    const auto plain = openPngDecoder(png, {});
+    EXPECT_TRUE(plain->markers().empty());
+    EXPECT_EQ(plain->orientation(), 1);
+}
+
+// The iCCP profile is the source's colour: RGB keeps it (and its pixels),
+// grey is converted to sRGB through it, as grey JPEGs are.
+TEST(PngDecoder, UsesTheEmbeddedProfile) {
+    // Made once: a profile made again may carry another creation time.
+    const QByteArray wide = testing::wideGamutProfile();
+    const QByteArray linearGrey = testing::linearGrayProfile();
+    FixtureFolder folder;
+    folder.write(QStringLiteral("wide.icc"), wide);
+    folder.write(QStringLiteral("grey.icc"), linearGrey);
+    folder.write(QStringLiteral("rgb.pam"), pamOf(testing::randomSamples(kWidth, kHeight, 3, 255, 4)));
+    folder.write(QStringLiteral("grey.pam"), pamOf(testing::randomSamples(kWidth, kHeight, 1, 255, 5)));
+    folder.run(QStringLiteral(
+        "pamtopng rgb.pam > rgb.png && pamtopng grey.pam > grey.png && "
+        "exiftool -q -overwrite_original '-ICC_Profile<=wide.icc' rgb.png && "
+        "exiftool -q -overwrite_original '-ICC_Profile<=grey.icc' grey.png"));
+
+    DecodeOptions options;
+    options.colour = ColourMode::Keep;
+    const QByteArray rgbPng = folder.read(QStringLiteral("rgb.png"));
+    EXPECT_EQ(openPngDecoder(rgbPng, options)->colour().profile, wide);
+    testing::expectSamePixels(decodePhoto(rgbPng, options),
+                              folder.referenceOverWhite(QStringLiteral("rgb.png"), 8, false));
+
+    const QByteArray greyPng = folder.read(QStringLiteral("grey.png"));
+    const auto grey = openPngDecoder(greyPng, options);
+    EXPECT_EQ(grey->colour().profile, srgbProfile());
+    grey->start();
+    const std::vector<Rgb> entries = grey->paletteEntries();
+    ASSERT_EQ(entries.size(), 256u);
+    std::vector<std::uint8_t> greys(256);
+    for (std::size_t i = 0; i < greys.size(); ++i) {
+        greys[i] = static_cast<std::uint8_t>(i);
+    }
+    const std::vector<std::uint8_t> srgb = testing::littleCmsToSrgb(linearGrey, greys, 1);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i], (Rgb{srgb[3 * i], srgb[3 * i + 1], srgb[3 * i + 2]})) << i;
+    }
+}
+
+TEST(PngDecoder, ConvertsToAJpegOfTheChosenSize) {
+    FixtureFolder folder;
+    folder.write(QStringLiteral("src.pam"), pamOf(testing::randomSamples(300, 200, 4, 255, 6)));
+    folder.run(QStringLiteral("convert src.pam png32:f.png"));
+    ConversionSettings settings;
+    settings.SizePos = SizeMode::smLongSide;
+    settings.Size = 150;
+    const QByteArray jpeg = convertJpeg(folder.read(QStringLiteral("f.png")), settings);
+    ASSERT_EQ(photoFormatOf(jpeg), PhotoFormat::Jpeg);
+    const Picture picture = decodePhoto(jpeg, {});
+    EXPECT_EQ(picture.width(), 150);
+    EXPECT_EQ(picture.height(), 100);
+}
+
+}  // namespace
+}  // namespace kobaru
