@@ -190,11 +190,15 @@ HeifDecoder::HeifDecoder(const QByteArray& bytes, const DecodeOptions& options)
     // The decode is counted by the picture's size, but libheif allocates by
     // the sizes of the images it is made of (a grid's tiles, an overlay's
     // canvas), which a damaged file can make far larger: none may have a
-    // side longer than the picture's own longest.
+    // side much longer than the picture's own longest. The margin is for
+    // what real files have: a codec's picture padded to its coding blocks,
+    // a grid's last tiles reaching past the picture's edge.
+    constexpr int kMargin = 1024;
     const int longestSide =
         std::max({width_, height_, heif_image_handle_get_ispe_width(handle),
                   heif_image_handle_get_ispe_height(handle)});
-    heif_context_set_maximum_image_size_limit(context_.get(), std::min(longestSide + 1, kMaxSide));
+    heif_context_set_maximum_image_size_limit(context_.get(),
+                                              std::min(longestSide + kMargin, kMaxSide));
     bits_ = std::clamp(heif_image_handle_get_luma_bits_per_pixel(handle), 8, 16);
     alpha_ = heif_image_handle_has_alpha_channel(handle) != 0;
     premultiplied_ = alpha_ && heif_image_handle_is_premultiplied_alpha(handle) != 0;
