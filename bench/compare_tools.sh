@@ -44,16 +44,7 @@ photos=$(realpath "$photos")  # the memory run links to its photo from elsewhere
 mapfile -t files < <(find "$photos" -maxdepth 1 -type f -iname '*.jpg' | sort)
 [ ${#files[@]} -gt 0 ] || { echo "no photos in $photos" >&2; exit 1; }
 
-# seconds COMMAND...: the wall time of one run, in seconds.
-seconds() {
-    rm -rf "$work/out" && mkdir -p "$work/out"
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s.%N)
-    echo "$start $end" | awk '{printf "%.4f", $2 - $1}'
-}
-median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+source "$(dirname "$0")/timing.sh"
 
 floor_run() { for f in "${files[@]}"; do djpeg -outfile /dev/null "$f"; done; }
 magick_run() { for f in "${files[@]}"; do convert "$f" -resize "$1x$1" -quality 70 "$work/out/$(basename "$f")"; done; }

@@ -65,16 +65,7 @@ for format in "${formats[@]}"; do
     mv "$folder.tmp" "$folder"
 done
 
-# seconds COMMAND...: the wall time of one run, in seconds.
-seconds() {
-    rm -rf "$work/out" && mkdir -p "$work/out"
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s.%N)
-    echo "$start $end" | awk '{printf "%.4f", $2 - $1}'
-}
-median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+source "$(dirname "$0")/timing.sh"
 
 # floor FORMAT FILES...: the format's own decoder over every file.
 floor() {

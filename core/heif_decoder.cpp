@@ -3,6 +3,7 @@
 
 #include "core/conversion_error.h"
 #include "core/format_metadata_markers.h"
+#include "core/over_white.h"
 
 #include <libheif/heif.h>
 
@@ -57,20 +58,6 @@ QString formatNameOf(const QByteArray& bytes) {
     return QStringLiteral("HEIF");
 }
 
-// A sample of `max` at full (2^bits - 1) to 8 bits, rounded to nearest.
-inline std::uint8_t to8Bits(unsigned value, unsigned max) {
-    return static_cast<std::uint8_t>((value * 255u + max / 2u) / max);
-}
-
-// A colour over white by its alpha, both of `max` at full; the colour may be
-// premultiplied by the alpha already.
-inline unsigned overWhite(unsigned colour, unsigned alpha, unsigned max, bool premultiplied) {
-    if (premultiplied) {
-        return std::min(colour + (max - alpha), max);
-    }
-    return (alpha * colour + (max - alpha) * max + max / 2u) / max;
-}
-
 void convert8BitRow(const std::uint8_t* in, std::uint8_t* out, int width, bool alpha,
                     bool premultiplied) {
     if (!alpha) {
@@ -98,7 +85,7 @@ void convertWideRow(const std::uint8_t* in, std::uint8_t* out, int width, bool a
         const unsigned a = alpha ? std::min(sample(first + 3), max) : max;
         for (int c = 0; c < 3; ++c) {
             const unsigned value = std::min(sample(first + c), max);
-            out[c] = to8Bits(alpha ? overWhite(value, a, max, premultiplied) : value, max);
+            out[c] = sampleTo8(alpha ? overWhite(value, a, max, premultiplied) : value, max);
         }
     }
 }

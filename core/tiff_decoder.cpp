@@ -2,6 +2,7 @@
 #include "core/tiff_decoder.h"
 
 #include "core/conversion_error.h"
+#include "core/over_white.h"
 #include "core/exiv2_setup.h"
 #include "core/format_metadata_markers.h"
 #include "core/jpeg_codec.h"
@@ -177,30 +178,16 @@ std::uint32_t sampleAt(const std::uint8_t* row, std::size_t index, int bits) {
     return (row[bit / 8] >> shift) & ((1u << bits) - 1u);
 }
 
+// A sample of `bits` (1 to 16) to 8 bits.
 std::uint8_t to8Bits(std::uint32_t value, int bits) {
-    switch (bits) {
-        case 16:
-            return static_cast<std::uint8_t>((value * 255u + 32767u) / 65535u);
-        case 1:
-            return static_cast<std::uint8_t>(value * 255u);
-        case 2:
-            return static_cast<std::uint8_t>(value * 85u);
-        case 4:
-            return static_cast<std::uint8_t>(value * 17u);
-        default:
-            return static_cast<std::uint8_t>(value);
-    }
+    return sampleTo8(value, (std::uint64_t{1} << bits) - 1);
 }
 
 // A sample with its alpha over white, at its own depth (8 or 16 bits). An
 // associated (premultiplied) sample already holds a*c.
-std::uint32_t overWhite(std::uint32_t value, std::uint32_t alpha, int bits, bool associated) {
-    const std::uint64_t full = bits == 16 ? 65535u : 255u;
-    const std::uint64_t a = std::min<std::uint64_t>(alpha, full);
-    if (associated) {
-        return static_cast<std::uint32_t>(std::min<std::uint64_t>(full, value + full - a));
-    }
-    return static_cast<std::uint32_t>((a * value + (full - a) * full + full / 2) / full);
+std::uint32_t overWhiteAt(std::uint32_t value, std::uint32_t alpha, int bits, bool associated) {
+    return static_cast<std::uint32_t>(
+        kobaru::overWhite(value, alpha, bits == 16 ? 65535u : 255u, associated));
 }
 
 enum class Pixels {
@@ -659,7 +646,7 @@ void TiffDecoder::convertRow(int row, std::uint8_t* out) {
                     grey = full - grey;
                 }
                 if (alphaSample_ >= 0) {
-                    grey = overWhite(grey, sample(row, x, alphaSample_), bits_, associatedAlpha_);
+                    grey = overWhiteAt(grey, sample(row, x, alphaSample_), bits_, associatedAlpha_);
                 }
                 out[x] = to8Bits(grey, bits_);
             }
@@ -670,7 +657,7 @@ void TiffDecoder::convertRow(int row, std::uint8_t* out) {
                 for (int c = 0; c < 3; ++c) {
                     std::uint32_t value = sample(row, x, c);
                     if (alphaSample_ >= 0) {
-                        value = overWhite(value, alpha, bits_, associatedAlpha_);
+                        value = overWhiteAt(value, alpha, bits_, associatedAlpha_);
                     }
                     out[3 * x + c] = to8Bits(value, bits_);
                 }
@@ -714,9 +701,9 @@ void TiffDecoder::convertRgbaRow(int row, std::uint8_t* out) const {
         rgba_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width_);
     for (int x = 0; x < width_; ++x, ++pixel) {
         const std::uint32_t alpha = TIFFGetA(*pixel);
-        out[3 * x] = static_cast<std::uint8_t>(overWhite(TIFFGetR(*pixel), alpha, 8, true));
-        out[3 * x + 1] = static_cast<std::uint8_t>(overWhite(TIFFGetG(*pixel), alpha, 8, true));
-        out[3 * x + 2] = static_cast<std::uint8_t>(overWhite(TIFFGetB(*pixel), alpha, 8, true));
+        out[3 * x] = static_cast<std::uint8_t>(overWhiteAt(TIFFGetR(*pixel), alpha, 8, true));
+        out[3 * x + 1] = static_cast<std::uint8_t>(overWhiteAt(TIFFGetG(*pixel), alpha, 8, true));
+        out[3 * x + 2] = static_cast<std::uint8_t>(overWhiteAt(TIFFGetB(*pixel), alpha, 8, true));
     }
     if (colour_.toSrgb) {
         colour_.toSrgb->convert(out, out, width_);

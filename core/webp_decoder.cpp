@@ -2,6 +2,7 @@
 #include "core/webp_decoder.h"
 
 #include "core/conversion_error.h"
+#include "core/over_white.h"
 #include "core/format_metadata_markers.h"
 
 #include <webp/decode.h>
@@ -207,8 +208,7 @@ void WebpDecoder::composeRow(int y, std::uint8_t* out) const {
         for (int x = left; x < right; ++x, in += 4, pixel += 3) {
             const unsigned alpha = in[3];
             for (int c = 0; c < 3; ++c) {
-                pixel[c] = static_cast<std::uint8_t>(
-                    (alpha * in[c] + (255u - alpha) * 255u + 127u) / 255u);
+                pixel[c] = overWhite8(in[c], alpha);
             }
         }
     }

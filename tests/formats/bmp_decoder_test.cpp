@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/bmp_decoder.h"
+#include "decode_failure.h"
 
 #include "core/conversion_error.h"
 #include "core/photo_decoder.h"
@@ -102,14 +103,7 @@ TEST(BmpDecoder, RefusesDamagedFilesNamingTheFormat) {
     QByteArray noWidth = bmp;
     qToLittleEndian<qint32>(0, reinterpret_cast<uchar*>(noWidth.data()) + 18);
     for (const QByteArray& bytes : {bmp.left(bmp.size() / 2), bmp.left(30), badDepth, noWidth}) {
-        try {
-            decodePhoto(bytes, {});
-            ADD_FAILURE() << "a damaged BMP was decoded: " << bytes.left(32).toHex().toStdString();
-        } catch (const ConversionError& e) {
-            EXPECT_EQ(e.failure().kind, FailureKind::BadPicture);
-            EXPECT_EQ(e.failure().format, QStringLiteral("BMP"));
-            EXPECT_FALSE(e.failure().detail.isEmpty());
-        }
+        EXPECT_TRUE(testing::refusedAs(bytes, FailureKind::BadPicture, QStringLiteral("BMP")));
     }
 }
 

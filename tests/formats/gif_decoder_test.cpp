@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/gif_decoder.h"
+#include "decode_failure.h"
 
 #include "core/conversion_error.h"
 #include "core/photo_decoder.h"
@@ -83,14 +84,7 @@ TEST(GifDecoder, RefusesDamagedFilesNamingTheFormat) {
     // The screen and its colours, then the end: no image at all.
     const QByteArray noImage = gif.left(13 + 3 * 64) + QByteArray(1, ';');
     for (const QByteArray& bytes : {gif.left(gif.size() / 2), gif.left(8), noImage}) {
-        try {
-            decodePhoto(bytes, {});
-            ADD_FAILURE() << "a damaged GIF of " << bytes.size() << " bytes was decoded";
-        } catch (const ConversionError& e) {
-            EXPECT_EQ(e.failure().kind, FailureKind::BadPicture);
-            EXPECT_EQ(e.failure().format, QStringLiteral("GIF"));
-            EXPECT_FALSE(e.failure().detail.isEmpty());
-        }
+        EXPECT_TRUE(testing::refusedAs(bytes, FailureKind::BadPicture, QStringLiteral("GIF")));
     }
 }
 

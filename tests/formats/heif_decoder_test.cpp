@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/heif_decoder.h"
+#include "decode_failure.h"
 
 #include "reference_decode.h"
 
@@ -512,14 +513,8 @@ TEST(HeifDecoder, RefusesDamagedFilesAsBadPicturesOfTheirFormat) {
     };
     for (const Damaged& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            decoded(c.bytes);
-            ADD_FAILURE() << "decoded";
-        } catch (const ConversionError& error) {
-            EXPECT_EQ(error.failure().kind, FailureKind::BadPicture);
-            EXPECT_EQ(error.failure().format, QString::fromLatin1(c.format));
-            EXPECT_FALSE(error.failure().detail.isEmpty());
-        }
+        EXPECT_TRUE(
+            testing::refusedAs(c.bytes, FailureKind::BadPicture, QString::fromLatin1(c.format)));
     }
 }
 
@@ -554,12 +549,7 @@ TEST(HeifDecoder, StopsWhenAskedAndRefusesWhatMemoryCannotHold) {
 
     DecodeOptions small;
     small.memoryLimit = 64 * 48 * 3;
-    try {
-        decoded(heic, small);
-        ADD_FAILURE() << "decoded";
-    } catch (const ConversionError& error) {
-        EXPECT_EQ(error.failure().kind, FailureKind::OutOfMemory);
-    }
+    EXPECT_TRUE(testing::refusedAs(heic, FailureKind::OutOfMemory, {}, small));
 }
 
 // --- The whole conversion ---------------------------------------------------

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/png_decoder.h"
+#include "decode_failure.h"
 
 #include "colour_profiles.h"
 #include "core/colour_conversion.h"
@@ -116,14 +117,7 @@ TEST(PngDecoder, RefusesDamagedFilesNamingTheFormat) {
         badPixels[i] = static_cast<char>(badPixels[i] ^ 0xA5);
     }
     for (const QByteArray& bytes : {png.left(png.size() / 2), png.left(20), badHeaderCrc, badPixels}) {
-        try {
-            decodePhoto(bytes, {});
-            ADD_FAILURE() << "a damaged PNG of " << bytes.size() << " bytes was decoded";
-        } catch (const ConversionError& e) {
-            EXPECT_EQ(e.failure().kind, FailureKind::BadPicture);
-            EXPECT_EQ(e.failure().format, QStringLiteral("PNG"));
-            EXPECT_FALSE(e.failure().detail.isEmpty());
-        }
+        EXPECT_TRUE(testing::refusedAs(bytes, FailureKind::BadPicture, QStringLiteral("PNG")));
     }
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/tiff_decoder.h"
+#include "decode_failure.h"
 
 #include "core/colour_conversion.h"
 #include "core/conversion_error.h"
@@ -259,15 +260,7 @@ TEST(TiffDecoder, RefusesADamagedFileAsABadTiffPicture) {
     QByteArray farDirectory = whole;
     farDirectory.replace(4, 4, QByteArray("\xff\xff\xff\x7f", 4));
     for (const QByteArray& damaged : {whole.left(whole.size() / 2), whole.left(12), farDirectory}) {
-        SCOPED_TRACE(damaged.size());
-        try {
-            decodePhoto(damaged, {});
-            ADD_FAILURE() << "decoded";
-        } catch (const ConversionError& e) {
-            EXPECT_EQ(e.failure().kind, FailureKind::BadPicture);
-            EXPECT_EQ(e.failure().format, QStringLiteral("TIFF"));
-            EXPECT_FALSE(e.failure().detail.isEmpty());
-        }
+        EXPECT_TRUE(testing::refusedAs(damaged, FailureKind::BadPicture, QStringLiteral("TIFF")));
     }
 }
 
@@ -289,12 +282,7 @@ TEST(TiffDecoder, StopsWhenAskedAndRefusesABandBeyondTheMemoryLimit) {
         SCOPED_TRACE(limit);
         DecodeOptions small;
         small.memoryLimit = limit;
-        try {
-            decodePhoto(tiff, small);
-            ADD_FAILURE() << "decoded";
-        } catch (const ConversionError& e) {
-            EXPECT_EQ(e.failure().kind, FailureKind::OutOfMemory);
-        }
+        EXPECT_TRUE(testing::refusedAs(tiff, FailureKind::OutOfMemory, {}, small));
     }
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/webp_decoder.h"
+#include "decode_failure.h"
 
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
@@ -165,15 +166,7 @@ TEST(WebpDecoder, RefusesADamagedFileAsABadWebpPicture) {
         spoiled[i] = static_cast<char>(0xFF);
     }
     for (const QByteArray& damaged : {whole.left(whole.size() / 2), whole.left(16), spoiled}) {
-        SCOPED_TRACE(damaged.size());
-        try {
-            decodePhoto(damaged, {});
-            ADD_FAILURE() << "decoded";
-        } catch (const ConversionError& e) {
-            EXPECT_EQ(e.failure().kind, FailureKind::BadPicture);
-            EXPECT_EQ(e.failure().format, QStringLiteral("WebP"));
-            EXPECT_FALSE(e.failure().detail.isEmpty());
-        }
+        EXPECT_TRUE(testing::refusedAs(damaged, FailureKind::BadPicture, QStringLiteral("WebP")));
     }
 }
 
@@ -192,12 +185,7 @@ TEST(WebpDecoder, StopsWhenAskedAndRefusesAFrameBeyondTheMemoryLimit) {
     EXPECT_THROW(decodePhoto(webp, stopping), ConversionStopped);
     DecodeOptions small;
     small.memoryLimit = kWidth * kHeight;  // the frame takes three times that
-    try {
-        decodePhoto(webp, small);
-        ADD_FAILURE() << "decoded";
-    } catch (const ConversionError& e) {
-        EXPECT_EQ(e.failure().kind, FailureKind::OutOfMemory);
-    }
+    EXPECT_TRUE(testing::refusedAs(webp, FailureKind::OutOfMemory, {}, small));
 }
 
 TEST(WebpDecoder, ConvertsToAJpegOfTheNewSize) {

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "decode_failure.h"
+
+namespace kobaru::testing {
+
+::testing::AssertionResult refusedAs(const QByteArray& bytes, FailureKind kind,
+                                     const QString& format, const DecodeOptions& options) {
+    try {
+        const Picture picture = decodePhoto(bytes, options);
+        return ::testing::AssertionFailure()
+               << "decoded a " << picture.width() << " x " << picture.height()
+               << " picture from " << bytes.size() << " bytes";
+    } catch (const ConversionError& e) {
+        const Failure& failure = e.failure();
+        if (failure.kind != kind) {
+            return ::testing::AssertionFailure()
+                   << "failed as kind " << static_cast<int>(failure.kind) << ": " << e.what();
+        }
+        if (kind == FailureKind::BadPicture &&
+            (failure.format != format || failure.detail.isEmpty())) {
+            return ::testing::AssertionFailure()
+                   << "a bad " << failure.format.toStdString() << " picture, for \""
+                   << failure.detail.toStdString() << "\"";
+        }
+        return ::testing::AssertionSuccess();
+    }
+}
+
+}  // namespace kobaru::testing

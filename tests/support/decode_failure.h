@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/conversion_error.h"
+#include "core/photo_decoder.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace kobaru::testing {
+
+// Whether decoding `bytes` whole fails as `kind`; a BadPicture must also name
+// `format` and give a reason. A picture decoded, or another failure, is told.
+::testing::AssertionResult refusedAs(const QByteArray& bytes, FailureKind kind,
+                                     const QString& format = {},
+                                     const DecodeOptions& options = {});
+
+}  // namespace kobaru::testing
