@@ -160,7 +160,10 @@ int main(int argc, char* argv[]) {
                               .arg(platform::displayPath(folder)));
     }
     const int exitCode = reportEnd(result, user);
-    if (result.end != BatchEnd::MissingSaveFolder) {
+    // A run that never started has nothing to sum up.
+    const bool started = result.end != BatchEnd::MissingSaveFolder &&
+                         !(result.end == BatchEnd::SameOutputs && result.handled == 0);
+    if (started) {
         std::fputs(summaryText(result.summary).toUtf8().constData(), stderr);
     }
     return exitCode == 0 && !unreadable.isEmpty() ? 1 : exitCode;

@@ -286,7 +286,7 @@ BatchResult BatchRun::run(BatchUser& user) {
 
     const auto started = std::chrono::steady_clock::now();
     user.showProgress(items_->tickedCount());
-    // The outputs of this run so far, by name, with the inputs that write them.
+    // The outputs this run converts, by name, with the inputs that write them.
     std::unordered_map<QString, QString> writtenBy;
     std::optional<SameOutput> sameOutput;
 
@@ -309,12 +309,13 @@ BatchResult BatchRun::run(BatchUser& user) {
         }
         const QString inputPath = inputPathOf(loadFolder, item);
         const QString outputPath = OutputFileName(saveFolder, item.text, settings_.AddName);
-        if (!sameOutputsAllowed_) {
-            const auto [writer, first] = writtenBy.try_emplace(outputPath, inputPath);
-            if (!first) {
-                sameOutput = SameOutput{outputPath, {writer->second, inputPath}};
-                break;
-            }
+        // A file this run converted earlier under the same name: replaced
+        // without a question when allowed, else the run ends here.
+        const auto earlier = writtenBy.find(outputPath);
+        const bool ownOutput = earlier != writtenBy.end();
+        if (ownOutput && !sameOutputsAllowed_) {
+            sameOutput = SameOutput{outputPath, {earlier->second, inputPath}};
+            break;
         }
         // An item of a folder tree ("2024/春/IMG_0001.jpg") is written to the
         // same place in the save folder's tree.
@@ -322,8 +323,9 @@ BatchResult BatchRun::run(BatchUser& user) {
         if (!queue.makeRoomFor(inputPath, outputPath)) {
             break;
         }
-        if (overwriteAll || !fileExists(outputPath)) {
+        if (overwriteAll || ownOutput || !fileExists(outputPath)) {
             queue.submit(inputPath, outputPath, outputSubFolder, true, false);
+            writtenBy.insert_or_assign(outputPath, inputPath);
             continue;
         }
         // A question waits until every earlier file is written: one at a
@@ -351,6 +353,9 @@ BatchResult BatchRun::run(BatchUser& user) {
             break;
         }
         queue.submit(inputPath, outputPath, outputSubFolder, convert, true);
+        if (convert) {
+            writtenBy.insert_or_assign(outputPath, inputPath);
+        }
     }
     const bool written = queue.finish();
     user.closeProgress();

@@ -8,7 +8,8 @@ namespace kobaru {
 Failure badPicture(QString format, QString reason) {
     Failure failure{FailureKind::BadPicture};
     failure.format = std::move(format);
-    failure.detail = std::move(reason);
+    // Libraries end their messages with line breaks, or put them inside.
+    failure.detail = reason.simplified();
     return failure;
 }
 namespace {
