@@ -8,6 +8,7 @@
 #include "dialog_test.h"
 #include "photo_metadata_fixtures.h"
 #include "settings/settings.h"
+#include "reference_decode.h"
 #include "test_pictures.h"
 #include "ui/picture_file_dialog.h"
 #include "ui/radio_group.h"
@@ -403,6 +404,27 @@ TEST_F(ConfigFormTest, ATaggedSampleIsShownAndConvertedUpright) {
     EXPECT_EQ(dialog()->sampleImage->size(), QSize(120, 160));
     // The sample is converted as the batch converts the file, turn excepted.
     EXPECT_EQ(field(dialog()->fileSizeAfter), batchLength(options));
+    dialog()->reject();
+}
+
+// A phone's HEIC as the sample: read, shown and converted as the batch does.
+TEST_F(ConfigFormTest, AHeicSampleIsConvertedAsABatchWritesIt) {
+    const QString png = photos + QStringLiteral("/source.png");
+    testing::programOutput(u"convert"_s, {u"-size"_s, u"640x480"_s, u"gradient:red-blue"_s, png});
+    const QString heic = photos + QStringLiteral("/a-phone.HEIC");
+    testing::programOutput(u"heif-enc"_s, {u"-q"_s, u"60"_s, png, u"-o"_s, heic});
+    main->listLoadFolder();
+    listed();
+    main->fileList->setCurrentIndex(main->fileList->model()->index(0, 0));
+    ASSERT_EQ(main->detailsSamplePath(), heic);
+    ConversionSettings options;
+    setMainOptions(options);
+    openWithSample();
+    settled();
+    EXPECT_EQ(field(dialog()->widthBefore) + u'x' + field(dialog()->heightBefore),
+              QStringLiteral("640x480"));
+    EXPECT_EQ(dimensionsAfter(), QStringLiteral("160x120"));
+    EXPECT_EQ(field(dialog()->fileSizeAfter), batchLength(options, heic));
     dialog()->reject();
 }
 
