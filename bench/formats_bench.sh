@@ -15,7 +15,8 @@
 #   bench/formats_bench.sh [JPEG_FOLDER] [COUNT]
 #
 # COUNT (default 6) photos of the folder, the first by name; the made files
-# are kept in the build folder for the next run.
+# are kept in the build folder for the next run. FORMATS="png webp" measures
+# only those.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 
@@ -23,7 +24,7 @@ source_folder=$(realpath "${1:-$KOBARU_BUILD/bench-photos}")
 count=${2:-6}
 pairs=${PAIRS:-5}
 batch=$KOBARU_BUILD/bin/kobaru-batch
-formats=(heic avif png png16 webp webp-lossless tiff tiff16 gif bmp)
+read -r -a formats <<< "${FORMATS:-heic avif png png16 webp webp-lossless tiff tiff16 gif bmp}"
 corpus=$KOBARU_BUILD/bench-formats/$(basename "$source_folder")-$count
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -44,7 +45,7 @@ make_one() {
         heic) convert "$jpeg" "$work/src.png" && heif-enc -q 80 "$work/src.png" -o "$out" >/dev/null ;;
         avif) convert "$jpeg" "$work/src.png" && heif-enc -A -q 60 "$work/src.png" -o "$out" >/dev/null ;;
         png) convert "$jpeg" "$out" ;;
-        png16) convert "$jpeg" -depth 16 "$out" ;;
+        png16) convert "$jpeg" -depth 16 "PNG48:$out" ;;
         webp) cwebp -quiet -q 80 "$jpeg" -o "$out" ;;
         webp-lossless) cwebp -quiet -lossless -z 1 "$jpeg" -o "$out" ;;
         tiff) convert "$jpeg" -compress lzw "$out" ;;
