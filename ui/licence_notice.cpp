@@ -10,7 +10,10 @@ QString licenceNotice() {
         "Kobaru は無保証です。\n\n"
         "This software is based in part on the work of the Independent JPEG Group.\n\n"
         "使用しているライブラリ: libjpeg-turbo（IJG ライセンス、BSD ライセンス）、"
-        "Exiv2（GPL バージョン 2 以降）、Little CMS（MIT ライセンス）、Qt（LGPL バージョン 3）");
+        "Exiv2（GPL バージョン 2 以降）、Little CMS（MIT ライセンス）、"
+        "libheif（LGPL バージョン 3）、libpng（libpng ライセンス）、libwebp（BSD ライセンス）、"
+        "libtiff（libtiff ライセンス）、giflib（MIT ライセンス）、"
+        "stb_image（MIT ライセンス / パブリックドメイン）、Qt（LGPL バージョン 3）");
 }
 
 }  // namespace kobaru
