@@ -5,6 +5,7 @@
 #include "core/photo_image.h"
 #include "files/file_status.h"
 #include "files/photo_file_names.h"
+#include "ui/latest_task.h"
 #include "ui/picture_image.h"
 
 #include <QLabel>
@@ -16,14 +17,20 @@ namespace {
 
 constexpr int kBox = 160;
 
+struct FittedPreview {
+    QImage image;
+    QSize fullSize;
+};
+
 // The quickest decoding whose picture still fills the box: the file is read
-// once, then decoded at the smallest scale that keeps the longer side at
-// least as long as the box.
-QImage fittedPreview(const QString& path, QSize& fullSize) {
+// once, then (a JPEG) decoded at the smallest scale that keeps the longer
+// side at least as long as the box.
+FittedPreview fittedPreview(const QString& path, const StopFlag& stop) {
     PhotoImage jpeg;
+    jpeg.setStopFlag(&stop);
     jpeg.setPerformance(JpegPerformance::BestSpeed);
     jpeg.loadFromFile(path);
-    fullSize = {jpeg.width(), jpeg.height()};
+    const QSize fullSize(jpeg.width(), jpeg.height());
     const int longer = std::max(jpeg.width(), jpeg.height());
     for (const JpegScale scale : {JpegScale::Eighth, JpegScale::Quarter, JpegScale::Half}) {
         if (longer / static_cast<int>(scale) >= kBox) {
@@ -33,15 +40,18 @@ QImage fittedPreview(const QString& path, QSize& fullSize) {
     }
     const QImage decoded = toQImage(jpeg.picture());
     if (decoded.width() <= kBox && decoded.height() <= kBox) {
-        return decoded;
+        return {decoded, fullSize};
     }
-    return decoded.scaled(kBox, kBox, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return {decoded.scaled(kBox, kBox, Qt::KeepAspectRatio, Qt::SmoothTransformation), fullSize};
 }
 
 }  // namespace
 
 PicturePreviewPane::PicturePreviewPane(QWidget* parent)
-    : QWidget(parent), pictureLabel(new QLabel(this)), captionLabel(new QLabel(this)) {
+    : QWidget(parent),
+      pictureLabel(new QLabel(this)),
+      captionLabel(new QLabel(this)),
+      decoding(std::make_unique<LatestTask>()) {
     pictureLabel->setFixedSize(kBox + 4, kBox + 4);
     pictureLabel->setAlignment(Qt::AlignCenter);
     pictureLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -60,19 +70,30 @@ void PicturePreviewPane::clear() {
     captionLabel->clear();
 }
 
+PicturePreviewPane::~PicturePreviewPane() = default;
+
 void PicturePreviewPane::showFile(const QString& path) {
     clear();
+    decoding->cancel();
     if (!platform::isPhotoFileName(path) || !platform::isRegularFile(path)) {
         return;
     }
-    try {
-        QSize size;
-        pictureLabel->setPixmap(QPixmap::fromImage(fittedPreview(path, size)));
-        captionLabel->setText(QStringLiteral("%1 × %2").arg(size.width()).arg(size.height()));
-    } catch (const ConversionError&) {
+    // Decoded off the interface thread: a large HEIC or PNG takes a moment,
+    // and the dialog keeps answering while it does.
+    decoding->start<FittedPreview>(
+        Qt::BusyCursor, [path](const StopFlag& stop) { return fittedPreview(path, stop); },
+        [this](FittedPreview& preview) {
+            pictureLabel->setPixmap(QPixmap::fromImage(preview.image));
+            captionLabel->setText(QStringLiteral("%1 × %2")
+                                      .arg(preview.fullSize.width())
+                                      .arg(preview.fullSize.height()));
+        },
         // Not a picture we can read: the square stays empty.
-    } catch (const std::bad_alloc&) {
-    }
+        [](const QString&) {});
+}
+
+bool PicturePreviewPane::decodingInProgress() const {
+    return decoding->awaited();
 }
 
 }  // namespace kobaru

@@ -2,11 +2,13 @@
 #include "ui/picture_preview_pane.h"
 #include "dialog_test.h"
 #include "ui/picture_file_dialog.h"
+#include "reference_decode.h"
 #include "test_pictures.h"
 
 #include <QFileDialog>
 #include <QLabel>
 #include <QPixmap>
+#include <QTest>
 #include <QTimer>
 
 namespace kobaru {
@@ -26,15 +28,28 @@ TEST(PicturePreviewPaneTest, ShowsTheFittedPictureAndItsSizeOrNothing) {
     writeFile(broken, QByteArray("not a jpeg"));
 
     PicturePreviewPane pane;
-    pane.showFile(wide);
+    const auto show = [&pane](const QString& path) {
+        pane.showFile(path);
+        EXPECT_TRUE(QTest::qWaitFor([&pane] { return !pane.decodingInProgress(); }));
+    };
+    show(wide);
     EXPECT_EQ(pane.picture()->pixmap().size(), QSize(160, 80));
     EXPECT_EQ(pane.caption()->text(), QStringLiteral("2000 × 1000"));
-    pane.showFile(small);  // never enlarged
+    show(small);  // never enlarged
     EXPECT_EQ(pane.picture()->pixmap().size(), QSize(40, 30));
 
+    // A PNG made by ImageMagick, as a screenshot folder holds them.
+    const QString png = dir.filePath(QStringLiteral("shot.PNG"));
+    testing::programOutput(QStringLiteral("convert"),
+                           {QStringLiteral("-size"), QStringLiteral("300x600"),
+                            QStringLiteral("gradient:red-blue"), png});
+    show(png);
+    EXPECT_EQ(pane.picture()->pixmap().size(), QSize(80, 160));
+    EXPECT_EQ(pane.caption()->text(), QStringLiteral("300 × 600"));
+
     for (const QString& other : {broken, dir.path(), dir.filePath(QStringLiteral("gone.jpg"))}) {
-        pane.showFile(wide);
-        pane.showFile(other);
+        pane.showFile(wide);  // replaced before it is shown
+        show(other);
         EXPECT_TRUE(pane.picture()->pixmap().isNull());
         EXPECT_TRUE(pane.caption()->text().isEmpty());
     }
