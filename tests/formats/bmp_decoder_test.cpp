@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/bmp_decoder.h"
-#include "decode_failure.h"
+#include "decode_checks.h"
 
 #include "core/conversion_error.h"
 #include "core/photo_decoder.h"

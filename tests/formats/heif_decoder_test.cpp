@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/heif_decoder.h"
-#include "decode_failure.h"
+#include "decode_checks.h"
 
 #include "reference_decode.h"
 
@@ -563,14 +563,7 @@ TEST(HeifDecoder, ConvertsToAJpegOfTheTurnedSize) {
         {irot(1)});
     for (const bool follow : {true, false}) {
         SCOPED_TRACE(follow ? "turns followed" : "turns not followed");
-        ConversionSettings settings;
-        settings.SizePos = SizeMode::smLongSide;
-        settings.Size = 32;
-        settings.FollowOrientation = follow;
-        const QByteArray jpeg = convertToJpeg(heic, settings).bytes;
-        const JpegDecoder result(jpeg, {});
-        EXPECT_EQ(result.width(), follow ? 24 : 32);
-        EXPECT_EQ(result.height(), follow ? 32 : 24);
+        EXPECT_EQ(testing::convertedSize(heic, 32, follow), follow ? QSize(24, 32) : QSize(32, 24));
     }
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/png_decoder.h"
-#include "decode_failure.h"
+#include "decode_checks.h"
 
 #include "colour_profiles.h"
 #include "core/colour_conversion.h"
@@ -193,14 +193,7 @@ TEST(PngDecoder, ConvertsToAJpegOfTheChosenSize) {
     FixtureFolder folder;
     folder.write(QStringLiteral("src.pam"), pamOf(testing::randomSamples(300, 200, 4, 255, 6)));
     folder.run(QStringLiteral("convert src.pam png32:f.png"));
-    ConversionSettings settings;
-    settings.SizePos = SizeMode::smLongSide;
-    settings.Size = 150;
-    const QByteArray jpeg = convertJpeg(folder.read(QStringLiteral("f.png")), settings);
-    ASSERT_EQ(photoFormatOf(jpeg), PhotoFormat::Jpeg);
-    const Picture picture = decodePhoto(jpeg, {});
-    EXPECT_EQ(picture.width(), 150);
-    EXPECT_EQ(picture.height(), 100);
+    EXPECT_EQ(testing::convertedSize(folder.read(QStringLiteral("f.png")), 150), QSize(150, 100));
 }
 
 }  // namespace

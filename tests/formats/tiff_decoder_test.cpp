@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/tiff_decoder.h"
-#include "decode_failure.h"
+#include "decode_checks.h"
 
 #include "core/colour_conversion.h"
 #include "core/conversion_error.h"
@@ -290,13 +290,7 @@ TEST(TiffDecoder, ConvertsToAJpegOfTheNewSize) {
     ToolFixtures files;
     files.write(QStringLiteral("in.pnm"), randomPnm(3, 255));
     files.run(QStringLiteral("convert in.pnm -compress zip out.tif"));
-    ConversionSettings settings;
-    settings.SizePos = SizeMode::smLongSide;
-    settings.Size = 18;
-    const QByteArray jpeg = convertToJpeg(files.read(QStringLiteral("out.tif")), settings).bytes;
-    const JpegDecoder decoder(jpeg, {});
-    EXPECT_EQ(decoder.width(), 18);
-    EXPECT_EQ(decoder.height(), 11);
+    EXPECT_EQ(testing::convertedSize(files.read(QStringLiteral("out.tif")), 18), QSize(18, 11));
 }
 
 }  // namespace

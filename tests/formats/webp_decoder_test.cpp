@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/webp_decoder.h"
-#include "decode_failure.h"
+#include "decode_checks.h"
 
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
@@ -193,13 +193,7 @@ TEST(WebpDecoder, ConvertsToAJpegOfTheNewSize) {
     files.write(QStringLiteral("in.ppm"),
                 pnmOf(gradientSamples(kWidth, kHeight, 3), kWidth, kHeight, 3));
     files.run(QStringLiteral("cwebp -quiet -q 80 in.ppm -o out.webp"));
-    ConversionSettings settings;
-    settings.SizePos = SizeMode::smLongSide;
-    settings.Size = 18;
-    const QByteArray jpeg = convertToJpeg(files.read(QStringLiteral("out.webp")), settings).bytes;
-    const JpegDecoder decoder(jpeg, {});
-    EXPECT_EQ(decoder.width(), 18);
-    EXPECT_EQ(decoder.height(), 11);
+    EXPECT_EQ(testing::convertedSize(files.read(QStringLiteral("out.webp")), 18), QSize(18, 11));
 }
 
 }  // namespace

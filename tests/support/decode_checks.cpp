@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "decode_failure.h"
+#include "decode_checks.h"
+
+#include "core/convert_file.h"
+#include "core/jpeg_decoder.h"
 
 namespace kobaru::testing {
 
@@ -24,6 +27,15 @@ namespace kobaru::testing {
         }
         return ::testing::AssertionSuccess();
     }
+}
+
+QSize convertedSize(const QByteArray& photo, int longSide, bool followOrientation) {
+    ConversionSettings settings;
+    settings.SizePos = SizeMode::smLongSide;
+    settings.Size = longSide;
+    settings.FollowOrientation = followOrientation;
+    const JpegDecoder written(convertToJpeg(photo, settings).bytes, {});
+    return {written.width(), written.height()};
 }
 
 }  // namespace kobaru::testing

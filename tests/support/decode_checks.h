@@ -5,6 +5,7 @@
 #include "core/photo_decoder.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -16,5 +17,9 @@ namespace kobaru::testing {
 ::testing::AssertionResult refusedAs(const QByteArray& bytes, FailureKind kind,
                                      const QString& format = {},
                                      const DecodeOptions& options = {});
+
+// The size of the JPEG file a conversion of `photo` to `longSide` on its
+// long side writes (upright by its orientation when `followOrientation`).
+QSize convertedSize(const QByteArray& photo, int longSide, bool followOrientation = true);
 
 }  // namespace kobaru::testing
