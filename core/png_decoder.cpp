@@ -67,7 +67,17 @@ void readBytes(png_structp png, png_bytep out, png_size_t count) {
 // user's concern: the picture still reads.
 void onWarning(png_structp, png_const_charp) {}
 
+// No allocation of libpng's is larger than a row of the widest picture read
+// (8 MB) or a decompressed chunk (kMaxChunkBytes). A chunk whose damaged
+// length claims gigabytes would otherwise be allocated and zeroed in full
+// before libpng finds the file ends: refused here, it is passed over and
+// the file fails as cut short.
+constexpr png_alloc_size_t kMaxLibraryAllocation = 32u << 20;
+
 png_voidp allocate(png_structp png, png_alloc_size_t size) {
+    if (size > kMaxLibraryAllocation) {
+        return nullptr;
+    }
     void* memory = std::malloc(size);
     if (memory == nullptr) {
         static_cast<PngSource*>(png_get_mem_ptr(png))->outOfMemory = true;
