@@ -129,9 +129,20 @@ const QByteArray& srgbProfile() {
             return QByteArray();
         }
         bytes.truncate(static_cast<qsizetype>(size));
+        stampFixedProfileDate(bytes);
         return bytes;
     }();
     return profile;
+}
+
+void stampFixedProfileDate(QByteArray& profile) {
+    // The header's dateTimeNumber: year, month, day, hours, minutes, seconds,
+    // each a big-endian 16-bit number, at bytes 24 to 35.
+    constexpr qsizetype dateOffset = 24;
+    constexpr char fixedDate[12] = {0x07, char(0xEA), 0, 1, 0, 1, 0, 0, 0, 0, 0, 0};
+    if (profile.size() >= 128) {
+        profile.replace(dateOffset, sizeof fixedDate, fixedDate, sizeof fixedDate);
+    }
 }
 
 }  // namespace kobaru

@@ -60,4 +60,10 @@ class ColourConversion {
 // pictures converted to sRGB carry.
 const QByteArray& srgbProfile();
 
+// littleCMS stamps a profile it saves with the time of saving. A profile we
+// make is stamped with one fixed date instead (2026-01-01 00:00:00), so the
+// same photo converted twice gives the same bytes. A profile shorter than its
+// 128-byte header is left as it is.
+void stampFixedProfileDate(QByteArray& profile);
+
 }  // namespace kobaru

@@ -189,6 +189,10 @@ TEST(ColourConversionTest, SrgbProfileIsCompactAndReadable) {
     EXPECT_EQ(testing::profileColourSpace(srgbProfile()), "RGB ");
     EXPECT_TRUE(profileDescribes(srgbProfile(), PixelLayout::Rgb));
     EXPECT_FALSE(profileDescribes(srgbProfile(), PixelLayout::Cmyk));
+    // The same photo converted on another day gives the same bytes: the
+    // header's date is fixed, not the clock's when the program started.
+    const QByteArray date = srgbProfile().mid(24, 12);
+    EXPECT_EQ(date, QByteArray::fromHex("07ea00010001000000000000"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <lcms2.h>
 
+#include "core/colour_conversion.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -15,9 +17,12 @@ QByteArray saved(cmsHPROFILE profile) {
     QByteArray bytes(static_cast<qsizetype>(size), '\0');
     cmsSaveProfileToMem(profile, bytes.data(), &size);
     cmsCloseProfile(profile);
-    if (bytes.isEmpty()) {
+    if (bytes.size() < 128) {
         throw std::runtime_error("test profile not made");
     }
+    // Tests compare a profile carried through a file with a second call's:
+    // without one fixed date, two calls across a second's edge would differ.
+    stampFixedProfileDate(bytes);
     return bytes;
 }
 
