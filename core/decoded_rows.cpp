@@ -65,6 +65,9 @@ const std::uint8_t* DecodedRows::row(int y) {
     }
     if (!helper_.joinable()) {
         while (y >= decoder_.rowsRead()) {
+            if (split_ && y >= split_->laterRowsBegin()) {
+                return split_->laterRow(y);
+            }
             startHelperIfSpare();
             if (helper_.joinable()) {
                 break;
@@ -105,6 +108,17 @@ void DecodedRows::waitForRow(int y) {
 }
 
 void DecodedRows::startHelperIfSpare() {
+    if (split_) {
+        return;
+    }
+    if (!decoder_.paletteOutput()) {
+        // Two parts at once beat decoding ahead, which still takes the whole
+        // decode's time; a picture too small for that may still decode ahead.
+        split_ = SplitDecode::startIfWorthIt(decoder_);
+        if (split_) {
+            return;
+        }
+    }
     if (decoder_.height() - decoder_.rowsRead() < kRowsWorthAHelper) {
         return;
     }
@@ -160,9 +174,15 @@ void DecodedRows::decodeOnHelper(CoreClaim core) {
 
 int DecodedRows::decodeBatch() {
     const int first = decoder_.rowsRead();
-    const int count = std::min(kBatch, decoder_.height() - first);
+    int count = std::min(kBatch, decoder_.height() - first);
     if (count <= 0) {
         throw ConversionError(Failure{FailureKind::ReadFailed});  // asked for a row past the end
+    }
+    if (split_) {
+        count = split_->claim(first, count);
+        if (count == 0) {
+            return 0;  // the later part's rows are the helper's
+        }
     }
     std::array<std::uint8_t*, kBatch> rows{};
     const bool palette = decoder_.paletteOutput();
@@ -172,6 +192,9 @@ int DecodedRows::decodeBatch() {
             palette ? paletteRows_.data() + width * static_cast<std::size_t>(i) : slot(first + i);
     }
     const int read = decoder_.readRows(rows.data(), count);
+    if (split_) {
+        split_->decoded();
+    }
     if (read == 0) {
         throw ConversionError(Failure{FailureKind::ReadFailed});
     }
@@ -205,6 +228,14 @@ void DecodedRows::finish() {
             std::rethrow_exception(failure_);
         }
         return;
+    }
+    if (split_) {
+        while (decoder_.rowsRead() < split_->laterRowsBegin()) {
+            decoded_ += decodeBatch();
+        }
+        if (split_->finish()) {
+            return;  // the helper's decoder read the file to its end
+        }
     }
     while (decoder_.rowsRead() < decoder_.height()) {
         decoded_ += decodeBatch();

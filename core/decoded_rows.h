@@ -4,10 +4,12 @@
 #include "core/core_claims.h"
 #include "core/photo_decoder.h"
 #include "core/resample.h"
+#include "core/split_decode.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -21,10 +23,14 @@ namespace kobaru {
 // bits.
 //
 // The rows are decoded on the asking thread until a core is spare
-// (CoreClaim::spare); from then on a helper thread decodes ahead into the
-// ring while the asking thread resamples (and later encodes), each waiting
-// for the other only when the ring is empty or full. Either way the rows,
-// the failures and their order are the same.
+// (CoreClaim::spare). From then on, a picture whose rows can be passed over
+// cheaply (a baseline JPEG) is decoded in two parts at once (SplitDecode):
+// the asking thread goes on decoding the first part while a helper decodes
+// the later part into a buffer of its own. Any other picture gets a helper
+// thread that decodes ahead into the ring while the asking thread resamples
+// (and later encodes), each waiting for the other only when the ring is
+// empty or full. Every way, the rows, the failures and their order are the
+// same.
 class DecodedRows : public ResampleSource {
   public:
     // `decoder` is started and has read no row yet; it must outlive this.
@@ -40,6 +46,8 @@ class DecodedRows : public ResampleSource {
 
     // Whether a helper thread decodes the rows.
     bool decodingAhead() const { return helper_.joinable(); }
+    // Whether a helper decodes the later rows with a second decoder.
+    bool decodingInTwoParts() const { return split_ != nullptr; }
 
     // Decodes the rows nobody asked for and finishes the decode, so that a
     // file damaged past the last footprint fails as when decoded whole.
@@ -70,6 +78,8 @@ class DecodedRows : public ResampleSource {
     bool cancelled_ = false;
     std::exception_ptr failure_;
     std::thread helper_;
+
+    std::unique_ptr<SplitDecode> split_;
 };
 
 }  // namespace kobaru

@@ -56,11 +56,13 @@ static void fill_status(KobaruJpegStatus* status, ErrorManager* err) {
     err->pub.format_message(&owner, status->message);
 }
 
-/* ---- source: the held bytes in blocks of 4096 ---- */
+/* ---- source: the held bytes, handed over all at once ---- */
 
-enum { kSourceBlock = 4096 };
+/* The library decodes on its fast path only while a few kilobytes (512 bytes
+ * a block of the MCU) are left in the buffer: blocks of 4096 bytes kept it
+ * off that path for up to three quarters of every block. */
 
-typedef struct BlockSource {
+typedef struct HeldSource {
     struct jpeg_source_mgr pub;
     const JOCTET* data;
     size_t size;
@@ -70,7 +72,7 @@ typedef struct BlockSource {
      * picture is mostly there then fails instead of being made up. */
     boolean refuse_early_end;
     JOCTET end_of_image[2];
-} BlockSource;
+} HeldSource;
 
 /* Whether the data read so far holds at least a quarter of the picture: the
  * first scan (of a progressive file: the whole picture at its coarsest) is
@@ -83,16 +85,13 @@ static int mostly_read(j_decompress_ptr cinfo) {
 }
 
 static void source_init(j_decompress_ptr cinfo) {
-    BlockSource* src = (BlockSource*)cinfo->src;
+    HeldSource* src = (HeldSource*)cinfo->src;
     src->start_of_file = TRUE;
 }
 
 static boolean source_fill(j_decompress_ptr cinfo) {
-    BlockSource* src = (BlockSource*)cinfo->src;
+    HeldSource* src = (HeldSource*)cinfo->src;
     size_t n = src->size - src->position;
-    if (n > kSourceBlock) {
-        n = kSourceBlock;
-    }
     if (n == 0) {
         if (src->start_of_file) {
             ERREXIT(cinfo, JERR_INPUT_EMPTY);
@@ -132,7 +131,7 @@ static void source_term(j_decompress_ptr cinfo) {
     (void)cinfo;
 }
 
-static void install_source(j_decompress_ptr cinfo, BlockSource* src, const unsigned char* data,
+static void install_source(j_decompress_ptr cinfo, HeldSource* src, const unsigned char* data,
                            size_t size) {
     memset(src, 0, sizeof *src);
     src->pub.init_source = source_init;
@@ -150,7 +149,7 @@ static void install_source(j_decompress_ptr cinfo, BlockSource* src, const unsig
 struct KobaruJpegDecoder {
     struct jpeg_decompress_struct cinfo;
     ErrorManager err;
-    BlockSource src;
+    HeldSource src;
     struct jpeg_progress_mgr progress;
     KobaruDecodeOptions options;
     int header_width;
@@ -327,6 +326,7 @@ static int open_decoder(KobaruJpegDecoder* decoder, const unsigned char* data, s
     header->progressive = jpeg_has_multiple_scans(cinfo) ? 1 : 0;
     header->cmyk = cinfo->out_color_space == JCS_CMYK ? 1 : 0;
     header->inverted_cmyk = header->cmyk && cinfo->saw_Adobe_marker ? 1 : 0;
+    header->band_height = cinfo->max_v_samp_factor * cinfo->min_DCT_scaled_size;
     decoder->header_width = header->output_width;
     decoder->header_height = header->output_height;
     return 1;
@@ -459,6 +459,15 @@ int kobaru_jpeg_decoder_read(KobaruJpegDecoder* decoder, unsigned char** rows, i
                              KobaruJpegStatus* status) {
     DECODER_ENTRY(decoder, status, -1);
     return read_rows(decoder, rows, count);
+}
+
+int kobaru_jpeg_decoder_skip(KobaruJpegDecoder* decoder, int count, KobaruJpegStatus* status) {
+    j_decompress_ptr cinfo = &decoder->cinfo;
+    DECODER_ENTRY(decoder, status, -1);
+    if (count <= 0) {
+        return 0;
+    }
+    return (int)jpeg_skip_scanlines(cinfo, (JDIMENSION)count);
 }
 
 int kobaru_jpeg_decoder_finish(KobaruJpegDecoder* decoder, KobaruJpegStatus* status) {

@@ -45,6 +45,7 @@ typedef struct KobaruJpegHeader {
     int progressive;    /* several scans */
     int cmyk;           /* CMYK or YCCK: decoded as ink values */
     int inverted_cmyk;  /* the Adobe marker: ink values stored inverted */
+    int band_height;    /* output rows of one row of MCUs, at the requested scale */
 } KobaruJpegHeader;
 
 typedef struct KobaruJpegDecoder KobaruJpegDecoder;
@@ -101,6 +102,15 @@ int kobaru_jpeg_decoder_palette(const KobaruJpegDecoder* decoder, unsigned char*
  * written (at least 1 while rows remain), or -1 on failure. */
 int kobaru_jpeg_decoder_read(KobaruJpegDecoder* decoder, unsigned char** rows, int count,
                              KobaruJpegStatus* status);
+
+/* Passes over the next `count` rows without making them: the entropy-coded
+ * data is still read, but nothing is transformed or converted. Answers how
+ * many rows were passed over, or -1 on failure. For RGB and CMYK output only:
+ * a dithered palette would come out otherwise than decoded row by row.
+ * libjpeg-turbo 2.1 makes wrong rows of a file without vertical subsampling
+ * when a pass that ended inside a band of MCUs (band_height rows) is followed
+ * by another: every pass but the last must end on a band's edge. */
+int kobaru_jpeg_decoder_skip(KobaruJpegDecoder* decoder, int count, KobaruJpegStatus* status);
 
 /* After the last row: reads the rest of the file up to its end. */
 int kobaru_jpeg_decoder_finish(KobaruJpegDecoder* decoder, KobaruJpegStatus* status);

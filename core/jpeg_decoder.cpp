@@ -5,6 +5,7 @@
 #include "core/jpeg_codec.h"
 #include "files/memory_info.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kobaru {
@@ -51,7 +52,7 @@ void convertCmykRow(void* conversion, const unsigned char* cmyk, unsigned char* 
 }  // namespace
 
 JpegDecoder::JpegDecoder(const QByteArray& bytes, const DecodeOptions& options)
-    : PhotoDecoder(options) {
+    : PhotoDecoder(options), bytes_(bytes) {
     const KobaruDecodeOptions codec = codecOptions(options_, budget());
     KobaruJpegHeader header{};
     KobaruJpegStatus status{};
@@ -67,6 +68,7 @@ JpegDecoder::JpegDecoder(const QByteArray& bytes, const DecodeOptions& options)
     progressive_ = header.progressive != 0;
     components_ = header.num_components;
     layout_ = layoutOf(header);
+    bandHeight_ = std::max(header.band_height, 1);
     if (options_.colour) {
         manageColour(*options_.colour);
     }
@@ -166,6 +168,7 @@ std::vector<Rgb> JpegDecoder::paletteEntries() const {
 }
 
 int JpegDecoder::readRows(std::uint8_t** rows, int count) {
+    passOverInLibraryTo(rowsRead_);  // the rest of a band passed over
     KobaruJpegStatus status{};
     const int read = kobaru_jpeg_decoder_read(decoder_, rows, count, &status);
     if (read < 0) {
@@ -177,10 +180,39 @@ int JpegDecoder::readRows(std::uint8_t** rows, int count) {
         }
     }
     rowsRead_ += read;
+    libraryRow_ += read;
     return read;
 }
 
+std::unique_ptr<PhotoDecoder> JpegDecoder::secondDecoder() const {
+    if (!passesOverRowsCheaply()) {
+        return PhotoDecoder::secondDecoder();
+    }
+    return std::make_unique<JpegDecoder>(bytes_, options_);
+}
+
+void JpegDecoder::skipRows(int count) {
+    if (!passesOverRowsCheaply()) {
+        PhotoDecoder::skipRows(count);
+    }
+    rowsRead_ = std::min(rowsRead_ + std::max(count, 0), height_);
+    passOverInLibraryTo(rowsRead_ - rowsRead_ % bandHeight_);
+}
+
+void JpegDecoder::passOverInLibraryTo(int row) {
+    if (row <= libraryRow_) {
+        return;
+    }
+    KobaruJpegStatus status{};
+    const int skipped = kobaru_jpeg_decoder_skip(decoder_, row - libraryRow_, &status);
+    if (skipped < 0) {
+        fail(status);
+    }
+    libraryRow_ += skipped;
+}
+
 void JpegDecoder::finish() {
+    passOverInLibraryTo(rowsRead_);
     KobaruJpegStatus status{};
     if (!kobaru_jpeg_decoder_finish(decoder_, &status)) {
         fail(status);

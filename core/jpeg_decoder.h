@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -55,10 +56,20 @@ class JpegDecoder : public PhotoDecoder {
     int rowsRead() const override { return rowsRead_; }
     void finish() override;
 
+    bool passesOverRowsCheaply() const override { return !progressive_ && !palette_; }
+    std::unique_ptr<PhotoDecoder> secondDecoder() const override;
+    // Passes over whole bands of MCUs at once and leaves the rest of a band
+    // for the next readRows() (see kobaru_jpeg_decoder_skip), so any number
+    // of calls gives the rows a decode from the top gives.
+    void skipRows(int count) override;
+
   private:
     [[noreturn]] void fail(const KobaruJpegStatus& status) const;
+    void passOverInLibraryTo(int row);
     void manageColour(ColourMode mode);
 
+    // Shared, not copied: for a second decoder of the same file.
+    const QByteArray bytes_;
     KobaruJpegDecoder* decoder_ = nullptr;
     int width_ = 0;
     int height_ = 0;
@@ -67,7 +78,9 @@ class JpegDecoder : public PhotoDecoder {
     int components_ = 0;
     PixelLayout layout_ = PixelLayout::Rgb;
     SourceColour colour_;
-    int rowsRead_ = 0;
+    int bandHeight_ = 1;
+    int rowsRead_ = 0;     // made or passed over
+    int libraryRow_ = 0;   // the library's next row: rowsRead_ or, after a pass, fewer
 };
 
 }  // namespace kobaru

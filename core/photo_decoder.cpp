@@ -8,11 +8,13 @@
 #include "core/jpeg_decoder.h"
 #include "core/photo_metadata.h"
 #include "core/png_decoder.h"
+#include "core/split_decode.h"
 #include "core/tiff_decoder.h"
 #include "core/webp_decoder.h"
 #include "files/memory_info.h"
 
 #include <array>
+#include <stdexcept>
 #include <string_view>
 
 namespace kobaru {
@@ -43,18 +45,47 @@ void PhotoDecoder::ensureMemoryFor(std::uint64_t bytes) const {
     }
 }
 
+std::unique_ptr<PhotoDecoder> PhotoDecoder::secondDecoder() const {
+    throw std::logic_error("this decoder cannot decode a picture in two parts");
+}
+
+void PhotoDecoder::skipRows(int count) {
+    (void)count;
+    throw std::logic_error("this decoder cannot pass over rows");
+}
+
 void PhotoDecoder::readAll(Picture& picture) {
     constexpr int kBatch = 16;
+    std::uint8_t* const bits = picture.bits();
+    const std::size_t stride = picture.stride();
+    const std::unique_ptr<SplitDecode> split =
+        paletteOutput() ? nullptr
+                        : SplitDecode::startIfWorthIt(*this, [bits, stride](int y) {
+                              return bits + stride * static_cast<std::size_t>(y);
+                          });
     std::array<std::uint8_t*, kBatch> rows{};
     while (rowsRead() < height()) {
         const int first = rowsRead();
-        const int count = std::min(kBatch, height() - first);
+        int count = std::min(kBatch, height() - first);
+        if (split) {
+            count = split->claim(first, count);
+            if (count == 0) {
+                break;  // the rest are the second decoder's
+            }
+        }
         for (int i = 0; i < count; ++i) {
             rows[static_cast<std::size_t>(i)] = picture.row(first + i);
         }
-        if (readRows(rows.data(), count) == 0) {
+        const int read = readRows(rows.data(), count);
+        if (split) {
+            split->decoded();
+        }
+        if (read == 0) {
             break;
         }
+    }
+    if (split && split->finish()) {
+        return;  // the second decoder read the file to its end
     }
     finish();
 }

@@ -89,11 +89,25 @@ class PhotoDecoder {
     // After the last row: reads the rest of the file.
     virtual void finish() = 0;
 
+    // Whether rows can be passed over (skipRows) at a fraction of the cost of
+    // decoding them, and a second decoder of the same bytes can decode a
+    // later part of the picture while this one decodes the first: a
+    // single-scan JPEG of three-byte rows. Every other format, a progressive
+    // JPEG (whose every scan is read before the first row) and palette output
+    // (dithered from row to row) cannot.
+    virtual bool passesOverRowsCheaply() const { return false; }
+    // Where it can: a decoder of the same bytes and options, not started,
+    // whose rows after skipRows() are the very rows this one makes.
+    virtual std::unique_ptr<PhotoDecoder> secondDecoder() const;
+    // After start(): passes over the next `count` rows without making them.
+    virtual void skipRows(int count);
+
     // Throws ConversionError (out of memory) when `bytes` more would not fit
     // in the decode's memory limit (or the memory the system has).
     void ensureMemoryFor(std::uint64_t bytes) const;
     // Decodes every row into `picture`, which must be of this decoder's size
-    // and format, then finishes.
+    // and format, then finishes; with a core to spare, a second decoder
+    // decodes the later rows meanwhile where the format allows it.
     void readAll(Picture& picture);
 
   protected:

@@ -10,6 +10,7 @@
 #include "rotate_image.h"
 #include "shrink.h"
 #include "test_pictures.h"
+#include "use_cores.h"
 
 #include <gtest/gtest.h>
 
@@ -313,15 +314,6 @@ TEST(ConvertFileTest, AStopRequestEndsTheConversion) {
     EXPECT_THROW(convertJpeg(bytes, {}, &stop), ConversionStopped);
 }
 
-// Claims as if the processor had `cores` cores while it lives.
-class UseCores {
-  public:
-    explicit UseCores(int cores) { overrideCoreCount(cores); }
-    ~UseCores() { overrideCoreCount(std::nullopt); }
-    UseCores(const UseCores&) = delete;
-    UseCores& operator=(const UseCores&) = delete;
-};
-
 // The same file once with every core busy (decoded on the converting
 // thread) and once with cores to spare (decoded ahead on a helper): the bytes
 // and the failures must not tell them apart.
@@ -373,21 +365,45 @@ TEST(ConvertFileTest, DecodingAheadOnASpareCoreChangesNoByteAndNoFailure) {
     EXPECT_TRUE(failureOf(damagedAtTheEnd, plainSettings(SizeMode::smLongSide, 100)));
 }
 
-TEST(ConvertFileTest, ASpareCoreDecodesAheadAndABusyOneDoesNot) {
-    const QByteArray bytes = jpegOf(gradientPicture(200, 600));
-    for (const auto& [cores, ahead] : {std::pair{8, true}, std::pair{1, false}}) {
-        const UseCores use(cores);
+// With a core to spare, a baseline photo of a megapixel or more is decoded
+// in two parts at once, anything else ahead on a helper; with none, all on
+// the converting thread.
+TEST(ConvertFileTest, ASpareCoreDecodesInTwoPartsOrAheadAndABusyOneDoesNot) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int cores;
+        bool ahead;
+        bool inTwoParts;
+    };
+    const QByteArray small = jpegOf(gradientPicture(200, 600));
+    const QByteArray large = jpegOf(gradientPicture(1200, 1000));
+    const QByteArray progressive = jpegOf(gradientPicture(1200, 1000), true);
+    const Case cases[] = {
+        {"small baseline, spare core", small, 8, true, false},
+        {"large baseline, spare core", large, 8, false, true},
+        {"large progressive, spare core", progressive, 8, true, false},
+        {"large baseline, busy", large, 1, false, false},
+        {"small baseline, busy", small, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Picture whole = [&] {
+            const UseCores busy(1);
+            return decodePhoto(c.bytes, {});
+        }();
+        const UseCores use(c.cores);
         const CoreClaim converting = CoreClaim::forConversion();
-        JpegDecoder decoder(bytes, {});
+        JpegDecoder decoder(c.bytes, {});
         decoder.start();
         DecodedRows rows(decoder);
         rows.prepare(3);
-        const Picture whole = decodePhoto(bytes, {});
-        for (int y = 0; y < 600; ++y) {
+        for (int y = 0; y < whole.height(); ++y) {
             ASSERT_TRUE(std::equal(whole.row(y), whole.row(y) + whole.stride(), rows.row(y)))
-                << "row " << y << " with " << cores << " cores";
+                << "row " << y;
         }
-        EXPECT_EQ(rows.decodingAhead(), ahead) << cores << " cores";
+        EXPECT_EQ(rows.decodingAhead(), c.ahead);
+        EXPECT_EQ(rows.decodingInTwoParts(), c.inTwoParts);
         rows.finish();
     }
 }

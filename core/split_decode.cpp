@@ -1,0 +1,293 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/split_decode.h"
+
+#include "core/conversion_error.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <system_error>
+
+namespace kobaru {
+namespace {
+
+// Rows decoded per call into the library.
+constexpr int kBatch = 16;
+// Rows passed over per call: the library decodes, to throw away, the rows
+// of a call that do not fill a whole band of blocks (16 rows at most), so
+// short steps would cost as much as decoding.
+constexpr int kPassStep = 256;
+
+// A later part shorter than this is not worth a thread, nor a picture with
+// fewer pixels than kPixelsWorthASplit (its decode takes about a millisecond).
+constexpr int kMinLaterRows = 64;
+constexpr std::uint64_t kPixelsWorthASplit = std::uint64_t{1} << 20;
+
+// Rows each thread must have behind it before its speed is believed.
+constexpr int kMeasuredRows = 2 * kBatch;
+
+std::atomic<int> forcedSplitRow{-1};
+std::atomic<int> begunLaterParts{0};
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int laterPartsBegun() {
+    return begunLaterParts.load(std::memory_order_relaxed);
+}
+
+void overrideSplitRow(std::optional<int> row) {
+    forcedSplitRow.store(row.value_or(-1), std::memory_order_relaxed);
+}
+
+std::unique_ptr<SplitDecode> SplitDecode::startIfWorthIt(const PhotoDecoder& decoder,
+                                                         Destination destination) {
+    const int left = decoder.height() - decoder.rowsRead();
+    if (!decoder.passesOverRowsCheaply() || left < 2 * kMinLaterRows ||
+        static_cast<std::uint64_t>(decoder.width()) * static_cast<std::uint64_t>(left) <
+            kPixelsWorthASplit) {
+        return nullptr;
+    }
+    std::optional<CoreClaim> core = CoreClaim::spare();
+    if (!core) {
+        return nullptr;
+    }
+    std::unique_ptr<SplitDecode> split(new SplitDecode(decoder, std::move(destination)));
+    // A thread the system cannot start leaves the whole decode to the asker.
+    // The helper reads of `decoder` only what never changes (its bytes and
+    // options), to open its own.
+    try {
+        split->helper_ = std::thread([s = split.get(), &decoder, claim = std::move(*core)]() mutable {
+            s->run(decoder, std::move(claim));
+        });
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    return split;
+}
+
+SplitDecode::SplitDecode(const PhotoDecoder& decoder, Destination destination)
+    : height_(decoder.height()),
+      stride_(3 * static_cast<std::size_t>(decoder.width())),
+      destination_(std::move(destination)),
+      started_(Clock::now()),
+      claimedAt_(started_),
+      begin_(decoder.height()) {}
+
+SplitDecode::~SplitDecode() {
+    {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
+    }
+    changed_.notify_all();
+    if (helper_.joinable()) {
+        helper_.join();
+    }
+}
+
+void SplitDecode::run(const PhotoDecoder& decoder, CoreClaim core) {
+    (void)core;  // held until the helper ends
+    try {
+        second_ = decoder.secondDecoder();
+        second_->start();
+        if (passOverUntilChosen()) {
+            decodeLaterRows();
+        }
+    } catch (...) {
+        std::lock_guard lock(mutex_);
+        failure_ = std::current_exception();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        helperDone_ = true;
+    }
+    changed_.notify_all();
+}
+
+bool SplitDecode::passOverUntilChosen() {
+    int passed = 0;
+    double passSeconds = 0;
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (cancelled_) {
+                return false;
+            }
+        }
+        const std::optional<int> best = bestBegin(passed, passSeconds);
+        if (best && passed >= *best && makeRoomForLaterRows(passed)) {
+            std::unique_lock lock(mutex_);
+            // The asker may have decoded past this row meanwhile: then pass on.
+            if (claimedEnd_ <= passed) {
+                begin_ = passed;
+                begunLaterParts.fetch_add(1, std::memory_order_relaxed);
+                lock.unlock();
+                changed_.notify_all();
+                return true;
+            }
+        }
+        if (passed >= height_ - kMinLaterRows) {
+            return false;  // nothing left worth a second thread: the asker decodes it all
+        }
+        int step = std::min(kPassStep, height_ - passed);
+        if (best && *best > passed) {
+            step = std::min(step, *best - passed);
+        }
+        const Clock::time_point start = Clock::now();
+        second_->skipRows(step);
+        passSeconds += secondsSince(start);
+        passed = second_->rowsRead();
+    }
+}
+
+// Both threads end together when the later part begins at S with
+//   (S - m) c_a + (N - S) e = (S - p) c_p + (N - S) c_d,
+// the asker being at row m, taking c_a a row (of which c_d decoding and e
+// the rest of its work) and the helper at row p, taking c_p a row to pass
+// over, N the rows. That gives S (2 c_d - c_p) = m c_a - p c_p + N (c_d - e).
+std::optional<int> SplitDecode::bestBegin(int passed, double passSeconds) {
+    const int forced = forcedSplitRow.load(std::memory_order_relaxed);
+    if (forced >= 0) {
+        return forced;
+    }
+    int m = 0;
+    double decodeSeconds = 0;
+    {
+        std::lock_guard lock(mutex_);
+        m = decodedByAsker_;
+        decodeSeconds = askerDecodeSeconds_;
+    }
+    if (m < kMeasuredRows || passed < kMeasuredRows) {
+        return std::nullopt;  // too little behind either to believe its speed
+    }
+    const double cd = decodeSeconds / m;
+    const double ca = std::max(secondsSince(started_) / m, cd);
+    const double e = ca - cd;
+    const double cp = passSeconds / passed;
+    if (cp >= cd) {
+        return height_;  // passing over saves nothing here
+    }
+    const double n = height_;
+    const double best = (m * ca - passed * cp + n * (cd - e)) / (2 * cd - cp);
+    // The split's own buffer holds at most half the picture.
+    const int earliest = destination_ ? 0 : height_ / 2;
+    return std::clamp(static_cast<int>(std::ceil(best)), earliest, height_);
+}
+
+bool SplitDecode::makeRoomForLaterRows(int begin) {
+    if (destination_) {
+        return true;
+    }
+    const std::uint64_t bytes = stride_ * static_cast<std::uint64_t>(height_ - begin);
+    try {
+        second_->ensureMemoryFor(bytes);
+        ownRows_.resize(static_cast<std::size_t>(bytes));
+    } catch (const ConversionError&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+std::uint8_t* SplitDecode::destinationRow(int y) {
+    if (destination_) {
+        return destination_(y);
+    }
+    return ownRows_.data() + stride_ * static_cast<std::size_t>(y - begin_);
+}
+
+void SplitDecode::decodeLaterRows() {
+    std::array<std::uint8_t*, kBatch> rows{};
+    for (int y = begin_; y < height_;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (cancelled_) {
+                return;
+            }
+        }
+        const int count = std::min(kBatch, height_ - y);
+        for (int i = 0; i < count; ++i) {
+            rows[static_cast<std::size_t>(i)] = destinationRow(y + i);
+        }
+        const int read = second_->readRows(rows.data(), count);
+        if (read == 0) {
+            throw ConversionError(Failure{FailureKind::ReadFailed});
+        }
+        y += read;
+        {
+            std::lock_guard lock(mutex_);
+            laterDecoded_ = y - begin_;
+        }
+        changed_.notify_all();
+    }
+    second_->finish();
+}
+
+int SplitDecode::claim(int first, int wanted) {
+    std::unique_lock lock(mutex_);
+    const int forced = forcedSplitRow.load(std::memory_order_relaxed);
+    if (forced >= 0 && first + wanted > forced) {
+        // A test's row: the asker waits there for the helper to begin at it.
+        changed_.wait(lock, [&] { return begin_ < height_ || helperDone_; });
+    }
+    const int allowed = std::clamp(begin_ - first, 0, wanted);
+    claimedEnd_ = first + allowed;
+    claimedAt_ = Clock::now();
+    return allowed;
+}
+
+void SplitDecode::decoded() {
+    std::lock_guard lock(mutex_);
+    askerDecodeSeconds_ += secondsSince(claimedAt_);
+    decodedByAsker_ = claimedEnd_;
+}
+
+int SplitDecode::laterRowsBegin() {
+    std::lock_guard lock(mutex_);
+    return begin_;
+}
+
+const std::uint8_t* SplitDecode::laterRow(int y) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return laterDecoded_ > y - begin_ || helperDone_; });
+    if (laterDecoded_ > y - begin_) {
+        return destinationRow(y);
+    }
+    if (failure_) {
+        std::rethrow_exception(failure_);
+    }
+    throw ConversionError(Failure{FailureKind::ReadFailed});  // asked for a row past the end
+}
+
+bool SplitDecode::finish() {
+    bool chosen = false;
+    {
+        std::lock_guard lock(mutex_);
+        chosen = begin_ < height_;
+        if (!chosen) {
+            cancelled_ = true;  // the asker decoded every row itself
+        }
+    }
+    changed_.notify_all();
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return helperDone_; });
+    }
+    helper_.join();
+    if (!chosen) {
+        return false;
+    }
+    if (failure_) {
+        std::rethrow_exception(failure_);
+    }
+    return true;
+}
+
+}  // namespace kobaru

@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/conversion_error.h"
+#include "core/convert_file.h"
+#include "core/jpeg_decoder.h"
+#include "core/split_decode.h"
+#include "reference_decode.h"
+#include "test_pictures.h"
+#include "use_cores.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace kobaru {
+namespace {
+
+using namespace kobaru::testing;
+
+constexpr int kWidth = 1200;
+constexpr int kHeight = 1000;  // 1.2 megapixels: worth a second decoder
+
+// `picture` as cjpeg (another encoder than ours) writes it with `options`.
+QByteArray cjpegOf(const Picture& picture, const QStringList& options) {
+    QTemporaryDir dir;
+    const QString ppm = dir.filePath(QStringLiteral("in.ppm"));
+    QByteArray pnm = QStringLiteral("P6\n%1 %2\n255\n")
+                         .arg(picture.width())
+                         .arg(picture.height())
+                         .toLatin1();
+    pnm.append(reinterpret_cast<const char*>(picture.bits()),
+               static_cast<qsizetype>(picture.byteCount()));
+    writeFile(ppm, pnm);
+    return programOutput(QStringLiteral("cjpeg"),
+                         options + QStringList{QStringLiteral("-quality"), QStringLiteral("90"), ppm});
+}
+
+struct Layout {
+    const char* name;
+    QStringList options;
+};
+
+// Every way of sampling the colours libjpeg-turbo's own passing over treats
+// differently (with and without vertical subsampling, bands of 8, 16 and 32
+// rows), and restart markers.
+const Layout kLayouts[] = {
+    {"4:4:4", {QStringLiteral("-sample"), QStringLiteral("1x1")}},
+    {"4:2:2", {QStringLiteral("-sample"), QStringLiteral("2x1")}},
+    {"4:4:0", {QStringLiteral("-sample"), QStringLiteral("1x2")}},
+    {"4:2:0", {QStringLiteral("-sample"), QStringLiteral("2x2")}},
+    {"4:1:1", {QStringLiteral("-sample"), QStringLiteral("4x1")}},
+    {"1x4", {QStringLiteral("-sample"), QStringLiteral("1x4")}},
+    {"4:2:0 with restarts",
+     {QStringLiteral("-sample"), QStringLiteral("2x2"), QStringLiteral("-restart"),
+      QStringLiteral("3")}},
+};
+
+// The decode from the top on the calling thread alone.
+Picture decodedAlone(const QByteArray& bytes, const DecodeOptions& options = {}) {
+    const UseCores busy(1);
+    return decodePhoto(bytes, options);
+}
+
+// Forces where the later part begins while it lives.
+class SplitAt {
+  public:
+    explicit SplitAt(int row) { overrideSplitRow(row); }
+    ~SplitAt() { overrideSplitRow(std::nullopt); }
+    SplitAt(const SplitAt&) = delete;
+    SplitAt& operator=(const SplitAt&) = delete;
+};
+
+// libjpeg-turbo 2.1 gets the rows wrong after two passes of which the first
+// ends inside a band of MCUs (4:4:4 and 4:2:2 pictures): the decoder passes
+// over whole bands only and leaves the rest for the next read, so that any
+// sequence of passes gives the rows a decode from the top gives.
+TEST(SplitDecodeTest, RowsAfterPassingOverAreTheRowsOfADecodeFromTheTop) {
+    const Picture picture = gradientPicture(kWidth, kHeight);
+    const std::vector<std::vector<int>> passes = {
+        {7, 259}, {195, 116, 143, 138, 19}, {16, 16, 5}, {1}, {300, 0, 300}, {999}, {1000}};
+    for (const Layout& layout : kLayouts) {
+        const QByteArray bytes = cjpegOf(picture, layout.options);
+        const Picture whole = decodedAlone(bytes);
+        for (const std::vector<int>& sequence : passes) {
+            SCOPED_TRACE(std::string(layout.name) + ", passes of " +
+                         std::to_string(sequence.front()) + "... (" +
+                         std::to_string(sequence.size()) + ")");
+            JpegDecoder decoder(bytes, {});
+            ASSERT_TRUE(decoder.passesOverRowsCheaply());
+            decoder.start();
+            int passed = 0;
+            for (const int rows : sequence) {
+                decoder.skipRows(rows);
+                passed += rows;
+                ASSERT_EQ(decoder.rowsRead(), passed);
+            }
+            std::vector<std::uint8_t> row(whole.stride());
+            std::array<std::uint8_t*, 1> rows{row.data()};
+            for (int y = passed; y < kHeight; ++y) {
+                ASSERT_EQ(decoder.readRows(rows.data(), 1), 1);
+                ASSERT_TRUE(std::equal(row.begin(), row.end(), whole.row(y))) << "row " << y;
+            }
+            decoder.finish();
+        }
+    }
+}
+
+// Grey (a dithered palette), progressive files and other formats decode from
+// the top only.
+TEST(SplitDecodeTest, OnlyBaselineJpegOfThreeByteRowsIsDecodedInTwoParts) {
+    const Picture picture = gradientPicture(kWidth, kHeight);
+    EXPECT_TRUE(JpegDecoder(cjpegOf(picture, {}), {}).passesOverRowsCheaply());
+    EXPECT_FALSE(
+        JpegDecoder(cjpegOf(picture, {QStringLiteral("-progressive")}), {}).passesOverRowsCheaply());
+    EXPECT_FALSE(
+        JpegDecoder(cjpegOf(picture, {QStringLiteral("-grayscale")}), {}).passesOverRowsCheaply());
+    const std::uint8_t ink[4] = {10, 200, 60, 30};
+    EXPECT_TRUE(JpegDecoder(cmykJpeg(640, 480, ink, true), {}).passesOverRowsCheaply());
+}
+
+// A picture decoded whole with a core to spare: wherever the second decoder
+// begins, the picture is the one decoded from the top.
+TEST(SplitDecodeTest, APictureDecodedInTwoPartsIsTheDecodeFromTheTop) {
+    const Picture picture = gradientPicture(kWidth, kHeight);
+    std::vector<std::pair<std::string, QByteArray>> sources;
+    for (const Layout& layout : kLayouts) {
+        sources.emplace_back(layout.name, cjpegOf(picture, layout.options));
+    }
+    std::vector<std::uint8_t> ink(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    for (std::size_t i = 0; i < ink.size(); ++i) {
+        ink[i] = picture.bits()[i * 3 / 4];
+    }
+    sources.emplace_back("CMYK", jpegOfPixels(ink, kWidth, kHeight, 4, true));
+    const UseCores spare(8);
+    for (const auto& [name, bytes] : sources) {
+        const Picture whole = decodedAlone(bytes);
+        for (const int begin : {0, 1, 37, 512, 999}) {
+            SCOPED_TRACE(name + " from row " + std::to_string(begin));
+            const SplitAt split(begin);
+            const int begun = laterPartsBegun();
+            EXPECT_TRUE(decodePhoto(bytes, {}) == whole);
+            EXPECT_EQ(laterPartsBegun(), begun + 1);
+        }
+    }
+    // The preview's quick decode at a fraction of the size too.
+    DecodeOptions quick;
+    quick.scale = JpegScale::Half;
+    quick.performance = JpegPerformance::BestSpeed;
+    const QByteArray large = cjpegOf(gradientPicture(2 * kWidth, 2 * kHeight), {});
+    const SplitAt split(333);
+    EXPECT_TRUE(decodePhoto(large, quick) == decodedAlone(large, quick));
+}
+
+ConversionSettings settingsOf(int size, RotationMode rotation) {
+    ConversionSettings s;
+    s.SizePos = SizeMode::smLongSide;
+    s.Size = size;
+    s.Sharp = 3;
+    s.Rotation = rotation;
+    return s;
+}
+
+struct Outcome {
+    QByteArray bytes;
+    std::optional<Failure> failure;
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+Outcome conversionOf(const QByteArray& bytes, const ConversionSettings& settings) {
+    try {
+        return {convertJpeg(bytes, settings), std::nullopt};
+    } catch (const ConversionError& e) {
+        return {{}, e.failure()};
+    }
+}
+
+// A conversion whose later rows come from a second decoder writes the bytes,
+// and fails with the failure, of one decoded on the converting thread alone,
+// whether the damage lies before or after where the second decoder begins.
+TEST(SplitDecodeTest, AConversionInTwoPartsWritesTheBytesAndFailuresOfOneDecode) {
+    const QByteArray photo = cjpegOf(gradientPicture(kWidth, kHeight), {});
+    const qsizetype scanEnd = photo.size() - 2;
+    QByteArray damagedLow = photo;  // garbage entropy data four fifths down
+    for (qsizetype i = scanEnd * 4 / 5; i < scanEnd * 4 / 5 + 64; ++i) {
+        damagedLow[i] = static_cast<char>(0x5A);
+    }
+    QByteArray secondFrameAtTheEnd = photo;  // fails only when the decode is finished
+    secondFrameAtTheEnd.insert(scanEnd, QByteArray::fromHex("ffc0000b08000800080111 00").left(13));
+    const std::pair<const char*, QByteArray> sources[] = {
+        {"photo", photo},
+        {"damaged four fifths down", damagedLow},
+        {"second frame header at the end", secondFrameAtTheEnd},
+        {"cut at nine tenths", photo.left(photo.size() * 9 / 10)},
+        {"cut at a tenth", photo.left(photo.size() / 10)},
+    };
+    const ConversionSettings settings[] = {settingsOf(160, RotationMode::rmNone),
+                                           settingsOf(1600, RotationMode::rmNone),
+                                           settingsOf(400, RotationMode::rmLeft90)};
+    for (const auto& [name, bytes] : sources) {
+        for (const ConversionSettings& s : settings) {
+            const Outcome alone = [&] {
+                const UseCores busy(1);
+                return conversionOf(bytes, s);
+            }();
+            for (const int begin : {1, 500, 999}) {
+                SCOPED_TRACE(std::string(name) + " to " + std::to_string(s.Size) + " from row " +
+                             std::to_string(begin));
+                const UseCores spare(8);
+                const SplitAt split(begin);
+                const int begun = laterPartsBegun();
+                EXPECT_TRUE(conversionOf(bytes, s) == alone);
+                if (bytes.size() > photo.size() / 2) {  // the second decoder got as far
+                    EXPECT_EQ(laterPartsBegun(), begun + 1);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kobaru
