@@ -169,8 +169,13 @@ Picture decodeTurned(PhotoDecoder& decoder, Turn turn) {
     const int h = decoder.height();
     decoder.ensureMemoryFor(3 * static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h));
     Picture turned = Picture::rgb(turn.turnedWidth(w, h), turn.turnedHeight(w, h));
-    const TurnMapping map(turn, w, h, turned.stride());
     const bool palette = decoder.paletteOutput();
+    if (turn.isIdentity() && !palette) {
+        // Straight into place, where a second decoder may take the later rows.
+        decoder.readAll(turned);
+        return turned;
+    }
+    const TurnMapping map(turn, w, h, turned.stride());
     const RowColours colours(decoder.paletteEntries());
     const std::size_t stride = static_cast<std::size_t>(w) * (palette ? 1u : 3u);
     std::vector<std::uint8_t> band(stride * kBand);

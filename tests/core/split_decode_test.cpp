@@ -2,6 +2,7 @@
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
 #include "core/jpeg_decoder.h"
+#include "core/picture_turn.h"
 #include "core/split_decode.h"
 #include "reference_decode.h"
 #include "test_pictures.h"
@@ -144,6 +145,16 @@ TEST(SplitDecodeTest, APictureDecodedInTwoPartsIsTheDecodeFromTheTop) {
             EXPECT_TRUE(decodePhoto(bytes, {}) == whole);
             EXPECT_EQ(laterPartsBegun(), begun + 1);
         }
+    }
+    // The detail dialog's upright sample of a photo that needs no turn.
+    {
+        const auto& [name, bytes] = sources.front();
+        const SplitAt split(640);
+        const int begun = laterPartsBegun();
+        JpegDecoder decoder(bytes, {});
+        decoder.start();
+        EXPECT_TRUE(decodeTurned(decoder, Turn()) == decodedAlone(bytes)) << name;
+        EXPECT_EQ(laterPartsBegun(), begun + 1);
     }
     // The preview's quick decode at a fraction of the size too.
     DecodeOptions quick;
