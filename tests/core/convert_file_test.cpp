@@ -389,7 +389,8 @@ TEST(ConvertFileTest, ASpareCoreDecodesInTwoPartsOrAheadAndABusyOneDoesNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Picture whole = [&] {
-            const UseCores busy(1);
+            const UseCores one(1);
+            const CoreClaim busy = CoreClaim::forConversion();
             return decodePhoto(c.bytes, {});
         }();
         const UseCores use(c.cores);

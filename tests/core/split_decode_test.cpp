@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
+#include "core/core_claims.h"
 #include "core/jpeg_decoder.h"
 #include "core/picture_turn.h"
 #include "core/split_decode.h"
@@ -59,9 +60,11 @@ const Layout kLayouts[] = {
       QStringLiteral("3")}},
 };
 
-// The decode from the top on the calling thread alone.
+// The decode from the top on the calling thread alone: its one core is
+// counted as busy, so none is spare. (Leaves no cores overridden.)
 Picture decodedAlone(const QByteArray& bytes, const DecodeOptions& options = {}) {
-    const UseCores busy(1);
+    const UseCores one(1);
+    const CoreClaim busy = CoreClaim::forConversion();
     return decodePhoto(bytes, options);
 }
 
@@ -135,9 +138,9 @@ TEST(SplitDecodeTest, APictureDecodedInTwoPartsIsTheDecodeFromTheTop) {
         ink[i] = picture.bits()[i * 3 / 4];
     }
     sources.emplace_back("CMYK", jpegOfPixels(ink, kWidth, kHeight, 4, true));
-    const UseCores spare(8);
     for (const auto& [name, bytes] : sources) {
         const Picture whole = decodedAlone(bytes);
+        const UseCores spare(8);
         for (const int begin : {0, 1, 37, 512, 999}) {
             SCOPED_TRACE(name + " from row " + std::to_string(begin));
             const SplitAt split(begin);
@@ -149,11 +152,13 @@ TEST(SplitDecodeTest, APictureDecodedInTwoPartsIsTheDecodeFromTheTop) {
     // The detail dialog's upright sample of a photo that needs no turn.
     {
         const auto& [name, bytes] = sources.front();
+        const Picture whole = decodedAlone(bytes);
+        const UseCores again(8);
         const SplitAt split(640);
         const int begun = laterPartsBegun();
         JpegDecoder decoder(bytes, {});
         decoder.start();
-        EXPECT_TRUE(decodeTurned(decoder, Turn()) == decodedAlone(bytes)) << name;
+        EXPECT_TRUE(decodeTurned(decoder, Turn()) == whole) << name;
         EXPECT_EQ(laterPartsBegun(), begun + 1);
     }
     // The preview's quick decode at a fraction of the size too.
@@ -161,8 +166,12 @@ TEST(SplitDecodeTest, APictureDecodedInTwoPartsIsTheDecodeFromTheTop) {
     quick.scale = JpegScale::Half;
     quick.performance = JpegPerformance::BestSpeed;
     const QByteArray large = cjpegOf(gradientPicture(2 * kWidth, 2 * kHeight), {});
+    const Picture wholeQuick = decodedAlone(large, quick);
+    const UseCores again(8);
     const SplitAt split(333);
-    EXPECT_TRUE(decodePhoto(large, quick) == decodedAlone(large, quick));
+    const int begun = laterPartsBegun();
+    EXPECT_TRUE(decodePhoto(large, quick) == wholeQuick);
+    EXPECT_EQ(laterPartsBegun(), begun + 1);
 }
 
 ConversionSettings settingsOf(int size, RotationMode rotation) {
