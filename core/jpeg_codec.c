@@ -267,7 +267,10 @@ static void prepare_decoding(j_decompress_ptr cinfo, const KobaruDecodeOptions* 
     cinfo->scale_num = 1;
     cinfo->scale_denom = (unsigned int)options->scale_denom;
     cinfo->do_block_smoothing = options->block_smoothing ? TRUE : FALSE;
-    if (cinfo->out_color_space == JCS_GRAYSCALE) {
+    if (options->planes != KOBARU_PLANES_NONE && cinfo->jpeg_color_space == JCS_YCbCr) {
+        cinfo->out_color_space =
+            options->planes == KOBARU_PLANES_LUMA ? JCS_GRAYSCALE : JCS_YCbCr;
+    } else if (cinfo->out_color_space == JCS_GRAYSCALE) {
         cinfo->quantize_colors = TRUE;
         cinfo->desired_number_of_colors = 236;
     } else if (is_cmyk(cinfo)) {
@@ -327,6 +330,7 @@ static int open_decoder(KobaruJpegDecoder* decoder, const unsigned char* data, s
     header->cmyk = cinfo->out_color_space == JCS_CMYK ? 1 : 0;
     header->inverted_cmyk = header->cmyk && cinfo->saw_Adobe_marker ? 1 : 0;
     header->band_height = cinfo->max_v_samp_factor * cinfo->min_DCT_scaled_size;
+    header->ycc = cinfo->jpeg_color_space == JCS_YCbCr && cinfo->num_components == 3 ? 1 : 0;
     decoder->header_width = header->output_width;
     decoder->header_height = header->output_height;
     return 1;

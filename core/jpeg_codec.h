@@ -29,11 +29,17 @@ typedef struct KobaruDecodeOptions {
     unsigned long max_memory; /* the library's memory limit; 0 leaves its default */
     int save_markers;         /* keep the APP1, APP2 and APP13 markers */
     int max_scans;            /* more scans than this fail the decode; 0: no limit */
+    int planes;               /* a YCbCr file's planes as stored (KOBARU_PLANES_*), not RGB */
     /* Asked now and then while decoding; answering non-zero ends the decode
      * as failed, with `stopped` set. May be NULL. */
     int (*should_stop)(void* context);
     void* stop_context;
 } KobaruDecodeOptions;
+
+/* What rows a YCbCr file gives instead of RGB: its Y plane alone (one byte a
+ * pixel, the colour planes neither transformed nor upsampled), or its three
+ * planes upsampled (Y, Cb, Cr a pixel). */
+enum { KOBARU_PLANES_NONE = 0, KOBARU_PLANES_LUMA = 1, KOBARU_PLANES_ALL = 2 };
 
 typedef struct KobaruJpegHeader {
     int image_width; /* as the header gives them */
@@ -46,6 +52,7 @@ typedef struct KobaruJpegHeader {
     int cmyk;           /* CMYK or YCCK: decoded as ink values */
     int inverted_cmyk;  /* the Adobe marker: ink values stored inverted */
     int band_height;    /* output rows of one row of MCUs, at the requested scale */
+    int ycc;            /* three components stored as YCbCr */
 } KobaruJpegHeader;
 
 typedef struct KobaruJpegDecoder KobaruJpegDecoder;

@@ -3,6 +3,7 @@
 
 #include "core/conversion_error.h"
 #include "core/jpeg_codec.h"
+#include "core/plane_decodes.h"
 #include "files/memory_info.h"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ JpegDecoder::JpegDecoder(const QByteArray& bytes, const DecodeOptions& options)
     components_ = header.num_components;
     layout_ = layoutOf(header);
     bandHeight_ = std::max(header.band_height, 1);
+    ycc_ = header.ycc != 0;
     if (options_.colour) {
         manageColour(*options_.colour);
     }
@@ -88,6 +90,10 @@ JpegDecoder::~JpegDecoder() {
 }
 
 void JpegDecoder::fail(const KobaruJpegStatus& status) const {
+    throwJpegFailure(status);
+}
+
+void throwJpegFailure(const KobaruJpegStatus& status) {
     if (status.stopped != 0) {
         throw ConversionStopped{};
     }
@@ -142,6 +148,13 @@ void JpegDecoder::start() {
     // progressive file keeps every coefficient (two bytes each) until the end.
     checkPictureSize(width_, height_);
     ensureMemoryFor(decodeMemory());
+    if (progressive_ && ycc_ && !palette_) {
+        planes_ = PlaneDecodes::startIfWorthIt(bytes_, codecOptions(options_, budget()), width_,
+                                               height_, decodeMemory(), budget(), kMaxScans);
+        if (planes_) {
+            return;
+        }
+    }
     KobaruJpegStatus status{};
     if (!kobaru_jpeg_decoder_start(decoder_, &status)) {
         fail(status);
@@ -168,11 +181,16 @@ std::vector<Rgb> JpegDecoder::paletteEntries() const {
 }
 
 int JpegDecoder::readRows(std::uint8_t** rows, int count) {
-    passOverInLibraryTo(rowsRead_);  // the rest of a band passed over
-    KobaruJpegStatus status{};
-    const int read = kobaru_jpeg_decoder_read(decoder_, rows, count, &status);
-    if (read < 0) {
-        fail(status);
+    int read = 0;
+    if (planes_) {
+        read = planes_->readRows(rows, count);
+    } else {
+        passOverInLibraryTo(rowsRead_);  // the rest of a band passed over
+        KobaruJpegStatus status{};
+        read = kobaru_jpeg_decoder_read(decoder_, rows, count, &status);
+        if (read < 0) {
+            fail(status);
+        }
     }
     if (colour_.toSrgb && layout_ == PixelLayout::Rgb) {
         for (int i = 0; i < read; ++i) {
@@ -212,6 +230,10 @@ void JpegDecoder::passOverInLibraryTo(int row) {
 }
 
 void JpegDecoder::finish() {
+    if (planes_) {
+        planes_->finish();
+        return;
+    }
     passOverInLibraryTo(rowsRead_);
     KobaruJpegStatus status{};
     if (!kobaru_jpeg_decoder_finish(decoder_, &status)) {

@@ -20,6 +20,12 @@ namespace kobaru {
 inline constexpr int kMaxSavedMarkers = 1000;
 inline constexpr std::uint64_t kMaxSavedMarkerBytes = std::uint64_t{24} << 20;
 
+class PlaneDecodes;
+
+// Throws the ConversionError (or ConversionStopped) a failed libjpeg call
+// stands for, with the library's own code and message.
+[[noreturn]] void throwJpegFailure(const KobaruJpegStatus& status);
+
 // One decode of a JPEG file's bytes, a few rows at a time: the header is read
 // on construction, then start(), readRows() until every row is read, and
 // finish(). Every failure throws ConversionError with its cause (the
@@ -50,7 +56,11 @@ class JpegDecoder : public PhotoDecoder {
     QByteArray iccProfile();
 
     // Starts decompressing; refuses first a decode the memory cannot hold.
+    // With a core to spare, a progressive YCbCr file is decoded by two
+    // decoders at once, one for luma and one for chroma (PlaneDecodes).
     void start() override;
+    // Whether start() shared the decode out that way.
+    bool decodingPlanesApart() const { return planes_ != nullptr; }
     std::vector<Rgb> paletteEntries() const override;
     int readRows(std::uint8_t** rows, int count) override;
     int rowsRead() const override { return rowsRead_; }
@@ -78,9 +88,11 @@ class JpegDecoder : public PhotoDecoder {
     int components_ = 0;
     PixelLayout layout_ = PixelLayout::Rgb;
     SourceColour colour_;
+    bool ycc_ = false;
     int bandHeight_ = 1;
     int rowsRead_ = 0;     // made or passed over
     int libraryRow_ = 0;   // the library's next row: rowsRead_ or, after a pass, fewer
+    std::unique_ptr<PlaneDecodes> planes_;
 };
 
 }  // namespace kobaru

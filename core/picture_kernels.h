@@ -8,7 +8,8 @@
 
 namespace kobaru {
 
-// The inner loops of the resampling and the sharpening, built once for each
+// The inner loops of the resampling, the sharpening and the joining of a
+// photo's planes decoded apart, built once for each
 // SimdLevel (picture_kernels_body.h, compiled by picture_kernels_*.cpp).
 // Every build does the same IEEE double operations in the same order, or
 // exact integer work, so every level gives the same bytes: nothing is fused
@@ -40,6 +41,12 @@ struct PictureKernels {
     using SharpenRow = void (*)(const std::uint8_t* up, const std::uint8_t* mid,
                                 const std::uint8_t* down, std::uint8_t* out, std::size_t stride);
     SharpenRow sharpenRow[5];
+
+    // RGB pixels as libjpeg makes them from a YCbCr picture: Y from `luma`
+    // (one byte a pixel), Cb and Cr from the second and third byte of each
+    // pixel of `ycc` (Y, Cb, Cr a pixel, upsampled).
+    void (*joinPlanes)(const std::uint8_t* luma, const std::uint8_t* ycc, std::uint8_t* rgb,
+                       int width);
 };
 
 // The kernels of the active level (activeSimdLevel()).

@@ -269,6 +269,27 @@ void sharpenRow(const std::uint8_t* up, const std::uint8_t* mid, const std::uint
     }
 }
 
+// libjpeg's YCbCr to RGB in 16-bit fixed point, written as the products
+// themselves (libjpeg looks them up in tables of the same values) so that
+// the loop is vectorised: FIX(1.40200) = 91881, FIX(0.34414) = 22554,
+// FIX(0.71414) = 46802, FIX(1.77200) = 116130, each product rounded by
+// adding a half before the shift.
+void joinPlanes(const std::uint8_t* __restrict luma, const std::uint8_t* __restrict ycc,
+                std::uint8_t* __restrict rgb, int width) {
+    constexpr int kHalf = 1 << 15;
+    for (int x = 0; x < width; ++x) {
+        const int y = luma[x];
+        const int cb = ycc[3 * x + 1] - 128;
+        const int cr = ycc[3 * x + 2] - 128;
+        const int r = y + ((91881 * cr + kHalf) >> 16);
+        const int g = y + ((-22554 * cb + kHalf - 46802 * cr) >> 16);
+        const int b = y + ((116130 * cb + kHalf) >> 16);
+        rgb[3 * x] = static_cast<std::uint8_t>(r < 0 ? 0 : (r > 255 ? 255 : r));
+        rgb[3 * x + 1] = static_cast<std::uint8_t>(g < 0 ? 0 : (g > 255 ? 255 : g));
+        rgb[3 * x + 2] = static_cast<std::uint8_t>(b < 0 ? 0 : (b > 255 ? 255 : b));
+    }
+}
+
 }  // namespace
 
 namespace kernels {
@@ -276,6 +297,7 @@ const PictureKernels KOBARU_KERNEL_SET = {
     sumRowsDown,
     sumAcross,
     {sharpenRow<8>, sharpenRow<6>, sharpenRow<4>, sharpenRow<2>, sharpenRow<1>},
+    joinPlanes,
 };
 }  // namespace kernels
 

@@ -9,8 +9,6 @@
 #include "test_pictures.h"
 #include "use_cores.h"
 
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,21 +22,6 @@ using namespace kobaru::testing;
 
 constexpr int kWidth = 1200;
 constexpr int kHeight = 1000;  // 1.2 megapixels: worth a second decoder
-
-// `picture` as cjpeg (another encoder than ours) writes it with `options`.
-QByteArray cjpegOf(const Picture& picture, const QStringList& options) {
-    QTemporaryDir dir;
-    const QString ppm = dir.filePath(QStringLiteral("in.ppm"));
-    QByteArray pnm = QStringLiteral("P6\n%1 %2\n255\n")
-                         .arg(picture.width())
-                         .arg(picture.height())
-                         .toLatin1();
-    pnm.append(reinterpret_cast<const char*>(picture.bits()),
-               static_cast<qsizetype>(picture.byteCount()));
-    writeFile(ppm, pnm);
-    return programOutput(QStringLiteral("cjpeg"),
-                         options + QStringList{QStringLiteral("-quality"), QStringLiteral("90"), ppm});
-}
 
 struct Layout {
     const char* name;

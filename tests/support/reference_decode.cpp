@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reference_decode.h"
 
+#include "test_pictures.h"
+
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,20 @@ Picture pictureOfPnm(const QByteArray& pnm) {
 
 Picture referenceDecode(const QString& program, const QStringList& arguments) {
     return pictureOfPnm(programOutput(program, arguments));
+}
+
+QByteArray cjpegOf(const Picture& picture, const QStringList& options) {
+    QTemporaryDir dir;
+    const QString ppm = dir.filePath(QStringLiteral("in.ppm"));
+    QByteArray pnm = QStringLiteral("P6\n%1 %2\n255\n")
+                         .arg(picture.width())
+                         .arg(picture.height())
+                         .toLatin1();
+    pnm.append(reinterpret_cast<const char*>(picture.bits()),
+               static_cast<qsizetype>(picture.byteCount()));
+    writeFile(ppm, pnm);
+    return programOutput(QStringLiteral("cjpeg"),
+                         options + QStringList{QStringLiteral("-quality"), QStringLiteral("90"), ppm});
 }
 
 }  // namespace kobaru::testing

@@ -24,4 +24,8 @@ Picture pictureOfPnm(const QByteArray& pnm);
 // example "convert", {"file.png[0]", "-depth", "8", "ppm:-"}).
 Picture referenceDecode(const QString& program, const QStringList& arguments);
 
+// `picture` (24-bit) as cjpeg, another encoder than ours, writes it at
+// quality 90 with `options` (sampling, restarts, progression...).
+QByteArray cjpegOf(const Picture& picture, const QStringList& options);
+
 }  // namespace kobaru::testing

@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/plane_decodes.h"
+
+#include "core/conversion_error.h"
+#include "core/jpeg_decoder.h"
+#include "core/picture_kernels.h"
+#include "core/progressive_scans.h"
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+
+namespace kobaru {
+namespace {
+
+constexpr int kBatch = 16;
+constexpr int kRingRows = 4 * kBatch;
+
+}  // namespace
+
+std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpeg,
+                                                           KobaruDecodeOptions codec, int width,
+                                                           int height, std::uint64_t decodeMemory,
+                                                           std::uint64_t budget, int maxScans) {
+    const std::uint64_t rows = static_cast<std::uint64_t>(width) * (kRingRows * 3 + kBatch);
+    if (2 * decodeMemory + rows > budget) {
+        return nullptr;
+    }
+    std::optional<CoreClaim> core = CoreClaim::spare();
+    if (!core) {
+        return nullptr;
+    }
+    std::optional<PlaneScans> planes = splitScansByPlane(jpeg, maxScans);
+    if (!planes) {
+        return nullptr;
+    }
+    std::unique_ptr<PlaneDecodes> decodes(
+        new PlaneDecodes(std::move(planes->luma), std::move(planes->chroma), width, height));
+    codec.save_markers = 0;
+    if (!decodes->open(codec)) {
+        return nullptr;
+    }
+    try {
+        decodes->helper_ = std::thread([d = decodes.get(), claim = std::move(*core)]() mutable {
+            d->runHelper(std::move(claim));
+        });
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    if (!decodes->startBoth()) {
+        return nullptr;
+    }
+    return decodes;
+}
+
+PlaneDecodes::PlaneDecodes(QByteArray luma, QByteArray chroma, int width, int height)
+    : lumaFile_(std::move(luma)),
+      chromaFile_(std::move(chroma)),
+      width_(width),
+      height_(height),
+      lumaRows_(static_cast<std::size_t>(width) * kBatch),
+      ring_(static_cast<std::size_t>(width) * 3 * std::min(kRingRows, std::max(height, 1))),
+      slots_(std::min(kRingRows, std::max(height, 1))) {}
+
+PlaneDecodes::~PlaneDecodes() {
+    {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
+    }
+    changed_.notify_all();
+    if (helper_.joinable()) {
+        helper_.join();
+    }
+    kobaru_jpeg_decoder_close(luma_);
+    kobaru_jpeg_decoder_close(chroma_);
+}
+
+// Both files' headers, each with the planes it gives and the size the whole
+// file gives (a different size would be a file cut wrongly).
+bool PlaneDecodes::open(const KobaruDecodeOptions& codec) {
+    const auto openOne = [&](const QByteArray& file, int planes) -> KobaruJpegDecoder* {
+        KobaruDecodeOptions options = codec;
+        options.planes = planes;
+        KobaruJpegHeader header{};
+        KobaruJpegStatus status{};
+        KobaruJpegDecoder* decoder = kobaru_jpeg_decoder_open(
+            reinterpret_cast<const unsigned char*>(file.constData()),
+            static_cast<size_t>(file.size()), &options, &header, &status);
+        if (decoder != nullptr && (header.output_width != width_ ||
+                                   header.output_height != height_ || header.ycc == 0)) {
+            kobaru_jpeg_decoder_close(decoder);
+            return nullptr;
+        }
+        return decoder;
+    };
+    luma_ = openOne(lumaFile_, KOBARU_PLANES_LUMA);
+    chroma_ = openOne(chromaFile_, KOBARU_PLANES_ALL);
+    return luma_ != nullptr && chroma_ != nullptr;
+}
+
+// Reads the luma scans here while the helper reads the chroma ones.
+bool PlaneDecodes::startBoth() {
+    KobaruJpegStatus status{};
+    const bool lumaStarted = kobaru_jpeg_decoder_start(luma_, &status) != 0;
+    std::unique_lock lock(mutex_);
+    lumaStarted_ = lumaStarted ? 1 : -1;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return chromaStarted_ != 0; });
+    if ((!lumaStarted && status.stopped != 0) ||
+        (chromaStarted_ < 0 && failure_ && failure_->stopped != 0)) {
+        throw ConversionStopped{};
+    }
+    return lumaStarted && chromaStarted_ > 0;
+}
+
+// Reads the chroma scans, then (both decodes started) makes the chroma rows
+// ahead of the asker, who decodes the luma rows and joins the two.
+void PlaneDecodes::runHelper(CoreClaim core) {
+    (void)core;  // held until the helper ends
+    KobaruJpegStatus status{};
+    bool ok = kobaru_jpeg_decoder_start(chroma_, &status) != 0;
+    {
+        std::unique_lock lock(mutex_);
+        chromaStarted_ = ok ? 1 : -1;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return cancelled_ || lumaStarted_ != 0; });
+        ok = ok && !cancelled_ && lumaStarted_ > 0;
+    }
+    if (ok) {
+        ok = makeChromaRows(status);
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (!ok && !cancelled_) {
+            failure_ = status;
+        }
+        helperDone_ = true;
+    }
+    changed_.notify_all();
+}
+
+bool PlaneDecodes::makeChromaRows(KobaruJpegStatus& status) {
+    std::array<unsigned char*, kBatch> rows{};
+    for (int y = 0; y < height_;) {
+        const int count = std::min(kBatch, height_ - y);
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return cancelled_ || y + count - consumed_ <= slots_; });
+            if (cancelled_) {
+                return true;
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            rows[static_cast<std::size_t>(i)] = slot(y + i);
+        }
+        if (kobaru_jpeg_decoder_read(chroma_, rows.data(), count, &status) != count) {
+            return false;
+        }
+        y += count;
+        {
+            std::lock_guard lock(mutex_);
+            decoded_ = y;
+        }
+        changed_.notify_all();
+    }
+    return kobaru_jpeg_decoder_finish(chroma_, &status) != 0;
+}
+
+std::uint8_t* PlaneDecodes::slot(int y) {
+    return ring_.data() + static_cast<std::size_t>(width_) * 3 * static_cast<std::size_t>(y % slots_);
+}
+
+int PlaneDecodes::readRows(std::uint8_t** rows, int count) {
+    count = std::min({count, kBatch, height_ - rowsRead_});
+    if (count <= 0) {
+        return 0;
+    }
+    const std::size_t width = static_cast<std::size_t>(width_);
+    std::array<unsigned char*, kBatch> luma{};
+    for (int i = 0; i < count; ++i) {
+        luma[static_cast<std::size_t>(i)] = lumaRows_.data() + width * static_cast<std::size_t>(i);
+    }
+    KobaruJpegStatus status{};
+    const int read = kobaru_jpeg_decoder_read(luma_, luma.data(), count, &status);
+    if (read < 0) {
+        throwJpegFailure(status);
+    }
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return decoded_ >= rowsRead_ + read || helperDone_; });
+        if (decoded_ < rowsRead_ + read) {
+            if (failure_) {
+                throwJpegFailure(*failure_);
+            }
+            throw ConversionError(Failure{FailureKind::ReadFailed});  // a row past the end
+        }
+    }
+    const PictureKernels& kernels = pictureKernels();
+    for (int i = 0; i < read; ++i) {
+        kernels.joinPlanes(luma[static_cast<std::size_t>(i)], slot(rowsRead_ + i), rows[i], width_);
+    }
+    rowsRead_ += read;
+    {
+        std::lock_guard lock(mutex_);
+        consumed_ = rowsRead_;
+    }
+    changed_.notify_all();
+    return read;
+}
+
+void PlaneDecodes::finish() {
+    KobaruJpegStatus status{};
+    if (kobaru_jpeg_decoder_finish(luma_, &status) == 0) {
+        throwJpegFailure(status);
+    }
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return helperDone_; });
+    }
+    helper_.join();
+    if (failure_) {
+        throwJpegFailure(*failure_);
+    }
+}
+
+}  // namespace kobaru

@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/progressive_scans.h"
+
+#include <QByteArrayView>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace kobaru {
+namespace {
+
+constexpr std::uint8_t kSofProgressive = 0xC2;
+constexpr std::uint8_t kSos = 0xDA;
+constexpr std::uint8_t kEoi = 0xD9;
+
+bool isRestart(std::uint8_t marker) {
+    return marker >= 0xD0 && marker <= 0xD7;
+}
+
+// The markers a progressive Huffman file is made of (besides SOI and EOI):
+// its frame header, Huffman and quantisation tables, the restart interval,
+// scans, application data and comments. Any other (another kind of frame,
+// arithmetic coding, a number of lines, a restart marker between scans)
+// leaves the file to the whole decode.
+bool belongs(std::uint8_t marker) {
+    return marker == kSofProgressive || marker == 0xC4 || marker == kSos || marker == 0xDB ||
+           marker == 0xDD || (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+}
+
+class Reader {
+  public:
+    explicit Reader(const QByteArray& bytes)
+        : data_(reinterpret_cast<const std::uint8_t*>(bytes.constData())),
+          size_(static_cast<std::size_t>(bytes.size())) {}
+
+    std::size_t size() const { return size_; }
+    std::uint8_t at(std::size_t i) const { return data_[i]; }
+    int word(std::size_t i) const { return (data_[i] << 8) | data_[i + 1]; }
+
+    // Where the marker after the entropy-coded data from `from` begins (its
+    // first 0xFF, fill bytes included), or size() when none follows.
+    std::size_t markerAfterScan(std::size_t from) const {
+        for (std::size_t i = from; i + 1 < size_; ++i) {
+            const void* ff = std::memchr(data_ + i, 0xFF, size_ - 1 - i);
+            if (ff == nullptr) {
+                break;
+            }
+            i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(ff) - data_);
+            const std::uint8_t next = data_[i + 1];
+            if (next == 0x00 || isRestart(next)) {
+                ++i;  // a stuffed zero or a restart marker belongs to the data
+                continue;
+            }
+            return i;
+        }
+        return size_;
+    }
+
+  private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+};
+
+}  // namespace
+
+std::optional<PlaneScans> splitScansByPlane(const QByteArray& jpeg, int maxScans) {
+    const Reader in(jpeg);
+    if (in.size() < 4 || in.at(0) != 0xFF || in.at(1) != 0xD8) {
+        return std::nullopt;
+    }
+    PlaneScans planes;
+    planes.luma = jpeg.left(2);
+    planes.chroma = jpeg.left(2);
+    planes.luma.reserve(jpeg.size());
+    planes.chroma.reserve(jpeg.size());
+    std::array<int, 3> ids{-1, -1, -1};
+    bool frameSeen = false;
+    int scans = 0;
+    int lumaOnly = 0;
+    int chromaOnly = 0;
+    std::size_t pos = 2;
+    for (;;) {
+        const std::size_t start = pos;
+        if (pos >= in.size() || in.at(pos) != 0xFF) {
+            return std::nullopt;
+        }
+        while (pos < in.size() && in.at(pos) == 0xFF) {
+            ++pos;  // fill bytes
+        }
+        if (pos >= in.size()) {
+            return std::nullopt;
+        }
+        const std::uint8_t marker = in.at(pos);
+        if (marker == kEoi) {
+            break;
+        }
+        if (!belongs(marker) || pos + 2 >= in.size()) {
+            return std::nullopt;
+        }
+        const std::size_t length = static_cast<std::size_t>(in.word(pos + 1));
+        const std::size_t end = pos + 1 + length;
+        if (length < 2 || end > in.size()) {
+            return std::nullopt;
+        }
+        const auto segment = [&](std::size_t until) {
+            return QByteArrayView(jpeg).sliced(static_cast<qsizetype>(start),
+                                               static_cast<qsizetype>(until - start));
+        };
+        if (marker == kSofProgressive) {
+            // P, Y, X, Nf and three components of id, sampling and table.
+            if (frameSeen || length != 8 + 3 * 3 || in.at(pos + 3) != 8 || in.at(pos + 8) != 3) {
+                return std::nullopt;
+            }
+            for (std::size_t c = 0; c < 3; ++c) {
+                ids[c] = in.at(pos + 9 + 3 * c);
+            }
+            frameSeen = true;
+        }
+        if (marker != kSos) {
+            planes.luma.append(segment(end));
+            planes.chroma.append(segment(end));
+            pos = end;
+            continue;
+        }
+        const std::size_t count = end > pos + 3 ? in.at(pos + 3) : 0;
+        if (!frameSeen || count < 1 || count > 3 || length != 6 + 2 * count) {
+            return std::nullopt;
+        }
+        bool luma = false;
+        bool chroma = false;
+        for (std::size_t c = 0; c < count; ++c) {
+            const int id = in.at(pos + 4 + 2 * c);
+            if (id == ids[0]) {
+                luma = true;
+            } else if (id == ids[1] || id == ids[2]) {
+                chroma = true;
+            } else {
+                return std::nullopt;
+            }
+        }
+        const std::size_t next = in.markerAfterScan(end);
+        if (next >= in.size() || ++scans > maxScans) {
+            return std::nullopt;
+        }
+        if (luma) {
+            planes.luma.append(segment(next));
+        }
+        if (chroma) {
+            planes.chroma.append(segment(next));
+        }
+        lumaOnly += luma && !chroma ? 1 : 0;
+        chromaOnly += chroma && !luma ? 1 : 0;
+        pos = next;
+    }
+    if (lumaOnly == 0 || chromaOnly == 0) {
+        return std::nullopt;  // no work to share
+    }
+    const QByteArray eoi("\xFF\xD9", 2);
+    planes.luma += eoi;
+    planes.chroma += eoi;
+    return planes;
+}
+
+}  // namespace kobaru

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace kobaru {
+
+// A progressive YCbCr JPEG file cut into two files of the same frame: one
+// with the scans that carry luma (Y), one with those that carry chroma (Cb,
+// Cr). A scan of both (the DC scans, as a rule) goes into both, and so does
+// every marker outside the scans, in its place. Each plane's coefficients
+// come only from the scans of that plane, so each file decodes its own planes
+// exactly as the whole file does.
+struct PlaneScans {
+    QByteArray luma;
+    QByteArray chroma;
+};
+
+// The two files, or std::nullopt for anything but a cleanly laid out
+// progressive Huffman file of three 8-bit components: a marker that is not
+// where it belongs, a length past the end, a file that does not end in EOI,
+// more than `maxScans` scans, or scans of one plane only.
+std::optional<PlaneScans> splitScansByPlane(const QByteArray& jpeg, int maxScans);
+
+}  // namespace kobaru
