@@ -3,6 +3,7 @@
 // sse2 or avx2 picks the kernels' build), and of one photo's conversion.
 #include "core/convert_file.h"
 #include "core/core_claims.h"
+#include "core/photo_decoder.h"
 #include "core/photo_image.h"
 #include "core/picture.h"
 #include "core/resample.h"
@@ -71,10 +72,17 @@ void BM_Sharpen_1600x900(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1600 * 900);
 }
 
-// One large photo converted alone: with one core the decoder and the rest
-// take turns, with two the decoder runs ahead on the second (wall time).
+const QByteArray& largeJpeg(bool progressive) {
+    static const QByteArray baseline = kobaru::encodeJpeg(photoLike(5640, 3172), 90, false);
+    static const QByteArray multiScan = kobaru::encodeJpeg(photoLike(5640, 3172), 90, true);
+    return progressive ? multiScan : baseline;
+}
+
+// One large photo converted alone (baseline, or progressive with the second
+// argument): with one core the decoder and the rest take turns, with two
+// the second core takes a share of the decode (wall time).
 void BM_ConvertJpeg_5640x3172_to_1600(benchmark::State& state) {
-    static const QByteArray jpeg = kobaru::encodeJpeg(photoLike(5640, 3172), 90, false);
+    const QByteArray& jpeg = largeJpeg(state.range(1) != 0);
     kobaru::overrideCoreCount(static_cast<int>(state.range(0)));
     kobaru::ConversionSettings settings;
     settings.SizePos = kobaru::SizeMode::smLongSide;
@@ -87,15 +95,31 @@ void BM_ConvertJpeg_5640x3172_to_1600(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 5640 * 3172);
 }
 
+// One large photo decoded whole, as the preview and the detail sample do.
+void BM_DecodeWhole_5640x3172(benchmark::State& state) {
+    const QByteArray& jpeg = largeJpeg(state.range(1) != 0);
+    kobaru::overrideCoreCount(static_cast<int>(state.range(0)));
+    const kobaru::CoreClaim previewing = kobaru::CoreClaim::forConversion();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kobaru::decodePhoto(jpeg, {}));
+    }
+    kobaru::overrideCoreCount(std::nullopt);
+    state.SetItemsProcessed(state.iterations() * 5640 * 3172);
+}
+
 BENCHMARK(BM_Resample_3840x2160_to_160)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Resample_3840x2160_to_1600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Resample_3840x2160_to_3999)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResampleReference_3840x2160_to_1600)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Sharpen_1600x900)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertJpeg_5640x3172_to_1600)
-    ->ArgName("cores")
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgNames({"cores", "progressive"})
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeWhole_5640x3172)
+    ->ArgNames({"cores", "progressive"})
+    ->ArgsProduct({{1, 2}, {0, 1}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

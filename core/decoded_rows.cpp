@@ -109,9 +109,13 @@ void DecodedRows::waitForRow(int y) {
 
 void DecodedRows::startHelperIfSpare() {
     if (split_) {
-        return;
+        if (!split_->endedWithoutBeginning()) {
+            return;
+        }
+        split_.reset();  // joins the helper: its core is free for decoding ahead
+        splitGivenUp_ = true;
     }
-    if (!decoder_.paletteOutput()) {
+    if (!decoder_.paletteOutput() && !splitGivenUp_) {
         // Two parts at once beat decoding ahead, which still takes the whole
         // decode's time; a picture too small for that may still decode ahead.
         split_ = SplitDecode::startIfWorthIt(decoder_);

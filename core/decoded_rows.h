@@ -80,6 +80,7 @@ class DecodedRows : public ResampleSource {
     std::thread helper_;
 
     std::unique_ptr<SplitDecode> split_;
+    bool splitGivenUp_ = false;
 };
 
 }  // namespace kobaru

@@ -16,6 +16,10 @@ namespace {
 constexpr int kBatch = 16;
 constexpr int kRingRows = 4 * kBatch;
 
+// Measured on photos: reading scans costs about 33 ms a megabyte, the work
+// two decoders add about 2 to 3 ms a megapixel; this leaves a margin.
+constexpr double kSparedBytesAPixel = 0.15;
+
 }  // namespace
 
 std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpeg,
@@ -31,7 +35,12 @@ std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpe
         return nullptr;
     }
     std::optional<PlaneScans> planes = splitScansByPlane(jpeg, maxScans);
-    if (!planes) {
+    // What the asker is spared is reading the smaller of the two plane's own
+    // scans; what it costs is a few more passes over the pixels (a second
+    // decoder's memory and transforms, the joining). Light scans over many
+    // pixels (a highly compressed or 4:4:4 photo) are not worth it.
+    if (!planes || static_cast<double>(std::min(planes->lumaOnlyBytes, planes->chromaOnlyBytes)) <
+                       kSparedBytesAPixel * width * height) {
         return nullptr;
     }
     std::unique_ptr<PlaneDecodes> decodes(

@@ -77,8 +77,6 @@ std::optional<PlaneScans> splitScansByPlane(const QByteArray& jpeg, int maxScans
     std::array<int, 3> ids{-1, -1, -1};
     bool frameSeen = false;
     int scans = 0;
-    int lumaOnly = 0;
-    int chromaOnly = 0;
     std::size_t pos = 2;
     for (;;) {
         const std::size_t start = pos;
@@ -118,8 +116,14 @@ std::optional<PlaneScans> splitScansByPlane(const QByteArray& jpeg, int maxScans
             frameSeen = true;
         }
         if (marker != kSos) {
-            planes.luma.append(segment(end));
-            planes.chroma.append(segment(end));
+            // APP0 (JFIF) and APP14 (Adobe) tell the colour space; other
+            // application data and comments mean nothing to the decoding.
+            const bool read = !(marker >= 0xE1 && marker <= 0xED) && marker != 0xEF &&
+                              marker != 0xFE;
+            if (read) {
+                planes.luma.append(segment(end));
+                planes.chroma.append(segment(end));
+            }
             pos = end;
             continue;
         }
@@ -149,11 +153,12 @@ std::optional<PlaneScans> splitScansByPlane(const QByteArray& jpeg, int maxScans
         if (chroma) {
             planes.chroma.append(segment(next));
         }
-        lumaOnly += luma && !chroma ? 1 : 0;
-        chromaOnly += chroma && !luma ? 1 : 0;
+        const auto bytes = static_cast<qsizetype>(next - start);
+        planes.lumaOnlyBytes += luma && !chroma ? bytes : 0;
+        planes.chromaOnlyBytes += chroma && !luma ? bytes : 0;
         pos = next;
     }
-    if (lumaOnly == 0 || chromaOnly == 0) {
+    if (planes.lumaOnlyBytes == 0 || planes.chromaOnlyBytes == 0) {
         return std::nullopt;  // no work to share
     }
     const QByteArray eoi("\xFF\xD9", 2);

@@ -10,12 +10,17 @@ namespace kobaru {
 // A progressive YCbCr JPEG file cut into two files of the same frame: one
 // with the scans that carry luma (Y), one with those that carry chroma (Cb,
 // Cr). A scan of both (the DC scans, as a rule) goes into both, and so does
-// every marker outside the scans, in its place. Each plane's coefficients
+// every marker outside the scans that the decoding reads, in its place
+// (application data other than JFIF's and Adobe's, and comments, are left
+// out). Each plane's coefficients
 // come only from the scans of that plane, so each file decodes its own planes
 // exactly as the whole file does.
 struct PlaneScans {
     QByteArray luma;
     QByteArray chroma;
+    // The bytes of the scans that only one of the two files holds.
+    qsizetype lumaOnlyBytes = 0;
+    qsizetype chromaOnlyBytes = 0;
 };
 
 // The two files, or std::nullopt for anything but a cleanly laid out

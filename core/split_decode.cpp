@@ -76,8 +76,7 @@ SplitDecode::SplitDecode(const PhotoDecoder& decoder, Destination destination)
     : height_(decoder.height()),
       stride_(3 * static_cast<std::size_t>(decoder.width())),
       destination_(std::move(destination)),
-      started_(Clock::now()),
-      claimedAt_(started_),
+      claimedAt_(Clock::now()),
       begin_(decoder.height()) {}
 
 SplitDecode::~SplitDecode() {
@@ -121,6 +120,9 @@ bool SplitDecode::passOverUntilChosen() {
             }
         }
         const std::optional<int> best = bestBegin(passed, passSeconds);
+        if (best && *best < 0) {
+            return false;  // decoding ahead does better: see bestBegin
+        }
         if (best && passed >= *best && makeRoomForLaterRows(passed)) {
             std::unique_lock lock(mutex_);
             // The asker may have decoded past this row meanwhile: then pass on.
@@ -157,26 +159,35 @@ std::optional<int> SplitDecode::bestBegin(int passed, double passSeconds) {
         return forced;
     }
     int m = 0;
-    double decodeSeconds = 0;
+    AskerSpeed speed;
     {
         std::lock_guard lock(mutex_);
         m = decodedByAsker_;
-        decodeSeconds = askerDecodeSeconds_;
+        speed = askerSpeed_;
     }
-    if (m < kMeasuredRows || passed < kMeasuredRows) {
+    if (speed.rows < kMeasuredRows || passed < kMeasuredRows) {
         return std::nullopt;  // too little behind either to believe its speed
     }
-    const double cd = decodeSeconds / m;
-    const double ca = std::max(secondsSince(started_) / m, cd);
+    const double cd = speed.decodeSeconds / speed.rows;
+    const double ca = std::max(speed.seconds / speed.rows, cd);
     const double e = ca - cd;
     const double cp = passSeconds / passed;
     if (cp >= cd) {
         return height_;  // passing over saves nothing here
     }
+    // The split's own buffer holds at most half the picture. Split there,
+    // the asker takes at least half the decode and all of its other work;
+    // decoding ahead it would take only that other work, the helper the
+    // whole decode: that does better once the other work is half the decode.
+    // (Its speed is believed only over enough rows to smooth out the first
+    // ones, which pay for starting up.)
+    const int earliest = destination_ ? 0 : height_ / 2;
+    if (e >= cd * (1.0 - static_cast<double>(earliest) / height_) &&
+        speed.rows >= std::max(4 * kMeasuredRows, height_ / 8)) {
+        return -1;
+    }
     const double n = height_;
     const double best = (m * ca - passed * cp + n * (cd - e)) / (2 * cd - cp);
-    // The split's own buffer holds at most half the picture.
-    const int earliest = destination_ ? 0 : height_ / 2;
     return std::clamp(static_cast<int>(std::ceil(best)), earliest, height_);
 }
 
@@ -187,7 +198,8 @@ bool SplitDecode::makeRoomForLaterRows(int begin) {
     const std::uint64_t bytes = stride_ * static_cast<std::uint64_t>(height_ - begin);
     try {
         second_->ensureMemoryFor(bytes);
-        ownRows_.resize(static_cast<std::size_t>(bytes));
+        // Left unset: every byte is written by the decode before it is read.
+        ownRows_.reset(new std::uint8_t[static_cast<std::size_t>(bytes)]);
     } catch (const ConversionError&) {
         return false;
     } catch (const std::bad_alloc&) {
@@ -200,7 +212,7 @@ std::uint8_t* SplitDecode::destinationRow(int y) {
     if (destination_) {
         return destination_(y);
     }
-    return ownRows_.data() + stride_ * static_cast<std::size_t>(y - begin_);
+    return ownRows_.get() + stride_ * static_cast<std::size_t>(y - begin_);
 }
 
 void SplitDecode::decodeLaterRows() {
@@ -240,6 +252,14 @@ int SplitDecode::claim(int first, int wanted) {
     const int allowed = std::clamp(begin_ - first, 0, wanted);
     claimedEnd_ = first + allowed;
     claimedAt_ = Clock::now();
+    // Everything the asker did since its first claim, over the rows it had
+    // decoded by this one.
+    if (!firstClaim_) {
+        firstClaim_ = {first, claimedAt_};
+    }
+    askerSpeed_ = {first - firstClaim_->row,
+                   std::chrono::duration<double>(claimedAt_ - firstClaim_->at).count(),
+                   askerDecodeSeconds_};
     return allowed;
 }
 
@@ -247,6 +267,11 @@ void SplitDecode::decoded() {
     std::lock_guard lock(mutex_);
     askerDecodeSeconds_ += secondsSince(claimedAt_);
     decodedByAsker_ = claimedEnd_;
+}
+
+bool SplitDecode::endedWithoutBeginning() {
+    std::lock_guard lock(mutex_);
+    return helperDone_ && begin_ == height_;
 }
 
 int SplitDecode::laterRowsBegin() {

@@ -29,7 +29,9 @@ namespace kobaru {
 // decoding and everything that thread does besides), so that both end
 // together. The rows are the same wherever it begins. It gives up, and the
 // asking thread decodes every row as it would alone, when no row near the
-// end is worth it or the memory for the later rows is not there.
+// end is worth it, the memory for the later rows is not there, or the
+// asking thread's other work is so much that decoding ahead for it
+// (DecodedRows) would do better.
 class SplitDecode {
   public:
     // Where row y of the later part goes: a row of a picture decoded whole.
@@ -56,6 +58,8 @@ class SplitDecode {
 
     // Where the later part begins; the height while the helper has not chosen.
     int laterRowsBegin();
+    // Whether the helper gave up (and has ended, its core free again).
+    bool endedWithoutBeginning();
     // Row y (at or past laterRowsBegin()) of the split's own buffer, once the
     // helper has decoded it; rethrows the failure that ended the helper
     // before it.
@@ -71,6 +75,8 @@ class SplitDecode {
     SplitDecode(const PhotoDecoder& decoder, Destination destination);
     void run(const PhotoDecoder& decoder, CoreClaim core);
     bool passOverUntilChosen();
+    // The row to begin at, as far as the speeds measured so far tell (none
+    // yet while they tell nothing; -1: give up).
     std::optional<int> bestBegin(int passed, double passSeconds);
     bool makeRoomForLaterRows(int begin);
     void decodeLaterRows();
@@ -80,8 +86,7 @@ class SplitDecode {
     const std::size_t stride_;
     std::unique_ptr<PhotoDecoder> second_;  // the helper's
     Destination destination_;
-    std::vector<std::uint8_t> ownRows_;
-    const std::chrono::steady_clock::time_point started_;
+    std::unique_ptr<std::uint8_t[]> ownRows_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -90,6 +95,19 @@ class SplitDecode {
     int decodedByAsker_ = 0;
     double askerDecodeSeconds_ = 0;
     std::chrono::steady_clock::time_point claimedAt_;
+    struct FirstClaim {
+        int row;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::optional<FirstClaim> firstClaim_;
+    // Its speed so far: rows decoded since the first claim, the time taken
+    // (decoding and everything else) and the part of it spent decoding.
+    struct AskerSpeed {
+        int rows = 0;
+        double seconds = 0;
+        double decodeSeconds = 0;
+    };
+    AskerSpeed askerSpeed_;
     // The helper's.
     int begin_;             // height_ until chosen
     int laterDecoded_ = 0;  // rows of the later part ready

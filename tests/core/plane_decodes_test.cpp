@@ -144,11 +144,12 @@ TEST_F(PlaneDecodesTest, JoiningThePlanesIsLibjpegsConversionAtEveryLevel) {
     }
 }
 
-// With a core to spare the two decoders give the whole decode's picture, for
+// Noise, so that the chroma scans are worth a decoder of their own. With a
+// core to spare the two decoders give the whole decode's picture, for
 // every sampling, restarts, an odd order of scans, and the preview's quick
 // decode at a fraction of the size.
 TEST_F(PlaneDecodesTest, TwoDecodersGiveThePictureOfOne) {
-    const Picture picture = gradientPicture(900, 700);
+    const Picture picture = randomPicture(900, 700, 3);
     for (const Layout& layout : progressiveLayouts(script_)) {
         const QByteArray bytes = cjpegOf(picture, layout.options);
         for (const JpegScale scale : {JpegScale::Full, JpegScale::Half, JpegScale::Eighth}) {
@@ -167,6 +168,12 @@ TEST_F(PlaneDecodesTest, TwoDecodersGiveThePictureOfOne) {
             EXPECT_TRUE(apart == whole);
         }
     }
+    // A smooth picture's scans are light: reading the chroma ones apart
+    // would save less than a second decoder costs.
+    const UseCores spare(8);
+    JpegDecoder smooth(cjpegOf(gradientPicture(900, 700), {QStringLiteral("-progressive")}), {});
+    smooth.start();
+    EXPECT_FALSE(smooth.decodingPlanesApart());
 }
 
 struct Outcome {
@@ -187,7 +194,7 @@ Outcome conversionOf(const QByteArray& bytes, const ConversionSettings& settings
 // conversion with two decoders writes what one decoder writes, or fails as
 // it fails.
 TEST_F(PlaneDecodesTest, ADamagedFileConvertsOrFailsAsWithOneDecoder) {
-    const QByteArray photo = cjpegOf(gradientPicture(900, 700), {QStringLiteral("-progressive")});
+    const QByteArray photo = cjpegOf(randomPicture(900, 700, 3), {QStringLiteral("-progressive")});
     const auto damagedAt = [&](qsizetype at, char value, int count) {
         QByteArray damaged = photo;
         for (qsizetype i = at; i < at + count; ++i) {
