@@ -6,6 +6,7 @@
 #include "core/jpeg_decoder.h"
 #include "core/picture_kernels.h"
 #include "core/progressive_scans.h"
+#include "decode_checks.h"
 #include "every_simd_level.h"
 #include "reference_decode.h"
 #include "test_pictures.h"
@@ -176,20 +177,6 @@ TEST_F(PlaneDecodesTest, TwoDecodersGiveThePictureOfOne) {
     EXPECT_FALSE(smooth.decodingPlanesApart());
 }
 
-struct Outcome {
-    QByteArray bytes;
-    std::optional<Failure> failure;
-    friend bool operator==(const Outcome&, const Outcome&) = default;
-};
-
-Outcome conversionOf(const QByteArray& bytes, const ConversionSettings& settings) {
-    try {
-        return {convertJpeg(bytes, settings), std::nullopt};
-    } catch (const ConversionError& e) {
-        return {{}, e.failure()};
-    }
-}
-
 // Damage in one plane's scans, a file cut short and a bad table: the
 // conversion with two decoders writes what one decoder writes, or fails as
 // it fails.
@@ -223,12 +210,12 @@ TEST_F(PlaneDecodesTest, ADamagedFileConvertsOrFailsAsWithOneDecoder) {
     settings.Sharp = 2;
     for (const auto& [name, bytes, apart] : sources) {
         SCOPED_TRACE(name);
-        const Outcome alone = [&] {
+        const ConversionOutcome alone = [&] {
             const UseCores busy(1);
-            return conversionOf(bytes, settings);
+            return conversionOutcome(bytes, settings);
         }();
         const UseCores spare(8);
-        EXPECT_TRUE(conversionOf(bytes, settings) == alone);
+        EXPECT_TRUE(conversionOutcome(bytes, settings) == alone);
         try {
             JpegDecoder decoder(bytes, {});
             decoder.start();

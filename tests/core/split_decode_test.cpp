@@ -5,6 +5,7 @@
 #include "core/jpeg_decoder.h"
 #include "core/picture_turn.h"
 #include "core/split_decode.h"
+#include "decode_checks.h"
 #include "reference_decode.h"
 #include "test_pictures.h"
 #include "use_cores.h"
@@ -166,20 +167,6 @@ ConversionSettings settingsOf(int size, RotationMode rotation) {
     return s;
 }
 
-struct Outcome {
-    QByteArray bytes;
-    std::optional<Failure> failure;
-    friend bool operator==(const Outcome&, const Outcome&) = default;
-};
-
-Outcome conversionOf(const QByteArray& bytes, const ConversionSettings& settings) {
-    try {
-        return {convertJpeg(bytes, settings), std::nullopt};
-    } catch (const ConversionError& e) {
-        return {{}, e.failure()};
-    }
-}
-
 // A conversion whose later rows come from a second decoder writes the bytes,
 // and fails with the failure, of one decoded on the converting thread alone,
 // whether the damage lies before or after where the second decoder begins.
@@ -204,9 +191,9 @@ TEST(SplitDecodeTest, AConversionInTwoPartsWritesTheBytesAndFailuresOfOneDecode)
                                            settingsOf(400, RotationMode::rmLeft90)};
     for (const auto& [name, bytes] : sources) {
         for (const ConversionSettings& s : settings) {
-            const Outcome alone = [&] {
+            const ConversionOutcome alone = [&] {
                 const UseCores busy(1);
-                return conversionOf(bytes, s);
+                return conversionOutcome(bytes, s);
             }();
             for (const int begin : {1, 500, 999}) {
                 SCOPED_TRACE(std::string(name) + " to " + std::to_string(s.Size) + " from row " +
@@ -214,7 +201,7 @@ TEST(SplitDecodeTest, AConversionInTwoPartsWritesTheBytesAndFailuresOfOneDecode)
                 const UseCores spare(8);
                 const SplitAt split(begin);
                 const int begun = laterPartsBegun();
-                EXPECT_TRUE(conversionOf(bytes, s) == alone);
+                EXPECT_TRUE(conversionOutcome(bytes, s) == alone);
                 if (bytes.size() > photo.size() / 2) {  // the second decoder got as far
                     EXPECT_EQ(laterPartsBegun(), begun + 1);
                 }

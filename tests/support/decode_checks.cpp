@@ -38,4 +38,12 @@ QSize convertedSize(const QByteArray& photo, int longSide, bool followOrientatio
     return {written.width(), written.height()};
 }
 
+ConversionOutcome conversionOutcome(const QByteArray& bytes, const ConversionSettings& settings) {
+    try {
+        return {convertJpeg(bytes, settings), std::nullopt};
+    } catch (const ConversionError& e) {
+        return {{}, e.failure()};
+    }
+}
+
 }  // namespace kobaru::testing

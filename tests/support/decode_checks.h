@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/conversion_error.h"
+#include "core/conversion_settings.h"
 #include "core/photo_decoder.h"
 
 #include <QByteArray>
@@ -9,6 +10,8 @@
 #include <QString>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace kobaru::testing {
 
@@ -21,5 +24,13 @@ namespace kobaru::testing {
 // The size of the JPEG file a conversion of `photo` to `longSide` on its
 // long side writes (upright by its orientation when `followOrientation`).
 QSize convertedSize(const QByteArray& photo, int longSide, bool followOrientation = true);
+
+// What a conversion of `bytes` came to: the bytes written, or the failure.
+struct ConversionOutcome {
+    QByteArray bytes;
+    std::optional<Failure> failure;
+    friend bool operator==(const ConversionOutcome&, const ConversionOutcome&) = default;
+};
+ConversionOutcome conversionOutcome(const QByteArray& bytes, const ConversionSettings& settings);
 
 }  // namespace kobaru::testing
