@@ -210,10 +210,11 @@ TEST_F(PlaneDecodesTest, ADamagedFileConvertsOrFailsAsWithOneDecoder) {
     settings.Sharp = 2;
     for (const auto& [name, bytes, apart] : sources) {
         SCOPED_TRACE(name);
-        const ConversionOutcome alone = [&] {
+        ConversionOutcome alone;
+        {
             const UseCores busy(1);
-            return conversionOutcome(bytes, settings);
-        }();
+            alone = conversionOutcome(bytes, settings);
+        }
         const UseCores spare(8);
         EXPECT_TRUE(conversionOutcome(bytes, settings) == alone);
         try {

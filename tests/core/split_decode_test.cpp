@@ -191,10 +191,11 @@ TEST(SplitDecodeTest, AConversionInTwoPartsWritesTheBytesAndFailuresOfOneDecode)
                                            settingsOf(400, RotationMode::rmLeft90)};
     for (const auto& [name, bytes] : sources) {
         for (const ConversionSettings& s : settings) {
-            const ConversionOutcome alone = [&] {
+            ConversionOutcome alone;
+            {
                 const UseCores busy(1);
-                return conversionOutcome(bytes, s);
-            }();
+                alone = conversionOutcome(bytes, s);
+            }
             for (const int begin : {1, 500, 999}) {
                 SCOPED_TRACE(std::string(name) + " to " + std::to_string(s.Size) + " from row " +
                              std::to_string(begin));
