@@ -178,8 +178,10 @@ class ConversionQueue {
     // number of workers, so that the workers can take the largest of them
     // first and a worker finishing a small file can start the next one while
     // a large one ahead of it is still in work; only `jobs` are decoded at a
-    // time, the others wait as encoded bytes or not yet started.
-    static constexpr int kWindowPerJob = 4;
+    // time, the others wait as encoded bytes or not yet started. Four a job
+    // left the other workers idle behind a progressive photo five times the
+    // size of the rest (a batch of 31 photos took 8 % longer with two jobs).
+    static constexpr int kWindowPerJob = 8;
     const int window_;
     const QString saveFolder_;
     BatchUser& user_;
