@@ -65,6 +65,27 @@ ConversionResult ConversionScheduler::convert(Job& job) {
     }
 }
 
+void ConversionScheduler::runLargestWaiting(std::unique_lock<std::mutex>& lock) {
+    const auto largest =
+        std::max_element(waiting_.begin(), waiting_.end(),
+                         [](const auto& a, const auto& b) { return a->cost < b->cost; });
+    const std::shared_ptr<Job> job = *largest;
+    waiting_.erase(largest);
+    run(lock, *job);
+}
+
+void ConversionScheduler::run(std::unique_lock<std::mutex>& lock, Job& job) {
+    job.state = Job::State::Running;
+    ++running_;
+    lock.unlock();
+    ConversionResult result = convert(job);
+    lock.lock();
+    job.result = std::move(result);
+    job.state = Job::State::Done;
+    --running_;
+    changed_.notify_all();
+}
+
 void ConversionScheduler::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -72,20 +93,7 @@ void ConversionScheduler::work() {
         if (waiting_.empty()) {
             return;
         }
-        const auto largest =
-            std::max_element(waiting_.begin(), waiting_.end(),
-                             [](const auto& a, const auto& b) { return a->cost < b->cost; });
-        const std::shared_ptr<Job> job = *largest;
-        waiting_.erase(largest);
-        job->state = Job::State::Running;
-        ++running_;
-        lock.unlock();
-        ConversionResult result = convert(*job);
-        lock.lock();
-        job->result = std::move(result);
-        job->state = Job::State::Done;
-        --running_;
-        changed_.notify_all();
+        runLargestWaiting(lock);
     }
 }
 
@@ -95,16 +103,18 @@ ConversionResult ConversionScheduler::take(const std::shared_ptr<Job>& job) {
         // Its result would be empty bytes that look converted.
         throw std::logic_error("a conversion dropped by stopAll was taken");
     }
-    if (job->state == Job::State::Waiting) {
-        std::erase(waiting_, job);
-        job->state = Job::State::Running;
-        lock.unlock();
-        ConversionResult result = convert(*job);
-        lock.lock();
-        job->result = std::move(result);
-        job->state = Job::State::Done;
+    while (job->state != Job::State::Done) {
+        if (job->state == Job::State::Waiting) {
+            std::erase(waiting_, job);
+            run(lock, *job);
+        } else if (!waiting_.empty()) {
+            // A worker has it: rather than leave this core idle until then,
+            // convert another waiting one (its result waits to be taken).
+            runLargestWaiting(lock);
+        } else {
+            changed_.wait(lock, [&] { return job->state == Job::State::Done || !waiting_.empty(); });
+        }
     }
-    changed_.wait(lock, [&] { return job->state == Job::State::Done; });
     return std::move(job->result);
 }
 

@@ -29,7 +29,9 @@ struct ConversionResult {
 // order the caller chooses. Workers start the largest waiting conversion
 // first, so a large photo near the end of a batch does not leave the other
 // workers idle; a caller that takes a result nobody has started runs the
-// conversion itself rather than wait.
+// conversion itself rather than wait, and one whose result a worker is still
+// making converts the largest waiting one meanwhile, so the caller's core is
+// never idle while there is work.
 class ConversionScheduler {
   public:
     using Conversion = std::function<ConvertedFile(const QString& inputPath, const StopFlag& stop)>;
@@ -46,7 +48,7 @@ class ConversionScheduler {
     std::shared_ptr<Job> submit(const QString& inputPath, std::uint64_t cost);
 
     // The result of `job`: converted now on the caller's thread if no worker
-    // has started it, else awaited. A job that stopAll dropped cannot be
+    // has started it, else awaited (converting other waiting ones meanwhile). A job that stopAll dropped cannot be
     // taken (std::logic_error): it has no result.
     ConversionResult take(const std::shared_ptr<Job>& job);
 
@@ -57,6 +59,9 @@ class ConversionScheduler {
 
   private:
     void work();
+    // Both with the lock held (released while converting).
+    void runLargestWaiting(std::unique_lock<std::mutex>& lock);
+    void run(std::unique_lock<std::mutex>& lock, Job& job);
     ConversionResult convert(Job& job);
 
     Conversion conversion_;

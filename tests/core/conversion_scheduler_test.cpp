@@ -136,6 +136,28 @@ TEST(ConversionSchedulerTest, TheCallerConvertsWhatNoWorkerHasStarted) {
     EXPECT_EQ(scheduler.take(scheduler.submit({}, 0)).converted.bytes, "caller");
 }
 
+// Taking a result a worker is still making, the caller converts a waiting
+// one meanwhile instead of leaving its core idle; results keep their order.
+TEST(ConversionSchedulerTest, WhileAWorkerMakesTheTakenResultTheCallerConvertsAWaitingOne) {
+    Gate gate;
+    const std::thread::id caller = std::this_thread::get_id();
+    ConversionScheduler scheduler(1, [&](const QString& path, const StopFlag&) {
+        if (path == QStringLiteral("slow")) {
+            gate.enter();  // held until the waiting one has begun
+        } else {
+            gate.open();
+        }
+        const bool onCaller = std::this_thread::get_id() == caller;
+        return ConvertedFile{(path + (onCaller ? u" by caller"_s : u" by worker"_s)).toUtf8(),
+                             std::nullopt};
+    });
+    const auto slow = scheduler.submit(QStringLiteral("slow"), 1000);
+    gate.waitUntilEntered();  // the worker has it
+    const auto next = scheduler.submit(QStringLiteral("next"), 1);
+    EXPECT_EQ(scheduler.take(slow).converted.bytes, "slow by worker");
+    EXPECT_EQ(scheduler.take(next).converted.bytes, "next by caller");
+}
+
 TEST(ConversionSchedulerTest, StopAllEndsRunningConversionsAndDropsWaitingOnes) {
     Gate gate;
     std::atomic<int> runs = 0;
