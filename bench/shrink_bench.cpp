@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the picture kernels on photo-sized pictures (KOBARU_SIMD=scalar,
-// sse2 or avx2 picks the kernels' build), and of one photo's conversion.
+// sse2 or avx2 picks the kernels' build), and of one photo's conversion and
+// whole decode (KOBARU_BENCH_PHOTO=FILE times a real photo instead).
 #include "core/convert_file.h"
 #include "core/core_claims.h"
 #include "core/photo_decoder.h"
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -72,9 +74,17 @@ void BM_Sharpen_1600x900(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1600 * 900);
 }
 
+// The large photo of the two benchmarks below: made up, or with
+// KOBARU_BENCH_PHOTO=FILE a real one (then the same file for both kinds).
 const QByteArray& largeJpeg(bool progressive) {
+    static const char* const photo = std::getenv("KOBARU_BENCH_PHOTO");
+    static const QByteArray real =
+        photo != nullptr ? kobaru::readPhotoFile(QString::fromLocal8Bit(photo)) : QByteArray();
     static const QByteArray baseline = kobaru::encodeJpeg(photoLike(5640, 3172), 90, false);
     static const QByteArray multiScan = kobaru::encodeJpeg(photoLike(5640, 3172), 90, true);
+    if (photo != nullptr) {
+        return real;
+    }
     return progressive ? multiScan : baseline;
 }
 
