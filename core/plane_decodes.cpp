@@ -20,6 +20,10 @@ constexpr int kRingRows = 4 * kBatch;
 // two decoders add about 2 to 3 ms a megapixel; this leaves a margin.
 constexpr double kSparedBytesAPixel = 0.15;
 
+// The most a second decode's coefficients may add (a 40-megapixel photo's):
+// a giant progressive photo, which already holds gigabytes, is not doubled.
+constexpr std::uint64_t kMostSecondDecodeMemory = std::uint64_t{256} << 20;
+
 }  // namespace
 
 std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpeg,
@@ -27,7 +31,7 @@ std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpe
                                                            int height, std::uint64_t decodeMemory,
                                                            std::uint64_t budget, int maxScans) {
     const std::uint64_t rows = static_cast<std::uint64_t>(width) * (kRingRows * 3 + kBatch);
-    if (2 * decodeMemory + rows > budget) {
+    if (decodeMemory > kMostSecondDecodeMemory || 2 * decodeMemory + rows > budget) {
         return nullptr;
     }
     std::optional<CoreClaim> core = CoreClaim::spare();

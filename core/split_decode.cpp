@@ -24,6 +24,10 @@ constexpr int kPassStep = 256;
 constexpr int kMinLaterRows = 64;
 constexpr std::uint64_t kPixelsWorthASplit = std::uint64_t{1} << 20;
 
+// The most the later part's rows may take in the split's own buffer (a
+// 24-megapixel photo's half fits).
+constexpr std::uint64_t kMostOwnRowBytes = std::uint64_t{40} << 20;
+
 // Rows each thread must have behind it before its speed is believed.
 constexpr int kMeasuredRows = 2 * kBatch;
 
@@ -52,6 +56,12 @@ std::unique_ptr<SplitDecode> SplitDecode::startIfWorthIt(const PhotoDecoder& dec
     if (!decoder.passesOverRowsCheaply() || left < 2 * kMinLaterRows ||
         static_cast<std::uint64_t>(decoder.width()) * static_cast<std::uint64_t>(left) <
             kPixelsWorthASplit) {
+        return nullptr;
+    }
+    // In a buffer of its own, a giant's later part would be too short to be
+    // worth it; decoding ahead does better there.
+    const std::uint64_t ownRows = kMostOwnRowBytes / (3 * static_cast<std::uint64_t>(decoder.width()));
+    if (!destination && ownRows < 2 * kMinLaterRows) {
         return nullptr;
     }
     std::optional<CoreClaim> core = CoreClaim::spare();
@@ -175,13 +185,13 @@ std::optional<int> SplitDecode::bestBegin(int passed, double passSeconds) {
     if (cp >= cd) {
         return height_;  // passing over saves nothing here
     }
-    // The split's own buffer holds at most half the picture. Split there,
-    // the asker takes at least half the decode and all of its other work;
+    // The split's own buffer holds at most half the picture (less for a
+    // giant: earliestOwnBegin). Split there, the asker takes at least half the decode and all of its other work;
     // decoding ahead it would take only that other work, the helper the
     // whole decode: that does better once the other work is half the decode.
     // (Its speed is believed only over enough rows to smooth out the first
     // ones, which pay for starting up.)
-    const int earliest = destination_ ? 0 : height_ / 2;
+    const int earliest = destination_ ? 0 : earliestOwnBegin();
     if (e >= cd * (1.0 - static_cast<double>(earliest) / height_) &&
         speed.rows >= std::max(4 * kMeasuredRows, height_ / 8)) {
         return -1;
@@ -189,6 +199,14 @@ std::optional<int> SplitDecode::bestBegin(int passed, double passSeconds) {
     const double n = height_;
     const double best = (m * ca - passed * cp + n * (cd - e)) / (2 * cd - cp);
     return std::clamp(static_cast<int>(std::ceil(best)), earliest, height_);
+}
+
+// The split's own buffer holds at most half the picture, and never more
+// than kMostOwnRowBytes: a giant photo still streams in a few megabytes.
+int SplitDecode::earliestOwnBegin() const {
+    const auto capped = static_cast<int>(std::min<std::uint64_t>(
+        static_cast<std::uint64_t>(height_), kMostOwnRowBytes / stride_));
+    return std::max(height_ / 2, height_ - capped);
 }
 
 bool SplitDecode::makeRoomForLaterRows(int begin) {

@@ -36,7 +36,7 @@ class SplitDecode {
   public:
     // Where row y of the later part goes: a row of a picture decoded whole.
     // Without one the later rows go into a buffer of the split's own, at most
-    // half the picture, asked for with laterRow().
+    // half the picture and 40 MB, asked for with laterRow().
     using Destination = std::function<std::uint8_t*(int y)>;
 
     // A helper started on a spare core for `decoder` (started, no row read
@@ -78,6 +78,7 @@ class SplitDecode {
     // The row to begin at, as far as the speeds measured so far tell (none
     // yet while they tell nothing; -1: give up).
     std::optional<int> bestBegin(int passed, double passSeconds);
+    int earliestOwnBegin() const;
     bool makeRoomForLaterRows(int begin);
     void decodeLaterRows();
     std::uint8_t* destinationRow(int y);
