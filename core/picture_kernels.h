@@ -43,9 +43,9 @@ struct PictureKernels {
     SharpenRow sharpenRow[5];
 
     // RGB pixels as libjpeg makes them from a YCbCr picture: Y from `luma`
-    // (one byte a pixel), Cb and Cr from the second and third byte of each
-    // pixel of `ycc` (Y, Cb, Cr a pixel, upsampled).
-    void (*joinPlanes)(const std::uint8_t* luma, const std::uint8_t* ycc, std::uint8_t* rgb,
+    // (one byte a pixel), Cb and Cr from `chroma` (Cb, Cr a pixel,
+    // upsampled).
+    void (*joinPlanes)(const std::uint8_t* luma, const std::uint8_t* chroma, std::uint8_t* rgb,
                        int width);
 };
 

@@ -274,13 +274,13 @@ void sharpenRow(const std::uint8_t* up, const std::uint8_t* mid, const std::uint
 // the loop is vectorised: FIX(1.40200) = 91881, FIX(0.34414) = 22554,
 // FIX(0.71414) = 46802, FIX(1.77200) = 116130, each product rounded by
 // adding a half before the shift.
-void joinPlanes(const std::uint8_t* __restrict luma, const std::uint8_t* __restrict ycc,
+void joinPlanes(const std::uint8_t* __restrict luma, const std::uint8_t* __restrict chroma,
                 std::uint8_t* __restrict rgb, int width) {
     constexpr int kHalf = 1 << 15;
     for (int x = 0; x < width; ++x) {
         const int y = luma[x];
-        const int cb = ycc[3 * x + 1] - 128;
-        const int cr = ycc[3 * x + 2] - 128;
+        const int cb = chroma[2 * x] - 128;
+        const int cr = chroma[2 * x + 1] - 128;
         const int r = y + ((91881 * cr + kHalf) >> 16);
         const int g = y + ((-22554 * cb + kHalf - 46802 * cr) >> 16);
         const int b = y + ((116130 * cb + kHalf) >> 16);

@@ -23,6 +23,9 @@ constexpr double kSparedBytesAPixel = 0.15;
 // The most a second decode's coefficients may add (a 40-megapixel photo's):
 // a giant progressive photo, which already holds gigabytes, is not doubled.
 constexpr std::uint64_t kMostSecondDecodeMemory = std::uint64_t{256} << 20;
+// The most every chroma row may take (a 40-megapixel photo's) to be made
+// at once; beyond it, and where the memory is short, a ring of kRingRows.
+constexpr std::uint64_t kMostHeldChroma = std::uint64_t{80} << 20;
 
 }  // namespace
 
@@ -30,8 +33,12 @@ std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpe
                                                            KobaruDecodeOptions codec, int width,
                                                            int height, std::uint64_t decodeMemory,
                                                            std::uint64_t budget, int maxScans) {
-    const std::uint64_t rows = static_cast<std::uint64_t>(width) * (kRingRows * 3 + kBatch);
-    if (decodeMemory > kMostSecondDecodeMemory || 2 * decodeMemory + rows > budget) {
+    const std::uint64_t staging = static_cast<std::uint64_t>(width) * 3 * kBatch;
+    const std::uint64_t ringRows = static_cast<std::uint64_t>(width) * 2 * kRingRows;
+    const std::uint64_t everyRow =
+        static_cast<std::uint64_t>(width) * 2 * static_cast<std::uint64_t>(height);
+    if (decodeMemory > kMostSecondDecodeMemory ||
+        2 * decodeMemory + staging + ringRows + width * kBatch > budget) {
         return nullptr;
     }
     std::optional<CoreClaim> core = CoreClaim::spare();
@@ -47,8 +54,14 @@ std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpe
                        kSparedBytesAPixel * width * height) {
         return nullptr;
     }
-    std::unique_ptr<PlaneDecodes> decodes(
-        new PlaneDecodes(std::move(planes->luma), std::move(planes->chroma), width, height));
+    // Where the memory allows, the helper makes every chroma row while the
+    // asker still reads the luma scans (which take the longer), and then
+    // ends: its core is spare again for the rows' own helper (DecodedRows),
+    // which then decodes ahead while the asker resamples.
+    const bool holdEveryRow =
+        2 * decodeMemory + staging + everyRow + width * kBatch <= budget && everyRow <= kMostHeldChroma;
+    std::unique_ptr<PlaneDecodes> decodes(new PlaneDecodes(
+        std::move(planes->luma), std::move(planes->chroma), width, height, holdEveryRow));
     codec.save_markers = 0;
     if (!decodes->open(codec)) {
         return nullptr;
@@ -66,14 +79,15 @@ std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpe
     return decodes;
 }
 
-PlaneDecodes::PlaneDecodes(QByteArray luma, QByteArray chroma, int width, int height)
+PlaneDecodes::PlaneDecodes(QByteArray luma, QByteArray chroma, int width, int height,
+                           bool holdEveryRow)
     : lumaFile_(std::move(luma)),
       chromaFile_(std::move(chroma)),
       width_(width),
       height_(height),
       lumaRows_(static_cast<std::size_t>(width) * kBatch),
-      ring_(static_cast<std::size_t>(width) * 3 * std::min(kRingRows, std::max(height, 1))),
-      slots_(std::min(kRingRows, std::max(height, 1))) {}
+      slots_(holdEveryRow ? std::max(height, 1) : std::min(kRingRows, std::max(height, 1))),
+      ring_(new std::uint8_t[static_cast<std::size_t>(width) * 2 * static_cast<std::size_t>(slots_)]) {}
 
 PlaneDecodes::~PlaneDecodes() {
     {
@@ -116,8 +130,6 @@ bool PlaneDecodes::startBoth() {
     KobaruJpegStatus status{};
     const bool lumaStarted = kobaru_jpeg_decoder_start(luma_, &status) != 0;
     std::unique_lock lock(mutex_);
-    lumaStarted_ = lumaStarted ? 1 : -1;
-    changed_.notify_all();
     changed_.wait(lock, [&] { return chromaStarted_ != 0; });
     if ((!lumaStarted && status.stopped != 0) ||
         (chromaStarted_ < 0 && failure_ && failure_->stopped != 0)) {
@@ -126,25 +138,29 @@ bool PlaneDecodes::startBoth() {
     return lumaStarted && chromaStarted_ > 0;
 }
 
-// Reads the chroma scans, then (both decodes started) makes the chroma rows
-// ahead of the asker, who decodes the luma rows and joins the two.
+// Reads the chroma scans, then makes the chroma rows ahead of the asker, who
+// decodes the luma rows and joins the two.
 void PlaneDecodes::runHelper(CoreClaim core) {
     (void)core;  // held until the helper ends
     KobaruJpegStatus status{};
     bool ok = kobaru_jpeg_decoder_start(chroma_, &status) != 0;
     {
-        std::unique_lock lock(mutex_);
+        std::lock_guard lock(mutex_);
         chromaStarted_ = ok ? 1 : -1;
-        changed_.notify_all();
-        changed_.wait(lock, [&] { return cancelled_ || lumaStarted_ != 0; });
-        ok = ok && !cancelled_ && lumaStarted_ > 0;
+        if (!ok) {
+            failure_ = status;
+        }
     }
+    changed_.notify_all();
     if (ok) {
         ok = makeChromaRows(status);
     }
+    // Its coefficients are of no more use once the last row is made.
+    kobaru_jpeg_decoder_close(chroma_);
+    chroma_ = nullptr;
     {
         std::lock_guard lock(mutex_);
-        if (!ok && !cancelled_) {
+        if (!ok && !cancelled_ && !failure_) {
             failure_ = status;
         }
         helperDone_ = true;
@@ -153,7 +169,12 @@ void PlaneDecodes::runHelper(CoreClaim core) {
 }
 
 bool PlaneDecodes::makeChromaRows(KobaruJpegStatus& status) {
+    std::vector<std::uint8_t> staging(static_cast<std::size_t>(width_) * 3 * kBatch);
     std::array<unsigned char*, kBatch> rows{};
+    for (int i = 0; i < kBatch; ++i) {
+        rows[static_cast<std::size_t>(i)] =
+            staging.data() + static_cast<std::size_t>(width_) * 3 * static_cast<std::size_t>(i);
+    }
     for (int y = 0; y < height_;) {
         const int count = std::min(kBatch, height_ - y);
         {
@@ -163,11 +184,16 @@ bool PlaneDecodes::makeChromaRows(KobaruJpegStatus& status) {
                 return true;
             }
         }
-        for (int i = 0; i < count; ++i) {
-            rows[static_cast<std::size_t>(i)] = slot(y + i);
-        }
         if (kobaru_jpeg_decoder_read(chroma_, rows.data(), count, &status) != count) {
             return false;
+        }
+        for (int i = 0; i < count; ++i) {
+            const std::uint8_t* ycc = rows[static_cast<std::size_t>(i)];
+            std::uint8_t* chroma = slot(y + i);
+            for (int x = 0; x < width_; ++x) {
+                chroma[2 * x] = ycc[3 * x + 1];
+                chroma[2 * x + 1] = ycc[3 * x + 2];
+            }
         }
         y += count;
         {
@@ -180,7 +206,7 @@ bool PlaneDecodes::makeChromaRows(KobaruJpegStatus& status) {
 }
 
 std::uint8_t* PlaneDecodes::slot(int y) {
-    return ring_.data() + static_cast<std::size_t>(width_) * 3 * static_cast<std::size_t>(y % slots_);
+    return ring_.get() + static_cast<std::size_t>(width_) * 2 * static_cast<std::size_t>(y % slots_);
 }
 
 int PlaneDecodes::readRows(std::uint8_t** rows, int count) {

@@ -49,7 +49,7 @@ class PlaneDecodes {
     void finish();
 
   private:
-    PlaneDecodes(QByteArray luma, QByteArray chroma, int width, int height);
+    PlaneDecodes(QByteArray luma, QByteArray chroma, int width, int height, bool holdEveryRow);
     bool open(const KobaruDecodeOptions& codec);
     bool startBoth();
     void runHelper(CoreClaim core);
@@ -67,10 +67,11 @@ class PlaneDecodes {
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<std::uint8_t> ring_;  // chroma rows made ahead (Y, Cb, Cr a pixel)
-    int slots_ = 0;
-    int lumaStarted_ = 0;  // 0 not yet, 1 started, -1 failed to start
-    int chromaStarted_ = 0;
+    const int slots_;  // rows the ring holds: all of them, or kRingRows
+    // Chroma rows made ahead (Cb, Cr a pixel), left unset: every byte is
+    // written before it is read.
+    std::unique_ptr<std::uint8_t[]> ring_;
+    int chromaStarted_ = 0;  // 0 not yet, 1 started, -1 failed to start
     int decoded_ = 0;
     int consumed_ = 0;
     bool helperDone_ = false;

@@ -134,11 +134,16 @@ TEST_F(PlaneDecodesTest, JoiningThePlanesIsLibjpegsConversionAtEveryLevel) {
     const std::vector<std::uint8_t> luma = decodeAs(KOBARU_PLANES_LUMA, 1);
     const std::vector<std::uint8_t> ycc = decodeAs(KOBARU_PLANES_ALL, 3);
     const std::vector<std::uint8_t> rgb = decodeAs(KOBARU_PLANES_NONE, 3);
+    std::vector<std::uint8_t> chroma(ycc.size() / 3 * 2);
+    for (std::size_t i = 0; i < ycc.size() / 3; ++i) {
+        chroma[2 * i] = ycc[3 * i + 1];
+        chroma[2 * i + 1] = ycc[3 * i + 2];
+    }
     for (const SimdLevel level : runnableSimdLevels()) {
         std::vector<std::uint8_t> joined(rgb.size());
         for (int y = 0; y < 512; ++y) {
             const std::size_t at = static_cast<std::size_t>(y) * 1024;
-            pictureKernels(level).joinPlanes(luma.data() + at, ycc.data() + 3 * at,
+            pictureKernels(level).joinPlanes(luma.data() + at, chroma.data() + 2 * at,
                                              joined.data() + 3 * at, 1024);
         }
         EXPECT_TRUE(joined == rgb) << simdLevelName(level);
@@ -168,6 +173,23 @@ TEST_F(PlaneDecodesTest, TwoDecodersGiveThePictureOfOne) {
             decoder.readAll(apart);
             EXPECT_TRUE(apart == whole);
         }
+    }
+    // Where the memory holds both decodes but not every chroma row besides,
+    // the chroma rows come through a ring of a few dozen rows instead: the
+    // same picture, each decoder waiting for the other.
+    const QByteArray photo = cjpegOf(picture, {QStringLiteral("-progressive")});
+    const Picture whole = decodedAlone(photo);
+    {
+        const UseCores spare(8);
+        DecodeOptions tight;
+        const std::uint64_t decodeMemory = std::uint64_t{900} * 700 * 2 * 3;
+        tight.memoryLimit = 2 * decodeMemory + 300 * 1024;  // every chroma row: 1.2 MB
+        JpegDecoder decoder(photo, tight);
+        decoder.start();
+        EXPECT_TRUE(decoder.decodingPlanesApart());
+        Picture apart = Picture::rgb(decoder.width(), decoder.height());
+        decoder.readAll(apart);
+        EXPECT_TRUE(apart == whole);
     }
     // A smooth picture's scans are light: reading the chroma ones apart
     // would save less than a second decoder costs.
