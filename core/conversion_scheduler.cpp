@@ -2,6 +2,7 @@
 #include "core/conversion_scheduler.h"
 
 #include "core/caught_failure.h"
+#include "core/core_claims.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -78,6 +79,9 @@ void ConversionScheduler::run(std::unique_lock<std::mutex>& lock, Job& job) {
     job.state = Job::State::Running;
     ++running_;
     lock.unlock();
+    // Counted from the start, reading the file included: a helper that took
+    // this core meanwhile would slow the conversion it was meant to speed.
+    const CoreClaim counted = CoreClaim::forConversion();
     ConversionResult result = convert(job);
     lock.lock();
     job.result = std::move(result);
@@ -93,7 +97,12 @@ void ConversionScheduler::work() {
         if (waiting_.empty()) {
             return;
         }
-        runLargestWaiting(lock);
+        // Counted from one conversion to the next while there are more, so
+        // that no helper takes the core in between.
+        const CoreClaim busy = CoreClaim::forConversion();
+        while (!waiting_.empty()) {
+            runLargestWaiting(lock);
+        }
     }
 }
 

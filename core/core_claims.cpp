@@ -10,6 +10,9 @@ namespace {
 
 std::atomic<int> claimed{0};
 std::atomic<int> coreOverride{0};  // 0: none
+// Conversions counted on this thread, the outermost of them holding the
+// count: a scheduler's job and the conversion it runs are one core.
+thread_local int conversionsOnThisThread = 0;
 
 int coreCount() {
     const int forced = coreOverride.load(std::memory_order_relaxed);
@@ -23,8 +26,13 @@ int coreCount() {
 }  // namespace
 
 CoreClaim CoreClaim::forConversion() {
-    claimed.fetch_add(1, std::memory_order_relaxed);
-    return CoreClaim();
+    CoreClaim claim;
+    claim.onThisThread_ = true;
+    claim.held_ = conversionsOnThisThread++ == 0;
+    if (claim.held_) {
+        claimed.fetch_add(1, std::memory_order_relaxed);
+    }
+    return claim;
 }
 
 std::optional<CoreClaim> CoreClaim::spare() {
@@ -39,6 +47,9 @@ std::optional<CoreClaim> CoreClaim::spare() {
 }
 
 CoreClaim::~CoreClaim() {
+    if (onThisThread_) {
+        --conversionsOnThisThread;
+    }
     if (held_) {
         claimed.fetch_sub(1, std::memory_order_relaxed);
     }

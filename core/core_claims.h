@@ -14,11 +14,17 @@ namespace kobaru {
 class CoreClaim {
   public:
     // Counts the calling thread's conversion for as long as the claim lives.
+    // A claim made while the thread already holds one counts nothing more.
+    // It stays on the thread that made it.
     static CoreClaim forConversion();
     // A claim on a core nobody counts, if there is one.
     static std::optional<CoreClaim> spare();
 
-    CoreClaim(CoreClaim&& other) noexcept : held_(other.held_) { other.held_ = false; }
+    CoreClaim(CoreClaim&& other) noexcept
+        : held_(other.held_), onThisThread_(other.onThisThread_) {
+        other.held_ = false;
+        other.onThisThread_ = false;
+    }
     CoreClaim& operator=(CoreClaim&&) = delete;
     CoreClaim(const CoreClaim&) = delete;
     CoreClaim& operator=(const CoreClaim&) = delete;
@@ -27,6 +33,7 @@ class CoreClaim {
   private:
     CoreClaim() = default;
     bool held_ = true;
+    bool onThisThread_ = false;  // a conversion's, counted in its thread's nesting
 };
 
 // For tests and benchmarks: claims as if the processor had `cores` cores;

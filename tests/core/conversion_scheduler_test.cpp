@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/conversion_scheduler.h"
 #include "core/conversion_error.h"
+#include "core/core_claims.h"
+#include "use_cores.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +158,31 @@ TEST(ConversionSchedulerTest, WhileAWorkerMakesTheTakenResultTheCallerConvertsAW
     const auto next = scheduler.submit(QStringLiteral("next"), 1);
     EXPECT_EQ(scheduler.take(slow).converted.bytes, "slow by worker");
     EXPECT_EQ(scheduler.take(next).converted.bytes, "next by caller");
+}
+
+// A worker's conversion holds its core from the moment it is taken, while it
+// still reads its file and before the conversion counts itself; otherwise
+// the caller's conversion could start a helper on that core then, and the
+// two would share one core for the rest of it. The conversion's own count,
+// on the same thread, is the same core and adds none.
+TEST(ConversionSchedulerTest, AWorkersConversionHoldsItsCoreFromTheStart) {
+    Gate gate;
+    std::optional<bool> spareInside;
+    ConversionScheduler scheduler(1, [&](const QString&, const StopFlag&) {
+        gate.enter();  // "reading the file"
+        const CoreClaim itself = CoreClaim::forConversion();
+        const testing::UseCores three(3);
+        spareInside = CoreClaim::spare().has_value();
+        return ConvertedFile{};
+    });
+    const testing::UseCores two(2);
+    const CoreClaim caller = CoreClaim::forConversion();
+    const auto job = scheduler.submit(QStringLiteral("a"), 1);
+    gate.waitUntilEntered();
+    EXPECT_FALSE(CoreClaim::spare().has_value());
+    gate.open();
+    scheduler.take(job);
+    EXPECT_EQ(spareInside, std::optional<bool>(true));
 }
 
 TEST(ConversionSchedulerTest, StopAllEndsRunningConversionsAndDropsWaitingOnes) {
