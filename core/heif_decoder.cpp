@@ -3,9 +3,9 @@
 
 #include "core/conversion_error.h"
 #include "core/format_metadata_markers.h"
+#include "core/heif_library.h"
 #include "core/over_white.h"
 
-#include <libheif/heif.h>
 
 #include <QString>
 
@@ -23,17 +23,21 @@ namespace {
 // read; the number of pixels is bounded by checkPictureSize before decoding.
 constexpr int kMaxSide = 65535;
 
+const HeifLibrary& heif() {
+    return heifLibrary();
+}
+
 struct ContextFree {
-    void operator()(heif_context* context) const { heif_context_free(context); }
+    void operator()(heif_context* context) const { heif().context_free(context); }
 };
 struct HandleRelease {
-    void operator()(const heif_image_handle* handle) const { heif_image_handle_release(handle); }
+    void operator()(const heif_image_handle* handle) const { heif().image_handle_release(handle); }
 };
 struct ImageRelease {
-    void operator()(const heif_image* image) const { heif_image_release(image); }
+    void operator()(const heif_image* image) const { heif().image_release(image); }
 };
 struct OptionsFree {
-    void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
+    void operator()(heif_decoding_options* options) const { heif().decoding_options_free(options); }
 };
 
 // libheif's strings, none where it gives a null pointer.
@@ -46,12 +50,12 @@ QString formatNameOf(const QByteArray& bytes) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     const int length = static_cast<int>(std::min<qsizetype>(bytes.size(), 1 << 20));
     if (length >= 12) {
-        const heif_brand2 brand = heif_read_main_brand(data, length);
+        const heif_brand2 brand = heif().read_main_brand(data, length);
         // A generic main brand (mif1) with AV1 among the compatible ones,
         // and no HEVC, is AVIF too.
-        if (brand == heif_fourcc_to_brand("avif") || brand == heif_fourcc_to_brand("avis") ||
-            (heif_has_compatible_brand(data, length, "avif") == 1 &&
-             heif_has_compatible_brand(data, length, "heic") != 1)) {
+        if (brand == heif().fourcc_to_brand("avif") || brand == heif().fourcc_to_brand("avis") ||
+            (heif().has_compatible_brand(data, length, "avif") == 1 &&
+             heif().has_compatible_brand(data, length, "heic") != 1)) {
             return QStringLiteral("AVIF");
         }
     }
@@ -151,25 +155,25 @@ class HeifDecoder : public PhotoDecoder {
 };
 
 HeifDecoder::HeifDecoder(const QByteArray& bytes, const DecodeOptions& options)
-    : PhotoDecoder(options), format_(formatNameOf(bytes)), context_(heif_context_alloc()) {
+    : PhotoDecoder(options), format_(formatNameOf(bytes)), context_(heif().context_alloc()) {
     if (!context_) {
         throw ConversionError(Failure{FailureKind::OutOfMemory});
     }
-    heif_context_set_maximum_image_size_limit(context_.get(), kMaxSide);
-    check(heif_context_read_from_memory_without_copy(
+    heif().context_set_maximum_image_size_limit(context_.get(), kMaxSide);
+    check(heif().context_read_from_memory_without_copy(
         context_.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()), nullptr));
     heif_image_handle* handle = nullptr;
-    check(heif_context_get_primary_image_handle(context_.get(), &handle));
+    check(heif().context_get_primary_image_handle(context_.get(), &handle));
     handle_.reset(handle);
 
     // The handle's size is the picture's with its crop and turns applied;
     // without them the picture is the coded one (ispe).
-    width_ = heif_image_handle_get_width(handle);
-    height_ = heif_image_handle_get_height(handle);
-    if (!options_.applyOwnTurns && heif_image_handle_get_ispe_width(handle) > 0 &&
-        heif_image_handle_get_ispe_height(handle) > 0) {
-        width_ = heif_image_handle_get_ispe_width(handle);
-        height_ = heif_image_handle_get_ispe_height(handle);
+    width_ = heif().image_handle_get_width(handle);
+    height_ = heif().image_handle_get_height(handle);
+    if (!options_.applyOwnTurns && heif().image_handle_get_ispe_width(handle) > 0 &&
+        heif().image_handle_get_ispe_height(handle) > 0) {
+        width_ = heif().image_handle_get_ispe_width(handle);
+        height_ = heif().image_handle_get_ispe_height(handle);
     }
     if (width_ <= 0 || height_ <= 0) {
         throw ConversionError(badPicture(format_, QStringLiteral("the picture has no size")));
@@ -182,13 +186,13 @@ HeifDecoder::HeifDecoder(const QByteArray& bytes, const DecodeOptions& options)
     // a grid's last tiles reaching past the picture's edge.
     constexpr int kMargin = 1024;
     const int longestSide =
-        std::max({width_, height_, heif_image_handle_get_ispe_width(handle),
-                  heif_image_handle_get_ispe_height(handle)});
-    heif_context_set_maximum_image_size_limit(context_.get(),
+        std::max({width_, height_, heif().image_handle_get_ispe_width(handle),
+                  heif().image_handle_get_ispe_height(handle)});
+    heif().context_set_maximum_image_size_limit(context_.get(),
                                               std::min(longestSide + kMargin, kMaxSide));
-    bits_ = std::clamp(heif_image_handle_get_luma_bits_per_pixel(handle), 8, 16);
-    alpha_ = heif_image_handle_has_alpha_channel(handle) != 0;
-    premultiplied_ = alpha_ && heif_image_handle_is_premultiplied_alpha(handle) != 0;
+    bits_ = std::clamp(heif().image_handle_get_luma_bits_per_pixel(handle), 8, 16);
+    alpha_ = heif().image_handle_has_alpha_channel(handle) != 0;
+    premultiplied_ = alpha_ && heif().image_handle_is_premultiplied_alpha(handle) != 0;
     if (options_.colour) {
         readColourProfile();
     }
@@ -220,13 +224,13 @@ void HeifDecoder::readColourProfile() {
     // Only an ICC profile describes the colours for us. An nclx box alone
     // (primaries and transfer as code points) is taken as no profile: most
     // such files say sRGB/BT.709 anyway.
-    const heif_color_profile_type type = heif_image_handle_get_color_profile_type(handle_.get());
+    const heif_color_profile_type type = heif().image_handle_get_color_profile_type(handle_.get());
     QByteArray profile;
     if (type == heif_color_profile_type_prof || type == heif_color_profile_type_rICC) {
-        const std::size_t size = heif_image_handle_get_raw_color_profile_size(handle_.get());
+        const std::size_t size = heif().image_handle_get_raw_color_profile_size(handle_.get());
         if (size > 0 && size < (std::size_t{64} << 20)) {
             profile.resize(static_cast<qsizetype>(size));
-            if (heif_image_handle_get_raw_color_profile(handle_.get(), profile.data()).code !=
+            if (heif().image_handle_get_raw_color_profile(handle_.get(), profile.data()).code !=
                 heif_error_Ok) {
                 profile.clear();
             }
@@ -236,37 +240,37 @@ void HeifDecoder::readColourProfile() {
 }
 
 QByteArray HeifDecoder::metadataBlock(heif_item_id id) const {
-    const std::size_t size = heif_image_handle_get_metadata_size(handle_.get(), id);
+    const std::size_t size = heif().image_handle_get_metadata_size(handle_.get(), id);
     if (size == 0 || size > (std::size_t{64} << 20)) {
         return {};
     }
     QByteArray block(static_cast<qsizetype>(size), Qt::Uninitialized);
-    if (heif_image_handle_get_metadata(handle_.get(), id, block.data()).code != heif_error_Ok) {
+    if (heif().image_handle_get_metadata(handle_.get(), id, block.data()).code != heif_error_Ok) {
         return {};
     }
     return block;
 }
 
 void HeifDecoder::readMetadata() {
-    const int count = heif_image_handle_get_number_of_metadata_blocks(handle_.get(), nullptr);
+    const int count = heif().image_handle_get_number_of_metadata_blocks(handle_.get(), nullptr);
     if (count <= 0) {
         return;
     }
     std::vector<heif_item_id> ids(static_cast<std::size_t>(count));
     const int listed =
-        heif_image_handle_get_list_of_metadata_block_IDs(handle_.get(), nullptr, ids.data(), count);
+        heif().image_handle_get_list_of_metadata_block_IDs(handle_.get(), nullptr, ids.data(), count);
     ids.resize(static_cast<std::size_t>(std::clamp(listed, 0, count)));
     // The first EXIF block, then the first XMP packet, as in a JPEG file.
     std::vector<JpegMarker> exif;
     std::vector<JpegMarker> xmp;
     for (const heif_item_id id : ids) {
         const std::string_view type =
-            textOf(heif_image_handle_get_metadata_type(handle_.get(), id));
+            textOf(heif().image_handle_get_metadata_type(handle_.get(), id));
         if (type == "Exif" && exif.empty()) {
             const QByteArray block = metadataBlock(id);
             appendExifMarkers(exif, tiffOfExifBlock(block));
         } else if (type == "mime" && xmp.empty() &&
-                   textOf(heif_image_handle_get_metadata_content_type(handle_.get(), id)) ==
+                   textOf(heif().image_handle_get_metadata_content_type(handle_.get(), id)) ==
                        "application/rdf+xml") {
             appendXmpMarker(xmp, metadataBlock(id));
         }
@@ -290,7 +294,7 @@ void HeifDecoder::start() {
     throwIfStopped(options_.stop);
 
     const std::unique_ptr<heif_decoding_options, OptionsFree> decoding(
-        heif_decoding_options_alloc());
+        heif().decoding_options_alloc());
     if (!decoding) {
         throw ConversionError(Failure{FailureKind::OutOfMemory});
     }
@@ -303,14 +307,14 @@ void HeifDecoder::start() {
     // libheif 1.15 cannot be interrupted in a decode: a stop is seen before
     // and after it.
     const heif_error error =
-        heif_decode_image(handle_.get(), &image, heif_colorspace_RGB, chroma, decoding.get());
+        heif().decode_image(handle_.get(), &image, heif_colorspace_RGB, chroma, decoding.get());
     image_.reset(image);
     check(error);
     throwIfStopped(options_.stop);
 
-    const int decodedWidth = heif_image_get_width(image, heif_channel_interleaved);
-    const int decodedHeight = heif_image_get_height(image, heif_channel_interleaved);
-    plane_ = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride_);
+    const int decodedWidth = heif().image_get_width(image, heif_channel_interleaved);
+    const int decodedHeight = heif().image_get_height(image, heif_channel_interleaved);
+    plane_ = heif().image_get_plane_readonly(image, heif_channel_interleaved, &stride_);
     const int channels = alpha_ ? 4 : 3;
     if (plane_ == nullptr || decodedWidth != width_ || decodedHeight != height_ ||
         stride_ < width_ * channels * bytesPerSample()) {
@@ -323,7 +327,7 @@ void HeifDecoder::start() {
                 .arg(height_)));
     }
     if (bits_ > 8) {
-        const int range = heif_image_get_bits_per_pixel_range(image, heif_channel_interleaved);
+        const int range = heif().image_get_bits_per_pixel_range(image, heif_channel_interleaved);
         max_ = (1u << static_cast<unsigned>(std::clamp(range > 0 ? range : bits_, 9, 16))) - 1u;
     }
 }

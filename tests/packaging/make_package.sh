@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder into OUT (what
 # scripts/package does, without lintian) and unpacks it into OUT/root for
-# the package tests.
+# the package tests, with its Depends field in OUT/depends.
 #
 #   make_package.sh CPACK CPACK-CONFIG OUT
 set -euo pipefail
@@ -13,3 +13,4 @@ mkdir -p -- "$out"
 debs=("$out"/kobaru_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "expected one kobaru_*.deb in $out" >&2; exit 1; }
 dpkg-deb -x "${debs[0]}" "$out/root"
+dpkg-deb -f "${debs[0]}" Depends > "$out/depends"

@@ -69,6 +69,14 @@ TEST(Package, HoldsTheProgramsAndWhatTheyNeed) {
     EXPECT_TRUE(desktop.contains(u"\nExec=kobaru %F\n"_s));
     EXPECT_TRUE(desktop.contains(u"\nMimeType=image/jpeg;image/heic;image/heif;image/avif;"
                                 "image/png;image/webp;image/tiff;image/gif;image/bmp;\n"_s));
+
+    // The libraries the programs link, and libheif, which they load only
+    // when a HEIF photo comes: without it installed, HEIC files would fail.
+    const QString depends = QString::fromUtf8(readFile(kRoot + u"/../depends"_s));
+    for (const QString& library : {u"libheif1 (>= 1.15)"_s, u"libjpeg62-turbo"_s, u"libexiv2-27"_s,
+                                   u"libqt6widgets6"_s}) {
+        EXPECT_TRUE(depends.contains(library)) << library.toStdString() << " in " << depends.toStdString();
+    }
 }
 
 // The licence travels with the programs: the Debian copyright names it for
