@@ -86,7 +86,10 @@ class BmpDecoder : public PhotoDecoder {
     int width() const override { return width_; }
     int height() const override { return height_; }
     const SourceColour& colour() const override { return colour_; }
-    std::vector<JpegMarker> markers() const override { return {}; }
+    const std::vector<JpegMarker>& markers() const override {
+        static const std::vector<JpegMarker> none;
+        return none;
+    }
     std::uint64_t decodeMemory() const override {
         return static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_) *
                static_cast<std::uint64_t>(channels_);

@@ -53,7 +53,6 @@ EncodedJpeg convertToJpeg(const QByteArray& bytes, const ConversionSettings& set
     options.applyOwnTurns = settings.FollowOrientation;
     const std::unique_ptr<PhotoDecoder> decoding = openPhotoDecoder(bytes, options);
     PhotoDecoder& decoder = *decoding;
-    std::vector<JpegMarker> markers = decoder.markers();
     const Turn upright =
         settings.FollowOrientation ? Turn::fromExifOrientation(decoder.orientation()) : Turn();
     const Turn turn = upright.then(Turn::fromRotation(settings.Rotation));
@@ -64,7 +63,9 @@ EncodedJpeg convertToJpeg(const QByteArray& bytes, const ConversionSettings& set
     SourceMetadata source;
     if (settings.Metadata != MetadataMode::None) {
         source.iccProfile = decoder.colour().profile;
-        source.markers = std::move(markers);
+    }
+    if (settings.Metadata == MetadataMode::All) {
+        source.markers = decoder.markers();  // only all the metadata is carried over
     }
 
     // Held until the bytes are encoded: another large conversion waits for

@@ -106,7 +106,10 @@ class GifDecoder : public PhotoDecoder {
     int width() const override { return width_; }
     int height() const override { return height_; }
     const SourceColour& colour() const override { return colour_; }
-    std::vector<JpegMarker> markers() const override { return {}; }
+    const std::vector<JpegMarker>& markers() const override {
+        static const std::vector<JpegMarker> none;
+        return none;
+    }
     std::uint64_t decodeMemory() const override {
         return static_cast<std::uint64_t>(gif_->Image.Width) *
                static_cast<std::uint64_t>(gif_->Image.Height);

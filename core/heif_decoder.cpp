@@ -117,7 +117,7 @@ class HeifDecoder : public PhotoDecoder {
     int width() const override { return width_; }
     int height() const override { return height_; }
     const SourceColour& colour() const override { return colour_; }
-    std::vector<JpegMarker> markers() const override { return markers_; }
+    const std::vector<JpegMarker>& markers() const override { return markers_; }
     // Always 1. The turns of a HEIF file are its irot and imir, applied (or
     // not, by applyOwnTurns) in the decode itself. Phones write an EXIF
     // Orientation too, which describes the same turn: applied on top of irot

@@ -213,14 +213,26 @@ static boolean save_bounded_marker(j_decompress_ptr cinfo) {
         return TRUE;
     }
     {
+        struct jpeg_source_mgr* src = cinfo->src;
+        /* The caller's bytes outlive the decoder: a payload that lies whole
+         * in them is kept where it is (a photo may carry megabytes of XMP),
+         * and only one cut across a refilled buffer is copied. */
+        const boolean in_place = src->bytes_in_buffer >= (size_t)length;
         jpeg_saved_marker_ptr marker = (jpeg_saved_marker_ptr)(*cinfo->mem->alloc_large)(
-            (j_common_ptr)cinfo, JPOOL_IMAGE, sizeof(struct jpeg_marker_struct) + (size_t)length);
+            (j_common_ptr)cinfo, JPOOL_IMAGE,
+            sizeof(struct jpeg_marker_struct) + (in_place ? 0 : (size_t)length));
         marker->next = NULL;
         marker->marker = (UINT8)cinfo->unread_marker;
         marker->original_length = (unsigned int)length;
         marker->data_length = (unsigned int)length;
-        marker->data = (JOCTET*)(marker + 1);
-        copy_source_bytes(cinfo, marker->data, (size_t)length);
+        if (in_place) {
+            marker->data = (JOCTET*)src->next_input_byte; /* never written through */
+            src->next_input_byte += length;
+            src->bytes_in_buffer -= (size_t)length;
+        } else {
+            marker->data = (JOCTET*)(marker + 1);
+            copy_source_bytes(cinfo, marker->data, (size_t)length);
+        }
         if (cinfo->marker_list == NULL || decoder->last_saved_marker == NULL) {
             cinfo->marker_list = marker;
         } else {

@@ -109,8 +109,11 @@ void throwJpegFailure(const KobaruJpegStatus& status) {
                 QString::fromLocal8Bit(status.message)});
 }
 
-std::vector<JpegMarker> JpegDecoder::markers() const {
-    std::vector<JpegMarker> result;
+const std::vector<JpegMarker>& JpegDecoder::markers() const {
+    if (markers_) {
+        return *markers_;
+    }
+    std::vector<JpegMarker>& result = markers_.emplace();
     int code = 0;
     const unsigned char* data = nullptr;
     unsigned int length = 0;

@@ -50,7 +50,8 @@ class JpegDecoder : public PhotoDecoder {
     // profile that describes them.
     const SourceColour& colour() const override { return colour_; }
 
-    std::vector<JpegMarker> markers() const override;
+    // Made from the decoder's saved markers the first time they are asked for.
+    const std::vector<JpegMarker>& markers() const override;
     std::uint64_t decodeMemory() const override;
     // The ICC profile of the APP2 markers (saveMarkers), empty without one.
     QByteArray iccProfile();
@@ -93,6 +94,7 @@ class JpegDecoder : public PhotoDecoder {
     int rowsRead_ = 0;     // made or passed over
     int libraryRow_ = 0;   // the library's next row: rowsRead_ or, after a pass, fewer
     std::unique_ptr<PlaneDecodes> planes_;
+    mutable std::optional<std::vector<JpegMarker>> markers_;
 };
 
 }  // namespace kobaru

@@ -72,8 +72,9 @@ class PhotoDecoder {
     // The photo's metadata as the APPn markers a JPEG file would carry it in
     // (with saveMarkers): EXIF in APP1 "Exif\0\0" (more APP1s without an
     // identifier when it is larger than one marker holds), XMP in APP1, the
-    // ICC profile in APP2, IPTC in APP13.
-    virtual std::vector<JpegMarker> markers() const = 0;
+    // ICC profile in APP2, IPTC in APP13. Held by the decoder: copied only
+    // by a caller that keeps them.
+    virtual const std::vector<JpegMarker>& markers() const = 0;
     // The EXIF orientation (1..8) that turns the rows upright: by default the
     // one of markers() (photoOrientation).
     virtual int orientation() const;

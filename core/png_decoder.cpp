@@ -212,7 +212,7 @@ class PngDecoder : public PhotoDecoder {
     bool paletteOutput() const override { return grey(); }
     std::vector<Rgb> paletteEntries() const override;
     const SourceColour& colour() const override { return colour_; }
-    std::vector<JpegMarker> markers() const override { return markers_; }
+    const std::vector<JpegMarker>& markers() const override { return markers_; }
     // An interlaced file's passes each cover the whole picture: it is held
     // whole as libpng gives it until the last pass.
     std::uint64_t decodeMemory() const override {

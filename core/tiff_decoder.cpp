@@ -210,7 +210,7 @@ class TiffDecoder final : public PhotoDecoder {
     bool paletteOutput() const override { return pixels_ == Pixels::Grey; }
     std::vector<Rgb> paletteEntries() const override;
     const SourceColour& colour() const override { return colour_; }
-    std::vector<JpegMarker> markers() const override { return markers_; }
+    const std::vector<JpegMarker>& markers() const override { return markers_; }
     int orientation() const override { return orientation_; }
     std::uint64_t decodeMemory() const override;
 

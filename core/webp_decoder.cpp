@@ -60,7 +60,7 @@ class WebpDecoder final : public PhotoDecoder {
     int width() const override { return canvasWidth_; }
     int height() const override { return canvasHeight_; }
     const SourceColour& colour() const override { return colour_; }
-    std::vector<JpegMarker> markers() const override { return markers_; }
+    const std::vector<JpegMarker>& markers() const override { return markers_; }
     std::uint64_t decodeMemory() const override;
 
     void start() override;
