@@ -38,6 +38,20 @@ QList<QByteArray> mappingFlags(const void* address) {
     return {};
 }
 
+// A sanitizer's allocator replaces the heap, and its own memory is its own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kHeapReplaced = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || \
+    __has_feature(thread_sanitizer)
+constexpr bool kHeapReplaced = true;
+#else
+constexpr bool kHeapReplaced = false;
+#endif
+#else
+constexpr bool kHeapReplaced = false;
+#endif
+
 bool systemHasHugePages() {
     QFile setting(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
     return setting.open(QIODevice::ReadOnly) && !setting.readAll().contains("[never]");
@@ -51,6 +65,9 @@ bool systemHasHugePages() {
 TEST(MemoryReuse, APhotosLargeBuffersLieInMemoryMarkedForHugePages) {
     if (!systemHasHugePages()) {
         GTEST_SKIP() << "the system gives no huge pages";
+    }
+    if (kHeapReplaced) {
+        GTEST_SKIP() << "a sanitizer's allocator stands in for the heap";
     }
     keepFreedMemoryForReuse();
     for (const std::size_t megabytes : {4, 18, 30}) {
