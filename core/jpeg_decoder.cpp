@@ -3,6 +3,7 @@
 
 #include "core/conversion_error.h"
 #include "core/jpeg_codec.h"
+#include "core/photo_metadata.h"
 #include "core/plane_decodes.h"
 #include "files/memory_info.h"
 
@@ -109,20 +110,37 @@ void throwJpegFailure(const KobaruJpegStatus& status) {
                 QString::fromLocal8Bit(status.message)});
 }
 
-const std::vector<JpegMarker>& JpegDecoder::markers() const {
-    if (markers_) {
-        return *markers_;
-    }
-    std::vector<JpegMarker>& result = markers_.emplace();
+namespace {
+
+// The decoder's saved markers, each payload a copy, or (`inPlace`) a view of
+// the decoder's own bytes that must not outlive it.
+std::vector<JpegMarker> savedMarkers(const KobaruJpegDecoder* decoder, bool inPlace) {
+    std::vector<JpegMarker> result;
     int code = 0;
     const unsigned char* data = nullptr;
     unsigned int length = 0;
     const void* cursor = nullptr;
-    while (kobaru_jpeg_decoder_next_marker(decoder_, &cursor, &code, &data, &length)) {
-        result.push_back({code, QByteArray(reinterpret_cast<const char*>(data),
-                                           static_cast<qsizetype>(length))});
+    while (kobaru_jpeg_decoder_next_marker(decoder, &cursor, &code, &data, &length)) {
+        const auto* bytes = reinterpret_cast<const char*>(data);
+        const auto size = static_cast<qsizetype>(length);
+        result.push_back(
+            {code, inPlace ? QByteArray::fromRawData(bytes, size) : QByteArray(bytes, size)});
     }
     return result;
+}
+
+}  // namespace
+
+const std::vector<JpegMarker>& JpegDecoder::markers() const {
+    if (!markers_) {
+        markers_ = savedMarkers(decoder_, false);
+    }
+    return *markers_;
+}
+
+int JpegDecoder::orientation() const {
+    // A photo may carry megabytes of XMP; only a few bytes of it are read.
+    return photoOrientation(savedMarkers(decoder_, true));
 }
 
 QByteArray JpegDecoder::iccProfile() {

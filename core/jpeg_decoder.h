@@ -52,6 +52,8 @@ class JpegDecoder : public PhotoDecoder {
 
     // Made from the decoder's saved markers the first time they are asked for.
     const std::vector<JpegMarker>& markers() const override;
+    // Read from the saved markers where they lie, without copying them.
+    int orientation() const override;
     std::uint64_t decodeMemory() const override;
     // The ICC profile of the APP2 markers (saveMarkers), empty without one.
     QByteArray iccProfile();
