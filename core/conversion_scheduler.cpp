@@ -113,12 +113,15 @@ ConversionResult ConversionScheduler::take(const std::shared_ptr<Job>& job) {
         throw std::logic_error("a conversion dropped by stopAll was taken");
     }
     while (job->state != Job::State::Done) {
-        if (job->state == Job::State::Waiting) {
+        if (job->state == Job::State::Waiting && threads_.empty()) {
             std::erase(waiting_, job);
             run(lock, *job);
         } else if (!waiting_.empty()) {
-            // A worker has it: rather than leave this core idle until then,
-            // convert another waiting one (its result waits to be taken).
+            // Beside workers, largest first too (this one, or a larger one
+            // whose result waits to be taken): a large photo started last
+            // would leave the other cores idle at the end.
+            // Or a worker has it: rather than leave this core idle until
+            // then, convert another waiting one.
             runLargestWaiting(lock);
         } else {
             changed_.wait(lock, [&] { return job->state == Job::State::Done || !waiting_.empty(); });

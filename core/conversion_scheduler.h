@@ -28,10 +28,10 @@ struct ConversionResult {
 // Runs conversions on worker threads while their results are taken in the
 // order the caller chooses. Workers start the largest waiting conversion
 // first, so a large photo near the end of a batch does not leave the other
-// workers idle; a caller that takes a result nobody has started runs the
-// conversion itself rather than wait, and one whose result a worker is still
-// making converts the largest waiting one meanwhile, so the caller's core is
-// never idle while there is work.
+// workers idle. A caller that takes a result converts too rather than wait:
+// alone, the conversion it takes; beside workers, the largest waiting one
+// (the one it takes, or one whose result it takes later) until its result
+// is there, so the caller's core is never idle while there is work.
 class ConversionScheduler {
   public:
     using Conversion = std::function<ConvertedFile(const QString& inputPath, const StopFlag& stop)>;
@@ -47,9 +47,9 @@ class ConversionScheduler {
     // Queues a conversion; `cost` orders the waiting ones (larger first).
     std::shared_ptr<Job> submit(const QString& inputPath, std::uint64_t cost);
 
-    // The result of `job`: converted now on the caller's thread if no worker
-    // has started it, else awaited (converting other waiting ones meanwhile). A job that stopAll dropped cannot be
-    // taken (std::logic_error): it has no result.
+    // The result of `job`, converted on the caller's thread or by a worker
+    // (the caller converting waiting ones meanwhile). A job that stopAll
+    // dropped cannot be taken (std::logic_error): it has no result.
     ConversionResult take(const std::shared_ptr<Job>& job);
 
     // Drops every waiting conversion (none of them can be taken any more)

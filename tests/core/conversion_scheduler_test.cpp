@@ -129,6 +129,35 @@ TEST(ConversionSchedulerTest, AWorkerStartsTheLargestWaitingConversionFirst) {
     }
 }
 
+// Beside a busy worker, a caller taking a small result converts the larger
+// waiting ones first, as a worker would: left to the end of a batch, the
+// largest would keep one core busy while the others idle.
+TEST(ConversionSchedulerTest, BesideWorkersTheCallerConvertsTheLargestWaitingFirst) {
+    Gate gate;
+    std::vector<QString> convertedByCaller;
+    const std::thread::id caller = std::this_thread::get_id();
+    ConversionScheduler scheduler(1, [&](const QString& path, const StopFlag&) {
+        if (path == QStringLiteral("busy")) {
+            gate.enter();
+        } else if (std::this_thread::get_id() == caller) {
+            convertedByCaller.push_back(path);
+        }
+        return ConvertedFile{path.toUtf8(), std::nullopt};
+    });
+    const auto busy = scheduler.submit(QStringLiteral("busy"), 1);
+    gate.waitUntilEntered();
+    const auto small = scheduler.submit(QStringLiteral("small"), 10);
+    const auto large = scheduler.submit(QStringLiteral("large"), 1000);
+    const auto middle = scheduler.submit(QStringLiteral("middle"), 100);
+    EXPECT_EQ(scheduler.take(small).converted.bytes, "small");
+    EXPECT_EQ(convertedByCaller, (std::vector<QString>{u"large"_s, u"middle"_s, u"small"_s}));
+    gate.open();
+    for (const auto& [job, bytes] :
+         {std::pair{busy, "busy"}, std::pair{large, "large"}, std::pair{middle, "middle"}}) {
+        EXPECT_EQ(scheduler.take(job).converted.bytes, bytes);
+    }
+}
+
 TEST(ConversionSchedulerTest, TheCallerConvertsWhatNoWorkerHasStarted) {
     const std::thread::id caller = std::this_thread::get_id();
     ConversionScheduler scheduler(0, [&](const QString&, const StopFlag&) {
