@@ -60,6 +60,17 @@ Picture decodedAlone(const QByteArray& bytes, const DecodeOptions& options = {})
     return decodePhoto(bytes, options);
 }
 
+// The decode with a core to spare, which must read the file apart by planes.
+Picture decodedApart(const QByteArray& bytes, const DecodeOptions& options) {
+    const UseCores spare(8);
+    JpegDecoder decoder(bytes, options);
+    decoder.start();
+    EXPECT_TRUE(decoder.decodingPlanesApart());
+    Picture apart = Picture::rgb(decoder.width(), decoder.height());
+    decoder.readAll(apart);
+    return apart;
+}
+
 class PlaneDecodesTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -164,33 +175,17 @@ TEST_F(PlaneDecodesTest, TwoDecodersGiveThePictureOfOne) {
             options.performance =
                 scale == JpegScale::Full ? JpegPerformance::BestQuality : JpegPerformance::BestSpeed;
             SCOPED_TRACE(layout.name + " at 1/" + std::to_string(static_cast<int>(scale)));
-            const Picture whole = decodedAlone(bytes, options);
-            const UseCores spare(8);
-            JpegDecoder decoder(bytes, options);
-            decoder.start();
-            EXPECT_TRUE(decoder.decodingPlanesApart());
-            Picture apart = Picture::rgb(decoder.width(), decoder.height());
-            decoder.readAll(apart);
-            EXPECT_TRUE(apart == whole);
+            EXPECT_TRUE(decodedApart(bytes, options) == decodedAlone(bytes, options));
         }
     }
     // Where the memory holds both decodes but not every chroma row besides,
     // the chroma rows come through a ring of a few dozen rows instead: the
     // same picture, each decoder waiting for the other.
     const QByteArray photo = cjpegOf(picture, {QStringLiteral("-progressive")});
-    const Picture whole = decodedAlone(photo);
-    {
-        const UseCores spare(8);
-        DecodeOptions tight;
-        const std::uint64_t decodeMemory = std::uint64_t{900} * 700 * 2 * 3;
-        tight.memoryLimit = 2 * decodeMemory + 300 * 1024;  // every chroma row: 1.2 MB
-        JpegDecoder decoder(photo, tight);
-        decoder.start();
-        EXPECT_TRUE(decoder.decodingPlanesApart());
-        Picture apart = Picture::rgb(decoder.width(), decoder.height());
-        decoder.readAll(apart);
-        EXPECT_TRUE(apart == whole);
-    }
+    DecodeOptions tight;
+    const std::uint64_t decodeMemory = std::uint64_t{900} * 700 * 2 * 3;
+    tight.memoryLimit = 2 * decodeMemory + 300 * 1024;  // every chroma row: 1.2 MB
+    EXPECT_TRUE(decodedApart(photo, tight) == decodedAlone(photo));
     // A smooth picture's scans are light: reading the chroma ones apart
     // would save less than a second decoder costs.
     const UseCores spare(8);
