@@ -117,11 +117,10 @@ ConversionResult ConversionScheduler::take(const std::shared_ptr<Job>& job) {
             std::erase(waiting_, job);
             run(lock, *job);
         } else if (!waiting_.empty()) {
-            // Beside workers, largest first too (this one, or a larger one
-            // whose result waits to be taken): a large photo started last
-            // would leave the other cores idle at the end.
-            // Or a worker has it: rather than leave this core idle until
-            // then, convert another waiting one.
+            // Beside workers the largest waiting one, this or another (whose
+            // result waits to be taken), as a worker would: a large photo
+            // started last would leave the other cores idle at the end. And
+            // while a worker makes this one, rather than leave this core idle.
             runLargestWaiting(lock);
         } else {
             changed_.wait(lock, [&] { return job->state == Job::State::Done || !waiting_.empty(); });
