@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/progressive_scans.h"
 
+#include "core/jpeg_codec.h"
+
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -62,9 +65,47 @@ class Reader {
     std::size_t size_;
 };
 
+// The blocks of each component of a frame, as the library counts them.
+struct FrameBlocks {
+    std::array<unsigned long long, 3> blocks{};
+    unsigned long long total = 0;
+};
+
+unsigned long long roundedUp(unsigned long long value, unsigned long long divisor) {
+    return (value + divisor - 1) / divisor;
+}
+
+// From the frame header of three components at `pos` (the SOF's code).
+FrameBlocks frameBlocks(const Reader& in, std::size_t pos) {
+    const unsigned long long height = static_cast<unsigned long long>(in.word(pos + 4));
+    const unsigned long long width = static_cast<unsigned long long>(in.word(pos + 6));
+    std::array<int, 3> h{};
+    std::array<int, 3> v{};
+    int hMax = 1;
+    int vMax = 1;
+    for (std::size_t c = 0; c < 3; ++c) {
+        const std::uint8_t sampling = in.at(pos + 10 + 3 * c);
+        h[c] = std::max(sampling >> 4, 1);
+        v[c] = std::max(sampling & 0x0F, 1);
+        hMax = std::max(hMax, h[c]);
+        vMax = std::max(vMax, v[c]);
+    }
+    FrameBlocks frame;
+    for (std::size_t c = 0; c < 3; ++c) {
+        frame.blocks[c] =
+            roundedUp(width * static_cast<unsigned long long>(h[c]),
+                      static_cast<unsigned long long>(hMax) * 8) *
+            roundedUp(height * static_cast<unsigned long long>(v[c]),
+                      static_cast<unsigned long long>(vMax) * 8);
+        frame.total += frame.blocks[c];
+    }
+    return frame;
+}
+
 }  // namespace
 
-std::optional<PlaneScans> splitScansByPlane(const QByteArray& jpeg, int maxScans) {
+std::optional<PlaneScans> splitScansByPlane(const QByteArray& jpeg, int maxScans,
+                                            int maxScanPasses) {
     const Reader in(jpeg);
     if (in.size() < 4 || in.at(0) != 0xFF || in.at(1) != 0xD8) {
         return std::nullopt;
@@ -72,9 +113,14 @@ std::optional<PlaneScans> splitScansByPlane(const QByteArray& jpeg, int maxScans
     PlaneScans planes;
     planes.luma = jpeg.left(2);
     planes.chroma = jpeg.left(2);
-    planes.luma.reserve(jpeg.size());
-    planes.chroma.reserve(jpeg.size());
+    // Whatever follows the end of the picture is never read: a photo with
+    // gigabytes after it must not cost them.
+    const qsizetype expected = std::min<qsizetype>(jpeg.size(), qsizetype{64} << 20);
+    planes.luma.reserve(expected);
+    planes.chroma.reserve(expected);
     std::array<int, 3> ids{-1, -1, -1};
+    FrameBlocks frame;
+    unsigned long long work = 0;
     bool frameSeen = false;
     int scans = 0;
     std::size_t pos = 2;
@@ -113,6 +159,7 @@ std::optional<PlaneScans> splitScansByPlane(const QByteArray& jpeg, int maxScans
             for (std::size_t c = 0; c < 3; ++c) {
                 ids[c] = in.at(pos + 9 + 3 * c);
             }
+            frame = frameBlocks(in, pos);
             frameSeen = true;
         }
         if (marker != kSos) {
@@ -133,6 +180,8 @@ std::optional<PlaneScans> splitScansByPlane(const QByteArray& jpeg, int maxScans
         }
         bool luma = false;
         bool chroma = false;
+        const int ss = in.at(pos + 4 + 2 * count);
+        const int se = in.at(pos + 5 + 2 * count);
         for (std::size_t c = 0; c < count; ++c) {
             const int id = in.at(pos + 4 + 2 * c);
             if (id == ids[0]) {
@@ -142,6 +191,14 @@ std::optional<PlaneScans> splitScansByPlane(const QByteArray& jpeg, int maxScans
             } else {
                 return std::nullopt;
             }
+            work += kobaru_jpeg_scan_work(frame.blocks[id == ids[0] ? 0 : id == ids[1] ? 1 : 2],
+                                          ss, se);
+        }
+        // Scans beyond the decode's bound: the whole decode refuses them.
+        if (maxScanPasses > 0 &&
+            work > static_cast<unsigned long long>(maxScanPasses) *
+                       kobaru_jpeg_scan_work(frame.total, 0, 63)) {
+            return std::nullopt;
         }
         const std::size_t next = in.markerAfterScan(end);
         if (next >= in.size() || ++scans > maxScans) {
