@@ -26,7 +26,9 @@ void throwUnlessRead(platform::ReadResult result, const QString& path, int cause
 QByteArray readPhotoFile(const QString& path, platform::FileTimes* timesBeforeReading) {
     QByteArray bytes;
     int cause = 0;
-    throwUnlessRead(platform::readWholeFile(path, bytes, timesBeforeReading, &cause), path, cause);
+    const platform::ReadResult result =
+        platform::readWholeFile(path, bytes, timesBeforeReading, &cause);
+    throwUnlessRead(result, path, cause);
     return bytes;
 }
 
