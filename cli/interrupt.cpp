@@ -10,6 +10,7 @@ namespace kobaru::cli {
 namespace {
 
 std::atomic<bool> requested = false;
+StopFlag stopNow;
 int wakeRead = -1;
 int wakeWrite = -1;
 
@@ -21,6 +22,7 @@ void onInterrupt(int) {
         std::raise(SIGINT);
         return;
     }
+    stopNow.request();
     if (wakeWrite >= 0) {
         const char byte = 1;
         [[maybe_unused]] const ssize_t ignored = ::write(wakeWrite, &byte, 1);
@@ -44,6 +46,10 @@ void installInterruptHandler() {
 
 bool interruptRequested() {
     return requested;
+}
+
+const StopFlag& interruptStop() {
+    return stopNow;
 }
 
 int interruptWakeDescriptor() {

@@ -27,6 +27,7 @@ class TerminalUser : public BatchUser {
     StepAnswer StepProgress() override;
     void closeProgress() override;
     OverwriteAnswer askOverwrite(const QString& outputPath) override;
+    const StopFlag* cancelNow() const override;
 
     // With `name`, each output the None policy leaves as it was is named
     // as it is met (-v); it is counted either way.

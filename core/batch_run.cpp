@@ -53,7 +53,9 @@ class ConversionQueue {
                              throw ConversionError(*sizeError);
                          }
                          return convertFile(inputPath, settings, &stop);
-                     }) {}
+                     }) {
+        scheduler_.followStop(user.cancelNow());
+    }
 
     ~ConversionQueue() { abandon(); }
 
@@ -126,6 +128,11 @@ class ConversionQueue {
         }
         if (pending.job) {
             ConversionResult converted = scheduler_.take(pending.job);
+            if (converted.stopped) {  // the user cancelled while it was in work
+                cancelled_ = true;
+                abandon();
+                return false;
+            }
             try {
                 if (converted.failure) {
                     throw ConversionError(*converted.failure);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/stop_flag.h"
+
 #include <QString>
 
 namespace kobaru {
@@ -35,6 +37,10 @@ class BatchUser {
     virtual void closeProgress() = 0;
     // `outputPath` exists: may it be replaced?
     virtual OverwriteAnswer askOverwrite(const QString& outputPath) = 0;
+    // A flag the user raises, from any thread, to cancel at once: the files
+    // in work stop between scans and rows, and the run ends as cancelled.
+    // None: the user cancels only through StepProgress.
+    virtual const StopFlag* cancelNow() const { return nullptr; }
 };
 
 }  // namespace kobaru

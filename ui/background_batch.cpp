@@ -39,6 +39,7 @@ class ClosingUser : public BatchUser {
     OverwriteAnswer askOverwrite(const QString& outputPath) override {
         return user.askOverwrite(outputPath);
     }
+    const StopFlag* cancelNow() const override { return user.cancelNow(); }
 
   private:
     BatchUser& user;

@@ -228,6 +228,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         // question waiting is answered " 全て中止": nothing is replaced
         // unasked), then close as asked.
         progressDialog->cancelRequested = true;
+        progressDialog->cancelNow.request();
         overwriteDialog->stopAsking();
         closeAfterRun = true;
         event->ignore();
