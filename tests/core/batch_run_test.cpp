@@ -43,6 +43,7 @@ class ScriptedUser : public BatchUser {
         return cancelAtStep == counter ? StepAnswer::Cancel : StepAnswer::GoOn;
     }
     void closeProgress() override { events.push_back("close"); }
+    const StopFlag* cancelNow() const override { return &cancelled; }
     OverwriteAnswer askOverwrite(const QString& outputPath) override {
         events.push_back("ask " + QFileInfo(outputPath).fileName().toStdString());
         if (answers.empty()) {
@@ -57,6 +58,7 @@ class ScriptedUser : public BatchUser {
     std::vector<std::string> events;
     std::deque<OverwriteAnswer> answers;
     int cancelAtStep = -1;
+    StopFlag cancelled;  // raised: the files in work stop at once
     int total = 0;
     int counter = 0;
 };
@@ -125,6 +127,18 @@ TEST_P(BatchRunTest, CancelDuringTheFourthOfTenEndsAfterIt) {
     EXPECT_EQ(written(),
               (QStringList{u"p01-s.jpg"_s, u"p02-s.jpg"_s, u"p03-s.jpg"_s, u"p04-s.jpg"_s}));
     EXPECT_EQ(user.events.back(), "close");
+}
+
+// A cancel raised while a file is in work stops it there: nothing is
+// written, and the run ends as cancelled, not failed.
+TEST_P(BatchRunTest, CancelNowStopsTheFileInWork) {
+    ScriptedUser user;
+    user.cancelled.request();
+    const BatchResult result = run(makePhotos(3), user);
+    EXPECT_EQ(result.end, BatchEnd::Cancelled);
+    EXPECT_EQ(result.summary.failed, 0);
+    EXPECT_TRUE(written().isEmpty());
+    EXPECT_EQ(user.events, (std::vector<std::string>{"show 3", "paths p01.jpg", "close"}));
 }
 
 TEST_P(BatchRunTest, AbortAtTheFifthLeavesItAndTheRestUntouched) {
