@@ -167,7 +167,11 @@ class ConversionQueue {
     }
 
     void count(const QString& inputPath, const ConvertedFile& written) {
-        ++summary_.written;
+        if (written.cutShort) {
+            summary_.cutShort.append(inputPath);
+        } else {
+            ++summary_.written;
+        }
         summary_.bytesBefore += written.sourceBytes;
         summary_.bytesAfter += written.bytes.size();
         if (written.overSizeLimit) {

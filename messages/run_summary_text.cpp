@@ -19,8 +19,13 @@ QString bytesText(qint64 bytes) {
 }  // namespace
 
 QString summaryCountsText(const BatchSummary& summary) {
-    QString text = QStringLiteral("書き出し %1、スキップ %2、失敗 %3 ファイル\n")
+    const QString cutShort =
+        summary.cutShort.isEmpty()
+            ? QString()
+            : QStringLiteral("、途中で切れたまま書き出し %1").arg(summary.cutShort.size());
+    QString text = QStringLiteral("書き出し %1%2、スキップ %3、失敗 %4 ファイル\n")
                        .arg(summary.written)
+                       .arg(cutShort)
                        .arg(summary.skipped)
                        .arg(summary.failed);
     text += QStringLiteral("合計サイズ: 変換前 %1 → 変換後 %2\n")
@@ -38,8 +43,22 @@ QString overSizeLimitHeading(const BatchSummary& summary) {
         .arg(summary.overSizeLimit.size());
 }
 
+QString cutShortHeading(const BatchSummary& summary) {
+    if (summary.cutShort.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("途中で切れています（%1 個、欠けた部分を補って書き出しました）:")
+        .arg(summary.cutShort.size());
+}
+
 QString summaryText(const BatchSummary& summary) {
     QString text = summaryCountsText(summary);
+    if (!summary.cutShort.isEmpty()) {
+        text += cutShortHeading(summary) + u'\n';
+        for (const QString& path : summary.cutShort) {
+            text += QStringLiteral("  ") + platform::displayPath(path) + u'\n';
+        }
+    }
     if (!summary.overSizeLimit.isEmpty()) {
         text += overSizeLimitHeading(summary) + u'\n';
         for (const QString& path : summary.overSizeLimit) {

@@ -16,8 +16,11 @@ QString summaryCountsText(const BatchSummary& summary);
 // The heading over the files that stayed over the file-size limit; empty
 // when there are none.
 QString overSizeLimitHeading(const BatchSummary& summary);
-// All of it: the counts, then the heading and the files over the limit by
-// name, one a line.
+// The heading over the files that were cut short (converted with their
+// missing part filled in); empty when there are none.
+QString cutShortHeading(const BatchSummary& summary);
+// All of it: the counts, then each heading and its files by name, one a
+// line.
 QString summaryText(const BatchSummary& summary);
 
 }  // namespace kobaru

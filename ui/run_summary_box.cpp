@@ -15,6 +15,21 @@
 #include <QVBoxLayout>
 
 namespace kobaru {
+namespace {
+
+// A heading and its list of files, both hidden when there are none.
+void showFiles(QLabel* heading, QListWidget* list, const QString& headingText,
+               const QStringList& paths) {
+    heading->setText(headingText);
+    list->clear();
+    for (const QString& path : paths) {
+        list->addItem(platform::displayPath(path));
+    }
+    heading->setVisible(!paths.isEmpty());
+    list->setVisible(!paths.isEmpty());
+}
+
+}  // namespace
 
 RunSummaryBox::RunSummaryBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("変換結果"));
@@ -31,6 +46,13 @@ RunSummaryBox::RunSummaryBox(QWidget* parent) : QDialog(parent) {
     overLimitList = new QListWidget(this);
     overLimitList->setMinimumHeight(80);
     layout->addWidget(overLimitList);
+    cutShortLabel = new QLabel(this);
+    cutShortLabel->setTextFormat(Qt::PlainText);
+    cutShortLabel->setWordWrap(true);
+    layout->addWidget(cutShortLabel);
+    cutShortList = new QListWidget(this);
+    cutShortList->setMinimumHeight(80);
+    layout->addWidget(cutShortList);
 
     auto* buttons = new QHBoxLayout;
     openFolderButton = new QPushButton(QStringLiteral("保存フォルダを開く"), this);
@@ -48,14 +70,9 @@ RunSummaryBox::RunSummaryBox(QWidget* parent) : QDialog(parent) {
 void RunSummaryBox::showSummary(const BatchSummary& summary, const QString& folder) {
     saveFolder = folder;
     countsLabel->setText(summaryCountsText(summary).trimmed());
-    overLimitLabel->setText(overSizeLimitHeading(summary));
-    overLimitList->clear();
-    for (const QString& path : summary.overSizeLimit) {
-        overLimitList->addItem(platform::displayPath(path));
-    }
-    const bool overLimit = !summary.overSizeLimit.isEmpty();
-    overLimitLabel->setVisible(overLimit);
-    overLimitList->setVisible(overLimit);
+    showFiles(overLimitLabel, overLimitList, overSizeLimitHeading(summary),
+              summary.overSizeLimit);
+    showFiles(cutShortLabel, cutShortList, cutShortHeading(summary), summary.cutShort);
     adjustSize();
     if (isHidden() && parentWidget() != nullptr) {
         placeCentredOver(this, parentWidget(), true);  // where the user moved it, it stays

@@ -15,7 +15,7 @@ namespace kobaru {
 // The box at the end of a run from the window: the files written, skipped
 // and failed, the bytes before and after and the time (worded as
 // kobaru-batch words them), the files that stayed over the file-size limit
-// by name, and a button that opens the save folder in the file manager. It
+// and those that were cut short by name, and a button that opens the save folder in the file manager. It
 // is not modal: the window can be used while it is shown, and the next run
 // shows its own summary in it.
 class RunSummaryBox : public QDialog {
@@ -30,6 +30,8 @@ class RunSummaryBox : public QDialog {
     QLabel* countsLabel = nullptr;
     QLabel* overLimitLabel = nullptr;        // the heading over the files, when there are any
     QListWidget* overLimitList = nullptr;    // the files over the limit
+    QLabel* cutShortLabel = nullptr;         // the heading over the cut-short files, if any
+    QListWidget* cutShortList = nullptr;     // the files converted with a part filled in
     QPushButton* openFolderButton = nullptr;  // "保存フォルダを開く"
     QPushButton* closeButton = nullptr;       // "閉じる"
 

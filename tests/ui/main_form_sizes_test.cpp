@@ -283,6 +283,30 @@ TEST_F(RunFromTheWindowTest, TheSummaryCountsWhatTheRunDidAndOpensTheSaveFolder)
     EXPECT_TRUE(box->overLimitList->isHidden());
 }
 
+// A photo cut short is written, counted apart and named in a list of its
+// own; a run without one hides the list.
+TEST_F(RunFromTheWindowTest, TheSummaryNamesAPhotoThatWasCutShort) {
+    const QByteArray whole = readFile(in + u"/2.jpg"_s);
+    writeFile(in + u"/2.jpg"_s, whole.left(whole.size() - 2));  // no end of image
+    startWithList();
+    main->convertButton->click();
+    RunSummaryBox* box = main->runSummary;
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->countsLabel->text().startsWith(
+        u"書き出し 2、途中で切れたまま書き出し 1、スキップ 0、失敗 0 ファイル"_s))
+        << box->countsLabel->text().toStdString();
+    ASSERT_EQ(box->cutShortList->count(), 1);
+    EXPECT_EQ(box->cutShortList->item(0)->text(), in + u"/2.jpg"_s);
+    EXPECT_FALSE(box->cutShortLabel->isHidden());
+    EXPECT_TRUE(box->overLimitList->isHidden());
+
+    emptyOut();
+    writeFile(in + u"/2.jpg"_s, whole);
+    main->convertButton->click();
+    EXPECT_TRUE(box->cutShortList->isHidden());
+    EXPECT_TRUE(box->cutShortLabel->isHidden());
+}
+
 // The end of a run is told on the desktop only when the program is not the
 // active one and the run took more than 10 seconds: the run's result carries
 // its time, so no test waits that long.
