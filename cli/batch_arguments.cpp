@@ -5,6 +5,7 @@
 #include "kobaru_version.h"
 #include "files/directory_search.h"
 #include "files/file_status.h"
+#include "files/native_path.h"
 #include "files/path_rules.h"
 #include "files/processor_count.h"
 
@@ -323,7 +324,7 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            error = QStringLiteral("%1 には値が必要です").arg(arg);
+            error = QStringLiteral("%1 には値が必要です").arg(platform::displayPath(arg));
             return std::nullopt;
         }
 
@@ -397,11 +398,12 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
             valid = jobs.has_value();
             result.jobs = jobs.value_or(1);
         } else {
-            error = QStringLiteral("不明なオプションです: %1").arg(name);
+            error = QStringLiteral("不明なオプションです: %1").arg(platform::displayPath(name));
             return std::nullopt;
         }
         if (!valid) {
-            error = QStringLiteral("%1 の値が正しくありません: %2").arg(name, value);
+            error = QStringLiteral("%1 の値が正しくありません: %2")
+                        .arg(name, platform::displayPath(value));
             return std::nullopt;
         }
     }
