@@ -59,6 +59,7 @@ TEST(FailureText, SaysWhatWentWrongAndWhyNamingTheFileOnce) {
         {{FailureKind::NoSize, in},
          u"ファイル /photos/IMG_0001.jpg は大きさが 0 のため変換できません"_s},
         {{FailureKind::NotAnInteger, {}, 0, 0, u"16a"_s}, u"'16a' は整数ではありません"_s},
+        {{FailureKind::NotAnInteger, {}, 0, 0, u"1\x1b[2J"_s}, u"'1\\x1b[2J' は整数ではありません"_s},
         {{FailureKind::MissingSaveFolder, u"/gone"_s}, u"保存フォルダがありません！"_s},
         {{FailureKind::Unexpected, in, 0, 0, u"index out of range"_s},
          u"ファイル /photos/IMG_0001.jpg の変換中に予期しないエラーが発生しました: index out of range"_s},
