@@ -804,6 +804,23 @@ TEST_F(MainFormTest, ADamagedPictureIsReportedAndLeavesThePreviewHidden) {
     EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("bad.jpg")));
 }
 
+// A name with a carriage return and an escape sequence is shown written out
+// in the list, the title and the error box alike.
+TEST_F(MainFormTest, ControlCharactersInANameAreShownWrittenOut) {
+    const QString photos = folder(QStringLiteral("photos"));
+    writeFile(photos + QStringLiteral("/bad\r\x1b[2J.jpg"), "not a picture");
+    start({photos});
+    const QString shown = QStringLiteral("bad\\r\\x1b[2J.jpg");
+    EXPECT_EQ(entries(main->fileList), QStringList{shown});
+    main->previewCheck->setChecked(true);
+    select(0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("ファイル %1/%2 は JPEG ファイルではありません.").arg(photos, shown));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Kobaru - ") + photos + u'/' + shown);
+}
+
 // A phone's HEIC, a screenshot's PNG and a GIF preview like a JPEG; a damaged
 // PNG is reported by its format and the library's reason.
 TEST_F(MainFormTest, ThePreviewShowsEveryFormat) {
