@@ -56,7 +56,8 @@ void onTerminatingSignal(int signal) {
 }
 
 // Once per process; a signal the program handles itself is left to it (the
-// command line's Ctrl+C finishes the file in work, and so its write).
+// command line's Ctrl+C stops the conversions in work, but never a write
+// under way).
 void installSignalHandlers() {
     static std::once_flag once;
     std::call_once(once, [] {

@@ -101,7 +101,7 @@ void TProgressForm::reject() {
 void TProgressForm::closeEvent(QCloseEvent* event) {
     if (event->spontaneous()) {
         // The close box (or the window manager's close) is ｷｬﾝｾﾙ: the run
-        // stops after the file in work and closes the dialog itself.
+        // stops the files in work and closes the dialog itself.
         stopClick();
         event->ignore();
         return;
