@@ -17,6 +17,18 @@
 namespace kobaru {
 namespace {
 
+// A heading over a list of files, added to `layout`.
+void addFileList(QVBoxLayout* layout, QLabel*& heading, QListWidget*& list) {
+    QWidget* box = layout->parentWidget();
+    heading = new QLabel(box);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setWordWrap(true);
+    layout->addWidget(heading);
+    list = new QListWidget(box);
+    list->setMinimumHeight(80);
+    layout->addWidget(list);
+}
+
 // A heading and its list of files, both hidden when there are none.
 void showFiles(QLabel* heading, QListWidget* list, const QString& headingText,
                const QStringList& paths) {
@@ -39,20 +51,8 @@ RunSummaryBox::RunSummaryBox(QWidget* parent) : QDialog(parent) {
     countsLabel->setTextFormat(Qt::PlainText);
     countsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(countsLabel);
-    overLimitLabel = new QLabel(this);
-    overLimitLabel->setTextFormat(Qt::PlainText);
-    overLimitLabel->setWordWrap(true);
-    layout->addWidget(overLimitLabel);
-    overLimitList = new QListWidget(this);
-    overLimitList->setMinimumHeight(80);
-    layout->addWidget(overLimitList);
-    cutShortLabel = new QLabel(this);
-    cutShortLabel->setTextFormat(Qt::PlainText);
-    cutShortLabel->setWordWrap(true);
-    layout->addWidget(cutShortLabel);
-    cutShortList = new QListWidget(this);
-    cutShortList->setMinimumHeight(80);
-    layout->addWidget(cutShortList);
+    addFileList(layout, overLimitLabel, overLimitList);
+    addFileList(layout, cutShortLabel, cutShortList);
 
     auto* buttons = new QHBoxLayout;
     openFolderButton = new QPushButton(QStringLiteral("保存フォルダを開く"), this);
