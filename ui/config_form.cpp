@@ -71,7 +71,9 @@ TConfigForm::TConfigForm(TSizeForm* sizeDialog, QWidget* parent)
     connectHandlers();
 }
 
-TConfigForm::~TConfigForm() = default;
+TConfigForm::~TConfigForm() {
+    sample.clear();  // a decode in work ends rather than keep the program from closing
+}
 
 void TConfigForm::connectHandlers() {
     connect(sizeSideGroup, &TRadioGroup::OnClick, this, &TConfigForm::sideChosen);

@@ -32,11 +32,14 @@ class ConfigSample::Source {
                wanted.applyOwnTurns == options.applyOwnTurns;
     }
 
-    const DecodedPhoto& decoded(const StopFlag& stop) {
+    // Decoded once, by the first conversion that asks; a later one waits for
+    // it. The decode goes on when the conversion that began it is replaced
+    // (the next one needs it too) and ends only when the sample is dropped.
+    const DecodedPhoto& decoded() {
         std::lock_guard lock(mutex);
         if (!photo) {
             DecodeOptions decoding = options;
-            decoding.stop = &stop;
+            decoding.stop = &dropped;
             photo.emplace(bytes, decoding);
         }
         return *photo;
@@ -46,6 +49,7 @@ class ConfigSample::Source {
     const DecodeOptions options;
     // Only read on the interface thread, for the sizes.
     std::unique_ptr<PhotoDecoder> header;
+    StopFlag dropped;
 
   private:
     std::mutex mutex;
@@ -72,6 +76,9 @@ void ConfigSample::load(QByteArray bytes, const ConversionSettings& settings,
 }
 
 void ConfigSample::clear() {
+    if (source) {
+        source->dropped.request();
+    }
     source.reset();
     headerError.reset();
     uprightWidth = 0;
@@ -92,7 +99,10 @@ ConfigSample::Source& ConfigSample::sourceFor(const ConversionSettings& settings
         throw ConversionError(*headerError);
     }
     if (!source->decodesFor(settings)) {
-        source = namingFile(path, [&] { return std::make_shared<Source>(source->bytes, settings); });
+        std::shared_ptr<Source> other =
+            namingFile(path, [&] { return std::make_shared<Source>(source->bytes, settings); });
+        source->dropped.request();
+        source = std::move(other);
     }
     return *source;
 }
@@ -112,7 +122,7 @@ ConvertedSample ConfigSample::convert(Source& source, const ConversionSettings& 
                                       const StopFlag& stop) {
     ConvertedSample converted;
     {
-        const std::unique_ptr<PhotoDecoder> decoder = source.decoded(stop).decoder();
+        const std::unique_ptr<PhotoDecoder> decoder = source.decoded().decoder();
         EncodedJpeg encoded = convertDecoded(*decoder, settings, &stop);
         converted.jpeg = std::move(encoded.bytes);
         converted.quality = encoded.quality;
