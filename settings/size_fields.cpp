@@ -59,4 +59,11 @@ void chooseSide(ToolState& state, SizeMode side) {
     }
 }
 
+void putSizeAside(const ToolState& before, ToolState& after) {
+    QString& left = asideFor(after.sizesAside, before.options.SizePos);
+    if (&left != &asideFor(after.sizesAside, after.options.SizePos)) {
+        left = before.sizeText;
+    }
+}
+
 }  // namespace kobaru

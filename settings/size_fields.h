@@ -29,4 +29,9 @@ QString boundedSizeText(const QString& text, SizeRange range);
 // side's range. Among the four sides the text stays as it is.
 void chooseSide(ToolState& state, SizeMode side);
 
+// `before` became `after` at once (a preset applied): when that left a kind
+// of side for another, the size it was left with goes aside as choosing the
+// side puts it, so that choosing that kind again finds it.
+void putSizeAside(const ToolState& before, ToolState& after);
+
 }  // namespace kobaru

@@ -2,6 +2,7 @@
 #include "ui/presets_menu.h"
 
 #include "settings/presets.h"
+#include "settings/size_fields.h"
 #include "ui/input_box.h"
 #include "ui/message_box.h"
 
@@ -64,6 +65,7 @@ void PresetsMenu::applyPreset(const QString& name) {
         rebuild();
         return;
     }
+    putSizeAside(state(), changed);
     apply(changed);  // the values before a wrong-typed one are taken
     if (load.error) {
         showErrorBox(window, *load.error);

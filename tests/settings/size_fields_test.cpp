@@ -91,6 +91,27 @@ TEST(SizeFields, ChoosingASideKeepsEachKindsSize) {
     EXPECT_EQ(state.sizesAside, (SizesAside{u"abc"_s, u"640"_s, u"50"_s}));
 }
 
+// A preset that goes from the pixels to the percent leaves the pixels aside;
+// one of the same kind leaves what was aside as it was.
+TEST(SizeFields, APresetOfAnotherKindPutsTheSizeAside) {
+    ToolState before;
+    before.sizeText = u"1920"_s;
+    before.sizesAside.percent = u"30"_s;
+    ToolState percent = before;
+    percent.options.SizePos = SizeMode::smScale;
+    percent.sizeText = u"50"_s;
+    putSizeAside(before, percent);
+    EXPECT_EQ(percent.sizesAside, (SizesAside{u"1920"_s, {}, u"30"_s}));
+    chooseSide(percent, SizeMode::smShortSide);
+    EXPECT_EQ(percent.sizeText, u"1920"_s);
+
+    ToolState pixels = before;
+    pixels.options.SizePos = SizeMode::smVertical;
+    pixels.sizeText = u"640"_s;
+    putSizeAside(before, pixels);
+    EXPECT_EQ(pixels.sizesAside, before.sizesAside);
+}
+
 TEST(SizeFields, LeavingAFieldBoundsItToItsSidesRange) {
     const SizeRange pixels = sizeRangeOf(SizeMode::smFitBox);
     const SizeRange percent = sizeRangeOf(SizeMode::smScale);

@@ -229,7 +229,9 @@ TEST_F(RunFromTheWindowTest, APresetIsSavedAppliedReplacedAndRemovedThroughTheMe
         s.sizeText = u"160"_s;
     });
     presets->presetItems()[0]->trigger();
-    EXPECT_EQ(main->state(), saved);  // every option back; folders and list untouched
+    ToolState expected = saved;  // every option back; folders and list untouched
+    expected.sizesAside.pixels = u"160"_s;  // the long side's, for choosing it again
+    EXPECT_EQ(main->state(), expected);
     EXPECT_TRUE(shown(main->boxHeightField));
     EXPECT_EQ(main->qualityLabel->text(), u"85%"_s);
 
