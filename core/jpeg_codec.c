@@ -257,10 +257,6 @@ static int is_cmyk(const struct jpeg_decompress_struct* cinfo) {
     return cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
 }
 
-/* Called by the library now and then while it decodes: ends a file with
- * more scans than allowed (each scan of a progressive file may cost a pass
- * over the whole picture, so a small file could otherwise keep a decode busy
- * for hours), and a decode the caller no longer wants. */
 unsigned long long kobaru_jpeg_scan_work(unsigned long long blocks, int ss, int se) {
     const int band = se >= ss ? se - ss + 1 : 1;
     return blocks * (unsigned long long)(band + KOBARU_JPEG_BLOCK_VISIT);
@@ -295,6 +291,10 @@ static void count_scan_work(KobaruJpegDecoder* decoder) {
     }
 }
 
+/* Called by the library now and then while it decodes: ends a file with
+ * more scans, or scans asking for more work, than allowed (each scan of a progressive file may cost a pass
+ * over the whole picture, so a small file could otherwise keep a decode busy
+ * for hours), and a decode the caller no longer wants. */
 static void on_progress(j_common_ptr cinfo) {
     KobaruJpegDecoder* decoder = decoder_of(cinfo);
     const KobaruDecodeOptions* options = &decoder->options;
