@@ -292,9 +292,10 @@ static void count_scan_work(KobaruJpegDecoder* decoder) {
 }
 
 /* Called by the library now and then while it decodes: ends a file with
- * more scans, or scans asking for more work, than allowed (each scan of a progressive file may cost a pass
- * over the whole picture, so a small file could otherwise keep a decode busy
- * for hours), and a decode the caller no longer wants. */
+ * more scans, or scans asking for more work, than allowed (each scan of a
+ * progressive file may cost a pass over the whole picture, so a small file
+ * could otherwise keep a decode busy for hours), and a decode the caller no
+ * longer wants. */
 static void on_progress(j_common_ptr cinfo) {
     KobaruJpegDecoder* decoder = decoder_of(cinfo);
     const KobaruDecodeOptions* options = &decoder->options;

@@ -5,6 +5,7 @@
 #include "core/jpeg_codec.h"
 #include "core/photo_metadata.h"
 #include "core/plane_decodes.h"
+#include "core/progressive_scans.h"
 #include "files/memory_info.h"
 
 #include <algorithm>
@@ -121,7 +122,7 @@ void throwJpegFailure(const KobaruJpegStatus& status) {
         throw ConversionError(Failure{FailureKind::OutOfMemory});
     }
     if (status.too_much_work != 0) {
-        throw ConversionError(Failure{FailureKind::TooManyScans, {}, 0, status.msg_code});
+        throw ConversionError(Failure{FailureKind::TooManyScans});
     }
     // The library's own code and words, for the user and for a bug report.
     throw ConversionError(
@@ -190,6 +191,11 @@ void JpegDecoder::start() {
     // the library allocates, rather than have the system end the process. A
     // progressive file keeps every coefficient (two bytes each) until the end.
     checkPictureSize(width_, height_);
+    // A small file of many scans over a large picture is refused at once,
+    // not after the work the bound allows.
+    if (progressive_ && scansAskTooMuch(bytes_, kMaxScanPasses)) {
+        throw ConversionError(Failure{FailureKind::TooManyScans});
+    }
     ensureMemoryFor(decodeMemory());
     if (progressive_ && ycc_ && !palette_) {
         planes_ = PlaneDecodes::startIfWorthIt(bytes_, codecOptions(options_, budget(), dataEnded_.get()), width_,

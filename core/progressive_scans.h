@@ -32,4 +32,12 @@ struct PlaneScans {
 std::optional<PlaneScans> splitScansByPlane(const QByteArray& jpeg, int maxScans,
                                             int maxScanPasses);
 
+// Whether the scans of a progressive file ask for more than `maxScanPasses`
+// passes over its picture (kobaru_jpeg_scan_work), read from the scan
+// headers alone, so that the decode can refuse such a file before reading
+// any of its scans. A file this reading cannot follow to its end (damage, a
+// marker out of place) answers by the scans read so far; the decode's own
+// count refuses the rest.
+bool scansAskTooMuch(const QByteArray& jpeg, int maxScanPasses);
+
 }  // namespace kobaru

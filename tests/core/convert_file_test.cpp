@@ -298,17 +298,32 @@ TEST(ConvertFileTest, AFileAnotherProgramIsWritingIsRefused) {
 // more. A 24 x 16 picture at 4:2:0 has 10 blocks (720 a pass, 11520 in
 // all); libjpeg's progression asks for 2074, and each repetition of its last
 // scan (luma, coefficients 1 to 63) 6 x 71 = 426 more.
+// Such a file is refused from its scan headers before it is decoded; one
+// whose headers cannot be followed (a stray byte between two scans, which
+// the library passes over) by the decode's own count.
 TEST(ConvertFileTest, AProgressiveFileAskingForTooMuchWorkIsRefused) {
     const QByteArray progressive = jpegOf(gradientPicture(24, 16), true);
     const ConversionSettings s = plainSettings(SizeMode::smLongSide, 16);
+    const auto withStrayByte = [](QByteArray jpeg) {
+        const qsizetype firstScan = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+        return jpeg.insert(jpeg.indexOf(QByteArray("\xFF\xDA", 2), firstScan + 2), 'x');
+    };
     struct Case {
-        int repetitions;
+        const char* name;
+        QByteArray bytes;
         bool refused;
     };
-    for (const Case& c : {Case{0, false}, Case{22, false}, Case{23, true}, Case{600, true}}) {
-        SCOPED_TRACE(c.repetitions);
-        const std::optional<Failure> failure =
-            failureOf(withRepeatedLastScan(progressive, c.repetitions), s);
+    const Case cases[] = {
+        {"as written", progressive, false},
+        {"22 more", withRepeatedLastScan(progressive, 22), false},
+        {"23 more", withRepeatedLastScan(progressive, 23), true},
+        {"600 more", withRepeatedLastScan(progressive, 600), true},
+        {"22 more behind a stray byte", withStrayByte(withRepeatedLastScan(progressive, 22)), false},
+        {"23 more behind a stray byte", withStrayByte(withRepeatedLastScan(progressive, 23)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Failure> failure = failureOf(c.bytes, s);
         EXPECT_EQ(failure.has_value(), c.refused);
         if (failure) {
             EXPECT_EQ(failure->kind, FailureKind::TooManyScans);
