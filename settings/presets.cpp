@@ -37,6 +37,31 @@ QString presetKeyPath(const QString& name) {
     return presetsKeyPath() + u'\\' + keyNameOf(name);
 }
 
+// The options every preset has held since presets were first stored. Each
+// save writes all of a preset's values in one replacement of the store's
+// file, so a preset without one of these was cut short by a program of
+// another time that wrote a preset value by value. It is refused rather than
+// completed with defaults it never held. An option added since then is not
+// listed: a preset saved before it existed takes its default.
+const QStringList& valuesOfEveryPreset() {
+    static const QStringList names = {
+        QStringLiteral("Size"),        QStringLiteral("Sharp"),         QStringLiteral("Quality"),
+        QStringLiteral("Prog"),        QStringLiteral("Pos"),           QStringLiteral("AddName"),
+        QStringLiteral("Orientation"), QStringLiteral("Metadata"),      QStringLiteral("ConvertToSrgb"),
+        QStringLiteral("NoEnlarge"),   QStringLiteral("KeepDates"),     QStringLiteral("BoxHeight"),
+        QStringLiteral("MaxFileSize")};
+    return names;
+}
+
+std::optional<QString> missingValue(const platform::RegistryKeyValues& values) {
+    for (const QString& name : valuesOfEveryPreset()) {
+        if (!values.valueExists(name)) {
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 QString presetsKeyPath() {
@@ -60,20 +85,35 @@ QStringList presetNames(platform::Registry& registry) {
     return names;
 }
 
+bool isValidPresetName(const QString& name) {
+    return !name.isEmpty() && QStringView(name).isValidUtf16();
+}
+
 PresetLoad applyPreset(platform::Registry& registry, const QString& name, ToolState& state) {
     PresetLoad load;
-    if (name.isEmpty()) {
+    if (!isValidPresetName(name)) {
         return load;
     }
-    const std::optional<platform::RegistryKey> key =
-        registry.openKey(RegistryRoot::CurrentUser, presetKeyPath(name));
-    load.found = key.has_value();
-    if (key) {
-        try {
-            readStoredValues(*key, state, true);
-        } catch (const platform::RegistryError& error) {
-            load.error = registryErrorText(error);
+    try {
+        // One reading: every value comes from the same save, whatever
+        // another program writes meanwhile.
+        const std::optional<platform::RegistryKeyValues> values =
+            registry.readKey(RegistryRoot::CurrentUser, presetKeyPath(name));
+        load.found = values.has_value();
+        if (!values) {
+            return load;
         }
+        if (const std::optional<QString> missing = missingValue(*values)) {
+            load.error = QStringLiteral("プリセット「%1」は不完全です（値 \"%2\" がありません）。"
+                                        "保存し直してください")
+                             .arg(name, *missing);
+            return load;
+        }
+        ToolState read = state;
+        readStoredValues(*values, read, true);
+        state = std::move(read);
+    } catch (const platform::RegistryError& error) {
+        load.error = registryErrorText(error);
     }
     return load;
 }
@@ -81,17 +121,14 @@ PresetLoad applyPreset(platform::Registry& registry, const QString& name, ToolSt
 SettingsSave savePreset(platform::Registry& registry, const QString& name,
                         const ToolState& state) noexcept {
     SettingsSave save;
-    if (name.isEmpty()) {
+    if (!isValidPresetName(name)) {
         return save;
     }
     try {
-        std::optional<platform::RegistryKey> key =
-            registry.openKey(RegistryRoot::CurrentUser, presetKeyPath(name),
-                             platform::Registry::OpenMode::CreateIfMissing);
-        save.keyOpened = key.has_value();
-        if (key) {
-            writeStoredValues(*key, state, true, save);
-        }
+        // The preset is exactly the options saved now: a value an earlier
+        // save (of another version) left does not stay beside them.
+        writeStoredValues(registry, presetKeyPath(name), state, true,
+                          platform::Registry::ValuesRule::ReplaceAll, save);
     } catch (const std::exception& error) {
         save.error = QString::fromLocal8Bit(error.what());
     }
@@ -99,7 +136,7 @@ SettingsSave savePreset(platform::Registry& registry, const QString& name,
 }
 
 bool deletePreset(platform::Registry& registry, const QString& name) {
-    return !name.isEmpty() && registry.deleteKey(RegistryRoot::CurrentUser, presetKeyPath(name));
+    return isValidPresetName(name) && registry.deleteKey(RegistryRoot::CurrentUser, presetKeyPath(name));
 }
 
 }  // namespace kobaru

@@ -59,15 +59,16 @@ void PresetsMenu::rebuild() {
 void PresetsMenu::applyPreset(const QString& name) {
     ToolState changed = state();
     const PresetLoad load = kobaru::applyPreset(registry, name, changed);
+    if (load.error) {
+        showErrorBox(window, *load.error);  // nothing of the preset is taken
+        return;
+    }
     if (!load.found) {
         showErrorBox(window, QStringLiteral("プリセット「%1」は見つかりません").arg(name));
         rebuild();
         return;
     }
-    apply(changed);  // the values before a wrong-typed one are taken
-    if (load.error) {
-        showErrorBox(window, *load.error);
-    }
+    apply(changed);
 }
 
 void PresetsMenu::saveCurrent() {

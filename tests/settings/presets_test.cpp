@@ -103,7 +103,8 @@ TEST_F(PresetsTest, AnUnknownOrDeletedPresetIsNotFoundAndChangesNothing) {
     }
 }
 
-TEST_F(PresetsTest, AValueOfTheWrongTypeIsReported) {
+// A preset is taken whole or not at all.
+TEST_F(PresetsTest, AValueOfTheWrongTypeIsReportedAndNothingIsTaken) {
     ASSERT_TRUE(savePreset(registry, u"bad"_s, weeklyState()).keyOpened);
     registry
         .openKey(platform::RegistryRoot::CurrentUser, presetsKeyPath() + u"\\bad"_s)
@@ -113,7 +114,7 @@ TEST_F(PresetsTest, AValueOfTheWrongTypeIsReported) {
     EXPECT_TRUE(load.found);
     ASSERT_TRUE(load.error);
     EXPECT_TRUE(load.error->contains(u"Quality"_s));
-    EXPECT_EQ(state.sizeText, u"1920"_s);  // read before the bad value
+    EXPECT_EQ(state, ToolState());  // not even the values before the bad one
 }
 
 }  // namespace
