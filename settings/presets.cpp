@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/presets.h"
 
-#include "store/registry_error.h"
 #include "settings/registry_texts.h"
 #include "settings/stored_values.h"
+#include "store/registry_error.h"
 
 #include <QUrl>
 
@@ -45,10 +45,10 @@ QString presetKeyPath(const QString& name) {
 // listed: a preset saved before it existed takes its default.
 const QStringList& valuesOfEveryPreset() {
     static const QStringList names = {
-        QStringLiteral("Size"),        QStringLiteral("Sharp"),         QStringLiteral("Quality"),
-        QStringLiteral("Prog"),        QStringLiteral("Pos"),           QStringLiteral("AddName"),
-        QStringLiteral("Orientation"), QStringLiteral("Metadata"),      QStringLiteral("ConvertToSrgb"),
-        QStringLiteral("NoEnlarge"),   QStringLiteral("KeepDates"),     QStringLiteral("BoxHeight"),
+        QStringLiteral("Size"),        QStringLiteral("Sharp"),     QStringLiteral("Quality"),
+        QStringLiteral("Prog"),        QStringLiteral("Pos"),       QStringLiteral("AddName"),
+        QStringLiteral("Orientation"), QStringLiteral("Metadata"),  QStringLiteral("ConvertToSrgb"),
+        QStringLiteral("NoEnlarge"),   QStringLiteral("KeepDates"), QStringLiteral("BoxHeight"),
         QStringLiteral("MaxFileSize")};
     return names;
 }
@@ -104,8 +104,9 @@ PresetLoad applyPreset(platform::Registry& registry, const QString& name, ToolSt
             return load;
         }
         if (const std::optional<QString> missing = missingValue(*values)) {
-            load.error = QStringLiteral("プリセット「%1」は不完全です（値 \"%2\" がありません）。"
-                                        "保存し直してください")
+            load.error = QStringLiteral(
+                             "プリセット「%1」は不完全です（値 \"%2\" がありません）。"
+                             "保存し直してください")
                              .arg(name, *missing);
             return load;
         }
@@ -136,7 +137,8 @@ SettingsSave savePreset(platform::Registry& registry, const QString& name,
 }
 
 bool deletePreset(platform::Registry& registry, const QString& name) {
-    return isValidPresetName(name) && registry.deleteKey(RegistryRoot::CurrentUser, presetKeyPath(name));
+    return isValidPresetName(name) &&
+           registry.deleteKey(RegistryRoot::CurrentUser, presetKeyPath(name));
 }
 
 }  // namespace kobaru

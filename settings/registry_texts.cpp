@@ -76,7 +76,8 @@ QString registryErrorText(const platform::RegistryError& error) {
             return withReason(QStringLiteral("レジストリ ファイル %1 を読み込めません").arg(path),
                               reason);
         case RegistryFailure::NotAFile:
-            return QStringLiteral("レジストリ ファイル %1 は通常のファイルではないため使えません（%2）")
+            return QStringLiteral(
+                       "レジストリ ファイル %1 は通常のファイルではないため使えません（%2）")
                 .arg(path, fileTypeText(error.fileType()));
         case RegistryFailure::NoFolder:
             return QStringLiteral(

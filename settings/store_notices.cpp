@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/store_notices.h"
 
-#include "store/registry_error.h"
 #include "settings/settings.h"
+#include "store/registry_error.h"
 
 #include <QFileInfo>
 
@@ -31,8 +31,9 @@ std::vector<platform::RegistryNotice> noticesToTell(platform::Registry& registry
                                                     const platform::RegistryKeyValues& settings) {
     std::vector<platform::RegistryNotice> all = registry.setAsideFiles();
     for (platform::RegistryNotice& own : registry.takeNotices()) {
-        if (std::none_of(all.begin(), all.end(),
-                         [&](const platform::RegistryNotice& n) { return n.movedTo == own.movedTo; })) {
+        if (std::none_of(all.begin(), all.end(), [&](const platform::RegistryNotice& n) {
+                return n.movedTo == own.movedTo;
+            })) {
             all.push_back(std::move(own));
         }
     }

@@ -5,7 +5,6 @@
 
 #include <QString>
 
-
 namespace platform {
 
 // The values of one key as one reading of the store found them. A reader

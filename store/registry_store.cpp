@@ -218,17 +218,18 @@ std::vector<RegistryNotice> RegistryStore::setAsideFiles() const {
     const QDir dir(folder_);
     for (const RegistryRoot root : kRegistryRoots) {
         const QString file = registryRootName(root) + QStringLiteral(".reg");
-        const QStringList names = dir.entryList({file + kSetAsideMark + u'*'},
-                                                QDir::Files | QDir::Hidden, QDir::Name);
+        const QStringList names =
+            dir.entryList({file + kSetAsideMark + u'*'}, QDir::Files | QDir::Hidden, QDir::Name);
         for (const QString& name : names) {
             found.push_back({filePath(root), dir.filePath(name)});
         }
     }
     // The dated names sort by their time within one root.
-    std::stable_sort(found.begin(), found.end(), [](const RegistryNotice& a, const RegistryNotice& b) {
-        return a.movedTo.mid(a.movedTo.indexOf(kSetAsideMark)) <
-               b.movedTo.mid(b.movedTo.indexOf(kSetAsideMark));
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const RegistryNotice& a, const RegistryNotice& b) {
+                         return a.movedTo.mid(a.movedTo.indexOf(kSetAsideMark)) <
+                                b.movedTo.mid(b.movedTo.indexOf(kSetAsideMark));
+                     });
     return found;
 }
 

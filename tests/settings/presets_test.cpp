@@ -117,5 +117,38 @@ TEST_F(PresetsTest, AValueOfTheWrongTypeIsReportedAndNothingIsTaken) {
     EXPECT_EQ(state, ToolState());  // not even the values before the bad one
 }
 
+// A preset that lacks a value every preset holds was cut short by a write
+// that did not finish: it is refused, naming the value, and nothing of it is
+// taken, rather than the defaults standing in for what it never held.
+TEST_F(PresetsTest, ACutShortPresetIsRefusedNotCompletedWithDefaults) {
+    ASSERT_TRUE(savePreset(registry, u"cut"_s, weeklyState()).keyOpened);
+    const QString key = presetsKeyPath() + u"\\cut"_s;
+    const platform::RegistryKeyValues whole = *registry.readKey(platform::RegistryRoot::CurrentUser, key);
+    platform::RegistryValue size;
+    size.name = u"Size"_s;
+    size.text = whole.readString(u"Size"_s);
+    registry.writeKey(platform::RegistryRoot::CurrentUser, key, {size},
+                      platform::Registry::ValuesRule::ReplaceAll);
+    registry.writeKey(platform::RegistryRoot::CurrentUser, presetsKeyPath() + u"\\empty"_s, {});
+
+    for (const auto& [name, missing] : {std::pair{u"cut"_s, u"Sharp"_s}, std::pair{u"empty"_s, u"Size"_s}}) {
+        ToolState state;
+        const PresetLoad load = applyPreset(registry, name, state);
+        EXPECT_TRUE(load.found);
+        ASSERT_TRUE(load.error) << name.toStdString();
+        EXPECT_TRUE(load.error->contains(missing)) << load.error->toStdString();
+        EXPECT_EQ(state, ToolState());
+    }
+}
+
+// A name holding a lone surrogate (a byte of a command-line name that was
+// not UTF-8) has no stored form: it is refused and nothing is stored.
+TEST_F(PresetsTest, ANameThatIsNotTextStoresNothing) {
+    const QString name = u"a"_s + QChar(0xDCFF);
+    EXPECT_FALSE(isValidPresetName(name));
+    EXPECT_FALSE(savePreset(registry, name, weeklyState()).keyOpened);
+    EXPECT_EQ(presetNames(registry), QStringList());
+}
+
 }  // namespace
 }  // namespace kobaru

@@ -191,10 +191,16 @@ TEST_F(SettingsTest, KeyThatCannotBeOpenedLeavesTheInitialStateAndWritesNothing)
     EXPECT_FALSE(load.keyOpened);
     EXPECT_FALSE(load.error);
     EXPECT_EQ(load.state, ToolState());  // the window stays where it was made
+    // ...and says why, with the system's reason.
+    ASSERT_TRUE(load.storeProblem);
+    EXPECT_TRUE(load.storeProblem->contains(u"途中にフォルダではないものがあります"_s))
+        << load.storeProblem->toStdString();
 
     const SettingsSave save = saveSettings(registry, chosenState());
     EXPECT_FALSE(save.keyOpened);
     EXPECT_EQ(save.written, 0);
+    ASSERT_TRUE(save.error);
+    EXPECT_TRUE(save.error->contains(folder.path())) << save.error->toStdString();
 }
 
 TEST_F(SettingsTest, UnreadableSettingsFileIsReportedOnce) {
