@@ -2,6 +2,7 @@
 #include "settings/registry_texts.h"
 
 #include "files/native_path.h"
+#include "messages/failure_text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,30 +13,20 @@ namespace {
 using platform::RegistryFailure;
 using platform::RegistryFileType;
 
-// Why the system refused the store, in the user's words where the cause is
-// one a user meets with a settings file; the system's own words otherwise.
+// Why the system refused the store: the reasons a user meets with any file,
+// those of a settings file's path, and the system's own words otherwise.
 QString storeReason(int errorNumber) {
+    if (errorNumber == 0) {
+        return {};
+    }
+    if (const QString common = systemReason(errorNumber); !common.isEmpty()) {
+        return common;
+    }
     switch (errorNumber) {
-        case 0:
-            return {};
-        case ENOENT:
-            return QStringLiteral("見つかりません");
-        case EACCES:
-        case EPERM:
-            return QStringLiteral("アクセスが許可されていません");
-        case EROFS:
-            return QStringLiteral("読み取り専用の場所です");
-        case ENOSPC:
-        case EDQUOT:
-            return QStringLiteral("ディスクがいっぱいです");
         case ELOOP:
             return QStringLiteral("シンボリック リンクが循環しています");
         case ENOTDIR:
             return QStringLiteral("途中にフォルダではないものがあります");
-        case ENAMETOOLONG:
-            return QStringLiteral("パスが長すぎます");
-        case EIO:
-            return QStringLiteral("入出力エラーが発生しました");
         default: {
             const char* text = ::strerrordesc_np(errorNumber);
             return text != nullptr ? QString::fromUtf8(text) : QString::number(errorNumber);
