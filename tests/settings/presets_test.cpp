@@ -2,6 +2,7 @@
 #include "settings/presets.h"
 
 #include "registry_test_folder.h"
+#include "settings/stored_values.h"
 
 #include <QFile>
 
@@ -67,8 +68,8 @@ TEST_F(PresetsTest, APresetGivesBackEveryOptionAndNothingElse) {
 // Names are any text: the store's key delimiter, the escape character,
 // brackets, control characters and letters of any script.
 TEST_F(PresetsTest, AnyNameIsKeptAndListed) {
-    const QStringList names = {u"a\\b"_s, u"100%"_s, u"[x]"_s, u"tab\there"_s, u"オークション"_s,
-                               u" spaced "_s};
+    const QStringList names = {u"a\\b"_s,      u"100%"_s,         u"[x]"_s,
+                               u"tab\there"_s, u"オークション"_s, u" spaced "_s};
     ToolState state = weeklyState();
     for (const QString& name : names) {
         state.options.Quality = static_cast<int>(name.size());
@@ -106,8 +107,7 @@ TEST_F(PresetsTest, AnUnknownOrDeletedPresetIsNotFoundAndChangesNothing) {
 // A preset is taken whole or not at all.
 TEST_F(PresetsTest, AValueOfTheWrongTypeIsReportedAndNothingIsTaken) {
     ASSERT_TRUE(savePreset(registry, u"bad"_s, weeklyState()).keyOpened);
-    registry
-        .openKey(platform::RegistryRoot::CurrentUser, presetsKeyPath() + u"\\bad"_s)
+    registry.openKey(platform::RegistryRoot::CurrentUser, presetsKeyPath() + u"\\bad"_s)
         ->writeString(u"Quality"_s, u"85"_s);
     ToolState state;
     const PresetLoad load = applyPreset(registry, u"bad"_s, state);
@@ -138,6 +138,46 @@ TEST_F(PresetsTest, ACutShortPresetIsRefusedNotCompletedWithDefaults) {
         ASSERT_TRUE(load.error) << name.toStdString();
         EXPECT_TRUE(load.error->contains(missing)) << load.error->toStdString();
         EXPECT_EQ(state, ToolState());
+    }
+}
+
+// Each option in turn missing from a stored preset: one of the options
+// presets have held from the start means the preset was cut short and it is
+// refused; an option added since means the preset is older than it, and it
+// loads with that option's default.
+TEST_F(PresetsTest, AMissingOptionRefusesThePresetUnlessTheOptionIsNewerThanIt) {
+    const QStringList heldFromTheStart = {
+        u"Size"_s,     u"Sharp"_s,         u"Quality"_s,   u"Prog"_s,      u"Pos"_s,
+        u"AddName"_s,  u"Orientation"_s,   u"Metadata"_s,  u"ConvertToSrgb"_s,
+        u"NoEnlarge"_s, u"KeepDates"_s,    u"BoxHeight"_s, u"MaxFileSize"_s};
+    const QString key = presetsKeyPath() + u"\\older"_s;
+    const ToolState saved = weeklyState();
+    for (const platform::RegistryValue& left : storedValues(saved, true)) {
+        std::vector<platform::RegistryValue> others;
+        for (const platform::RegistryValue& value : storedValues(saved, true)) {
+            if (value.name != left.name) {
+                others.push_back(value);
+            }
+        }
+        registry.writeKey(platform::RegistryRoot::CurrentUser, key, others,
+                          platform::Registry::ValuesRule::ReplaceAll);
+        ToolState state;
+        const PresetLoad load = applyPreset(registry, u"older"_s, state);
+        const std::string name = left.name.toStdString();
+        if (heldFromTheStart.contains(left.name)) {
+            ASSERT_TRUE(load.error) << name;
+            EXPECT_TRUE(load.error->contains(left.name)) << name;
+            EXPECT_EQ(state, ToolState()) << name;
+        } else {
+            EXPECT_FALSE(load.error) << name;
+            // Expected: the saved options with this one at its default.
+            ToolState expected;
+            std::vector<platform::RegistryValue> defaults = storedValues(ToolState(), true);
+            std::erase_if(defaults, [&](const auto& v) { return v.name != left.name; });
+            registry.writeKey(platform::RegistryRoot::CurrentUser, key, defaults);
+            applyPreset(registry, u"older"_s, expected);
+            EXPECT_EQ(state.options, expected.options) << name;
+        }
     }
 }
 
