@@ -68,19 +68,18 @@ QString presetsKeyPath() {
     return settingsKeyPath() + QStringLiteral("\\Presets");
 }
 
-QStringList presetNames(platform::Registry& registry) {
+QStringList presetNames(platform::Registry& registry, std::optional<QString>* problem) {
     QStringList names;
-    const std::optional<platform::RegistryKey> presets =
-        registry.openKey(RegistryRoot::CurrentUser, presetsKeyPath());
-    if (!presets) {
-        return names;
-    }
-    for (int i = 0;; ++i) {
-        const std::optional<QString> key = presets->subKeyName(i);
-        if (!key) {
-            break;
+    try {
+        const std::optional<QStringList> keys =
+            registry.readSubKeyNames(RegistryRoot::CurrentUser, presetsKeyPath());
+        for (const QString& key : keys.value_or(QStringList())) {
+            names.append(nameOfKey(key));
         }
-        names.append(nameOfKey(*key));
+    } catch (const platform::RegistryError& error) {
+        if (problem != nullptr) {
+            *problem = registryErrorText(error);
+        }
     }
     return names;
 }

@@ -24,8 +24,9 @@ QString presetsKeyPath();
 // form).
 bool isValidPresetName(const QString& name);
 
-// The names of the stored presets, in name order ignoring case.
-QStringList presetNames(platform::Registry& registry);
+// The names of the stored presets, in name order ignoring case. None when
+// the store cannot be read; `problem` (if given) then says why.
+QStringList presetNames(platform::Registry& registry, std::optional<QString>* problem = nullptr);
 
 struct PresetLoad {
     bool found = false;

@@ -84,6 +84,20 @@ std::optional<RegistryKeyValues> Registry::readKey(RegistryRoot root, const QStr
     return RegistryKeyValues(*key);
 }
 
+std::optional<QStringList> Registry::readSubKeyNames(RegistryRoot root, const QString& path) {
+    const QStringList names = keyNames(path);
+    const RegistryNode tree = store_->load(root);
+    const RegistryNode* key = tree.find(names);
+    if (key == nullptr) {
+        return std::nullopt;
+    }
+    QStringList subKeys;
+    for (const RegistryNode& subKey : key->subKeys()) {
+        subKeys.append(subKey.name());
+    }
+    return subKeys;
+}
+
 void Registry::writeKey(RegistryRoot root, const QString& path,
                         const std::vector<RegistryValue>& values, ValuesRule rule) {
     const QStringList names = keyNames(path);

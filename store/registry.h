@@ -74,6 +74,10 @@ class Registry {
     // cannot name a key.
     std::optional<RegistryKeyValues> readKey(RegistryRoot root, const QString& path);
 
+    // The names of the key's sub-keys in name order (ignoring case), from one
+    // reading; nothing when the key does not exist. Throws as readKey.
+    std::optional<QStringList> readSubKeyNames(RegistryRoot root, const QString& path);
+
     enum class ValuesRule {
         Merge,       // the key's other values stay
         ReplaceAll,  // the key holds exactly `values` afterwards (its sub-keys stay)

@@ -26,6 +26,7 @@ PresetsMenu::PresetsMenu(QMenu* menu, platform::Registry& registry, QWidget* win
       apply(std::move(apply)) {
     noPresetsItem = menu->addAction(QStringLiteral("（プリセットなし）"));
     noPresetsItem->setEnabled(false);
+    menu->setToolTipsVisible(true);  // the reason when the store cannot be read
     menu->addSeparator();
     saveAction = menu->addAction(QStringLiteral("現在の設定を保存…"));
     connect(saveAction, &QAction::triggered, this, &PresetsMenu::saveCurrent);
@@ -43,7 +44,13 @@ void PresetsMenu::rebuild() {
         item->deleteLater();
     }
     items.clear();
-    const QStringList names = presetNames(registry);
+    std::optional<QString> problem;
+    const QStringList names = presetNames(registry, &problem);
+    // A store that cannot be read is said where the presets would be, not
+    // shown as having none.
+    noPresetsItem->setText(problem ? QStringLiteral("（プリセットを読み込めません）")
+                                   : QStringLiteral("（プリセットなし）"));
+    noPresetsItem->setToolTip(problem.value_or(QString()));
     for (const QString& name : names) {
         // A name is any text: an "&" in it is shown, not taken as a mnemonic.
         QString caption = name;
