@@ -42,14 +42,14 @@ QString presetKeyPath(const QString& name) {
 // file, so a preset without one of these was cut short by a program of
 // another time that wrote a preset value by value. It is refused rather than
 // completed with defaults it never held. An option added since then is not
-// listed: a preset saved before it existed takes its default.
+// listed (the colour choice, the turn): a preset saved before it existed
+// takes its default.
 const QStringList& valuesOfEveryPreset() {
     static const QStringList names = {
         QStringLiteral("Size"),        QStringLiteral("Sharp"),     QStringLiteral("Quality"),
         QStringLiteral("Prog"),        QStringLiteral("Pos"),       QStringLiteral("AddName"),
-        QStringLiteral("Orientation"), QStringLiteral("Metadata"),  QStringLiteral("ConvertToSrgb"),
-        QStringLiteral("NoEnlarge"),   QStringLiteral("KeepDates"), QStringLiteral("BoxHeight"),
-        QStringLiteral("MaxFileSize")};
+        QStringLiteral("Orientation"), QStringLiteral("Metadata"),  QStringLiteral("NoEnlarge"),
+        QStringLiteral("KeepDates"),   QStringLiteral("BoxHeight"), QStringLiteral("MaxFileSize")};
     return names;
 }
 
@@ -109,7 +109,12 @@ PresetLoad applyPreset(platform::Registry& registry, const QString& name, ToolSt
                              .arg(name, *missing);
             return load;
         }
+        // A preset is a whole set: what an older one lacks takes the
+        // default, not what was chosen before.
         ToolState read = state;
+        const ToolState defaults;
+        read.options = defaults.options;
+        read.sizeText = defaults.sizeText;
         readStoredValues(*values, read, true);
         state = std::move(read);
     } catch (const platform::RegistryError& error) {

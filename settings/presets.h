@@ -12,8 +12,8 @@
 
 namespace kobaru {
 
-// Named sets of conversion options (every option, not the folders or the
-// list), kept in the registry store beside the settings: one sub-key of
+// Named sets of conversion options (every option, the turn too, not the
+// folders or the list), kept in the registry store beside the settings: one sub-key of
 // "<settings key>\Presets" per preset, holding the settings' own value names.
 // A name is any non-empty text; like every key name of the store it ignores
 // letter case ("Web" and "web" are one preset).
@@ -37,8 +37,10 @@ struct PresetLoad {
 };
 
 // Sets the conversion options of `state` to those of the preset `name`, all
-// from one reading of the store; an option the preset lacks because it was
-// saved before that option existed keeps the state's. Never throws.
+// from one reading of the store. A preset is a whole set of options, so it
+// gives the same options whatever was chosen before: an option the preset
+// lacks because it was saved before that option existed (the turn, say)
+// takes its default. Never throws.
 PresetLoad applyPreset(platform::Registry& registry, const QString& name, ToolState& state);
 
 // Stores the conversion options of `state` as the preset `name`, replacing

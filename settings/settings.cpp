@@ -49,6 +49,21 @@ void forEachStoredValue(State& s, Visit&& visit) {
     visit(u"SubFolders", s.includeSubFolders, Window);
     visit(u"BoxHeight", s.options.BoxHeight, Option);
     visit(u"MaxFileSize", s.options.MaxFileSize, Option);
+    visit(u"Rotation", s.options.Rotation, PresetOption);
+}
+
+// Whether the settings (`optionsOnly` false) or a preset (true) keep a
+// value of this kind.
+bool keeps(bool optionsOnly, StoredValueKind kind) {
+    switch (kind) {
+        case StoredValueKind::Option:
+            return true;
+        case StoredValueKind::PresetOption:
+            return optionsOnly;
+        case StoredValueKind::Window:
+            return !optionsOnly;
+    }
+    return false;
 }
 
 using platform::RegistryKeyValues;
@@ -85,6 +100,16 @@ void readField(const RegistryKeyValues& key, const QString& name, ColourMode& fi
     field = key.readBool(name) ? ColourMode::Srgb : ColourMode::Keep;
 }
 
+// A number that names no turn (written by hand, or by a later version with
+// more choices) is no turn.
+void readField(const RegistryKeyValues& key, const QString& name, RotationMode& field) {
+    const int stored = key.readInteger(name);
+    field = stored >= static_cast<int>(RotationMode::rmNone) &&
+                    stored <= static_cast<int>(RotationMode::rmFlipVertical)
+                ? static_cast<RotationMode>(stored)
+                : RotationMode::rmNone;
+}
+
 RegistryValue numberValue(const QString& name, int number) {
     RegistryValue value;
     value.name = name;
@@ -116,13 +141,16 @@ RegistryValue storedField(const QString& name, MetadataMode field) {
 RegistryValue storedField(const QString& name, ColourMode field) {
     return storedField(name, field == ColourMode::Srgb);
 }
+RegistryValue storedField(const QString& name, RotationMode field) {
+    return numberValue(name, static_cast<int>(field));
+}
 
 }  // namespace
 
 void readStoredValues(const RegistryKeyValues& key, ToolState& state, bool optionsOnly) {
     forEachStoredValue(state, [&](QStringView stored, auto& field, StoredValueKind kind,
                                   WhenMissing missing = WhenMissing::KeepInitial) {
-        if (optionsOnly && kind != StoredValueKind::Option) {
+        if (!keeps(optionsOnly, kind)) {
             return;
         }
         const QString name = stored.toString();
@@ -138,7 +166,7 @@ std::vector<RegistryValue> storedValues(const ToolState& state, bool optionsOnly
     std::vector<RegistryValue> values;
     forEachStoredValue(state, [&](QStringView name, const auto& field, StoredValueKind kind,
                                   WhenMissing = {}) {
-        if (!optionsOnly || kind == StoredValueKind::Option) {
+        if (keeps(optionsOnly, kind)) {
             values.push_back(storedField(name.toString(), field));
         }
     });
@@ -170,8 +198,10 @@ std::optional<platform::RegistryKey> openSettingsKey(platform::Registry& registr
 QStringList storedValueNames() {
     QStringList names;
     ToolState state;
-    forEachStoredValue(state, [&](QStringView name, auto&, StoredValueKind, WhenMissing = {}) {
-        names.append(name.toString());
+    forEachStoredValue(state, [&](QStringView name, auto&, StoredValueKind kind, WhenMissing = {}) {
+        if (keeps(false, kind)) {
+            names.append(name.toString());
+        }
     });
     return names;
 }

@@ -7,8 +7,9 @@
 namespace kobaru {
 
 // What a stored value belongs to: a conversion option, which presets keep
-// as well, or the window (its place, folders and list options).
-enum class StoredValueKind { Option, Window };
+// as well; one only presets keep (the turn: every start of the window
+// begins without one); or the window (its place, folders and list options).
+enum class StoredValueKind { Option, PresetOption, Window };
 
 // Reads the stored values of one reading of a key into `state` (only the
 // conversion options with `optionsOnly`), in their order; a missing value
@@ -17,8 +18,8 @@ enum class StoredValueKind { Option, Window };
 // read.
 void readStoredValues(const platform::RegistryKeyValues& key, ToolState& state, bool optionsOnly);
 
-// The stored values of `state` (only the conversion options with
-// `optionsOnly`), in their order.
+// The stored values of `state` (only the conversion options, those only
+// presets keep among them, with `optionsOnly`), in their order.
 std::vector<platform::RegistryValue> storedValues(const ToolState& state, bool optionsOnly);
 
 // Writes the stored values to the key at `keyPath` (created when missing) in

@@ -29,6 +29,8 @@ ToolState weeklyState() {
     s.options.NoEnlarge = true;
     s.options.KeepDates = true;
     s.options.MaxFileSize = 500 * 1024;
+    s.options.Rotation = RotationMode::rmRight90;
+    s.options.Colour = ColourMode::Srgb;
     return s;
 }
 
@@ -52,7 +54,7 @@ TEST_F(PresetsTest, APresetGivesBackEveryOptionAndNothingElse) {
     current.loadFolder = u"/tmp/in"_s;
     current.saveFolder = u"/tmp/out"_s;
     current.files = {{u"b.jpg"_s, false}};
-    current.options.Rotation = RotationMode::rmRight90;  // a choice per batch, not stored
+    current.options.Rotation = RotationMode::rmFlipVertical;
     const PresetLoad load = applyPreset(registry, u"週末の Web 用"_s, current);
     EXPECT_TRUE(load.found);
     EXPECT_FALSE(load.error);
@@ -61,8 +63,58 @@ TEST_F(PresetsTest, APresetGivesBackEveryOptionAndNothingElse) {
     expected.loadFolder = u"/tmp/in"_s;
     expected.saveFolder = u"/tmp/out"_s;
     expected.files = {{u"b.jpg"_s, false}};
-    expected.options.Rotation = RotationMode::rmRight90;
     EXPECT_EQ(current, expected);
+}
+
+// Every turn comes back; the settings of the window never keep one.
+TEST_F(PresetsTest, EveryTurnIsKeptInAPresetButNotInTheSettings) {
+    using enum RotationMode;
+    for (RotationMode turn : {rmNone, rmRight90, rmLeft90, rm180, rmFlipHorizontal, rmFlipVertical}) {
+        ToolState state = weeklyState();
+        state.options.Rotation = turn;
+        ASSERT_FALSE(savePreset(registry, u"turn"_s, state).error);
+        ToolState got;
+        ASSERT_TRUE(applyPreset(registry, u"turn"_s, got).found);
+        EXPECT_EQ(got.options.Rotation, turn);
+    }
+    ToolState turned;
+    turned.options.Rotation = rmLeft90;
+    ASSERT_FALSE(saveSettings(registry, turned).error);
+    EXPECT_EQ(loadSettings(registry).state.options.Rotation, rmNone);
+    EXPECT_FALSE(storedValueNames().contains(u"Rotation"_s));
+}
+
+// A preset stored before the later options existed still loads: what it
+// lacks takes the default, not the choice it replaces; a turn no version
+// knows is no turn.
+TEST_F(PresetsTest, AnOlderPresetGivesTheDefaultsForWhatItLacks) {
+    // Stored before the colour choice and the turn existed: the options
+    // presets were first stored with, and a turn no version knows.
+    ToolState older;
+    older.sizeText = u"640"_s;
+    older.options.Sharp = 2;
+    older.options.Quality = 80;
+    older.options.SizePos = SizeMode::smShortSide;
+    older.options.AddName = u"-w"_s;
+    std::vector<platform::RegistryValue> values = storedValues(older, true);
+    std::erase_if(values, [](const platform::RegistryValue& v) {
+        return v.name == u"ConvertToSrgb"_s || v.name == u"Rotation"_s;
+    });
+    platform::RegistryValue unknownTurn;
+    unknownTurn.name = u"Rotation"_s;
+    unknownTurn.type = platform::RegistryValueType::Number;
+    unknownTurn.number = 9;
+    values.push_back(unknownTurn);
+    registry.writeKey(platform::RegistryRoot::CurrentUser, presetsKeyPath() + u"\\old"_s, values);
+
+    ToolState current = weeklyState();
+    current.options.Colour = ColourMode::Srgb;
+    current.options.Rotation = RotationMode::rmRight90;
+    const PresetLoad load = applyPreset(registry, u"old"_s, current);
+    ASSERT_TRUE(load.found);
+    EXPECT_FALSE(load.error);
+    EXPECT_EQ(current.options, older.options);  // the defaults, not what was chosen
+    EXPECT_EQ(current.sizeText, older.sizeText);
 }
 
 // Names are any text: the store's key delimiter, the escape character,
@@ -147,9 +199,9 @@ TEST_F(PresetsTest, ACutShortPresetIsRefusedNotCompletedWithDefaults) {
 // loads with that option's default.
 TEST_F(PresetsTest, AMissingOptionRefusesThePresetUnlessTheOptionIsNewerThanIt) {
     const QStringList heldFromTheStart = {
-        u"Size"_s,     u"Sharp"_s,         u"Quality"_s,   u"Prog"_s,      u"Pos"_s,
-        u"AddName"_s,  u"Orientation"_s,   u"Metadata"_s,  u"ConvertToSrgb"_s,
-        u"NoEnlarge"_s, u"KeepDates"_s,    u"BoxHeight"_s, u"MaxFileSize"_s};
+        u"Size"_s,        u"Sharp"_s,     u"Quality"_s,   u"Prog"_s,
+        u"Pos"_s,         u"AddName"_s,   u"Orientation"_s, u"Metadata"_s,
+        u"NoEnlarge"_s,   u"KeepDates"_s, u"BoxHeight"_s, u"MaxFileSize"_s};
     const QString key = presetsKeyPath() + u"\\older"_s;
     const ToolState saved = weeklyState();
     for (const platform::RegistryValue& left : storedValues(saved, true)) {
