@@ -30,8 +30,6 @@ QString unknownPresetText(const QString& name, const QStringList& known) {
         .arg(platform::displayPath(name), shown.join(QStringLiteral("、")));
 }
 
-}  // namespace
-
 // A name given on the command line must be text: a byte that is not UTF-8
 // has no stored form and would name another preset.
 std::optional<QString> invalidNameText(const std::optional<QString>& name, const char* option) {
@@ -41,6 +39,8 @@ std::optional<QString> invalidNameText(const std::optional<QString>& name, const
     return QStringLiteral("%1 の名前 %2 は UTF-8 の文字列ではありません")
         .arg(QLatin1StringView(option), platform::displayPath(*name));
 }
+
+}  // namespace
 
 std::optional<BatchArguments> parseWithPreset(const QStringList& arguments, QString& error,
                                               platform::Registry& registry) {
@@ -79,7 +79,8 @@ std::optional<QString> storePreset(platform::Registry& registry, const QString& 
                                    const ConversionSettings& options) {
     const SettingsSave save = savePreset(registry, name, stateWith(options));
     if (save.error) {
-        return QStringLiteral("プリセット「%1」を保存できません: %2").arg(name, *save.error);
+        return QStringLiteral("プリセット「%1」を保存できません: %2")
+            .arg(platform::displayPath(name), *save.error);
     }
     if (!save.keyOpened) {
         return QStringLiteral("プリセット「%1」を保存できません").arg(platform::displayPath(name));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/presets.h"
 
+#include "files/native_path.h"
 #include "settings/registry_texts.h"
 #include "settings/stored_values.h"
 #include "store/registry_error.h"
@@ -106,7 +107,7 @@ PresetLoad applyPreset(platform::Registry& registry, const QString& name, ToolSt
             load.error = QStringLiteral(
                              "プリセット「%1」は不完全です（値 \"%2\" がありません）。"
                              "保存し直してください")
-                             .arg(name, *missing);
+                             .arg(platform::displayPath(name), *missing);
             return load;
         }
         // A preset is a whole set: what an older one lacks takes the
