@@ -141,9 +141,17 @@ SettingsSave savePreset(platform::Registry& registry, const QString& name,
     return save;
 }
 
-bool deletePreset(platform::Registry& registry, const QString& name) {
-    return isValidPresetName(name) &&
-           registry.deleteKey(RegistryRoot::CurrentUser, presetKeyPath(name));
+bool deletePreset(platform::Registry& registry, const QString& name,
+                  std::optional<QString>* problem) {
+    if (!isValidPresetName(name)) {
+        return false;
+    }
+    std::optional<platform::RegistryError> failure;
+    const bool deleted = registry.deleteKey(RegistryRoot::CurrentUser, presetKeyPath(name), &failure);
+    if (failure && problem != nullptr) {
+        *problem = registryErrorText(*failure);
+    }
+    return deleted;
 }
 
 }  // namespace kobaru

@@ -51,7 +51,9 @@ PresetLoad applyPreset(platform::Registry& registry, const QString& name, ToolSt
 SettingsSave savePreset(platform::Registry& registry, const QString& name,
                         const ToolState& state) noexcept;
 
-// False when there is no such preset or the store could not be written.
-bool deletePreset(platform::Registry& registry, const QString& name);
+// False when there is no such preset or the store could not be written;
+// `problem` (if given) then says why the store could not be.
+bool deletePreset(platform::Registry& registry, const QString& name,
+                  std::optional<QString>* problem = nullptr);
 
 }  // namespace kobaru

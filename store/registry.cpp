@@ -118,15 +118,17 @@ void Registry::writeKey(RegistryRoot root, const QString& path,
     });
 }
 
-bool Registry::deleteKey(RegistryRoot root, const QString& path) {
-    return deleteKeyIf(root, path, DeleteRule::KeepSubKeys);
+bool Registry::deleteKey(RegistryRoot root, const QString& path,
+                         std::optional<RegistryError>* failure) {
+    return deleteKeyIf(root, path, DeleteRule::KeepSubKeys, failure);
 }
 
 bool Registry::deleteEmptyKey(RegistryRoot root, const QString& path) {
-    return deleteKeyIf(root, path, DeleteRule::KeepValuesAndSubKeys);
+    return deleteKeyIf(root, path, DeleteRule::KeepValuesAndSubKeys, nullptr);
 }
 
-bool Registry::deleteKeyIf(RegistryRoot root, const QString& path, DeleteRule rule) {
+bool Registry::deleteKeyIf(RegistryRoot root, const QString& path, DeleteRule rule,
+                           std::optional<RegistryError>* failure) {
     const std::optional<QStringList> names = splitRegistryPath(path);
     if (!names || names->isEmpty()) {
         return false;
@@ -149,7 +151,10 @@ bool Registry::deleteKeyIf(RegistryRoot root, const QString& path, DeleteRule ru
             return deleted;
         });
         return deleted;
-    } catch (const RegistryError&) {
+    } catch (const RegistryError& error) {
+        if (failure != nullptr) {
+            *failure = error;
+        }
         return false;
     }
 }

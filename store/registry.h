@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "store/registry_error.h"
 #include "store/registry_key.h"
 #include "store/registry_key_values.h"
 #include "store/registry_notice.h"
@@ -95,7 +96,10 @@ class Registry {
     // sub-keys is not deleted (delete them first, deepest first). False when
     // the key is missing, has sub-keys, is a root, or the store could not be
     // written.
-    bool deleteKey(RegistryRoot root, const QString& path);
+    // `failure` (if given) receives why the store could not be read or
+    // written, when that is the reason.
+    bool deleteKey(RegistryRoot root, const QString& path,
+                   std::optional<RegistryError>* failure = nullptr);
     // Deletes a key only when it holds neither values nor sub-keys; false
     // otherwise, and when it is missing or the store could not be written.
     bool deleteEmptyKey(RegistryRoot root, const QString& path);
@@ -109,7 +113,8 @@ class Registry {
 
   private:
     enum class DeleteRule { KeepSubKeys, KeepValuesAndSubKeys };
-    bool deleteKeyIf(RegistryRoot root, const QString& path, DeleteRule rule);
+    bool deleteKeyIf(RegistryRoot root, const QString& path, DeleteRule rule,
+                     std::optional<RegistryError>* failure);
 
     std::shared_ptr<RegistryStore> store_;
 };

@@ -116,9 +116,11 @@ void PresetsMenu::deleteOne() {
         chooseItem(window, kCaption, QStringLiteral("削除するプリセット:"), shown);
     const std::optional<QString> chosen =
         choice ? std::optional(names.value(shown.indexOf(*choice), *choice)) : std::nullopt;
-    if (chosen && !deletePreset(registry, *chosen)) {
-        showErrorBox(window, QStringLiteral("プリセット「%1」を削除できません")
-                                 .arg(platform::displayPath(*chosen)));
+    std::optional<QString> problem;
+    if (chosen && !deletePreset(registry, *chosen, &problem)) {
+        const QString text = QStringLiteral("プリセット「%1」を削除できません")
+                                 .arg(platform::displayPath(*chosen));
+        showErrorBox(window, problem ? text + QStringLiteral(": ") + *problem : text);
     }
     rebuild();
 }

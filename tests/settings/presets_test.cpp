@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -230,6 +232,30 @@ TEST_F(PresetsTest, AMissingOptionRefusesThePresetUnlessTheOptionIsNewerThanIt) 
             applyPreset(registry, u"older"_s, expected);
             EXPECT_EQ(state.options, expected.options) << name;
         }
+    }
+}
+
+// A store that cannot be used says why for each preset operation, never
+// passing for a store without presets.
+TEST_F(PresetsTest, EveryPresetOperationSaysWhyTheStoreCannotBeUsed) {
+    ASSERT_TRUE(savePreset(registry, u"web"_s, weeklyState()).keyOpened);
+    const QString file = registry.filePath(platform::RegistryRoot::CurrentUser);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+
+    std::optional<QString> listing;
+    EXPECT_EQ(presetNames(registry, &listing), QStringList());
+    ToolState state;
+    const PresetLoad load = applyPreset(registry, u"web"_s, state);
+    EXPECT_FALSE(load.found);
+    std::optional<QString> deleting;
+    EXPECT_FALSE(deletePreset(registry, u"web"_s, &deleting));
+    const SettingsSave save = savePreset(registry, u"web"_s, weeklyState());
+    EXPECT_FALSE(save.keyOpened);
+    for (const std::optional<QString>& said : {listing, load.error, deleting, save.error}) {
+        ASSERT_TRUE(said);
+        EXPECT_TRUE(said->contains(file) && said->contains(u"名前付きパイプです"_s))
+            << said->toStdString();
     }
 }
 
