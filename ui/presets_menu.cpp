@@ -3,6 +3,7 @@
 
 #include "files/native_path.h"
 #include "settings/presets.h"
+#include "settings/size_fields.h"
 #include "ui/input_box.h"
 #include "ui/message_box.h"
 
@@ -78,6 +79,7 @@ void PresetsMenu::applyPreset(const QString& name) {
         rebuild();
         return;
     }
+    putSizeAside(state(), changed);
     apply(changed);
 }
 
