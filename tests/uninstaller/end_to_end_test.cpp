@@ -77,7 +77,14 @@ pid_t childOf(pid_t parent) {
 // dialog goes; a dialog closed early would leave the run uncompleted.
 class SecondStageUser {
   public:
-    explicit SecondStageUser(pid_t pid) : pid_(pid) {}
+    // The handle is taken while the process runs, so that its end can be
+    // awaited even once its id is free again.
+    explicit SecondStageUser(pid_t pid) : pid_(pid), process_(platform::ProcessHandle::open(pid)) {}
+
+    // The second stage removes the last files, the private temporary
+    // folder among them, after its dialog has closed and its first stage
+    // has ended: the run is over only when the process is.
+    bool waitForEnd() const { return process_.isValid() && process_.waitForEnd(kTimeoutMs); }
 
     bool confirm() {
         QStringList windows;
@@ -116,6 +123,7 @@ class SecondStageUser {
     }
 
     pid_t pid_;
+    platform::ProcessHandle process_;
     QString confirmation_;
 };
 
@@ -276,7 +284,7 @@ TEST_F(EndToEndTest, ReinstallThenUninstallLeavesNothing) {
     ASSERT_TRUE(user.confirm()) << "no confirmation box";
     ASSERT_GT(user.closeWhenCompleted(), 0) << "the completed dialog did not close";
     ASSERT_TRUE(firstStage.waitForFinished(kTimeoutMs));
-    ASSERT_TRUE(waitFor([&] { return treeOf(root.filePath(u"run/kobaru"_s)).isEmpty(); }));
+    ASSERT_TRUE(user.waitForEnd()) << "the second stage did not end";
     EXPECT_EQ(machine(), before);
 }
 
@@ -306,8 +314,9 @@ TEST_F(EndToEndTest, TwoUninstallersAtOnceBothFinish) {
     for (QProcess& firstStage : firstStages) {
         EXPECT_TRUE(firstStage.waitForFinished(kTimeoutMs)) << "a first stage still waits";
     }
-    ASSERT_TRUE(waitFor([&] { return treeOf(root.filePath(u"run/kobaru"_s)).isEmpty(); }))
-        << treeOf(root.filePath(u"run/kobaru"_s)).join(u' ').toStdString();
+    for (const SecondStageUser& user : users) {
+        ASSERT_TRUE(user.waitForEnd()) << "a second stage did not end";
+    }
     EXPECT_EQ(machine(), before);
 }
 
