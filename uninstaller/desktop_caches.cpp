@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/desktop_caches.h"
 
+#include "uninstaller/open_with_order.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -49,12 +51,17 @@ void runTool(const char* name, const QStringList& arguments) {
 
 QStringList refreshDesktopCaches(const QStringList& files, bool makeMimeCache) {
     QStringList applications;
+    QList<QStringList> entriesOf;  // per folder of `applications`
     QStringList themes;
     for (const QString& file : files) {
         if (file.endsWith(QLatin1String(".desktop"))) {
             const QString folder = applicationsFolderOf(file);
             if (!folder.isEmpty() && !applications.contains(folder)) {
                 applications.append(folder);
+                entriesOf.append(QStringList());
+            }
+            if (!folder.isEmpty()) {
+                entriesOf[applications.indexOf(folder)].append(file);
             }
         } else if (const QString theme = iconThemeOf(file);
                    !theme.isEmpty() && !themes.contains(theme)) {
@@ -62,7 +69,8 @@ QStringList refreshDesktopCaches(const QStringList& files, bool makeMimeCache) {
         }
     }
     QStringList made;
-    for (const QString& folder : applications) {
+    for (qsizetype i = 0; i < applications.size(); ++i) {
+        const QString& folder = applications[i];
         const QString cache = folder + QStringLiteral("/mimeinfo.cache");
         const bool existed = QFileInfo::exists(cache);
         if ((existed || makeMimeCache) && QFileInfo(folder).isDir()) {
@@ -70,6 +78,7 @@ QStringList refreshDesktopCaches(const QStringList& files, bool makeMimeCache) {
             if (!existed && QFileInfo::exists(cache)) {
                 made.append(cache);
             }
+            keepEntriesBehindOthers(folder, entriesOf[i]);
         }
     }
     for (const QString& theme : themes) {
