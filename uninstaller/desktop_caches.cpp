@@ -51,17 +51,12 @@ void runTool(const char* name, const QStringList& arguments) {
 
 QStringList refreshDesktopCaches(const QStringList& files, bool makeMimeCache) {
     QStringList applications;
-    QList<QStringList> entriesOf;  // per folder of `applications`
     QStringList themes;
     for (const QString& file : files) {
         if (file.endsWith(QLatin1String(".desktop"))) {
             const QString folder = applicationsFolderOf(file);
             if (!folder.isEmpty() && !applications.contains(folder)) {
                 applications.append(folder);
-                entriesOf.append(QStringList());
-            }
-            if (!folder.isEmpty()) {
-                entriesOf[applications.indexOf(folder)].append(file);
             }
         } else if (const QString theme = iconThemeOf(file);
                    !theme.isEmpty() && !themes.contains(theme)) {
@@ -69,8 +64,7 @@ QStringList refreshDesktopCaches(const QStringList& files, bool makeMimeCache) {
         }
     }
     QStringList made;
-    for (qsizetype i = 0; i < applications.size(); ++i) {
-        const QString& folder = applications[i];
+    for (const QString& folder : applications) {
         const QString cache = folder + QStringLiteral("/mimeinfo.cache");
         const bool existed = QFileInfo::exists(cache);
         if ((existed || makeMimeCache) && QFileInfo(folder).isDir()) {
@@ -78,7 +72,13 @@ QStringList refreshDesktopCaches(const QStringList& files, bool makeMimeCache) {
             if (!existed && QFileInfo::exists(cache)) {
                 made.append(cache);
             }
-            keepEntriesBehindOthers(folder, entriesOf[i]);
+            QStringList entries;
+            for (const QString& file : files) {
+                if (file.endsWith(QLatin1String(".desktop")) && applicationsFolderOf(file) == folder) {
+                    entries.append(file);
+                }
+            }
+            keepEntriesBehindOthers(folder, entries);
         }
     }
     for (const QString& theme : themes) {

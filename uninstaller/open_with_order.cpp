@@ -82,7 +82,11 @@ QByteArray placeBehindOthers(const QByteArray& cache, const QStringList& ownIds,
 
 void keepEntriesBehindOthers(const QString& folder, const QStringList& entries) {
     const QString cachePath = folder + QStringLiteral("/mimeinfo.cache");
-    const QStringList searched = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    QStringList searched;
+    for (const QString& location :
+         QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        searched.append(QDir::cleanPath(location));
+    }
     const qsizetype at = searched.indexOf(QDir::cleanPath(folder));
     if (at < 0 || !QFile::exists(cachePath)) {
         return;
