@@ -3,6 +3,7 @@
 
 #include "files/native_path.h"
 #include "settings/presets.h"
+#include "settings/size_fields.h"
 #include "ui/input_box.h"
 #include "ui/message_box.h"
 
@@ -67,6 +68,7 @@ void PresetsMenu::applyPreset(const QString& name) {
         rebuild();
         return;
     }
+    putSizeAside(state(), changed);
     apply(changed);  // the values before a wrong-typed one are taken
     if (load.error) {
         showErrorBox(window, *load.error);
