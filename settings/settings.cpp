@@ -48,6 +48,7 @@ void forEachStoredValue(State& s, Visit&& visit) {
     visit(u"SubFolders", s.includeSubFolders, Window);
     visit(u"BoxHeight", s.options.BoxHeight, Option);
     visit(u"MaxFileSize", s.options.MaxFileSize, Option);
+    visit(u"ExistingFiles", s.existingFiles, Window);
 }
 
 void readField(const platform::RegistryKey& key, const QString& name, int& field) {
@@ -80,6 +81,16 @@ void readField(const platform::RegistryKey& key, const QString& name, ColourMode
     field = key.readBool(name) ? ColourMode::Srgb : ColourMode::Keep;
 }
 
+// A number that names no policy (written by hand, or by a later version)
+// asks, the one choice that replaces nothing unasked.
+void readField(const platform::RegistryKey& key, const QString& name, ExistingFilePolicy& field) {
+    const int stored = key.readInteger(name);
+    field = stored >= static_cast<int>(ExistingFilePolicy::Ask) &&
+                    stored <= static_cast<int>(ExistingFilePolicy::KeepAll)
+                ? static_cast<ExistingFilePolicy>(stored)
+                : ExistingFilePolicy::Ask;
+}
+
 void writeField(platform::RegistryKey& key, const QString& name, int field) {
     key.writeInteger(name, field);
 }
@@ -93,6 +104,9 @@ void writeField(platform::RegistryKey& key, const QString& name, SizeMode field)
     key.writeInteger(name, static_cast<int>(field));
 }
 void writeField(platform::RegistryKey& key, const QString& name, MetadataMode field) {
+    key.writeInteger(name, static_cast<int>(field));
+}
+void writeField(platform::RegistryKey& key, const QString& name, ExistingFilePolicy field) {
     key.writeInteger(name, static_cast<int>(field));
 }
 void writeField(platform::RegistryKey& key, const QString& name, ColourMode field) {

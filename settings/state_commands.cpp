@@ -7,6 +7,7 @@
 #include "files/path_rules.h"
 #include "files/photo_file_names.h"
 
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -31,21 +32,27 @@ void forEachAddress(const QByteArray& uriList, Take take) {
     }
 }
 
-PathsFilling fillingOf(const QStringList& paths, bool lastNamesTheFolder) {
-    PathsFilling filling;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QString& path = paths[i];
-        if (i == 0 && platform::isFolder(path)) {
-            return {path, true, {}};
+// The deepest folder that holds every one of `folders` (each without a
+// trailing delimiter, or the root "/").
+QString commonFolder(const QStringList& folders) {
+    QStringList common = platform::StripTrailingDelimiter(folders.first()).split(u'/');
+    for (const QString& folder : folders) {
+        const QStringList parts = platform::StripTrailingDelimiter(folder).split(u'/');
+        qsizetype same = 0;
+        while (same < common.size() && same < parts.size() && common[same] == parts[same]) {
+            ++same;
         }
-        if (i == 0 || lastNamesTheFolder) {
-            filling.loadFolder = platform::folderPart(path);
-        }
-        if (platform::isPhotoFileName(path)) {
-            filling.names.append(platform::fileNamePart(path));
-        }
+        common.resize(same);
     }
-    return filling;
+    const QString joined = common.join(u'/');
+    return joined.isEmpty() && folders.first().startsWith(u'/') ? QStringLiteral("/") : joined;
+}
+
+// `folder`'s path below `base` (which holds it), with a delimiter to follow.
+QString pathBelow(const QString& folder, const QString& base) {
+    const QString rest = platform::StripTrailingDelimiter(folder).mid(
+        platform::StripTrailingDelimiter(base).size());
+    return rest.startsWith(u'/') ? rest.mid(1) + u'/' : rest + u'/';
 }
 
 }  // namespace
@@ -54,7 +61,7 @@ void fillListed(ToolState& state, const QStringList& names) {
     state.files.clear();
     state.files.reserve(static_cast<std::size_t>(names.size()));
     for (const QString& name : names) {
-        state.files.push_back({name, true});
+        state.files.push_back({name, true, {}, {}});
     }
 }
 
@@ -85,8 +92,62 @@ bool folderRuleHolds(const ToolState& state) {
            platform::FolderCheck(state.saveFolder);
 }
 
-PathsFilling fillingOfDrop(const QStringList& paths) {
-    return fillingOf(paths, false);
+ListedPaths listPaths(const QStringList& paths, bool tree, const QString& skippedFolder) {
+    ListedPaths listed;
+    if (paths.isEmpty()) {
+        return listed;
+    }
+    QSet<QString> seen;
+    QStringList folders;
+    auto add = [&](const QString& folder, const QString& name) {
+        if (!seen.contains(folder + u'/' + name)) {
+            seen.insert(folder + u'/' + name);
+            listed.entries.push_back({name, true, folder, {}});
+        }
+    };
+    for (const QString& path : paths) {
+        if (platform::isFolder(path)) {
+            const QString folder = platform::StripTrailingDelimiter(path).isEmpty()
+                                       ? QStringLiteral("/")
+                                       : platform::StripTrailingDelimiter(path);
+            const QString searched = platform::withTrailingDelimiter(folder);
+            const QStringList names =
+                tree ? platform::listPhotoTree(searched, skippedFolder, &listed.unreadable)
+                     : platform::listPhotoFolder(searched, &listed.unreadable);
+            for (const QString& name : names) {
+                add(folder, name);
+            }
+            folders.append(folder);
+        } else if (platform::isPhotoFileName(platform::fileNamePart(path))) {
+            const QString folder = platform::folderPart(path);
+            add(folder, platform::fileNamePart(path));
+            folders.append(folder);
+        } else {
+            listed.notPhotos.append(path);
+        }
+    }
+    if (folders.isEmpty()) {
+        listed.loadFolder = platform::folderPart(paths.first());
+        return listed;
+    }
+    listed.loadFolder = commonFolder(folders);
+    listed.severalFolders =
+        std::any_of(folders.begin(), folders.end(),
+                    [&](const QString& folder) { return folder != folders.first(); });
+    if (!listed.severalFolders && paths.size() == 1) {
+        return listed;  // one folder's listing, in its own order
+    }
+    for (FileEntry& entry : listed.entries) {
+        if (entry.folder != listed.loadFolder) {
+            entry.shown = pathBelow(entry.folder, listed.loadFolder) + entry.name;
+        }
+    }
+    std::stable_sort(listed.entries.begin(), listed.entries.end(),
+                     [](const FileEntry& a, const FileEntry& b) {
+                         return platform::fileListLess(a.shown.isEmpty() ? a.name : a.shown,
+                                                       b.shown.isEmpty() ? b.name : b.shown);
+                     });
+    return listed;
 }
 
 QStringList localPathsOfUriList(const QByteArray& uriList) {
@@ -110,8 +171,30 @@ bool namesLocalFiles(const QByteArray& uriList) {
     return found;
 }
 
-PathsFilling fillingOfArguments(const QStringList& arguments) {
-    return fillingOf(arguments, true);
+// "." and empty parts are left out; ".." stays, since through a symbolic
+// link it need not lead back to the folder before it.
+QStringList absolutePaths(const QStringList& paths, const QString& currentFolder) {
+    QStringList absolute;
+    absolute.reserve(paths.size());
+    for (const QString& path : paths) {
+        if (path.isEmpty()) {
+            continue;
+        }
+        const QString whole = path.startsWith(u'/') ? path : platform::joinPath(currentFolder, path);
+        QStringList parts;
+        for (const QString& part : whole.split(u'/', Qt::SkipEmptyParts)) {
+            if (part != QLatin1String(".")) {
+                parts.append(part);
+            }
+        }
+        absolute.append(u'/' + parts.join(u'/'));
+    }
+    return absolute;
+}
+
+QString entryPath(const ToolState& state, const FileEntry& entry) {
+    return platform::joinPath(entry.folder.isEmpty() ? state.loadFolder : entry.folder,
+                              entry.name);
 }
 
 void takeDetailSettings(ToolState& state, const ToolState& fromDialog) {
