@@ -44,10 +44,10 @@ TFileCheckForm::TFileCheckForm(QWidget* parent) : QDialog(parent) {
     const ButtonSpec buttons[] = {
         {&yesButton, " 上書する(&Y)", {116, 44, 115, 25}, 36, OverwriteAnswer::Yes},
         {&noButton, "上書しない(&N)", {237, 44, 115, 25}, 37, OverwriteAnswer::No},
-        {&replaceSourceButton, " 元画像を置換(&R)", {116, 44, 115, 25}, 36,
+        {&replaceSourceButton, " 元画像を置換(&R)", {116, 44, 115, 25}, 44,
          OverwriteAnswer::ReplaceSource},
         {&allButton, " 全て上書(&A)", {116, 73, 115, 25}, 38, OverwriteAnswer::All},
-        {&skipAllButton, " 全てスキップ(&S)", {237, 73, 115, 25}, 37, OverwriteAnswer::SkipAll},
+        {&skipAllButton, " 全てスキップ(&S)", {237, 73, 115, 25}, 40, OverwriteAnswer::SkipAll},
         {&stopButton, " 全て中止(&C)", {237, 102, 115, 25}, 39, OverwriteAnswer::Cancel},
     };
     for (const ButtonSpec& spec : buttons) {
