@@ -171,8 +171,9 @@ bool namesLocalFiles(const QByteArray& uriList) {
     return found;
 }
 
-// "." and empty parts are left out; ".." stays, since through a symbolic
-// link it need not lead back to the folder before it.
+// "." and empty parts are left out; ".." takes the part before it away
+// unless that part is a symbolic link, through which ".." need not lead
+// back to the folder before it.
 QStringList absolutePaths(const QStringList& paths, const QString& currentFolder) {
     QStringList absolute;
     absolute.reserve(paths.size());
@@ -183,9 +184,19 @@ QStringList absolutePaths(const QStringList& paths, const QString& currentFolder
         const QString whole = path.startsWith(u'/') ? path : platform::joinPath(currentFolder, path);
         QStringList parts;
         for (const QString& part : whole.split(u'/', Qt::SkipEmptyParts)) {
-            if (part != QLatin1String(".")) {
-                parts.append(part);
+            if (part == QLatin1String(".")) {
+                continue;
             }
+            if (part == QLatin1String("..")) {
+                if (parts.isEmpty()) {
+                    continue;  // the root's parent is the root
+                }
+                if (parts.last() != part && !platform::isSymbolicLink(u'/' + parts.join(u'/'))) {
+                    parts.removeLast();
+                    continue;
+                }
+            }
+            parts.append(part);
         }
         absolute.append(u'/' + parts.join(u'/'));
     }

@@ -144,11 +144,18 @@ TEST(StateCommands, TheCommandLinesRelativePathsAreTakenFromTheCurrentFolder) {
     const std::pair<QString, QString> cases[] = {
         {u"dB/p2.jpg"_s, u"/work/dB/p2.jpg"_s}, {u"./x.jpg"_s, u"/work/x.jpg"_s},
         {u"dA/"_s, u"/work/dA"_s},             {u"/abs//y.jpg"_s, u"/abs/y.jpg"_s},
-        {u"../z.jpg"_s, u"/work/../z.jpg"_s},  {u"/"_s, u"/"_s},
+        {u"../z.jpg"_s, u"/z.jpg"_s},          {u"/"_s, u"/"_s},
+        {u"../../../z.jpg"_s, u"/z.jpg"_s},
     };
     for (const auto& [given, absolute] : cases) {
         EXPECT_EQ(absolutePaths({given}, u"/work"_s), QStringList{absolute}) << given.toStdString();
     }
+    // Through a symbolic link ".." is the parent of where the link leads.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"a/b"_s));
+    ASSERT_TRUE(QFile::link(dir.path() + u"/a/b"_s, dir.path() + u"/link"_s));
+    EXPECT_EQ(absolutePaths({u"link/../x.jpg"_s}, dir.path()),
+              QStringList{dir.path() + u"/link/../x.jpg"_s});
 }
 
 // A drop's text/uri-list as file managers write it: CR LF or LF, comments,
