@@ -9,7 +9,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QListView>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -84,6 +86,10 @@ TEST_F(MainFormSourcesTest, FilesOfThreeFoldersConvertEachFromItsOwnAsKobaruBatc
     EXPECT_EQ(main->state().loadFolder, dir.path());
     EXPECT_TRUE(main->loadFolderLabel->text().endsWith(u" 以下の複数のフォルダ"_s))
         << main->loadFolderLabel->text().toStdString();
+    // The detail dialog's sample (and the preview) is the entry's own file.
+    main->fileList->selectionModel()->setCurrentIndex(main->fileList->model()->index(1, 0),
+                                                      QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(main->detailsSamplePath(), path(u"dB/p2.jpg"_s));
     editState([&](ToolState& s) { s.saveFolder = path(u"dropped"_s); });
     main->convertButton->click();
 
