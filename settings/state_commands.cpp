@@ -36,7 +36,12 @@ void forEachAddress(const QByteArray& uriList, Take take) {
 // trailing delimiter, or the root "/").
 QString commonFolder(const QStringList& folders) {
     QStringList common = platform::StripTrailingDelimiter(folders.first()).split(u'/');
+    const QString* previous = nullptr;
     for (const QString& folder : folders) {
+        if (previous != nullptr && folder == *previous) {
+            continue;  // a drop of many files of one folder: split once
+        }
+        previous = &folder;
         const QStringList parts = platform::StripTrailingDelimiter(folder).split(u'/');
         qsizetype same = 0;
         while (same < common.size() && same < parts.size() && common[same] == parts[same]) {
