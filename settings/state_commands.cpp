@@ -216,6 +216,7 @@ QString entryPath(const ToolState& state, const FileEntry& entry) {
 void takeDetailSettings(ToolState& state, const ToolState& fromDialog) {
     state.options.SizePos = fromDialog.options.SizePos;
     state.sizeText = fromDialog.sizeText;
+    state.sizesAside = fromDialog.sizesAside;
     state.options.Sharp = fromDialog.options.Sharp;
     state.options.Quality = fromDialog.options.Quality;
     state.options.Progressive = fromDialog.options.Progressive;
