@@ -155,12 +155,14 @@ ListedPaths listPaths(const QStringList& paths, bool tree, const QString& skippe
     return listed;
 }
 
-QStringList localPathsOfUriList(const QByteArray& uriList) {
+QStringList localPathsOfUriList(const QByteArray& uriList, QStringList* others) {
     QStringList paths;
     forEachAddress(uriList, [&](const QByteArray& address) {
         const QUrl url = QUrl::fromEncoded(address);
         if (url.isLocalFile()) {
             paths.append(platform::pathFromFileUrl(url));
+        } else if (others != nullptr) {
+            others->append(QString::fromUtf8(address));
         }
         return false;
     });

@@ -38,6 +38,7 @@ struct ListedPaths {
     std::vector<FileEntry> entries;  // in the list's order, every one ticked
     QStringList unreadable;  // folders that could not be read, wholly or in part
     QStringList notPhotos;   // files given that are no photos by their names
+    QStringList notFiles;    // a drop's addresses that name no local file
 };
 // One folder alone keeps its listing's order; several paths are put in the
 // list's order by the paths the list shows. A file given twice is listed once.
@@ -46,8 +47,9 @@ ListedPaths listPaths(const QStringList& paths, bool tree, const QString& skippe
 // The local files a drop names, in their order: the "file:" addresses of its
 // text/uri-list, one a line (others left out). Reading 100,000 addresses
 // takes a while, so the window does it off the interface thread;
-// `namesLocalFiles` only looks whether there are any.
-QStringList localPathsOfUriList(const QByteArray& uriList);
+// `namesLocalFiles` only looks whether there are any. The other addresses
+// go to `others`, as they stand.
+QStringList localPathsOfUriList(const QByteArray& uriList, QStringList* others = nullptr);
 bool namesLocalFiles(const QByteArray& uriList);
 // The command line's paths, each relative one taken from `currentFolder`.
 QStringList absolutePaths(const QStringList& paths, const QString& currentFolder);

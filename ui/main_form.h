@@ -238,10 +238,12 @@ class TMainForm : public QMainWindow {
     void showFiles(Change change);
     void applyLink();
     void applyFolderRule();
-    // Fills the list with `paths` (listPaths), the paths read in the
-    // background by `paths`; a click of "サブフォルダも含める" fills it
-    // again with the same paths.
-    void fillInBackground(std::function<QStringList()> paths);
+    // The paths a filling gives the list, read in the background; what
+    // names no local file goes to `notFiles`.
+    using PathsToList = std::function<QStringList(QStringList* notFiles)>;
+    // Fills the list with `paths` (listPaths); a click of
+    // "サブフォルダも含める" fills it again with the same paths.
+    void fillInBackground(PathsToList paths);
     // A drop's text/uri-list, read in the background.
     void dropAddresses(const QByteArray& uriList);
     // The selected entry's row, or -1.
@@ -259,7 +261,7 @@ class TMainForm : public QMainWindow {
     std::unique_ptr<LatestTask> listingTask;  // listing the load folder
     // What the list was last filled with: listed again when the sub-folders
     // option changes. Empty: the load folder.
-    std::function<QStringList()> listedPaths;
+    PathsToList listedPaths;
     bool runActive = false;                   // a batch run is going on
     bool closeAfterRun = false;               // the window was asked to close meanwhile
 };

@@ -46,6 +46,11 @@ QString leftOutText(const ListedPaths& listed) {
         parts.append(QStringLiteral("次のファイルは画像ファイルではないため、一覧に含めませんでした\n") +
                      shownPaths(listed.notPhotos));
     }
+    if (!listed.notFiles.isEmpty()) {
+        parts.append(
+            QStringLiteral("次の項目はこのコンピューターのファイルではないため、一覧に含めませんでした\n") +
+            listed.notFiles.join(u'\n'));
+    }
     return parts.join(QStringLiteral("\n\n"));
 }
 
@@ -104,7 +109,7 @@ void TMainForm::applyFolderRule() {
 // and its buttons off meanwhile; then the load folder becomes the one the
 // filling names, shown and linked, with every entry ticked. A newer filling
 // replaces one still in work, which changes nothing.
-void TMainForm::fillInBackground(std::function<QStringList()> paths) {
+void TMainForm::fillInBackground(PathsToList paths) {
     listedPaths = paths;
     showFiles([](ToolState& state) { state.files.clear(); });
     applyFolderRule();
@@ -115,7 +120,11 @@ void TMainForm::fillInBackground(std::function<QStringList()> paths) {
             // The save folder's tree is never a source: its earlier outputs
             // would be converted again on every later run. (With the link on
             // it is the load folder, which holds every listed folder.)
-            return listPaths(paths(), tree, link ? QString() : saveFolder);
+            QStringList notFiles;
+            const QStringList given = paths(&notFiles);
+            ListedPaths listed = listPaths(given, tree, link ? QString() : saveFolder);
+            listed.notFiles = std::move(notFiles);
+            return listed;
         },
         [this](ListedPaths& listed) {
             toolState.loadFolder = listed.loadFolder;
@@ -131,7 +140,7 @@ void TMainForm::fillInBackground(std::function<QStringList()> paths) {
 }
 
 void TMainForm::listLoadFolder() {
-    fillInBackground([folder = toolState.loadFolder] { return QStringList{folder}; });
+    fillInBackground([folder = toolState.loadFolder](QStringList*) { return QStringList{folder}; });
 }
 
 bool TMainForm::listingInWork() const {
@@ -142,22 +151,24 @@ bool TMainForm::listingInWork() const {
 void TMainForm::takeArguments(const QStringList& arguments) {
     if (!arguments.isEmpty()) {
         const QStringList paths = absolutePaths(arguments, QDir::currentPath());
-        fillInBackground([paths] { return paths; });
+        fillInBackground([paths](QStringList*) { return paths; });
     }
 }
 
 void TMainForm::dropPaths(const QStringList& paths) {
-    fillInBackground([paths] { return paths; });
+    fillInBackground([paths](QStringList*) { return paths; });
 }
 
 void TMainForm::dropAddresses(const QByteArray& uriList) {
-    fillInBackground([uriList] { return localPathsOfUriList(uriList); });
+    fillInBackground([uriList](QStringList* notFiles) {
+        return localPathsOfUriList(uriList, notFiles);
+    });
 }
 
 void TMainForm::openFiles() {
     const QStringList chosen = choosePictureFiles(this, toolState.loadFolder);
     if (!chosen.isEmpty()) {
-        fillInBackground([chosen] { return chosen; });
+        fillInBackground([chosen](QStringList*) { return chosen; });
     }
 }
 

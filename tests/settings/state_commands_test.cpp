@@ -167,8 +167,10 @@ TEST(StateCommands, ADropNamesTheLocalFilesOfItsAddresses) {
                                  "\r\n"
                                  "  file:///photos/%E5%86%99%E7%9C%9F%201.jpg  \n"
                                  "FILE:///other/a.jpg";
-    EXPECT_EQ(localPathsOfUriList(addresses),
+    QStringList others;
+    EXPECT_EQ(localPathsOfUriList(addresses, &others),
               (QStringList{u"/photos/b.JPG"_s, u"/photos/写真 1.jpg"_s, u"/other/a.jpg"_s}));
+    EXPECT_EQ(others, QStringList{u"https://example.org/x.jpg"_s});
     EXPECT_TRUE(namesLocalFiles(addresses));
     for (const QByteArray& none : {QByteArray(), QByteArray("https://example.org/x.jpg\r\n"),
                                    QByteArray("# file:///photos/b.JPG\r\n")}) {

@@ -362,15 +362,18 @@ TEST_F(MainFormTest, EveryDroppedItemIsTaken) {
     writeFile(loose + QStringLiteral("/z.txt"), "text");
     start();
 
-    main->dropPaths({loose + QStringLiteral("/x.JPG"), photos, loose + QStringLiteral("/y.bmp"),
-                     loose + QStringLiteral("/z.txt")});
+    dropOnWindow({loose + QStringLiteral("/x.JPG"), photos, loose + QStringLiteral("/y.bmp"),
+                  loose + QStringLiteral("/z.txt")});
     listed();
     EXPECT_EQ(entries(main->fileList),
               (QStringList{u"loose/x.JPG"_s, u"loose/y.bmp"_s, u"photos/in-folder.jpg"_s}));
     EXPECT_EQ(main->state().loadFolder, dir.path());
     EXPECT_TRUE(allTicked(main->fileList));
+    // What the list cannot take is named: a file that is no photo, and the
+    // web address among the file manager's addresses.
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(loose + QStringLiteral("/z.txt")));
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("https://example.org/elsewhere.jpg")));
 
     main->dropPaths({loose + QStringLiteral("/y.bmp"), loose + QStringLiteral("/x.JPG")});
     listed();
