@@ -7,7 +7,6 @@
 #include "files/path_rules.h"
 #include "files/photo_file_names.h"
 
-#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -102,16 +101,21 @@ ListedPaths listPaths(const QStringList& paths, bool tree, const QString& skippe
     if (paths.isEmpty()) {
         return listed;
     }
-    QSet<QString> seen;
     QStringList folders;
     auto add = [&](const QString& folder, const QString& name) {
-        if (!seen.contains(folder + u'/' + name)) {
-            seen.insert(folder + u'/' + name);
-            listed.entries.push_back({name, true, folder, {}});
-        }
+        listed.entries.push_back({name, true, folder, {}});
     };
+    // The folder of the files last taken: the entries of one folder share
+    // one string, made once, so that 100,000 files cost no more than their
+    // names.
+    QString fileFolder;
     for (const QString& path : paths) {
-        if (platform::isFolder(path)) {
+        const QString name = platform::fileNamePart(path);
+        // A photo's name is taken as a file without asking the disk (a
+        // drop of 100,000 files, one look each, took twice as long); a
+        // folder named like a photo is then refused by the run, by name.
+        const bool photoName = platform::isPhotoFileName(name);
+        if (!photoName && platform::isFolder(path)) {
             const QString folder = platform::StripTrailingDelimiter(path).isEmpty()
                                        ? QStringLiteral("/")
                                        : platform::StripTrailingDelimiter(path);
@@ -119,14 +123,17 @@ ListedPaths listPaths(const QStringList& paths, bool tree, const QString& skippe
             const QStringList names =
                 tree ? platform::listPhotoTree(searched, skippedFolder, &listed.unreadable)
                      : platform::listPhotoFolder(searched, &listed.unreadable);
-            for (const QString& name : names) {
-                add(folder, name);
+            for (const QString& listedName : names) {
+                add(folder, listedName);
             }
             folders.append(folder);
-        } else if (platform::isPhotoFileName(platform::fileNamePart(path))) {
-            const QString folder = platform::folderPart(path);
-            add(folder, platform::fileNamePart(path));
-            folders.append(folder);
+        } else if (photoName) {
+            const qsizetype end = path.size() - name.size();
+            if (QStringView(path).first(end > 1 ? end - 1 : end) != fileFolder) {
+                fileFolder = platform::folderPart(path);
+                folders.append(fileFolder);
+            }
+            add(fileFolder, name);
         } else {
             listed.notPhotos.append(path);
         }
@@ -147,11 +154,33 @@ ListedPaths listPaths(const QStringList& paths, bool tree, const QString& skippe
             entry.shown = pathBelow(entry.folder, listed.loadFolder) + entry.name;
         }
     }
-    std::stable_sort(listed.entries.begin(), listed.entries.end(),
-                     [](const FileEntry& a, const FileEntry& b) {
-                         return platform::fileListLess(a.shown.isEmpty() ? a.name : a.shown,
-                                                       b.shown.isEmpty() ? b.name : b.shown);
-                     });
+    const auto shownText = [](const FileEntry& entry) -> const QString& {
+        return entry.shown.isEmpty() ? entry.name : entry.shown;
+    };
+    std::vector<FileEntry>& entries = listed.entries;
+    std::stable_sort(entries.begin(), entries.end(), [&](const FileEntry& a, const FileEntry& b) {
+        return platform::fileListLess(shownText(a), shownText(b));
+    });
+    // A file given twice, or with its folder, is listed once: its repeats lie
+    // among the entries the list's order takes as equal to it.
+    std::size_t kept = 0;
+    std::size_t runStart = 0;
+    for (FileEntry& entry : entries) {
+        if (kept > 0 && platform::fileListLess(shownText(entries[kept - 1]), shownText(entry))) {
+            runStart = kept;
+        }
+        const bool repeat =
+            std::any_of(entries.begin() + static_cast<std::ptrdiff_t>(runStart),
+                        entries.begin() + static_cast<std::ptrdiff_t>(kept),
+                        [&](const FileEntry& k) { return k.folder == entry.folder && k.name == entry.name; });
+        if (!repeat) {
+            if (&entries[kept] != &entry) {
+                entries[kept] = std::move(entry);
+            }
+            ++kept;
+        }
+    }
+    entries.resize(kept);
     return listed;
 }
 

@@ -262,6 +262,7 @@ class TMainForm : public QMainWindow {
     // What the list was last filled with: listed again when the sub-folders
     // option changes. Empty: the load folder.
     PathsToList listedPaths;
+    bool listFromSeveralFolders = false;  // the load folder is the one that holds them
     bool runActive = false;                   // a batch run is going on
     bool closeAfterRun = false;               // the window was asked to close meanwhile
 };

@@ -64,13 +64,9 @@ QString TMainForm::shortenForDisplay(const QString& path, const QLabel* display)
 }
 
 void TMainForm::showLoadFolder() {
-    const bool several = std::any_of(
-        toolState.files.begin(), toolState.files.end(), [this](const FileEntry& entry) {
-            return !entry.folder.isEmpty() && entry.folder != toolState.loadFolder;
-        });
     const QString folder = platform::displayPath(toolState.loadFolder);
     loadFolderLabel->setToolTip(folder);
-    if (!several) {
+    if (!listFromSeveralFolders) {
         loadFolderLabel->setText(shortenForDisplay(folder, loadFolderLabel));
         return;
     }
@@ -111,12 +107,17 @@ void TMainForm::applyFolderRule() {
 // replaces one still in work, which changes nothing.
 void TMainForm::fillInBackground(PathsToList paths) {
     listedPaths = paths;
-    showFiles([](ToolState& state) { state.files.clear(); });
+    // The old entries go in the background too: freeing 100,000 of them
+    // took a pause the window could be seen to make.
+    auto old = std::make_shared<std::vector<FileEntry>>();
+    showFiles([&old](ToolState& state) { old->swap(state.files); });
+    listFromSeveralFolders = false;
     applyFolderRule();
     listingTask->start<ListedPaths>(
         Qt::BusyCursor,
-        [paths = std::move(paths), tree = toolState.includeSubFolders,
-         link = toolState.folderLink, saveFolder = toolState.saveFolder](const StopFlag&) {
+        [paths = std::move(paths), tree = toolState.includeSubFolders, link = toolState.folderLink,
+         saveFolder = toolState.saveFolder, old = std::move(old)](const StopFlag&) {
+            old->clear();
             // The save folder's tree is never a source: its earlier outputs
             // would be converted again on every later run. (With the link on
             // it is the load folder, which holds every listed folder.)
@@ -128,6 +129,7 @@ void TMainForm::fillInBackground(PathsToList paths) {
         },
         [this](ListedPaths& listed) {
             toolState.loadFolder = listed.loadFolder;
+            listFromSeveralFolders = listed.severalFolders;
             showFiles([&](ToolState& state) { state.files = std::move(listed.entries); });
             showLoadFolder();
             applyLink();
