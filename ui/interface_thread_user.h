@@ -23,6 +23,7 @@ class InterfaceThreadUser : public BatchUser {
     // Raised from the interface thread, read from any: passed on as it is.
     const StopFlag* cancelNow() const override { return user.cancelNow(); }
     OverwriteAnswer askOverwrite(const QString& outputPath) override;
+    OverwriteAnswer askReplaceSource(const QString& outputPath) override;
 
   private:
     template <typename Call>
