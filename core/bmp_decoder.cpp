@@ -2,6 +2,7 @@
 #include "core/bmp_decoder.h"
 
 #include "core/conversion_error.h"
+#include "core/least_data.h"
 #include "core/over_white.h"
 
 // Debian's libstb holds the implementation: only the declarations here.
@@ -22,31 +23,60 @@ namespace {
                                      QString::fromUtf8(reason != nullptr ? reason : "unreadable")));
 }
 
-// Whether the rows of an uncompressed BMP (of `width` x `height` pixels) end
-// before the file does: stb_image would read the missing bytes as zeros and
-// give a picture black where the file was cut. Only the header's fields are
-// read; RLE files, which stb_image refuses, and the old 12-byte header are
-// left to it.
-bool rowsCutShort(const QByteArray& bytes, int width, int height) {
-    constexpr qsizetype kHeaderEnd = 34;
-    if (bytes.size() < kHeaderEnd) {
-        return false;
+// Refuses a run-length-coded file (RLE8, RLE4), which stb_image does not
+// read, as a kind of BMP not read rather than as a damaged one.
+void refuseRunLengths(const QByteArray& bytes) {
+    constexpr qsizetype kCompressionEnd = 34;
+    if (bytes.size() < kCompressionEnd) {
+        return;
     }
     const auto* header = reinterpret_cast<const uchar*>(bytes.constData());
     const quint32 infoSize = qFromLittleEndian<quint32>(header + 14);
     const quint32 compression = qFromLittleEndian<quint32>(header + 30);
-    constexpr quint32 kRgb = 0;
-    constexpr quint32 kBitFields = 3;
-    constexpr quint32 kAlphaBitFields = 6;
-    if (infoSize < 40 ||
-        (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)) {
-        return false;
+    constexpr quint32 kRle8 = 1;
+    constexpr quint32 kRle4 = 2;
+    if (infoSize >= 20 && (compression == kRle8 || compression == kRle4)) {
+        throw ConversionError(pictureFailure(
+            FailureKind::Unsupported, QStringLiteral("BMP"),
+            compression == kRle8 ? QStringLiteral("RLE8") : QStringLiteral("RLE4")));
     }
-    const std::uint64_t bits = qFromLittleEndian<quint16>(header + 28);
+}
+
+// Refuses, before stb_image allocates the picture, a BMP file whose rows
+// (of `width` x `height` pixels, uncompressed) end before the file does:
+// stb_image would read the missing bytes as zeros and give a picture black
+// where the file was cut, or all black for a header alone. Only the header's
+// fields are read: the 12-byte header of OS/2 1.x and the longer ones of
+// Windows and OS/2 2.x.
+void checkRowsPresent(const QByteArray& bytes, int width, int height) {
+    constexpr qsizetype kCoreHeaderEnd = 26;
+    constexpr qsizetype kInfoHeaderEnd = 34;
+    if (bytes.size() < kCoreHeaderEnd) {
+        return;
+    }
+    const auto* header = reinterpret_cast<const uchar*>(bytes.constData());
+    const quint32 infoSize = qFromLittleEndian<quint32>(header + 14);
+    std::uint64_t bits = 0;
+    if (infoSize == 12) {
+        bits = qFromLittleEndian<quint16>(header + 24);
+    } else {
+        if (infoSize < 16 || bytes.size() < kInfoHeaderEnd) {
+            return;
+        }
+        bits = qFromLittleEndian<quint16>(header + 28);
+        const quint32 compression = infoSize >= 20 ? qFromLittleEndian<quint32>(header + 30) : 0;
+        constexpr quint32 kRgb = 0;
+        constexpr quint32 kBitFields = 3;
+        constexpr quint32 kAlphaBitFields = 6;
+        if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields) {
+            return;
+        }
+    }
     const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
     const std::uint64_t end = qFromLittleEndian<quint32>(header + 10) +
                               stride * static_cast<std::uint64_t>(height);
-    return end > static_cast<std::uint64_t>(bytes.size());
+    requireLeastData(QStringLiteral("BMP"), static_cast<std::uint64_t>(bytes.size()), end, width,
+                     height);
 }
 
 struct StbFree {
@@ -63,6 +93,7 @@ class BmpDecoder : public PhotoDecoder {
         if (bytes.size() > INT_MAX) {
             failWith("too large a file");
         }
+        refuseRunLengths(bytes_);
         int components = 0;
         if (stbi_info_from_memory(data(), static_cast<int>(bytes_.size()), &width_, &height_,
                                   &components) == 0) {
@@ -77,9 +108,7 @@ class BmpDecoder : public PhotoDecoder {
             failWith("no pixels");
         }
         checkPictureSize(width_, height_);
-        if (rowsCutShort(bytes_, width_, height_)) {
-            failWith("the file ends before its last row");
-        }
+        checkRowsPresent(bytes_, width_, height_);
         channels_ = components == 4 ? 4 : 3;
     }
 

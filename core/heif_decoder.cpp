@@ -3,6 +3,7 @@
 
 #include "core/conversion_error.h"
 #include "core/format_metadata_markers.h"
+#include "core/heif_grid_check.h"
 #include "core/heif_library.h"
 #include "core/over_white.h"
 
@@ -19,8 +20,8 @@
 namespace kobaru {
 namespace {
 
-// Longer sides than a JPEG file can have are refused while the boxes are
-// read; the number of pixels is bounded by checkPictureSize before decoding.
+// Longer sides than a JPEG file can have are never asked of libheif; the
+// number of pixels is bounded by checkPictureSize before decoding.
 constexpr int kMaxSide = 65535;
 
 const HeifLibrary& heif() {
@@ -159,7 +160,10 @@ HeifDecoder::HeifDecoder(const QByteArray& bytes, const DecodeOptions& options)
     if (!context_) {
         throw ConversionError(Failure{FailureKind::OutOfMemory});
     }
-    heif().context_set_maximum_image_size_limit(context_.get(), kMaxSide);
+    checkHeifGridTiles(bytes, format_);
+    // The boxes are read within libheif's own limits, never raised: an
+    // image of the file beyond them (a tile whose ispe claims 65535 x 65535)
+    // is refused as such.
     check(heif().context_read_from_memory_without_copy(
         context_.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()), nullptr));
     heif_image_handle* handle = nullptr;
@@ -205,10 +209,14 @@ void HeifDecoder::check(const heif_error& error) const {
     if (error.code == heif_error_Ok) {
         return;
     }
-    if (error.code == heif_error_Memory_allocation_error) {
-        throw ConversionError(Failure{FailureKind::OutOfMemory});
-    }
     const QString message = QString::fromUtf8(textOf(error.message));
+    // A size beyond libheif's limits is the file's claim, not a lack of
+    // memory; and the memory the decode takes was checked before it, so
+    // libheif's other allocation failures (a codec refusing a layered AV1
+    // picture among them) are said in its own words.
+    if (error.subcode == heif_suberror_Security_limit_exceeded) {
+        throw ConversionError(pictureFailure(FailureKind::BeyondLimits, format_, message));
+    }
     // A codec left out of this build (HEVC without libde265, AV1 without
     // dav1d or aom), or one libheif has no decoder for at all (VVC in 1.15).
     if (error.subcode == heif_suberror_Unsupported_codec ||

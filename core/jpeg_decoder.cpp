@@ -3,6 +3,7 @@
 
 #include "core/conversion_error.h"
 #include "core/jpeg_codec.h"
+#include "core/least_data.h"
 #include "core/photo_metadata.h"
 #include "core/plane_decodes.h"
 #include "files/memory_info.h"
@@ -55,6 +56,8 @@ void convertCmykRow(void* conversion, const unsigned char* cmyk, unsigned char* 
 
 JpegDecoder::JpegDecoder(const QByteArray& bytes, const DecodeOptions& options)
     : PhotoDecoder(options), bytes_(bytes) {
+    // Before the library allocates anything of the picture's size.
+    checkJpegData(bytes);
     const KobaruDecodeOptions codec = codecOptions(options_, budget());
     KobaruJpegHeader header{};
     KobaruJpegStatus status{};
