@@ -56,8 +56,6 @@ void convertCmykRow(void* conversion, const unsigned char* cmyk, unsigned char* 
 
 JpegDecoder::JpegDecoder(const QByteArray& bytes, const DecodeOptions& options)
     : PhotoDecoder(options), bytes_(bytes) {
-    // Before the library allocates anything of the picture's size.
-    checkJpegData(bytes);
     const KobaruDecodeOptions codec = codecOptions(options_, budget());
     KobaruJpegHeader header{};
     KobaruJpegStatus status{};
@@ -171,6 +169,8 @@ void JpegDecoder::start() {
     // the library allocates, rather than have the system end the process. A
     // progressive file keeps every coefficient (two bytes each) until the end.
     checkPictureSize(width_, height_);
+    // Nor may a header claim more than the file's scan data can hold.
+    checkJpegData(bytes_);
     ensureMemoryFor(decodeMemory());
     if (progressive_ && ycc_ && !palette_) {
         planes_ = PlaneDecodes::startIfWorthIt(bytes_, codecOptions(options_, budget()), width_,

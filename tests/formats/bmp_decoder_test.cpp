@@ -102,9 +102,24 @@ TEST(BmpDecoder, RefusesDamagedFilesNamingTheFormat) {
     badDepth[28] = 7;  // bits a pixel
     QByteArray noWidth = bmp;
     qToLittleEndian<qint32>(0, reinterpret_cast<uchar*>(noWidth.data()) + 18);
-    for (const QByteArray& bytes : {bmp.left(bmp.size() / 2), bmp.left(30), badDepth, noWidth}) {
+    for (const QByteArray& bytes : {bmp.left(30), badDepth, noWidth}) {
         EXPECT_TRUE(testing::refusedAs(bytes, FailureKind::BadPicture, QStringLiteral("BMP")));
     }
+    EXPECT_TRUE(testing::refusedAs(bmp.left(bmp.size() / 2), FailureKind::DataCutShort,
+                                   QStringLiteral("BMP")));
+    QByteArray negativeWidth = bmp;
+    qToLittleEndian<qint32>(-kWidth, reinterpret_cast<uchar*>(negativeWidth.data()) + 18);
+    EXPECT_TRUE(testing::refusedAs(negativeWidth, FailureKind::InvalidSize));
+}
+
+TEST(BmpDecoder, SaysThatRunLengthCodedFilesAreNotRead) {
+    FixtureFolder folder;
+    folder.write(QStringLiteral("src.pam"),
+                 pamOf(testing::randomSamples(kWidth, kHeight, 3, 255, 29, 100)));
+    folder.run(QStringLiteral("convert src.pam -type Palette -compress RLE BMP3:f.bmp"));
+    const QByteArray bmp = folder.read(QStringLiteral("f.bmp"));
+    ASSERT_EQ(qFromLittleEndian<quint32>(bmp.constData() + 30), 1u);  // RLE8
+    EXPECT_TRUE(testing::refusedAs(bmp, FailureKind::Unsupported, QStringLiteral("BMP")));
 }
 
 }  // namespace

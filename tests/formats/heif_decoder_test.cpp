@@ -518,6 +518,44 @@ TEST(HeifDecoder, RefusesDamagedFilesAsBadPicturesOfTheirFormat) {
     }
 }
 
+// A grid of 2 x 2 tiles of 512 x 512 coded pixels in a picture of 1024 x 1024,
+// its tiles' ispe claiming `tileSide` on each side (written byte by byte
+// around one tile heif-enc coded).
+QByteArray gridClaimingTilesOf(int tileSide, const QTemporaryDir& dir) {
+    const QString file = dir.filePath(QStringLiteral("grid-%1.heic").arg(tileSide));
+    programOutput(QStringLiteral("python3"),
+                  {QStringLiteral(KOBARU_REGRESSIONS_DIR "/make_header_only_giants.py"),
+                   QStringLiteral("--grid"), QString::number(tileSide), file});
+    return readFile(file);
+}
+
+TEST(HeifDecoder, TakesAGridOnlyWhenItsTilesMakeUpItsPicture) {
+    const QTemporaryDir dir;
+    const Picture whole = decoded(gridClaimingTilesOf(512, dir));
+    EXPECT_EQ(whole.width(), 1024);
+    EXPECT_EQ(whole.height(), 1024);
+    // Too large by a whole tile, too small to cover it, far too large: each
+    // would be allocated by its claim and leave the picture black.
+    for (const int side : {1024, 256, 65535}) {
+        SCOPED_TRACE(side);
+        EXPECT_TRUE(testing::refusedAs(gridClaimingTilesOf(side, dir), FailureKind::BadPicture,
+                                       QStringLiteral("HEIF")));
+    }
+}
+
+// libheif's own limits are not raised for a file's claims, and a refusal by
+// them says so rather than that memory ran out.
+TEST(HeifDecoder, SaysWhenAnImageIsBeyondLibheifsLimits) {
+    const HeifFiles files;
+    QByteArray heic = readFile(files.encode(
+        QStringLiteral("claims.heic"),
+        files.png(QStringLiteral("claims"), testing::randomPicture(16, 12, 23)), kLossless));
+    const qsizetype ispe = heic.indexOf("ispe");
+    ASSERT_GT(ispe, 0);
+    heic.replace(ispe + 8, 8, QByteArray("\x00\x00\xFF\xFF\x00\x00\xFF\xFF", 8));
+    EXPECT_TRUE(testing::refusedAs(heic, FailureKind::BeyondLimits, QStringLiteral("HEIF")));
+}
+
 // VVC: a compression libheif 1.15 knows by name but has no decoder for.
 TEST(HeifDecoder, SaysWhenItsCompressionCannotBeDecodedHere) {
     const HeifFiles files;
