@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/bmp_decoder.h"
 
+#include "core/bmp_run_lengths.h"
 #include "core/conversion_error.h"
 #include "core/least_data.h"
 #include "core/over_white.h"
@@ -14,6 +15,9 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <optional>
+#include <vector>
 
 namespace kobaru {
 namespace {
@@ -21,25 +25,6 @@ namespace {
 [[noreturn]] void failWith(const char* reason) {
     throw ConversionError(badPicture(QStringLiteral("BMP"),
                                      QString::fromUtf8(reason != nullptr ? reason : "unreadable")));
-}
-
-// Refuses a run-length-coded file (RLE8, RLE4), which stb_image does not
-// read, as a kind of BMP not read rather than as a damaged one.
-void refuseRunLengths(const QByteArray& bytes) {
-    constexpr qsizetype kCompressionEnd = 34;
-    if (bytes.size() < kCompressionEnd) {
-        return;
-    }
-    const auto* header = reinterpret_cast<const uchar*>(bytes.constData());
-    const quint32 infoSize = qFromLittleEndian<quint32>(header + 14);
-    const quint32 compression = qFromLittleEndian<quint32>(header + 30);
-    constexpr quint32 kRle8 = 1;
-    constexpr quint32 kRle4 = 2;
-    if (infoSize >= 20 && (compression == kRle8 || compression == kRle4)) {
-        throw ConversionError(pictureFailure(
-            FailureKind::Unsupported, QStringLiteral("BMP"),
-            compression == kRle8 ? QStringLiteral("RLE8") : QStringLiteral("RLE4")));
-    }
 }
 
 // Refuses, before stb_image allocates the picture, a BMP file whose rows
@@ -84,8 +69,9 @@ struct StbFree {
 };
 
 // A BMP file decoded whole by stb_image (which has no row-by-row reading),
-// then handed out a few rows at a time: R, G, B, or R, G, B, A composited
-// over white when the file has an alpha channel.
+// or by bmp_run_lengths for the run-length-coded files stb_image does not
+// read, then handed out a few rows at a time: R, G, B, or R, G, B, A
+// composited over white when the file has an alpha channel.
 class BmpDecoder : public PhotoDecoder {
   public:
     BmpDecoder(const QByteArray& bytes, const DecodeOptions& options)
@@ -93,7 +79,12 @@ class BmpDecoder : public PhotoDecoder {
         if (bytes.size() > INT_MAX) {
             failWith("too large a file");
         }
-        refuseRunLengths(bytes_);
+        runLengths_ = runLengthBmpOf(bytes_);
+        if (runLengths_) {
+            width_ = runLengths_->width;
+            height_ = runLengths_->height;
+            return;
+        }
         int components = 0;
         if (stbi_info_from_memory(data(), static_cast<int>(bytes_.size()), &width_, &height_,
                                   &components) == 0) {
@@ -127,14 +118,25 @@ class BmpDecoder : public PhotoDecoder {
     void start() override {
         ensureMemoryFor(decodeMemory());
         throwIfStopped(options_.stop);
+        if (runLengths_) {
+            try {
+                runPixels_.resize(static_cast<std::size_t>(decodeMemory()));
+            } catch (const std::bad_alloc&) {
+                throw ConversionError(Failure{FailureKind::OutOfMemory});
+            }
+            decodeRunLengths(bytes_, *runLengths_, runPixels_.data(), options_.stop);
+            pixels_ = runPixels_.data();
+            return;
+        }
         int width = 0;
         int height = 0;
         int components = 0;
-        pixels_.reset(stbi_load_from_memory(data(), static_cast<int>(bytes_.size()), &width,
-                                            &height, &components, channels_));
-        if (!pixels_) {
+        stbPixels_.reset(stbi_load_from_memory(data(), static_cast<int>(bytes_.size()), &width,
+                                               &height, &components, channels_));
+        if (!stbPixels_) {
             failWith(stbi_failure_reason());
         }
+        pixels_ = stbPixels_.get();
         if (width != width_ || height != height_) {
             failWith("the header changed its size");
         }
@@ -143,7 +145,11 @@ class BmpDecoder : public PhotoDecoder {
 
     int readRows(std::uint8_t** rows, int count) override;
     int rowsRead() const override { return rowsRead_; }
-    void finish() override { pixels_.reset(); }
+    void finish() override {
+        pixels_ = nullptr;
+        stbPixels_.reset();
+        runPixels_ = {};
+    }
 
   private:
     const stbi_uc* data() const { return reinterpret_cast<const stbi_uc*>(bytes_.constData()); }
@@ -152,7 +158,10 @@ class BmpDecoder : public PhotoDecoder {
     int width_ = 0;
     int height_ = 0;
     int channels_ = 3;
-    std::unique_ptr<stbi_uc, StbFree> pixels_;
+    std::optional<RunLengthBmp> runLengths_;
+    std::unique_ptr<stbi_uc, StbFree> stbPixels_;
+    std::vector<std::uint8_t> runPixels_;
+    const stbi_uc* pixels_ = nullptr;
     SourceColour colour_;
     int rowsRead_ = 0;
 };
@@ -162,7 +171,7 @@ int BmpDecoder::readRows(std::uint8_t** rows, int count) {
     const int read = std::min(count, height_ - rowsRead_);
     const std::size_t width = static_cast<std::size_t>(width_);
     for (int i = 0; i < read; ++i) {
-        const stbi_uc* in = pixels_.get() + static_cast<std::size_t>(rowsRead_ + i) * width *
+        const stbi_uc* in = pixels_ + static_cast<std::size_t>(rowsRead_ + i) * width *
                                                 static_cast<std::size_t>(channels_);
         std::uint8_t* out = rows[i];
         if (channels_ == 3) {

@@ -22,7 +22,6 @@ enum class FailureKind {
     InvalidSize,        // a header's sides that no picture has (negative): `detail` "W × H"
     DataCutShort,       // fewer bytes than the header's picture takes at the least: `format`, `detail`
     BeyondLimits,       // a library's own limit (libheif's security limits): `format`, `detail`
-    Unsupported,        // a variant of the format that is not read: `format`, `detail` which
     NoSize,             // a picture of no size has no side ratio (0 / 0)
     CannotCreate,       // the output: `errorNumber`
     WriteFailed,        // the output, created: `errorNumber`

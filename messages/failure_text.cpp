@@ -142,11 +142,6 @@ QString failureText(const Failure& failure) {
                 fileSentence(QStringLiteral("%1 は画像ライブラリの安全上の制限を超えています"),
                              path),
                 formatReason(failure));
-        case FailureKind::Unsupported:
-            return withReason(fileSentence(QStringLiteral("%1 は対応していない ") +
-                                               failure.format + QStringLiteral(" ファイルです"),
-                                           path),
-                              failure.detail);
         case FailureKind::NoSize:
             return fileSentence(QStringLiteral("%1 は大きさが 0 のため変換できません"), path);
         case FailureKind::CannotCreate:

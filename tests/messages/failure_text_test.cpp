@@ -77,8 +77,6 @@ TEST(FailureText, SaysWhatWentWrongAndWhyNamingTheFileOnce) {
                   u"/photos/IMG_0001.heic"_s),
          u"ファイル /photos/IMG_0001.heic は画像ライブラリの安全上の制限を超えています"
          u"（HEIF: Security limit exceeded）"_s},
-        {withPath(pictureFailure(FailureKind::Unsupported, u"BMP"_s, u"RLE8"_s), u"/photos/a.bmp"_s),
-         u"ファイル /photos/a.bmp は対応していない BMP ファイルです（RLE8）"_s},
         {{FailureKind::Unexpected, in, 0, 0, u"index out of range"_s},
          u"ファイル /photos/IMG_0001.jpg の変換中に予期しないエラーが発生しました: index out of range"_s},
         {{FailureKind::Unexpected}, u"予期しないエラーが発生しました"_s},

@@ -21,8 +21,7 @@ namespace kobaru::testing {
         }
         const bool namesFormat = kind == FailureKind::BadPicture ||
                                  kind == FailureKind::DataCutShort ||
-                                 kind == FailureKind::BeyondLimits ||
-                                 kind == FailureKind::Unsupported;
+                                 kind == FailureKind::BeyondLimits;
         if (namesFormat && (failure.format != format || failure.detail.isEmpty())) {
             return ::testing::AssertionFailure()
                    << "a bad " << failure.format.toStdString() << " picture, for \""
