@@ -14,6 +14,8 @@
 #include "core/sharpen.h"
 #include "core/target_size.h"
 
+#include <algorithm>
+
 namespace kobaru {
 namespace {
 
@@ -96,7 +98,13 @@ EncodedJpeg convertToJpeg(const QByteArray& bytes, const ConversionSettings& set
 PictureSize convertedSize(int width, int height, const ConversionSettings& settings) {
     const PictureSize size =
         TargetSize(width, height, settings.SizePos, settings.Size, settings.BoxHeight);
-    if (settings.NoEnlarge && (size.width > width || size.height > height)) {
+    // A side raised to the least size (a thin strip's) is no enlarging of
+    // the picture: only a side grown beyond both its source and that least
+    // size keeps the source's own size.
+    const auto grown = [](int target, int source) {
+        return target > std::max(source, kMinSize);
+    };
+    if (settings.NoEnlarge && (grown(size.width, width) || grown(size.height, height))) {
         return {width, height};
     }
     return size;

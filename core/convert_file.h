@@ -44,7 +44,8 @@ inline QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings&
 
 // The size a picture of `width` x `height` (upright and turned) is converted
 // to: TargetSize, or the picture's own size where that would be larger and
-// the settings say never to enlarge (either side larger counts).
+// the settings say never to enlarge (either side larger counts, but not a
+// side only raised to the least size kMinSize).
 PictureSize convertedSize(int width, int height, const ConversionSettings& settings);
 
 // What the source's markers give a conversion.

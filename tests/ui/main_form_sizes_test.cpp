@@ -190,6 +190,7 @@ TEST_F(RunFromTheWindowTest, APresetIsSavedAppliedReplacedAndRemovedThroughTheMe
         s.options.BoxHeight = 1080;
         s.options.Quality = 85;
         s.options.MaxFileSize = 500 * 1024;
+        s.options.Rotation = RotationMode::rmRight90;
     });
     {
         InputBoxOverride name([](const QString&, const QString&) { return u"週報 & web"_s; });
@@ -208,6 +209,7 @@ TEST_F(RunFromTheWindowTest, APresetIsSavedAppliedReplacedAndRemovedThroughTheMe
     EXPECT_EQ(main->state(), saved);  // every option back; folders and list untouched
     EXPECT_TRUE(shown(main->boxHeightField));
     EXPECT_EQ(main->qualityLabel->text(), u"85%"_s);
+    EXPECT_EQ(main->turnGroup->ItemIndex(), static_cast<int>(RotationMode::rmRight90));
 
     // Saving under a name that exists asks first; No keeps the preset.
     editState([&](ToolState& s) { s.options.Quality = 40; });
