@@ -215,7 +215,13 @@ void HeifDecoder::check(const heif_error& error) const {
     // libheif's other allocation failures (a codec refusing a layered AV1
     // picture among them) are said in its own words.
     if (error.subcode == heif_suberror_Security_limit_exceeded) {
-        throw ConversionError(pictureFailure(FailureKind::BeyondLimits, format_, message));
+        // libheif files these under its allocation errors and says so first.
+        QString limit = message;
+        const QString filedUnder = QStringLiteral("Memory allocation error: ");
+        if (limit.startsWith(filedUnder)) {
+            limit.remove(0, filedUnder.size());
+        }
+        throw ConversionError(pictureFailure(FailureKind::BeyondLimits, format_, limit));
     }
     // A codec left out of this build (HEVC without libde265, AV1 without
     // dav1d or aom), or one libheif has no decoder for at all (VVC in 1.15).

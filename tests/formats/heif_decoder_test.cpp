@@ -554,6 +554,12 @@ TEST(HeifDecoder, SaysWhenAnImageIsBeyondLibheifsLimits) {
     ASSERT_GT(ispe, 0);
     heic.replace(ispe + 8, 8, QByteArray("\x00\x00\xFF\xFF\x00\x00\xFF\xFF", 8));
     EXPECT_TRUE(testing::refusedAs(heic, FailureKind::BeyondLimits, QStringLiteral("HEIF")));
+    try {
+        decoded(heic);
+    } catch (const ConversionError& error) {
+        EXPECT_FALSE(error.failure().detail.contains(QStringLiteral("Memory")))
+            << error.failure().detail.toStdString();
+    }
 }
 
 // VVC: a compression libheif 1.15 knows by name but has no decoder for.
