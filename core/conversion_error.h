@@ -20,7 +20,7 @@ enum class FailureKind {
     OutOfMemory,        // the picture does not fit in memory
     PictureTooLarge,    // sides beyond what the program reads or makes at all: `detail` "W × H"
     InvalidSize,        // a header's sides that no picture has (negative): `detail` "W × H"
-    DataCutShort,       // fewer bytes than the header's picture takes at the least: `format`, `detail`
+    DataCutShort,       // fewer bytes than its picture takes at the least: `format`, `detail`
     BeyondLimits,       // a library's own limit (libheif's security limits): `format`, `detail`
     NoSize,             // a picture of no size has no side ratio (0 / 0)
     CannotCreate,       // the output: `errorNumber`

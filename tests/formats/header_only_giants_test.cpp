@@ -92,6 +92,13 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, HeaderOnlyGiants, ::testing::ValuesIn(kGiants
                              return name;
                          });
 
+// flat.ppm: a picture of `side` x `side` pixels of one grey.
+void writeFlatPicture(const FixtureFolder& folder, int side) {
+    QByteArray flat = "P6 " + QByteArray::number(side) + " " + QByteArray::number(side) + " 255\n";
+    flat += QByteArray(3 * static_cast<qsizetype>(side) * side, '\x80');
+    folder.write(QStringLiteral("flat.ppm"), flat);
+}
+
 struct FlatJpeg {
     const char* name;
     const char* command;  // makes f.jpg of a flat grey picture
@@ -112,11 +119,8 @@ const FlatJpeg kFlatJpegs[] = {
 class FlatJpegs : public ::testing::TestWithParam<FlatJpeg> {};
 
 TEST_P(FlatJpegs, PassTheLeastDataCheckWhileTheirHeaderAloneDoesNot) {
-    constexpr int kSide = 4000;
     FixtureFolder folder;
-    QByteArray flat = "P6 " + QByteArray::number(kSide) + " " + QByteArray::number(kSide) + " 255\n";
-    flat += QByteArray(3 * kSide * kSide, '\x80');
-    folder.write(QStringLiteral("flat.ppm"), flat);
+    writeFlatPicture(folder, 4000);
     folder.run(QString::fromLatin1(GetParam().command));
     const QByteArray jpeg = folder.read(QStringLiteral("f.jpg"));
     ASSERT_FALSE(jpeg.isEmpty());
@@ -156,11 +160,8 @@ const FlatPicture kFlatPictures[] = {
 class FlatPictures : public ::testing::TestWithParam<FlatPicture> {};
 
 TEST_P(FlatPictures, Decode) {
-    constexpr int kSide = 1500;
     FixtureFolder folder;
-    QByteArray flat = "P6 " + QByteArray::number(kSide) + " " + QByteArray::number(kSide) + " 255\n";
-    flat += QByteArray(3 * kSide * kSide, '\x80');
-    folder.write(QStringLiteral("flat.ppm"), flat);
+    writeFlatPicture(folder, 1500);
     folder.run(QString::fromLatin1(GetParam().command));
     const QByteArray bytes = folder.read(QString::fromLatin1(GetParam().file));
     ASSERT_FALSE(bytes.isEmpty());
