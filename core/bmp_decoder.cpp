@@ -172,7 +172,7 @@ int BmpDecoder::readRows(std::uint8_t** rows, int count) {
     const std::size_t width = static_cast<std::size_t>(width_);
     for (int i = 0; i < read; ++i) {
         const stbi_uc* in = pixels_ + static_cast<std::size_t>(rowsRead_ + i) * width *
-                                                static_cast<std::size_t>(channels_);
+                                          static_cast<std::size_t>(channels_);
         std::uint8_t* out = rows[i];
         if (channels_ == 3) {
             std::memcpy(out, in, width * 3);

@@ -101,8 +101,7 @@ std::optional<RunLengthBmp> runLengthBmpOf(const QByteArray& bytes) {
     }
     layout.dataAt = qFromLittleEndian<quint32>(file + 10);
     const std::uint64_t available =
-        layout.dataAt < bytes.size() ? static_cast<std::uint64_t>(bytes.size() - layout.dataAt)
-                                     : 0;
+        layout.dataAt < bytes.size() ? static_cast<std::uint64_t>(bytes.size() - layout.dataAt) : 0;
     requireLeastData(QStringLiteral("BMP"), available,
                      4 * (static_cast<std::uint64_t>(layout.height) / 255), layout.width,
                      layout.height);
@@ -112,9 +111,9 @@ std::optional<RunLengthBmp> runLengthBmpOf(const QByteArray& bytes) {
 void decodeRunLengths(const QByteArray& bytes, const RunLengthBmp& layout, std::uint8_t* rgb,
                       const StopFlag* stop) {
     constexpr int kRowsBetweenStopChecks = 64;
-    std::memset(rgb, 255,
-                static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height) *
-                    3);
+    std::memset(
+        rgb, 255,
+        static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height) * 3);
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     const qsizetype end = bytes.size();
     qsizetype at = layout.dataAt;

@@ -71,7 +71,8 @@ std::vector<Box> boxesIn(Span span) {
         } else if (length == 0) {
             length = span.size - at;
         }
-        const std::uint64_t headerLength = header.failed() ? 0 : span.size - at - header.rest().size;
+        const std::uint64_t headerLength =
+            header.failed() ? 0 : span.size - at - header.rest().size;
         if (headerLength == 0 || length < headerLength || length > span.size - at) {
             break;
         }
@@ -103,7 +104,7 @@ struct Items {
     std::uint64_t primary = 0;
     std::map<std::uint64_t, std::string_view> types;
     std::map<std::uint64_t, std::vector<std::uint64_t>> derivedFrom;  // dimg
-    std::vector<Box> properties;                                     // ipco, from index 1
+    std::vector<Box> properties;                                      // ipco, from index 1
     std::map<std::uint64_t, std::vector<std::uint64_t>> associations;
     std::map<std::uint64_t, Location> locations;  // the first extent
     Span idat;
@@ -319,14 +320,14 @@ void checkHeifGridTiles(const QByteArray& bytes, const QString& format) {
     if (!tilesMakeUp(tile->width, grid->columns, grid->picture.width) ||
         !tilesMakeUp(tile->height, grid->rows, grid->picture.height)) {
         throw ConversionError(badPicture(
-            format,
-            QStringLiteral("the grid's %1 × %2 tiles of %3 × %4 do not make up its picture of %5 × %6")
-                .arg(grid->columns)
-                .arg(grid->rows)
-                .arg(tile->width)
-                .arg(tile->height)
-                .arg(grid->picture.width)
-                .arg(grid->picture.height)));
+            format, QStringLiteral(
+                        "the grid's %1 × %2 tiles of %3 × %4 do not make up its picture of %5 × %6")
+                        .arg(grid->columns)
+                        .arg(grid->rows)
+                        .arg(tile->width)
+                        .arg(tile->height)
+                        .arg(grid->picture.width)
+                        .arg(grid->picture.height)));
     }
 }
 

@@ -36,8 +36,7 @@ struct JpegLayout {
 
 bool isFrameMarker(unsigned marker) {
     // SOF0-SOF15, except DHT (C4), JPG (C8) and DAC (CC).
-    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-           marker != 0xCC;
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
 JpegLayout readJpegLayout(const QByteArray& bytes) {
@@ -96,8 +95,8 @@ JpegLayout readJpegLayout(const QByteArray& bytes) {
 // scan of it alone codes them, without an interleaved scan's padding).
 std::uint64_t jpegBlocks(const JpegLayout& layout) {
     const auto components = static_cast<std::size_t>(layout.components);
-    const unsigned hMax = *std::max_element(layout.horizontal.begin(),
-                                            layout.horizontal.begin() + components);
+    const unsigned hMax =
+        *std::max_element(layout.horizontal.begin(), layout.horizontal.begin() + components);
     const unsigned vMax =
         *std::max_element(layout.vertical.begin(), layout.vertical.begin() + components);
     std::uint64_t blocks = 0;
@@ -135,8 +134,7 @@ void checkJpegData(const QByteArray& bytes) {
         return;
     }
     const std::uint64_t available = static_cast<std::uint64_t>(bytes.size()) - layout.entropyStart;
-    requireLeastData(QStringLiteral("JPEG"), available,
-                     jpegBlocks(layout) / kMostBlocksPerByte,
+    requireLeastData(QStringLiteral("JPEG"), available, jpegBlocks(layout) / kMostBlocksPerByte,
                      static_cast<std::int64_t>(layout.width),
                      static_cast<std::int64_t>(layout.height));
 }
@@ -155,9 +153,8 @@ void checkPngData(const QByteArray& bytes) {
     const std::int64_t height = bigEndian32(data + 20);
     const int depth = data[24];
     constexpr std::array<int, 7> kChannelsOfColourType{1, 0, 3, 1, 2, 0, 4};
-    const int channels = data[25] < kChannelsOfColourType.size()
-                             ? kChannelsOfColourType[data[25]]
-                             : 0;
+    const int channels =
+        data[25] < kChannelsOfColourType.size() ? kChannelsOfColourType[data[25]] : 0;
     const int bitsPerPixel = depth * channels;
     std::uint64_t idat = 0;
     for (std::uint64_t at = kSignature; at + 8 <= size;) {
@@ -174,19 +171,19 @@ void checkPngData(const QByteArray& bytes) {
         }
         at += 8 + present + 4;  // the chunk, its CRC
     }
-    const std::uint64_t samples = divideRoundingUp(static_cast<std::uint64_t>(width) *
-                                                       static_cast<std::uint64_t>(height) *
-                                                       static_cast<std::uint64_t>(bitsPerPixel),
-                                                   8);
+    const std::uint64_t samples =
+        divideRoundingUp(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) *
+                             static_cast<std::uint64_t>(bitsPerPixel),
+                         8);
     requireLeastData(QStringLiteral("PNG"), idat, samples / kMostDeflateExpansion, width, height);
 }
 
 void checkGifFrameData(std::uint64_t available, std::int64_t width, std::int64_t height) {
     constexpr std::uint64_t kMostPixelsPerByte = 4096;
-    requireLeastData(QStringLiteral("GIF"), available,
-                     static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) /
-                         kMostPixelsPerByte,
-                     width, height);
+    requireLeastData(
+        QStringLiteral("GIF"), available,
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) / kMostPixelsPerByte,
+        width, height);
 }
 
 std::uint64_t tiffMostExpansion(int compression) {

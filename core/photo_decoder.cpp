@@ -21,14 +21,11 @@ namespace kobaru {
 
 void checkPictureSize(std::int64_t width, std::int64_t height) {
     if (width < 0 || height < 0) {
-        throw ConversionError(Failure{FailureKind::InvalidSize,
-                                      {},
-                                      0,
-                                      0,
-                                      QStringLiteral("%1 × %2").arg(width).arg(height)});
+        throw ConversionError(Failure{
+            FailureKind::InvalidSize, {}, 0, 0, QStringLiteral("%1 × %2").arg(width).arg(height)});
     }
     if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) >
-            kMaxPicturePixels) {
+        kMaxPicturePixels) {
         throw ConversionError(Failure{FailureKind::PictureTooLarge,
                                       {},
                                       0,

@@ -2,11 +2,11 @@
 #include "core/tiff_decoder.h"
 
 #include "core/conversion_error.h"
-#include "core/least_data.h"
-#include "core/over_white.h"
 #include "core/exiv2_setup.h"
 #include "core/format_metadata_markers.h"
 #include "core/jpeg_codec.h"
+#include "core/least_data.h"
+#include "core/over_white.h"
 
 #include <tiffio.h>
 #include <exiv2/exiv2.hpp>
@@ -436,12 +436,12 @@ void TiffDecoder::checkTilesFit(std::uint32_t tileWidth, std::uint32_t tileHeigh
                                                kMostTileSide);
     };
     if (!fits(tileWidth, width_) || !fits(tileHeight, height_)) {
-        throw ConversionError(badPicture(
-            formatName(), QStringLiteral("tiles of %1 × %2 over a picture of %3 × %4")
-                              .arg(tileWidth)
-                              .arg(tileHeight)
-                              .arg(width_)
-                              .arg(height_)));
+        throw ConversionError(
+            badPicture(formatName(), QStringLiteral("tiles of %1 × %2 over a picture of %3 × %4")
+                                         .arg(tileWidth)
+                                         .arg(tileHeight)
+                                         .arg(width_)
+                                         .arg(height_)));
     }
 }
 

@@ -224,8 +224,7 @@ TEST(ConvertFileTest, DataThatEndsLongBeforeThePictureFails) {
         // A header claiming a gigapixel over no data: it once ran for many
         // seconds and wrote a grey picture (its progressive twin took
         // gigabytes).
-        {"header only, 32768 x 32768", withClaimedSize(headerOnly(photo), 32768, 32768),
-         cutShort},
+        {"header only, 32768 x 32768", withClaimedSize(headerOnly(photo), 32768, 32768), cutShort},
         {"progressive header only", withClaimedSize(headerOnly(progressive), 16384, 16384),
          cutShort},
         {"a tenth of the data", cutInFirstScan(photo, 0.1), early},

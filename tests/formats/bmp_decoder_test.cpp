@@ -148,7 +148,8 @@ QByteArray runLengthBmp(int bits, const QByteArray& runs, int height = 3) {
     const qsizetype dataAt = 14 + info.size() + palette.size();
     qToLittleEndian<quint32>(static_cast<quint32>(dataAt + runs.size()),
                              reinterpret_cast<uchar*>(file.data()) + 2);
-    qToLittleEndian<quint32>(static_cast<quint32>(dataAt), reinterpret_cast<uchar*>(file.data()) + 10);
+    qToLittleEndian<quint32>(static_cast<quint32>(dataAt),
+                             reinterpret_cast<uchar*>(file.data()) + 10);
     return file + info + palette + runs;
 }
 
@@ -179,26 +180,45 @@ TEST(BmpDecoder, RunsWriteOnlyInsideThePicture) {
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {"rle8 runs and rows", 8, bytes({4, 1, 0, 0, 2, 2, 2, 3, 0, 0, 4, 5, 0, 1}),
+        {"rle8 runs and rows",
+         8,
+         bytes({4, 1, 0, 0, 2, 2, 2, 3, 0, 0, 4, 5, 0, 1}),
          {80, 80, 80, 80, 32, 32, 48, 48, 16, 16, 16, 16}},
-        {"rle8 absolute, padded", 8, bytes({0, 3, 7, 8, 9, 0, 1, 6, 0, 0, 4, 2, 4, 3, 0, 1}),
+        {"rle8 absolute, padded",
+         8,
+         bytes({0, 3, 7, 8, 9, 0, 1, 6, 0, 0, 4, 2, 4, 3, 0, 1}),
          {255, 255, 255, 255, 32, 32, 32, 32, 112, 128, 144, 96}},
-        {"rle8 a run past the row's end is cut", 8, bytes({9, 1, 0, 0, 4, 2, 0, 1}),
+        {"rle8 a run past the row's end is cut",
+         8,
+         bytes({9, 1, 0, 0, 4, 2, 0, 1}),
          {255, 255, 255, 255, 32, 32, 32, 32, 16, 16, 16, 16}},
-        {"rle8 a move right and up", 8, bytes({0, 2, 1, 2, 2, 9, 0, 1}),
+        {"rle8 a move right and up",
+         8,
+         bytes({0, 2, 1, 2, 2, 9, 0, 1}),
          {255, 144, 144, 255, 255, 255, 255, 255, 255, 255, 255, 255}},
-        {"rle8 a move past the picture ends it", 8, bytes({0, 2, 200, 200, 4, 9, 0, 1}),
+        {"rle8 a move past the picture ends it",
+         8,
+         bytes({0, 2, 200, 200, 4, 9, 0, 1}),
          {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}},
-        {"rle8 rows past the last are dropped", 8,
+        {"rle8 rows past the last are dropped",
+         8,
          bytes({4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0, 4, 4, 0, 0, 4, 5}),
          {48, 48, 48, 48, 32, 32, 32, 32, 16, 16, 16, 16}},
-        {"rle8 indexes past the palette are black", 8, bytes({4, 200, 0, 1}),
+        {"rle8 indexes past the palette are black",
+         8,
+         bytes({4, 200, 0, 1}),
          {255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 0}},
-        {"rle4 alternating nibbles", 4, bytes({4, 0x12, 0, 0, 3, 0x34, 0, 1}),
+        {"rle4 alternating nibbles",
+         4,
+         bytes({4, 0x12, 0, 0, 3, 0x34, 0, 1}),
          {255, 255, 255, 255, 48, 64, 48, 255, 16, 32, 16, 32}},
-        {"rle4 absolute, odd count", 4, bytes({0, 3, 0x56, 0x70, 0, 1}),
+        {"rle4 absolute, odd count",
+         4,
+         bytes({0, 3, 0x56, 0x70, 0, 1}),
          {255, 255, 255, 255, 255, 255, 255, 255, 80, 96, 112, 255}},
-        {"runs ending without an end of picture", 8, bytes({2, 1}),
+        {"runs ending without an end of picture",
+         8,
+         bytes({2, 1}),
          {255, 255, 255, 255, 255, 255, 255, 255, 16, 16, 255, 255}},
     };
     for (const Case& c : cases) {

@@ -41,10 +41,10 @@ const Giant kGiants[] = {
      FailureKind::DataCutShort, "PNG"},
     {"fuzz_gif_decode/frame-of-32768x32767-allocated-before-its-data.gif",
      FailureKind::DataCutShort, "GIF"},
-    {"fuzz_tiff_decode/tile-of-65536x65536-over-16x16-allocated-whole.tif",
-     FailureKind::BadPicture, "TIFF"},
-    {"fuzz_heif_decode/grid-tiles-claiming-65535x65535-decoded-black.heic",
-     FailureKind::BadPicture, "HEIF"},
+    {"fuzz_tiff_decode/tile-of-65536x65536-over-16x16-allocated-whole.tif", FailureKind::BadPicture,
+     "TIFF"},
+    {"fuzz_heif_decode/grid-tiles-claiming-65535x65535-decoded-black.heic", FailureKind::BadPicture,
+     "HEIF"},
 };
 
 // The file as a user has it: the harnesses' two bytes of settings dropped.
@@ -130,7 +130,8 @@ TEST_P(FlatJpegs, PassTheLeastDataCheckWhileTheirHeaderAloneDoesNot) {
     // Cut right after the first scan's header: the picture cannot be there.
     const qsizetype scan = jpeg.indexOf("\xFF\xDA");
     ASSERT_GT(scan, 0);
-    const int scanHeaderLength = (static_cast<uchar>(jpeg[scan + 2]) << 8) | static_cast<uchar>(jpeg[scan + 3]);
+    const int scanHeaderLength =
+        (static_cast<uchar>(jpeg[scan + 2]) << 8) | static_cast<uchar>(jpeg[scan + 3]);
     const QByteArray headerOnly = jpeg.left(scan + 2 + scanHeaderLength) + "\xFF\xD9";
     EXPECT_TRUE(testing::refusedAs(headerOnly, FailureKind::DataCutShort, QStringLiteral("JPEG")));
 }
@@ -146,14 +147,16 @@ struct FlatPicture {
 };
 
 const FlatPicture kFlatPictures[] = {
-    {"pngInterlaced16BitRgba",
-     "convert flat.ppm -alpha on -depth 16 -interlace PNG PNG64:f.png", "f.png"},
+    {"pngInterlaced16BitRgba", "convert flat.ppm -alpha on -depth 16 -interlace PNG PNG64:f.png",
+     "f.png"},
     {"gif", "convert flat.ppm f.gif", "f.gif"},
     {"tiffDeflate", "convert flat.ppm -compress Zip f.tif", "f.tif"},
     {"tiffLzw", "convert flat.ppm -compress LZW f.tif", "f.tif"},
     {"tiffPackBits", "convert flat.ppm -compress RLE f.tif", "f.tif"},
-    {"tiffTilesLargerThanThePicture", "convert flat.ppm -crop 20x12+0+0 +repage t.tif && "
-                                      "tiffcp -t -w 256 -l 256 t.tif f.tif", "f.tif"},
+    {"tiffTilesLargerThanThePicture",
+     "convert flat.ppm -crop 20x12+0+0 +repage t.tif && "
+     "tiffcp -t -w 256 -l 256 t.tif f.tif",
+     "f.tif"},
     {"bmpOs2", "convert flat.ppm BMP2:f.bmp", "f.bmp"},
 };
 

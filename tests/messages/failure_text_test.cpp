@@ -59,7 +59,8 @@ TEST(FailureText, SaysWhatWentWrongAndWhyNamingTheFileOnce) {
         {{FailureKind::NoSize, in},
          u"ファイル /photos/IMG_0001.jpg は大きさが 0 のため変換できません"_s},
         {{FailureKind::NotAnInteger, {}, 0, 0, u"16a"_s}, u"'16a' は整数ではありません"_s},
-        {{FailureKind::NotAnInteger, {}, 0, 0, u"1\x1b[2J"_s}, u"'1\\x1b[2J' は整数ではありません"_s},
+        {{FailureKind::NotAnInteger, {}, 0, 0, u"1\x1b[2J"_s},
+         u"'1\\x1b[2J' は整数ではありません"_s},
         {{FailureKind::MissingSaveFolder, u"/gone"_s}, u"保存フォルダがありません！"_s},
         {{FailureKind::CannotOpen, in, 0, 0, QString::fromUtf16(not_a_file::kNamedPipe)},
          u"ファイル /photos/IMG_0001.jpg は開けません（通常のファイルではなく名前付きパイプ（FIFO）です）"_s},
@@ -74,8 +75,9 @@ TEST(FailureText, SaysWhatWentWrongAndWhyNamingTheFileOnce) {
         {withPath(pictureFailure(FailureKind::DataCutShort, u"PNG"_s, u"needs 2 MB, holds 12"_s),
                   u"/photos/shot.png"_s),
          u"ファイル /photos/shot.png は途中で切れています（PNG: needs 2 MB, holds 12）"_s},
-        {withPath(pictureFailure(FailureKind::BeyondLimits, u"HEIF"_s, u"Security limit exceeded"_s),
-                  u"/photos/IMG_0001.heic"_s),
+        {withPath(
+             pictureFailure(FailureKind::BeyondLimits, u"HEIF"_s, u"Security limit exceeded"_s),
+             u"/photos/IMG_0001.heic"_s),
          u"ファイル /photos/IMG_0001.heic は画像ライブラリの安全上の制限を超えています"
          u"（HEIF: Security limit exceeded）"_s},
         {{FailureKind::Unexpected, in, 0, 0, u"index out of range"_s},
