@@ -41,6 +41,15 @@ ConvertedFile convertFile(const QString& inputPath, const ConversionSettings& se
     });
 }
 
+DecodeOptions conversionDecodeOptions(const ConversionSettings& settings, const StopFlag* stop) {
+    DecodeOptions options;
+    options.saveMarkers = settings.FollowOrientation || settings.Metadata != MetadataMode::None;
+    options.colour = settings.Colour;
+    options.stop = stop;
+    options.applyOwnTurns = settings.FollowOrientation;
+    return options;
+}
+
 EncodedJpeg convertToJpeg(const QByteArray& bytes, const ConversionSettings& settings,
                           const StopFlag* stop) {
     if (bytes.isEmpty()) {
@@ -48,19 +57,34 @@ EncodedJpeg convertToJpeg(const QByteArray& bytes, const ConversionSettings& set
         throw ConversionError(Failure{FailureKind::EmptyFile});
     }
     const CoreClaim core = CoreClaim::forConversion();
-    DecodeOptions options;
-    options.saveMarkers = settings.FollowOrientation || settings.Metadata != MetadataMode::None;
-    options.colour = settings.Colour;
-    options.stop = stop;
-    options.applyOwnTurns = settings.FollowOrientation;
-    const std::unique_ptr<PhotoDecoder> decoding = openPhotoDecoder(bytes, options);
-    PhotoDecoder& decoder = *decoding;
+    const std::unique_ptr<PhotoDecoder> decoder =
+        openPhotoDecoder(bytes, conversionDecodeOptions(settings, stop));
+    return convertDecoded(*decoder, settings, stop);
+}
+
+namespace {
+
+// The turns of a conversion: upright by the EXIF orientation, then the
+// user's choice.
+Turn conversionTurn(const PhotoDecoder& decoder, const ConversionSettings& settings) {
     const Turn upright =
         settings.FollowOrientation ? Turn::fromExifOrientation(decoder.orientation()) : Turn();
-    const Turn turn = upright.then(Turn::fromRotation(settings.Rotation));
-    const int width = turn.turnedWidth(decoder.width(), decoder.height());
-    const int height = turn.turnedHeight(decoder.width(), decoder.height());
-    const PictureSize size = convertedSize(width, height, settings);
+    return upright.then(Turn::fromRotation(settings.Rotation));
+}
+
+}  // namespace
+
+PictureSize convertedSize(const PhotoDecoder& decoder, const ConversionSettings& settings) {
+    const Turn turn = conversionTurn(decoder, settings);
+    return convertedSize(turn.turnedWidth(decoder.width(), decoder.height()),
+                         turn.turnedHeight(decoder.width(), decoder.height()), settings);
+}
+
+EncodedJpeg convertDecoded(PhotoDecoder& decoder, const ConversionSettings& settings,
+                           const StopFlag* stop) {
+    const CoreClaim core = CoreClaim::forConversion();
+    const Turn turn = conversionTurn(decoder, settings);
+    const PictureSize size = convertedSize(decoder, settings);
     checkPictureSize(size.width, size.height);
     SourceMetadata source;
     if (settings.Metadata != MetadataMode::None) {

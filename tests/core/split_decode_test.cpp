@@ -2,11 +2,13 @@
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
 #include "core/core_claims.h"
+#include "core/decoded_photo.h"
 #include "core/jpeg_decoder.h"
 #include "core/picture_turn.h"
 #include "core/split_decode.h"
 #include "decode_checks.h"
 #include "reference_decode.h"
+#include "split_at.h"
 #include "test_pictures.h"
 #include "use_cores.h"
 
@@ -51,15 +53,6 @@ Picture decodedAlone(const QByteArray& bytes, const DecodeOptions& options = {})
     const CoreClaim busy = CoreClaim::forConversion();
     return decodePhoto(bytes, options);
 }
-
-// Forces where the later part begins while it lives.
-class SplitAt {
-  public:
-    explicit SplitAt(int row) { overrideSplitRow(row); }
-    ~SplitAt() { overrideSplitRow(std::nullopt); }
-    SplitAt(const SplitAt&) = delete;
-    SplitAt& operator=(const SplitAt&) = delete;
-};
 
 // libjpeg-turbo 2.1 gets the rows wrong after two passes of which the first
 // ends inside a band of MCUs (4:4:4 and 4:2:2 pictures): the decoder passes
@@ -133,16 +126,14 @@ TEST(SplitDecodeTest, APictureDecodedInTwoPartsIsTheDecodeFromTheTop) {
             EXPECT_EQ(laterPartsBegun(), begun + 1);
         }
     }
-    // The detail dialog's upright sample of a photo that needs no turn.
+    // The detail dialog's sample, decoded once for its conversions.
     {
         const auto& [name, bytes] = sources.front();
         const Picture whole = decodedAlone(bytes);
         const UseCores again(8);
         const SplitAt split(640);
         const int begun = laterPartsBegun();
-        JpegDecoder decoder(bytes, {});
-        decoder.start();
-        EXPECT_TRUE(decodeTurned(decoder, Turn()) == whole) << name;
+        EXPECT_TRUE(DecodedPhoto(bytes, {}).picture() == whole) << name;
         EXPECT_EQ(laterPartsBegun(), begun + 1);
     }
     // The preview's quick decode at a fraction of the size too.

@@ -109,6 +109,30 @@ TEST_F(MainFormSizesTest, TheBoxAndThePercentAreSidesOfTheGroupAndTheMenu) {
     EXPECT_TRUE(shown(main->boxHeightField));
 }
 
+// Typed under each kind of side, kept while another kind is shown, by the
+// group and the menu alike.
+TEST_F(MainFormSizesTest, EachKindOfSideKeepsWhatWasTypedUnderIt) {
+    start();
+    showActive();
+    type(main->sizeField, u"1920"_s);  // 長辺
+    main->sizeSideGroup->button(5)->click();
+    EXPECT_EQ(main->sizeField->GetText(), u"100"_s);
+    main->sizeSideGroup->button(2)->click();
+    EXPECT_EQ(main->sizeField->GetText(), u"1920"_s);
+
+    main->sideScaleAction->trigger();
+    type(main->sizeField, u"25"_s);
+    main->sideBoxAction->trigger();
+    type(main->sizeField, u"640"_s);
+    main->sideHeightAction->trigger();
+    EXPECT_EQ(main->sizeField->GetText(), u"1920"_s);
+    main->sizeSideGroup->button(5)->click();
+    EXPECT_EQ(main->sizeField->GetText(), u"25"_s);
+    main->sizeSideGroup->button(4)->click();
+    EXPECT_EQ(main->sizeField->GetText(), u"640"_s);
+    EXPECT_EQ(main->state().sizeText, u"640"_s);
+}
+
 class RunFromTheWindowTest : public MainFormSizesTest {
   protected:
     void SetUp() override {
@@ -206,7 +230,9 @@ TEST_F(RunFromTheWindowTest, APresetIsSavedAppliedReplacedAndRemovedThroughTheMe
         s.sizeText = u"160"_s;
     });
     presets->presetItems()[0]->trigger();
-    EXPECT_EQ(main->state(), saved);  // every option back; folders and list untouched
+    ToolState expected = saved;  // every option back; folders and list untouched
+    expected.sizesAside.pixels = u"160"_s;  // the long side's, for choosing it again
+    EXPECT_EQ(main->state(), expected);
     EXPECT_TRUE(shown(main->boxHeightField));
     EXPECT_EQ(main->qualityLabel->text(), u"85%"_s);
     EXPECT_EQ(main->turnGroup->ItemIndex(), static_cast<int>(RotationMode::rmRight90));
@@ -237,6 +263,22 @@ TEST_F(RunFromTheWindowTest, APresetIsSavedAppliedReplacedAndRemovedThroughTheMe
     EXPECT_TRUE(presetNames(*registry).isEmpty());
     EXPECT_FALSE(presets->deleteAction->isEnabled());
     EXPECT_TRUE(messages.empty());
+}
+
+// A store that cannot be read is said where the presets would be, with the
+// reason, rather than shown as holding none.
+TEST_F(RunFromTheWindowTest, AStoreThatCannotBeReadIsSaidInThePresetsMenu) {
+    startWithList();
+    const QString file = registry->filePath(platform::RegistryRoot::CurrentUser);
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    main->presetsMenu->rebuild();
+    const QAction* first = main->presetsMenu->menu->actions().value(0);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->text(), u"（プリセットを読み込めません）"_s);
+    EXPECT_TRUE(first->toolTip().contains(u"フォルダです"_s)) << first->toolTip().toStdString();
+    QDir(file).removeRecursively();
 }
 
 // A kept file, a written one over the file-size limit and a failure: the
