@@ -30,11 +30,11 @@ QString systemReason(int errorNumber) {
         case EIO:
             return QStringLiteral("入出力エラーが発生しました");
         case ENOTDIR:
-            return QStringLiteral("パスの途中にフォルダではなくファイルがあります");
+            return QStringLiteral("パスの途中にフォルダではないものがあります");
         case EISDIR:
             return QStringLiteral("フォルダです");
         case ELOOP:
-            return QStringLiteral("シンボリックリンクが循環しています");
+            return QStringLiteral("シンボリック リンクが循環しています");
         case EMFILE:
         case ENFILE:
             return QStringLiteral("開いているファイルが多すぎます");

@@ -67,7 +67,7 @@ TEST(FailureText, SaysWhatWentWrongAndWhyNamingTheFileOnce) {
         {{FailureKind::CannotOpen, in, 0, 0, QString::fromUtf16(not_a_file::kFolder)},
          u"ファイル /photos/IMG_0001.jpg は開けません（ファイルではなくフォルダです）"_s},
         {{FailureKind::CannotCreate, out, ENOTDIR},
-         u"ファイル /out/IMG_0001-s.jpg を作成できません（パスの途中にフォルダではなくファイルがあります）"_s},
+         u"ファイル /out/IMG_0001-s.jpg を作成できません（パスの途中にフォルダではないものがあります）"_s},
         {{FailureKind::MissingSaveFolder, u"/out"_s, ENOTDIR},
          u"保存フォルダ /out はフォルダではなくファイルです"_s},
         {{FailureKind::InvalidSize, in, 0, 0, u"-100 × 100"_s},
