@@ -4,7 +4,6 @@
 #include "files/native_path.h"
 #include "messages/failure_text.h"
 
-#include <cerrno>
 #include <cstring>
 
 namespace kobaru {
