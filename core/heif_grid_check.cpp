@@ -286,11 +286,25 @@ bool tilesMakeUp(std::uint64_t tile, std::uint64_t count, std::uint64_t side) {
     return tile * count >= side && tile * (count - 1) < side;
 }
 
+
+Span spanOf(const QByteArray& bytes) {
+    return {reinterpret_cast<const unsigned char*>(bytes.constData()),
+            static_cast<std::uint64_t>(bytes.size())};
+}
+
 }  // namespace
 
+std::optional<HeifImageSize> heifPrimaryImageSize(const QByteArray& bytes) {
+    const std::optional<Items> items = readItems(spanOf(bytes));
+    if (!items) {
+        return std::nullopt;
+    }
+    const std::optional<Size> size = imageSpatialExtent(*items, items->primary);
+    return size ? std::optional<HeifImageSize>({size->width, size->height}) : std::nullopt;
+}
+
 void checkHeifGridTiles(const QByteArray& bytes, const QString& format) {
-    const Span file{reinterpret_cast<const unsigned char*>(bytes.constData()),
-                    static_cast<std::uint64_t>(bytes.size())};
+    const Span file = spanOf(bytes);
     const std::optional<Items> items = readItems(file);
     if (!items || items->types.count(items->primary) == 0 ||
         items->types.at(items->primary) != "grid") {

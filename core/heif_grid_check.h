@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 namespace kobaru {
 
 // Refuses (ConversionError, a bad HEIF or AVIF picture of `format`) a file
@@ -16,5 +19,13 @@ namespace kobaru {
 // (meta: pitm, iinf, iloc, idat, iref, iprp); a file whose boxes cannot be
 // followed is left to libheif.
 void checkHeifGridTiles(const QByteArray& bytes, const QString& format);
+
+// The size the primary image's ispe property gives, read from the boxes
+// alone; nothing when they cannot be followed or hold none.
+struct HeifImageSize {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+};
+std::optional<HeifImageSize> heifPrimaryImageSize(const QByteArray& bytes);
 
 }  // namespace kobaru

@@ -13,6 +13,7 @@
 #include "test_pictures.h"
 
 #include <QProcess>
+#include <QtEndian>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -543,21 +544,42 @@ TEST(HeifDecoder, TakesAGridOnlyWhenItsTilesMakeUpItsPicture) {
     }
 }
 
-// libheif's own limits are not raised for a file's claims, and a refusal by
-// them says so rather than that memory ran out.
+// libheif's own limits (32768 a side) are raised only for a picture that
+// needs it, and a refusal by them says so rather than that memory ran out.
 TEST(HeifDecoder, SaysWhenAnImageIsBeyondLibheifsLimits) {
     const HeifFiles files;
-    QByteArray heic = readFile(files.encode(
+    const QByteArray heic = readFile(files.encode(
         QStringLiteral("claims.heic"),
         files.png(QStringLiteral("claims"), testing::randomPicture(16, 12, 23)), kLossless));
-    const qsizetype ispe = heic.indexOf("ispe");
-    ASSERT_GT(ispe, 0);
-    heic.replace(ispe + 8, 8, QByteArray("\x00\x00\xFF\xFF\x00\x00\xFF\xFF", 8));
-    EXPECT_TRUE(testing::refusedAs(heic, FailureKind::BeyondLimits, QStringLiteral("HEIF")));
+    ASSERT_GT(heic.indexOf("ispe"), 0);
+    // Every image of the file (heif-enc writes the coded one and the picture
+    // derived from it) claiming the size.
+    const auto claiming = [&](quint32 width, quint32 height) {
+        QByteArray bytes = heic;
+        for (qsizetype ispe = bytes.indexOf("ispe"); ispe > 0;
+             ispe = bytes.indexOf("ispe", ispe + 4)) {
+            qToBigEndian(width, reinterpret_cast<uchar*>(bytes.data()) + ispe + 8);
+            qToBigEndian(height, reinterpret_cast<uchar*>(bytes.data()) + ispe + 12);
+        }
+        return bytes;
+    };
+    // More pixels than are read at all: the limit stays, and says so.
+    const QByteArray beyond = claiming(65535, 65535);
+    EXPECT_TRUE(testing::refusedAs(beyond, FailureKind::BeyondLimits, QStringLiteral("HEIF")));
     try {
-        decoded(heic);
+        decoded(beyond);
     } catch (const ConversionError& error) {
         EXPECT_FALSE(error.failure().detail.contains(QStringLiteral("Memory")))
+            << error.failure().detail.toStdString();
+    }
+    // A panorama longer than libheif's limit is read; this one's coded
+    // picture is then found not to be the size it claims.
+    try {
+        decoded(claiming(40000, 1000));
+        ADD_FAILURE() << "decoded";
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.failure().kind, FailureKind::BadPicture) << error.what();
+        EXPECT_TRUE(error.failure().detail.contains(QStringLiteral("40000 × 1000")))
             << error.failure().detail.toStdString();
     }
 }
