@@ -286,7 +286,6 @@ bool tilesMakeUp(std::uint64_t tile, std::uint64_t count, std::uint64_t side) {
     return tile * count >= side && tile * (count - 1) < side;
 }
 
-
 Span spanOf(const QByteArray& bytes) {
     return {reinterpret_cast<const unsigned char*>(bytes.constData()),
             static_cast<std::uint64_t>(bytes.size())};

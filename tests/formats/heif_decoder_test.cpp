@@ -13,8 +13,8 @@
 #include "test_pictures.h"
 
 #include <QProcess>
-#include <QtEndian>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 
 #include "colour_profiles.h"
 #include "pnm_files.h"
-#include "tiff_writer.h"
 #include "reference_decode.h"
+#include "tiff_writer.h"
 #include "tool_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -274,14 +274,14 @@ QByteArray stripClaimingMoreThanItHolds(std::uint16_t compression, int present) 
     constexpr int kEntries = 8;
     const std::uint32_t dataAt = 8 + 2 + 12 * kEntries + 4;
     tiff.u16(kEntries);
-    tiff.entry(256, 4, 1, 4096);             // width
-    tiff.entry(257, 4, 1, 4096);             // height
-    tiff.entry(258, 3, 1, 8);                // bits a sample
+    tiff.entry(256, 4, 1, 4096);  // width
+    tiff.entry(257, 4, 1, 4096);  // height
+    tiff.entry(258, 3, 1, 8);     // bits a sample
     tiff.entry(259, 3, 1, compression);
-    tiff.entry(262, 3, 1, 1);                // black is zero
-    tiff.entry(273, 4, 1, dataAt);           // the strip's offset
-    tiff.entry(278, 4, 1, 4096);             // rows a strip
-    tiff.entry(279, 4, 1, 4096u * 4096u);    // its byte count, as uncompressed
+    tiff.entry(262, 3, 1, 1);              // black is zero
+    tiff.entry(273, 4, 1, dataAt);         // the strip's offset
+    tiff.entry(278, 4, 1, 4096);           // rows a strip
+    tiff.entry(279, 4, 1, 4096u * 4096u);  // its byte count, as uncompressed
     tiff.u32(0);
     tiff.raw(QByteArray(present, '\x11'));
     return tiff.bytes();
