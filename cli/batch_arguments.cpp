@@ -167,6 +167,8 @@ bool applySwitch(const QString& arg, BatchArguments& result) {
         result.recursive = true;
     } else if (arg == QLatin1String("-v") || arg == QLatin1String("--verbose")) {
         result.verbose = true;
+    } else if (arg == QLatin1String("--replace-sources")) {
+        result.replaceSources = true;
     } else {
         return false;
     }
@@ -236,6 +238,10 @@ QString usageText() {
         "  --suffix 文字           ファイル名に付加する文字（6 文字まで、既定 \"-s\"）\n"
         "  --overwrite 方法        同名のファイルがあるとき: ask（確認する）, all（全て上書）,\n"
         "                          none（上書しない）。既定は端末なら ask、それ以外は none\n"
+        "  --replace-sources       変換後のファイルが変換する画像そのもの（付加文字が空で\n"
+        "                          保存フォルダが元のフォルダのときなど）になる場合も\n"
+        "                          置き換える。指定しないと、元の画像は上書きの方法に\n"
+        "                          かかわらず置き換えず、ask なら別の確認をします\n"
         "  --jobs N                同時に変換するファイル数（既定はプロセッサの数）\n"
         "  --preset 名前           保存したプリセットの設定を読み込み、ほかのオプションを\n"
         "                          その上に適用する（オプションの順序によらず）\n"
@@ -263,6 +269,7 @@ QString usageText() {
         "かかった時間を標準エラー出力に表示します。\n"
         "\n"
         "終了コード: 0 正常終了または「全て中止」、1 変換の失敗、読めないフォルダ、\n"
+        "            置き換えなかった元の画像（--overwrite all で --replace-sources なし）、\n"
         "            Ctrl+C または確認への Ctrl+D による中止、2 使い方の誤り、\n"
         "            変換後の名前が同じになるファイル\n");
 }

@@ -27,6 +27,10 @@ struct BatchArguments {
     std::optional<QString> filesFrom;
     ListSeparator listSeparator = ListSeparator::Newline;
     bool verbose = false;  // -v: name the files left as they were, too
+    // --replace-sources: an output that is one of the run's own sources is
+    // replaced like any existing file; without it a source is never replaced
+    // by the overwrite policy alone.
+    bool replaceSources = false;
     // --preset: the stored options the other options apply on top of.
     std::optional<QString> preset;
     // --save-preset: the options given are stored under this name; without

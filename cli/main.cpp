@@ -164,6 +164,7 @@ int main(int argc, char* argv[]) {
                                    parsed->options);
     run.setJobs(parsed->jobs);
     run.allowSameOutputs(policy == OverwritePolicy::All);
+    run.allowReplacingSources(parsed->replaceSources);
     const BatchResult result = run.run(user);
     reportKept(user.keptCount());
     // A folder that could not be read is no reason to stop the others, but
@@ -172,7 +173,16 @@ int main(int argc, char* argv[]) {
         printLine(stderr, QStringLiteral("kobaru-batch: フォルダ %1 を読めません")
                               .arg(platform::displayPath(folder)));
     }
-    const int exitCode = reportEnd(result, user);
+    if (user.refusedSourceCount() > 0) {
+        printLine(stderr, QStringLiteral("kobaru-batch: 元の画像を置き換えることになる %1 ファイルを"
+                                         "変換しませんでした。置き換えてよければ --replace-sources を"
+                                         "指定してください")
+                              .arg(user.refusedSourceCount()));
+    }
+    int exitCode = reportEnd(result, user);
+    if (exitCode == 0 && user.refusedSourceCount() > 0) {
+        exitCode = 1;
+    }
     // A run that never started has nothing to sum up.
     const bool started = result.end != BatchEnd::MissingSaveFolder &&
                          !(result.end == BatchEnd::SameOutputs && result.handled == 0);

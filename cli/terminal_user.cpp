@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include <cctype>
+
 namespace kobaru::cli {
 namespace {
 
@@ -73,34 +75,74 @@ void TerminalUser::drawProgress() {
     std::fflush(progress_);
 }
 
+OverwriteAnswer TerminalUser::keep(const QString& outputPath) {
+    // Counted, not kept: an endless list costs no memory for them.
+    ++kept_;
+    if (nameKept_) {
+        closeProgress();
+        std::fprintf(progress_, "上書しませんでした: %s\n",
+                     platform::displayPath(outputPath).toUtf8().constData());
+    }
+    return OverwriteAnswer::No;
+}
+
 OverwriteAnswer TerminalUser::askOverwrite(const QString& outputPath) {
     switch (policy_) {
         case OverwritePolicy::All:
             return OverwriteAnswer::All;
         case OverwritePolicy::None:
-            // Counted, not kept: an endless list costs no memory for them.
-            ++kept_;
-            if (nameKept_) {
-                closeProgress();
-                std::fprintf(progress_, "上書しませんでした: %s\n",
-                             platform::displayPath(outputPath).toUtf8().constData());
-            }
-            return OverwriteAnswer::No;
+            return keep(outputPath);
         case OverwritePolicy::Ask:
             break;
     }
+    return askOnTerminal(
+        QStringLiteral("\"%1\"\nは、同名のファイルがあります。上書きしますか？\n"
+                       "  [y] 上書する  [n] 上書しない  [a] 全て上書  [s] 全てスキップ"
+                       "  [c] 全て中止 > ")
+            .arg(platform::displayPath(outputPath)),
+        {{'n', OverwriteAnswer::No},
+         {'y', OverwriteAnswer::Yes},
+         {'a', OverwriteAnswer::All},
+         {'s', OverwriteAnswer::SkipAll},
+         {'c', OverwriteAnswer::Cancel}});
+}
+
+OverwriteAnswer TerminalUser::askReplaceSource(const QString& outputPath) {
+    switch (policy_) {
+        case OverwritePolicy::All:
+            ++refusedSources_;
+            closeProgress();
+            std::fprintf(progress_,
+                         "kobaru-batch: 元の画像を置き換えることになるため変換しませんでした: %s\n",
+                         platform::displayPath(outputPath).toUtf8().constData());
+            return OverwriteAnswer::No;
+        case OverwritePolicy::None:
+            return keep(outputPath);
+        case OverwritePolicy::Ask:
+            break;
+    }
+    // No letter of the ordinary question replaces a source: only [r].
+    return askOnTerminal(
+        QStringLiteral("\"%1\"\nは、変換する画像の元のファイルです。元の画像を置き換えますか？\n"
+                       "  [r] 元の画像を置き換える  [n] 置き換えない  [s] 全てスキップ"
+                       "  [c] 全て中止 > ")
+            .arg(platform::displayPath(outputPath)),
+        {{'n', OverwriteAnswer::No},
+         {'r', OverwriteAnswer::ReplaceSource},
+         {'s', OverwriteAnswer::SkipAll},
+         {'c', OverwriteAnswer::Cancel}});
+}
+
+OverwriteAnswer TerminalUser::askOnTerminal(
+    const QString& question, std::initializer_list<std::pair<char, OverwriteAnswer>> answers) {
     if (!terminal_ || interruptRequested()) {
         return OverwriteAnswer::Cancel;
     }
     closeProgress();
-    const QString question = QStringLiteral(
-                                 "\"%1\"\nは、同名のファイルがあります。上書きしますか？\n"
-                                 "  [y] 上書する  [n] 上書しない  [a] 全て上書  [c] 全て中止 > ")
-                                 .arg(platform::displayPath(outputPath));
     for (;;) {
         terminal_->write(question);
-        QByteArray answer;
-        switch (terminal_->readLine(answer)) {
+        QByteArray line;
+        switch (terminal_->readLine(line)) {
             case QuestionTerminal::Input::Line:
                 break;
             case QuestionTerminal::Input::EndOfInput:  // no one left to answer
@@ -110,22 +152,14 @@ OverwriteAnswer TerminalUser::askOverwrite(const QString& outputPath) {
                 terminal_->write(QStringLiteral("\n"));
                 return OverwriteAnswer::Cancel;
         }
-        switch (answer.isEmpty() ? '\n' : answer[0]) {
-            case 'y':
-            case 'Y':
-                return OverwriteAnswer::Yes;
-            case 'n':
-            case 'N':
-            case '\n':
-                return OverwriteAnswer::No;
-            case 'a':
-            case 'A':
-                return OverwriteAnswer::All;
-            case 'c':
-            case 'C':
-                return OverwriteAnswer::Cancel;
-            default:
-                break;
+        if (line.isEmpty() || line[0] == '\n') {
+            return answers.begin()->second;
+        }
+        const char typed = static_cast<char>(std::tolower(static_cast<unsigned char>(line[0])));
+        for (const auto& [letter, answer] : answers) {
+            if (letter == typed) {
+                return answer;
+            }
         }
     }
 }

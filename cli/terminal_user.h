@@ -6,6 +6,8 @@
 #include "core/batch_user.h"
 
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 #include <optional>
 
 namespace kobaru::cli {
@@ -27,16 +29,26 @@ class TerminalUser : public BatchUser {
     StepAnswer StepProgress() override;
     void closeProgress() override;
     OverwriteAnswer askOverwrite(const QString& outputPath) override;
+    // Asked on the terminal with its own answer [r]; the All policy does not
+    // replace a source: the file is refused and named at once.
+    OverwriteAnswer askReplaceSource(const QString& outputPath) override;
 
     // With `name`, each output the None policy leaves as it was is named
     // as it is met (-v); it is counted either way.
     void nameKeptFiles(bool name) { nameKept_ = name; }
     int keptCount() const { return kept_; }
+    // Sources the All policy refused to replace.
+    int refusedSourceCount() const { return refusedSources_; }
     // The question met the end of its input (Ctrl+D): no one answered.
     bool questionAbandoned() const { return questionAbandoned_; }
 
   private:
     void drawProgress();
+    OverwriteAnswer keep(const QString& outputPath);
+    // Asks `question` until one of `answers` (a letter each, the first for
+    // an empty line) is typed.
+    OverwriteAnswer askOnTerminal(const QString& question,
+                                  std::initializer_list<std::pair<char, OverwriteAnswer>> answers);
 
     OverwritePolicy policy_;
     std::FILE* progress_;
@@ -47,6 +59,7 @@ class TerminalUser : public BatchUser {
     QString current_;
     bool lineOpen_ = false;
     int kept_ = 0;
+    int refusedSources_ = 0;
     bool nameKept_ = false;
     bool questionAbandoned_ = false;
 };

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kobaru {
 namespace {
@@ -295,7 +296,20 @@ BatchResult BatchRun::run(BatchUser& user) {
     std::optional<SameOutput> sameOutput;
 
     BatchEnd end = BatchEnd::Completed;
-    bool overwriteAll = false;
+    bool overwriteAll = existingFiles_ == ExistingFilePolicy::ReplaceAll;
+    bool keepAll = existingFiles_ == ExistingFilePolicy::KeepAll;
+    // The run's sources by identity: an output that is one of them is asked
+    // about apart. A list known whole is known at once; one read on adds each
+    // item as it comes.
+    std::unordered_set<QString> sources;
+    const bool guardSources = !replacingSourcesAllowed_;
+    if (guardSources && items_->whole() != nullptr) {
+        for (const BatchItem& item : *items_->whole()) {
+            if (item.ticked) {
+                sources.insert(samePathKey(inputPathOf(loadFolder, item)));
+            }
+        }
+    }
     ConversionQueue queue(jobs_, settings_, sizeError_, saveFolder, user);
     for (;;) {
         // Files converted so far are written before the run waits for more
@@ -313,6 +327,9 @@ BatchResult BatchRun::run(BatchUser& user) {
         }
         const QString inputPath = inputPathOf(loadFolder, item);
         const QString outputPath = OutputFileName(saveFolder, item.text, settings_.AddName);
+        if (guardSources && items_->whole() == nullptr) {
+            sources.insert(samePathKey(inputPath));
+        }
         // A file this run converted earlier under the same name: replaced
         // without a question when allowed, else the run ends here.
         const auto earlier = writtenBy.find(outputPath);
@@ -327,9 +344,14 @@ BatchResult BatchRun::run(BatchUser& user) {
         if (!queue.makeRoomFor(inputPath, outputPath)) {
             break;
         }
-        if (overwriteAll || ownOutput || !fileExists(outputPath)) {
-            queue.submit(inputPath, outputPath, outputSubFolder, true, false);
-            writtenBy.insert_or_assign(outputPath, inputPath);
+        const bool exists = !ownOutput && fileExists(outputPath);
+        const bool replacesSource = exists && guardSources && sources.contains(samePathKey(outputPath));
+        if (!exists || (overwriteAll && !replacesSource) || keepAll) {
+            const bool convert = !exists || !keepAll;
+            queue.submit(inputPath, outputPath, outputSubFolder, convert, false);
+            if (convert) {
+                writtenBy.insert_or_assign(outputPath, inputPath);
+            }
             continue;
         }
         // A question waits until every earlier file is written: one at a
@@ -339,15 +361,24 @@ BatchResult BatchRun::run(BatchUser& user) {
             break;
         }
         user.setPaths(inputPath, outputPath);
-        bool convert = true;
-        switch (user.askOverwrite(outputPath)) {
+        const OverwriteAnswer answer =
+            replacesSource ? user.askReplaceSource(outputPath) : user.askOverwrite(outputPath);
+        bool convert = false;
+        switch (answer) {
             case OverwriteAnswer::Yes:
-                break;
-            case OverwriteAnswer::No:
-                convert = false;
+                convert = !replacesSource;
                 break;
             case OverwriteAnswer::All:
+                convert = !replacesSource;
                 overwriteAll = true;
+                break;
+            case OverwriteAnswer::ReplaceSource:
+                convert = true;
+                break;
+            case OverwriteAnswer::No:
+                break;
+            case OverwriteAnswer::SkipAll:
+                keepAll = true;
                 break;
             case OverwriteAnswer::Cancel:
                 end = BatchEnd::Aborted;

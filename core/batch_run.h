@@ -67,6 +67,12 @@ std::vector<SameOutput> findSameOutputs(const QString& loadFolder, const QString
                                         const std::vector<BatchItem>& items,
                                         const QString& addName);
 
+// What a run does with an output file that exists already, before any
+// answer: ask, replace every one ("全て上書" from the start) or keep every
+// one ("全てスキップ" from the start). A file that is one of the run's own
+// sources is never replaced by the policy alone (allowReplacingSources).
+enum class ExistingFilePolicy { Ask, ReplaceAll, KeepAll };
+
 enum class BatchEnd {
     Completed,          // every ticked file handled
     Cancelled,          // the user's cancel, seen after a file
@@ -127,6 +133,15 @@ class BatchRun {
     // replaces the earlier one's file.
     void allowSameOutputs(bool allow) { sameOutputsAllowed_ = allow; }
 
+    void setExistingFilePolicy(ExistingFilePolicy policy) { existingFiles_ = policy; }
+
+    // An output that would replace one of the run's sources (the photo
+    // itself with an empty suffix into its own folder, or another listed
+    // photo) is asked about with the source question, even after "全て上書",
+    // and kept under "全てスキップ". Allowed, it is an existing file like
+    // any other.
+    void allowReplacingSources(bool allow) { replacingSourcesAllowed_ = allow; }
+
     BatchResult run(BatchUser& user);
 
   private:
@@ -137,6 +152,8 @@ class BatchRun {
     std::optional<Failure> sizeError_;
     int jobs_ = 1;
     bool sameOutputsAllowed_ = false;
+    ExistingFilePolicy existingFiles_ = ExistingFilePolicy::Ask;
+    bool replacingSourcesAllowed_ = false;
 };
 
 }  // namespace kobaru

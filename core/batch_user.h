@@ -9,7 +9,11 @@ enum class OverwriteAnswer {
     Yes,     // "上書する": replace this file
     No,      // "上書しない": leave it, go on with the next
     All,     // "全て上書": replace this one and every later one without asking
+    SkipAll,  // "全てスキップ": keep this one and every later existing file
     Cancel,  // "全て中止": end the run now
+    // Replace one of the run's own sources: only this answer, and only to
+    // the source question, replaces a photo the run reads.
+    ReplaceSource,
 };
 
 // What the user says at each step of the progress.
@@ -35,6 +39,11 @@ class BatchUser {
     virtual void closeProgress() = 0;
     // `outputPath` exists: may it be replaced?
     virtual OverwriteAnswer askOverwrite(const QString& outputPath) = 0;
+    // `outputPath` is one of the run's own sources (the photo being
+    // converted, or another one of the list): may it be replaced? Only
+    // ReplaceSource replaces it; No, SkipAll and Cancel act as in
+    // askOverwrite.
+    virtual OverwriteAnswer askReplaceSource(const QString& outputPath) = 0;
 };
 
 }  // namespace kobaru

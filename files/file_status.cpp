@@ -41,6 +41,11 @@ bool isFolder(const QString& path) {
     return statPath(path, info) && S_ISDIR(info.st_mode);
 }
 
+bool isSymbolicLink(const QString& path) {
+    struct stat info {};
+    return ::lstat(nativePath(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 bool isRegularFile(const QString& path) {
     struct stat info {};
     return statPath(path, info) && S_ISREG(info.st_mode);

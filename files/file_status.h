@@ -12,6 +12,8 @@ namespace platform {
 
 bool pathExists(const QString& path);
 bool isFolder(const QString& path);
+// The path itself is a symbolic link (not followed).
+bool isSymbolicLink(const QString& path);
 // A plain file: not a folder, a named pipe, a device or a socket.
 bool isRegularFile(const QString& path);
 // What kind of file the path names, links followed.

@@ -50,6 +50,7 @@ void forEachStoredValue(State& s, Visit&& visit) {
     visit(u"BoxHeight", s.options.BoxHeight, Option);
     visit(u"MaxFileSize", s.options.MaxFileSize, Option);
     visit(u"Rotation", s.options.Rotation, PresetOption);
+    visit(u"ExistingFiles", s.existingFiles, Window);
 }
 
 // Whether the settings (`optionsOnly` false) or a preset (true) keep a
@@ -100,6 +101,16 @@ void readField(const RegistryKeyValues& key, const QString& name, ColourMode& fi
     field = key.readBool(name) ? ColourMode::Srgb : ColourMode::Keep;
 }
 
+// A number that names no policy (written by hand, or by a later version)
+// asks, the one choice that replaces nothing unasked.
+void readField(const RegistryKeyValues& key, const QString& name, ExistingFilePolicy& field) {
+    const int stored = key.readInteger(name);
+    field = stored >= static_cast<int>(ExistingFilePolicy::Ask) &&
+                    stored <= static_cast<int>(ExistingFilePolicy::KeepAll)
+                ? static_cast<ExistingFilePolicy>(stored)
+                : ExistingFilePolicy::Ask;
+}
+
 // A number that names no turn (written by hand, or by a later version with
 // more choices) is no turn.
 void readField(const RegistryKeyValues& key, const QString& name, RotationMode& field) {
@@ -136,6 +147,9 @@ RegistryValue storedField(const QString& name, SizeMode field) {
     return numberValue(name, static_cast<int>(field));
 }
 RegistryValue storedField(const QString& name, MetadataMode field) {
+    return numberValue(name, static_cast<int>(field));
+}
+RegistryValue storedField(const QString& name, ExistingFilePolicy field) {
     return numberValue(name, static_cast<int>(field));
 }
 RegistryValue storedField(const QString& name, ColourMode field) {

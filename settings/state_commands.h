@@ -26,25 +26,36 @@ void applyFolderLink(ToolState& state);
 // entries and both folders name folders.
 bool folderRuleHolds(const ToolState& state);
 
-// What a drop or the command line asks for. With a folder first, that folder
-// is listed (`listFolder`); otherwise the `.jpg` names among the paths fill
-// the list (in the list's order) and the load folder becomes a path's folder.
-struct PathsFilling {
+// What a drop, the command line or the file dialog gives the list: every
+// path in turn, a folder with its photos (with `tree` its whole tree, the
+// tree of `skippedFolder` left out), a file by itself when its name is a
+// photo's. Each entry is read from its own folder.
+struct ListedPaths {
+    // The deepest folder every entry lies in or below; the first path's
+    // folder when nothing was listed.
     QString loadFolder;
-    bool listFolder = false;
-    QStringList names;
+    bool severalFolders = false;  // the entries come from more than one folder
+    std::vector<FileEntry> entries;  // in the list's order, every one ticked
+    QStringList unreadable;  // folders that could not be read, wholly or in part
+    QStringList notPhotos;   // files given that are no photos by their names
+    QStringList notFiles;    // a drop's addresses that name no local file
 };
-// A drop: the first path names the load folder.
-PathsFilling fillingOfDrop(const QStringList& paths);
+// One folder alone keeps its listing's order; several paths are put in the
+// list's order by the paths the list shows. A file given twice is listed once.
+ListedPaths listPaths(const QStringList& paths, bool tree, const QString& skippedFolder);
+
 // The local files a drop names, in their order: the "file:" addresses of its
 // text/uri-list, one a line (others left out). Reading 100,000 addresses
 // takes a while, so the window does it off the interface thread;
-// `namesLocalFiles` only looks whether there are any.
-QStringList localPathsOfUriList(const QByteArray& uriList);
+// `namesLocalFiles` only looks whether there are any. The other addresses
+// go to `others`, as they stand.
+QStringList localPathsOfUriList(const QByteArray& uriList, QStringList* others = nullptr);
 bool namesLocalFiles(const QByteArray& uriList);
-// The command line: every path names the load folder in turn, so the last
-// one stays.
-PathsFilling fillingOfArguments(const QStringList& arguments);
+// The command line's paths, each relative one taken from `currentFolder`.
+QStringList absolutePaths(const QStringList& paths, const QString& currentFolder);
+
+// The path an entry is read from.
+QString entryPath(const ToolState& state, const FileEntry& entry);
 
 // The detail dialog's result: what it shows and changes (the side, the
 // size and the box's height, the sharpness, the quality, progressive output

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/batch_run.h"
 #include "core/conversion_error.h"
 #include "core/conversion_settings.h"
 
@@ -11,12 +12,17 @@
 
 namespace kobaru {
 
-// One entry of the file list: the name below the load folder (as the file
-// system spells it, see files/native_path.h) and whether it is ticked
-// for the next run.
+// One entry of the file list: its name (as the file system spells it, see
+// files/native_path.h) inside the folder it is read from, or its path below
+// that folder for a listed tree ("2024/春/IMG_0001.jpg", written to the same
+// place below the save folder); whether it is ticked for the next run; the
+// folder it is read from (empty: the load folder); and, when that is not the
+// load folder, its path from there as the list shows it.
 struct FileEntry {
     QString name;
     bool ticked = true;
+    QString folder;
+    QString shown;
 
     friend bool operator==(const FileEntry&, const FileEntry&) = default;
 };
@@ -57,6 +63,8 @@ struct ToolState {
 
     // The window's own options.
     bool preview = false;
+    // What a run does with an existing output file before any answer.
+    ExistingFilePolicy existingFiles = ExistingFilePolicy::Ask;
     int top = 144;  // the main window's outer frame, screen pixels
     int left = 428;
 

@@ -39,6 +39,9 @@ class ClosingUser : public BatchUser {
     OverwriteAnswer askOverwrite(const QString& outputPath) override {
         return user.askOverwrite(outputPath);
     }
+    OverwriteAnswer askReplaceSource(const QString& outputPath) override {
+        return user.askReplaceSource(outputPath);
+    }
 
   private:
     BatchUser& user;

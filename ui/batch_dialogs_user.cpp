@@ -38,4 +38,8 @@ OverwriteAnswer BatchDialogsUser::askOverwrite(const QString& outputPath) {
     return question->ask(platform::displayPath(outputPath));
 }
 
+OverwriteAnswer BatchDialogsUser::askReplaceSource(const QString& outputPath) {
+    return question->askReplaceSource(platform::displayPath(outputPath));
+}
+
 }  // namespace kobaru

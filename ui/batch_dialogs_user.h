@@ -23,6 +23,7 @@ class BatchDialogsUser : public BatchUser {
     StepAnswer StepProgress() override;
     void closeProgress() override;
     OverwriteAnswer askOverwrite(const QString& outputPath) override;
+    OverwriteAnswer askReplaceSource(const QString& outputPath) override;
 
   private:
     std::function<void(bool)> setMainEnabled;

@@ -19,7 +19,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     const FileEntry& entry = files[static_cast<std::size_t>(index.row())];
     switch (role) {
         case Qt::DisplayRole:
-            return platform::displayPath(entry.name);
+            return platform::displayPath(entry.shown.isEmpty() ? entry.name : entry.shown);
         case Qt::CheckStateRole:
             return entry.ticked ? Qt::Checked : Qt::Unchecked;
         default:

@@ -51,4 +51,10 @@ OverwriteAnswer InterfaceThreadUser::askOverwrite(const QString& outputPath) {
     return answer;
 }
 
+OverwriteAnswer InterfaceThreadUser::askReplaceSource(const QString& outputPath) {
+    OverwriteAnswer answer = OverwriteAnswer::Cancel;
+    onInterfaceThread([&] { answer = user.askReplaceSource(outputPath); });
+    return answer;
+}
+
 }  // namespace kobaru

@@ -21,6 +21,7 @@ class InterfaceThreadUser : public BatchUser {
     StepAnswer StepProgress() override;
     void closeProgress() override;
     OverwriteAnswer askOverwrite(const QString& outputPath) override;
+    OverwriteAnswer askReplaceSource(const QString& outputPath) override;
 
   private:
     template <typename Call>

@@ -300,6 +300,7 @@ void TMainForm::buildMenu() {
     optionsMenu->addSeparator();
     previewAction = optionsMenu->addAction(QStringLiteral("画像プレビュー(&I)"));
     previewAction->setCheckable(true);
+    buildExistingFilesMenu();
     optionsMenu->addSeparator();
     buildConversionOptionsMenu();
 
@@ -307,6 +308,32 @@ void TMainForm::buildMenu() {
     helpAction = help->addAction(QStringLiteral("ヘルプ(&H)"));
     help->addSeparator();
     aboutAction = help->addAction(QStringLiteral("Kobaruについて(&A)"));
+}
+
+// What a run does with an output file that exists already, remembered:
+// ask (the overwrite question), replace every one, or keep every one.
+void TMainForm::buildExistingFilesMenu() {
+    existingFilesMenu = optionsMenu->addMenu(QStringLiteral("同名のファイルがあるとき(&F)"));
+    auto* choices = new QActionGroup(this);
+    const std::pair<ExistingFilePolicy, const char*> captions[] = {
+        {ExistingFilePolicy::Ask, "確認する(&Q)"},
+        {ExistingFilePolicy::ReplaceAll, "全て上書(&A)"},
+        {ExistingFilePolicy::KeepAll, "全てスキップ(&S)"}};
+    for (const auto& [policy, caption] : captions) {
+        QAction* item = checkItem(existingFilesMenu, QString::fromUtf8(caption));
+        choices->addAction(item);
+        connect(item, &QAction::toggled, this, [this, policy](bool on) {
+            if (on) {
+                toolState.existingFiles = policy;
+            }
+        });
+        optionItemShows.push_back([this, item, policy] {
+            if (toolState.existingFiles == policy) {
+                item->setChecked(true);  // the group clears the others
+            }
+        });
+        existingFilesActions[static_cast<std::size_t>(policy)] = item;
+    }
 }
 
 // The options of the conversion that only the menu shows.

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -130,6 +131,10 @@ class TMainForm : public QMainWindow {
     QAction* convertToSrgbAction = nullptr;  // every picture's colours to sRGB
     QAction* noEnlargeAction = nullptr;
     QAction* keepDatesAction = nullptr;
+    // "同名のファイルがあるとき(&F)": ask, replace every one, keep every one,
+    // in the order of ExistingFilePolicy.
+    QMenu* existingFilesMenu = nullptr;
+    std::array<QAction*, 3> existingFilesActions{};
     QAction* helpAction = nullptr;
     QAction* aboutAction = nullptr;
 
@@ -184,7 +189,7 @@ class TMainForm : public QMainWindow {
     void openHelp();
     void openAbout();
 
-    // Files or a folder dropped on the window (the first item decides).
+    // Files and folders dropped on the window: every one is taken.
     void dropPaths(const QStringList& paths);
     // The command line's arguments, handed over at the end of creation.
     void takeArguments(const QStringList& arguments);
@@ -210,6 +215,7 @@ class TMainForm : public QMainWindow {
     void buildOptions(QWidget* client);
     void buildMenu();
     void buildConversionOptionsMenu();
+    void buildExistingFilesMenu();
     void connectHandlers();
     void connectStateChanges();
     void setTabOrderByLayout();
@@ -232,8 +238,12 @@ class TMainForm : public QMainWindow {
     void showFiles(Change change);
     void applyLink();
     void applyFolderRule();
-    struct Listing;
-    void fillInBackground(std::function<PathsFilling()> filling);
+    // The paths a filling gives the list, read in the background; what
+    // names no local file goes to `notFiles`.
+    using PathsToList = std::function<QStringList(QStringList* notFiles)>;
+    // Fills the list with `paths` (listPaths); a click of
+    // "サブフォルダも含める" fills it again with the same paths.
+    void fillInBackground(PathsToList paths);
     // A drop's text/uri-list, read in the background.
     void dropAddresses(const QByteArray& uriList);
     // The selected entry's row, or -1.
@@ -249,6 +259,10 @@ class TMainForm : public QMainWindow {
     platform::Registry* registry;
     std::unique_ptr<LatestTask> previewTask;  // the preview's decode
     std::unique_ptr<LatestTask> listingTask;  // listing the load folder
+    // What the list was last filled with: listed again when the sub-folders
+    // option changes. Empty: the load folder.
+    PathsToList listedPaths;
+    bool listFromSeveralFolders = false;  // the load folder is the one that holds them
     bool runActive = false;                   // a batch run is going on
     bool closeAfterRun = false;               // the window was asked to close meanwhile
 };

@@ -32,7 +32,7 @@ void TMainForm::convert() {
     std::vector<BatchItem> items;
     items.reserve(toolState.files.size());
     for (const FileEntry& entry : toolState.files) {
-        items.push_back({entry.name, entry.ticked, {}});
+        items.push_back({entry.name, entry.ticked, entry.folder});
     }
     const StateConversion conversion = conversionOf(toolState);
     const std::optional<Failure>& sizeError = conversion.sizeError;
@@ -51,6 +51,7 @@ void TMainForm::convert() {
     }
     BatchRun run(toolState.loadFolder, toolState.saveFolder, std::move(items), settings);
     run.allowSameOutputs(true);
+    run.setExistingFilePolicy(toolState.existingFiles);
     if (sizeError) {
         run.setSizeError(*sizeError);
     }

@@ -189,10 +189,7 @@ void TMainForm::previewActionClick() {
 }
 
 QString TMainForm::detailsSamplePath() const {
-    const int row = selectedRow();
-    return row < 0 ? QString()
-                   : platform::joinPath(toolState.loadFolder,
-                                        toolState.files[static_cast<std::size_t>(row)].name);
+    return selectedPath();
 }
 
 void TMainForm::openDetails() {

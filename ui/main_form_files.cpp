@@ -15,6 +15,7 @@
 #include "ui/picture_file_dialog.h"
 #include "ui/save_form.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -25,33 +26,52 @@ namespace kobaru {
 
 namespace {
 
-// The list is not the whole folder: the user is told which folders it lacks.
-QString unreadableFoldersText(const QStringList& folders) {
+QString shownPaths(const QStringList& paths) {
     QStringList shown;
-    for (const QString& folder : folders) {
-        shown.append(platform::displayPath(folder));
+    for (const QString& path : paths) {
+        shown.append(platform::displayPath(path));
     }
-    return QStringLiteral("次のフォルダを読めませんでした（一覧に含まれていません）\n") +
-           shown.join(u'\n');
+    return shown.join(u'\n');
 }
 
-}  // namespace
+// What the list does not hold of what it was given: the folders it could
+// not read and the files that are no photos. Empty when it holds it all.
+QString leftOutText(const ListedPaths& listed) {
+    QStringList parts;
+    if (!listed.unreadable.isEmpty()) {
+        parts.append(QStringLiteral("次のフォルダを読めませんでした（一覧に含まれていません）\n") +
+                     shownPaths(listed.unreadable));
+    }
+    if (!listed.notPhotos.isEmpty()) {
+        parts.append(QStringLiteral("次のファイルは画像ファイルではないため、一覧に含めませんでした\n") +
+                     shownPaths(listed.notPhotos));
+    }
+    if (!listed.notFiles.isEmpty()) {
+        parts.append(
+            QStringLiteral("次の項目はこのコンピューターのファイルではないため、一覧に含めませんでした\n") +
+            listed.notFiles.join(u'\n'));
+    }
+    return parts.join(QStringLiteral("\n\n"));
+}
 
-// What a filling in the background found: the load folder it names, the
-// names in the list's order, and the folders a listing could not read.
-struct TMainForm::Listing {
-    QString loadFolder;
-    QStringList names;
-    QStringList unreadable;
-};
+// After the load folder when the entries come from several folders below it.
+const QString kSeveralFolders = QStringLiteral(" 以下の複数のフォルダ");
+
+}  // namespace
 
 QString TMainForm::shortenForDisplay(const QString& path, const QLabel* display) const {
     return shortenedPath(path, display->width(), font());
 }
 
 void TMainForm::showLoadFolder() {
-    loadFolderLabel->setText(
-        shortenForDisplay(platform::displayPath(toolState.loadFolder), loadFolderLabel));
+    const QString folder = platform::displayPath(toolState.loadFolder);
+    loadFolderLabel->setToolTip(folder);
+    if (!listFromSeveralFolders) {
+        loadFolderLabel->setText(shortenForDisplay(folder, loadFolderLabel));
+        return;
+    }
+    const int width = loadFolderLabel->width() - fontMetrics().horizontalAdvance(kSeveralFolders);
+    loadFolderLabel->setText(shortenedPath(folder, std::max(width, 0), font()) + kSeveralFolders);
 }
 
 void TMainForm::showSaveFolder() {
@@ -80,81 +100,78 @@ void TMainForm::applyFolderRule() {
 }
 
 // Every filling of the list runs off the interface thread: reading a drop's
-// addresses, listing a folder tree (thousands of folders take seconds) and
+// addresses, listing folder trees (thousands of folders take seconds) and
 // sorting loose names (100,000 take most of a second). The list is empty
 // and its buttons off meanwhile; then the load folder becomes the one the
 // filling names, shown and linked, with every entry ticked. A newer filling
 // replaces one still in work, which changes nothing.
-void TMainForm::fillInBackground(std::function<PathsFilling()> filling) {
-    showFiles([](ToolState& state) { state.files.clear(); });
+void TMainForm::fillInBackground(PathsToList paths) {
+    listedPaths = paths;
+    // The old entries go in the background too: freeing 100,000 of them
+    // took a pause the window could be seen to make.
+    auto old = std::make_shared<std::vector<FileEntry>>();
+    showFiles([&old](ToolState& state) { old->swap(state.files); });
+    listFromSeveralFolders = false;
     applyFolderRule();
-    listingTask->start<Listing>(
+    listingTask->start<ListedPaths>(
         Qt::BusyCursor,
-        [filling = std::move(filling), tree = toolState.includeSubFolders,
-         link = toolState.folderLink, saveFolder = toolState.saveFolder](const StopFlag&) {
-            const PathsFilling found = filling();
-            Listing listing{found.loadFolder, {}, {}};
-            if (!found.listFolder) {
-                listing.names = inListOrder(found.names);
-                return listing;
-            }
-            const QString folder =
-                platform::StripTrailingDelimiter(found.loadFolder) + platform::kPathDelimiter;
-            // The save folder's tree (the load folder's, with the link on)
-            // is never a source: its earlier outputs would be converted
-            // again on every later run.
-            const QString skipped = link ? found.loadFolder : saveFolder;
-            listing.names = tree ? platform::listPhotoTree(folder, skipped, &listing.unreadable)
-                                 : platform::listPhotoFolder(folder, &listing.unreadable);
-            return listing;
+        [paths = std::move(paths), tree = toolState.includeSubFolders, link = toolState.folderLink,
+         saveFolder = toolState.saveFolder, old = std::move(old)](const StopFlag&) {
+            old->clear();
+            // The save folder's tree is never a source: its earlier outputs
+            // would be converted again on every later run. (With the link on
+            // it is the load folder, which holds every listed folder.)
+            QStringList notFiles;
+            const QStringList given = paths(&notFiles);
+            ListedPaths listed = listPaths(given, tree, link ? QString() : saveFolder);
+            listed.notFiles = std::move(notFiles);
+            return listed;
         },
-        [this](Listing& listing) {
-            toolState.loadFolder = listing.loadFolder;
-            showFiles([&](ToolState& state) { fillListed(state, listing.names); });
+        [this](ListedPaths& listed) {
+            toolState.loadFolder = listed.loadFolder;
+            listFromSeveralFolders = listed.severalFolders;
+            showFiles([&](ToolState& state) { state.files = std::move(listed.entries); });
             showLoadFolder();
             applyLink();
             applyFolderRule();
-            if (!listing.unreadable.isEmpty()) {
-                showErrorBox(this, unreadableFoldersText(listing.unreadable));
+            if (const QString text = leftOutText(listed); !text.isEmpty()) {
+                showErrorBox(this, text);
             }
         },
         [this](const QString& text) { showErrorBox(this, text); });
 }
 
 void TMainForm::listLoadFolder() {
-    fillInBackground([folder = toolState.loadFolder] { return PathsFilling{folder, true, {}}; });
+    fillInBackground([folder = toolState.loadFolder](QStringList*) { return QStringList{folder}; });
 }
 
 bool TMainForm::listingInWork() const {
     return listingTask->awaited();
 }
 
+// A relative path is taken from the folder the program was started in.
 void TMainForm::takeArguments(const QStringList& arguments) {
     if (!arguments.isEmpty()) {
-        fillInBackground([arguments] { return fillingOfArguments(arguments); });
+        const QStringList paths = absolutePaths(arguments, QDir::currentPath());
+        fillInBackground([paths](QStringList*) { return paths; });
     }
 }
 
 void TMainForm::dropPaths(const QStringList& paths) {
-    fillInBackground([paths] { return fillingOfDrop(paths); });
+    fillInBackground([paths](QStringList*) { return paths; });
 }
 
 void TMainForm::dropAddresses(const QByteArray& uriList) {
-    fillInBackground([uriList] { return fillingOfDrop(localPathsOfUriList(uriList)); });
+    fillInBackground([uriList](QStringList* notFiles) {
+        return localPathsOfUriList(uriList, notFiles);
+    });
 }
 
 void TMainForm::openFiles() {
     const QStringList chosen = choosePictureFiles(this, toolState.loadFolder);
-    if (chosen.isEmpty()) {
-        return;
+    if (!chosen.isEmpty()) {
+        fillInBackground([chosen](QStringList*) { return chosen; });
     }
-    fillInBackground([chosen] {
-        PathsFilling filling{platform::folderPart(chosen.first()), false, {}};
-        for (const QString& path : chosen) {
-            filling.names.append(platform::fileNamePart(path));
-        }
-        return filling;
-    });
 }
 
 // Shows the folder dialog at `current`; the folder the user chose.
@@ -199,11 +216,13 @@ void TMainForm::folderLinkActionClick() {
     folderLinkClick();
 }
 
-// Lists the load folder again, with or without its sub-folders. A load
-// folder that names no folder (the empty one of a bare file name given on
-// the command line, say) leaves the list as it is.
+// Fills the list again as it was last filled, the folders among its paths
+// with or without their sub-folders; before any filling, the load folder is
+// listed, unless it names no folder.
 void TMainForm::subFoldersClick() {
-    if (platform::FolderCheck(toolState.loadFolder)) {
+    if (listedPaths) {
+        fillInBackground(listedPaths);
+    } else if (platform::FolderCheck(toolState.loadFolder)) {
         listLoadFolder();
     }
 }
@@ -250,8 +269,7 @@ QString TMainForm::selectedPath() const {
     if (row < 0) {
         return {};
     }
-    return platform::StripTrailingDelimiter(toolState.loadFolder) + platform::kPathDelimiter +
-           toolState.files[static_cast<std::size_t>(row)].name;
+    return entryPath(toolState, toolState.files[static_cast<std::size_t>(row)]);
 }
 
 }  // namespace kobaru

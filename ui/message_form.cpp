@@ -23,7 +23,7 @@ constexpr int kPathWidth = 297;
 
 TFileCheckForm::TFileCheckForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("確認"));
-    setUpFixedDialog(this, {356, 101}, msGothic(12));
+    setUpFixedDialog(this, {356, 130}, msGothic(12));
 
     questionIcon = new QLabel(this);
     questionIcon->setGeometry(8, 8, 32, 32);
@@ -44,8 +44,11 @@ TFileCheckForm::TFileCheckForm(QWidget* parent) : QDialog(parent) {
     const ButtonSpec buttons[] = {
         {&yesButton, " 上書する(&Y)", {116, 44, 115, 25}, 36, OverwriteAnswer::Yes},
         {&noButton, "上書しない(&N)", {237, 44, 115, 25}, 37, OverwriteAnswer::No},
+        {&replaceSourceButton, " 元画像を置換(&R)", {116, 44, 115, 25}, 44,
+         OverwriteAnswer::ReplaceSource},
         {&allButton, " 全て上書(&A)", {116, 73, 115, 25}, 38, OverwriteAnswer::All},
-        {&stopButton, " 全て中止(&C)", {237, 73, 115, 25}, 39, OverwriteAnswer::Cancel},
+        {&skipAllButton, " 全てスキップ(&S)", {237, 73, 115, 25}, 40, OverwriteAnswer::SkipAll},
+        {&stopButton, " 全て中止(&C)", {237, 102, 115, 25}, 39, OverwriteAnswer::Cancel},
     };
     for (const ButtonSpec& spec : buttons) {
         auto* button = new QPushButton(QString::fromUtf8(spec.caption), this);
@@ -59,10 +62,29 @@ TFileCheckForm::TFileCheckForm(QWidget* parent) : QDialog(parent) {
     noButton->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
     allButton->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     stopButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    yesButton->setDefault(true);
+    skipAllButton->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
+    replaceSourceButton->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    replaceSourceButton->hide();
 }
 
 OverwriteAnswer TFileCheckForm::ask(const QString& outputPath) {
+    return askAbout(outputPath, false);
+}
+
+OverwriteAnswer TFileCheckForm::askReplaceSource(const QString& outputPath) {
+    return askAbout(outputPath, true);
+}
+
+OverwriteAnswer TFileCheckForm::askAbout(const QString& outputPath, bool source) {
+    askingAboutSource = source;
+    questionLabel->setText(source ? QStringLiteral("は、変換する元の画像です。置き換えますか？")
+                                  : QStringLiteral("は、同名のファイルがあります。上書きしますか？"));
+    yesButton->setVisible(!source);
+    allButton->setVisible(!source);
+    replaceSourceButton->setVisible(source);
+    // Enter keeps a source: replacing one takes its own button.
+    yesButton->setDefault(!source);
+    noButton->setDefault(source);
     pathLabel->setText(u'"' + shortenedPath(outputPath, kPathWidth, font()) + u'"');
     result = OverwriteAnswer::Cancel;
     const CloseRequestPassage ownerCloseBox(parentWidget());
@@ -72,7 +94,7 @@ OverwriteAnswer TFileCheckForm::ask(const QString& outputPath) {
 
 void TFileCheckForm::showEvent(QShowEvent* event) {
     placeCentredOver(this, parentWidget(), true);
-    yesButton->setFocus();
+    (askingAboutSource ? noButton : yesButton)->setFocus();
     QDialog::showEvent(event);
 }
 
@@ -90,14 +112,26 @@ void TFileCheckForm::answer(OverwriteAnswer given) {
 void TFileCheckForm::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Y:
-            answer(OverwriteAnswer::Yes);
+            if (!askingAboutSource) {
+                answer(OverwriteAnswer::Yes);
+            }
+            return;
+        case Qt::Key_R:
+            if (askingAboutSource) {
+                answer(OverwriteAnswer::ReplaceSource);
+            }
+            return;
+        case Qt::Key_S:
+            answer(OverwriteAnswer::SkipAll);
             return;
         case Qt::Key_N:
         case Qt::Key_Escape:
             answer(OverwriteAnswer::No);
             return;
         case Qt::Key_A:
-            answer(OverwriteAnswer::All);
+            if (!askingAboutSource) {
+                answer(OverwriteAnswer::All);
+            }
             return;
         case Qt::Key_C:
             answer(OverwriteAnswer::Cancel);

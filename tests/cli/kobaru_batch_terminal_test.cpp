@@ -106,6 +106,7 @@ TEST_F(KobaruBatchTerminalTest, TheQuestionIsAskedAndAnsweredOnTheTerminal) {
         const char* logSays;
     } cases[] = {
         {"no, then yes", {"n\r", "y\r"}, 0, false, true, "2/2"},
+        {"全てスキップ", {"s\r"}, 0, false, false, "2/2"},
         {"全て中止", {"c\r"}, 0, false, false, "中止しました（0 ファイル処理済み）"},
         {"Ctrl+C at the first question",
          {"\x03"},
@@ -141,6 +142,24 @@ TEST_F(KobaruBatchTerminalTest, TheQuestionIsAskedAndAnsweredOnTheTerminal) {
         EXPECT_EQ(readFile(out() + QStringLiteral("/a-s.jpg")) != "old a", c.aReplaced) << c.what;
         EXPECT_EQ(readFile(out() + QStringLiteral("/b-s.jpg")) != "old b", c.bReplaced) << c.what;
     }
+}
+
+// The source question takes no ordinary answer: "y" asks again, only "r"
+// replaces the photo.
+TEST_F(KobaruBatchTerminalTest, ASourceIsReplacedOnlyByItsOwnAnswer) {
+    const QByteArray original = jpegOf(gradientPicture(64, 48));
+    writeFile(in() + QStringLiteral("/a.jpg"), original);
+    const QStringList inPlace = {QStringLiteral("--suffix"), QString(), QStringLiteral("-o"), in(),
+                                 in()};
+    const TerminalOutcome kept = runOnTerminal(inPlace, {"y\r", "n\r"}, path(QStringLiteral("log")));
+    EXPECT_EQ(kept.exitCode, 0) << kept.log.toStdString();
+    EXPECT_EQ(kept.terminal.count(QStringLiteral("元の画像を置き換えますか？")), 2)
+        << kept.terminal.toStdString();
+    EXPECT_EQ(readFile(in() + QStringLiteral("/a.jpg")), original);
+
+    const TerminalOutcome replaced = runOnTerminal(inPlace, {"r\r"}, path(QStringLiteral("log")));
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.log.toStdString();
+    EXPECT_NE(readFile(in() + QStringLiteral("/a.jpg")), original);
 }
 
 // A damaged file between two that ask: every job count asks only the first

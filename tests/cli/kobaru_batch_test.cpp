@@ -280,6 +280,32 @@ TEST_F(KobaruBatchTest, OverwriteNoneSaysWhatItKept) {
     EXPECT_EQ(readFile(out() + QStringLiteral("/a-s.jpg")), "old a");
 }
 
+// An empty suffix into the photos' own folder would replace every source:
+// --overwrite all alone refuses each one by name and exits with 1;
+// --replace-sources says so explicitly.
+TEST_F(KobaruBatchTest, ASourceIsReplacedOnlyWithReplaceSources) {
+    const QByteArray original = jpegOf(gradientPicture(640, 480));
+    writeFile(in() + QStringLiteral("/a.jpg"), original);
+    const QStringList inPlace = {QStringLiteral("--suffix"), QString(), QStringLiteral("--overwrite"),
+                                 QStringLiteral("all"), QStringLiteral("-o"), in(), in()};
+    const Outcome refused = runBatch(inPlace);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(in() + QStringLiteral("/a.jpg"))) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--replace-sources")));
+    EXPECT_EQ(readFile(in() + QStringLiteral("/a.jpg")), original);
+
+    const Outcome kept = runBatch({QStringLiteral("--suffix"), QString(), QStringLiteral("-o"),
+                                   in(), in()});
+    EXPECT_EQ(kept.exitCode, 0) << kept.err.toStdString();
+    EXPECT_EQ(readFile(in() + QStringLiteral("/a.jpg")), original);
+
+    const Outcome replaced = runBatch(QStringList{QStringLiteral("--replace-sources")} + inPlace);
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    PhotoImage written;
+    written.loadFromFile(in() + QStringLiteral("/a.jpg"));
+    EXPECT_EQ(written.width(), 160);
+}
+
 // A folder that cannot be read (here: a path past the system's limit, which
 // root meets too) is named, the rest is converted, and the exit code says the
 // run was not complete.
@@ -329,8 +355,9 @@ TEST_F(KobaruBatchTest, TheSameFileThroughTwoNamesIsOneFile) {
         writeFile(in() + QStringLiteral("/a-s.jpg"), jpegOf(randomPicture(200, 300, 5)));
         ::unlink(platform::nativePath(in() + QStringLiteral("/a-s-s.jpg")).constData());
         const Outcome result =
+            // a.jpg's output replaces a-s.jpg, a source: explicitly allowed.
             runBatch({QStringLiteral("--jobs"), QString::number(jobs), QStringLiteral("--overwrite=all"),
-                      QStringLiteral("-o"), link, in() + QStringLiteral("/a.jpg"),
+                      QStringLiteral("--replace-sources"), QStringLiteral("-o"), link, in() + QStringLiteral("/a.jpg"),
                       in() + QStringLiteral("/a-s.jpg")});
         EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
         written[jobs - 1] = readFile(in() + QStringLiteral("/a-s-s.jpg"));

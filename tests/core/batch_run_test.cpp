@@ -46,7 +46,13 @@ class ScriptedUser : public BatchUser {
     }
     void closeProgress() override { events.push_back("close"); }
     OverwriteAnswer askOverwrite(const QString& outputPath) override {
-        events.push_back("ask " + QFileInfo(outputPath).fileName().toStdString());
+        return answer("ask " + QFileInfo(outputPath).fileName().toStdString());
+    }
+    OverwriteAnswer askReplaceSource(const QString& outputPath) override {
+        return answer("source " + QFileInfo(outputPath).fileName().toStdString());
+    }
+    OverwriteAnswer answer(std::string question) {
+        events.push_back(std::move(question));
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected question";
             return OverwriteAnswer::Cancel;
@@ -305,22 +311,118 @@ TEST_P(BatchRunTest, ASizeThatIsNoIntegerFailsAtTheFirstTickedFile) {
     EXPECT_TRUE(written().isEmpty());
 }
 
-TEST_P(BatchRunTest, AnEmptySuffixIntoTheLoadFolderReplacesTheSources) {
-    std::vector<BatchItem> items = makePhotos(3);
-    const QByteArray original = readFile(in() + QStringLiteral("/p02.jpg"));
-    ScriptedUser user;
-    user.answers = {OverwriteAnswer::No, OverwriteAnswer::Yes, OverwriteAnswer::No};
-    ConversionSettings options;
-    options.AddName.clear();
-    options.Size = 16;
-    BatchRun batch(in() + u'/', in(), items, options);
-    batch.setJobs(GetParam());
-    EXPECT_EQ(batch.run(user).end, BatchEnd::Completed);
-    PhotoImage replaced;
-    replaced.loadFromFile(in() + QStringLiteral("/p02.jpg"));
-    EXPECT_EQ(replaced.width(), 16);
-    EXPECT_NE(readFile(in() + QStringLiteral("/p02.jpg")), original);
-    EXPECT_EQ(QDir(in()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+// "全てスキップ", as an answer or chosen before the run, keeps every later
+// existing file without a question; "全て上書" chosen before the run asks
+// nothing either.
+TEST_P(BatchRunTest, ExistingFilesFollowThePolicyAndTheSkipAllAnswer) {
+    struct Case {
+        const char* name;
+        ExistingFilePolicy policy;
+        std::deque<OverwriteAnswer> answers;
+        std::vector<std::string> questions;
+        QStringList kept;  // the outputs left "old"
+    };
+    const Case cases[] = {
+        {"skip all at the second", ExistingFilePolicy::Ask,
+         {OverwriteAnswer::Yes, OverwriteAnswer::SkipAll},
+         {"ask p02-s.jpg", "ask p03-s.jpg"},
+         {u"p03-s.jpg"_s, u"p05-s.jpg"_s}},
+        {"keep all", ExistingFilePolicy::KeepAll, {}, {},
+         {u"p02-s.jpg"_s, u"p03-s.jpg"_s, u"p05-s.jpg"_s}},
+        {"replace all", ExistingFilePolicy::ReplaceAll, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(out()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(out()));
+        std::vector<BatchItem> items = makePhotos(5);
+        for (const char* name : {"/p02-s.jpg", "/p03-s.jpg", "/p05-s.jpg"}) {
+            writeFile(out() + QLatin1String(name), "old");
+        }
+        ScriptedUser user;
+        user.answers = c.answers;
+        BatchRun batch(in(), out(), items, ConversionSettings{});
+        batch.setJobs(GetParam());
+        batch.setExistingFilePolicy(c.policy);
+        const BatchResult result = batch.run(user);
+        EXPECT_EQ(result.end, BatchEnd::Completed);
+        EXPECT_TRUE(user.answers.empty());
+        std::vector<std::string> questions;
+        std::copy_if(user.events.begin(), user.events.end(), std::back_inserter(questions),
+                     [](const std::string& e) { return e.starts_with("ask"); });
+        EXPECT_EQ(questions, c.questions);
+        QStringList kept;
+        for (const QString& name : written()) {
+            if (readFile(out() + u'/' + name) == "old") {
+                kept.append(name);
+            }
+        }
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(result.summary.skipped, c.kept.size());
+        EXPECT_EQ(result.summary.written, 5 - c.kept.size());
+    }
+}
+
+// An empty suffix into the load folder makes every output its own source:
+// no policy and no ordinary answer replaces it; only the source question's
+// own answer does, or the caller's explicit allowance.
+TEST_P(BatchRunTest, ASourceIsReplacedOnlyByItsOwnAnswerOrWhenAllowed) {
+    struct Case {
+        const char* name;
+        ExistingFilePolicy policy;
+        bool allowed;
+        std::deque<OverwriteAnswer> answers;
+        std::vector<std::string> questions;
+        std::vector<bool> replaced;  // p01, p02, p03
+    };
+    const Case cases[] = {
+        {"ask", ExistingFilePolicy::Ask, false,
+         {OverwriteAnswer::Yes, OverwriteAnswer::ReplaceSource, OverwriteAnswer::All},
+         {"source p01.jpg", "source p02.jpg", "source p03.jpg"},
+         {false, true, false}},
+        {"replace all still asks", ExistingFilePolicy::ReplaceAll, false,
+         {OverwriteAnswer::No, OverwriteAnswer::SkipAll},
+         {"source p01.jpg", "source p02.jpg"},
+         {false, false, false}},
+        {"keep all", ExistingFilePolicy::KeepAll, false, {}, {}, {false, false, false}},
+        {"allowed", ExistingFilePolicy::ReplaceAll, true, {}, {}, {true, true, true}},
+        {"allowed, asked as any file", ExistingFilePolicy::Ask, true,
+         {OverwriteAnswer::No, OverwriteAnswer::All},
+         {"ask p01.jpg", "ask p02.jpg"},
+         {false, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(in()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(in()));
+        std::vector<BatchItem> items = makePhotos(3);
+        std::vector<QByteArray> originals;
+        for (const BatchItem& item : items) {
+            originals.push_back(readFile(in() + u'/' + item.text));
+        }
+        ScriptedUser user;
+        user.answers = c.answers;
+        ConversionSettings options;
+        options.AddName.clear();
+        options.Size = 16;
+        BatchRun batch(in() + u'/', in(), items, options);
+        batch.setJobs(GetParam());
+        batch.setExistingFilePolicy(c.policy);
+        batch.allowReplacingSources(c.allowed);
+        EXPECT_EQ(batch.run(user).end, BatchEnd::Completed);
+        EXPECT_TRUE(user.answers.empty());
+        std::vector<std::string> questions;
+        std::copy_if(user.events.begin(), user.events.end(), std::back_inserter(questions),
+                     [](const std::string& e) {
+                         return e.starts_with("ask") || e.starts_with("source");
+                     });
+        EXPECT_EQ(questions, c.questions);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(readFile(in() + u'/' + items[i].text) != originals[i], c.replaced[i])
+                << items[i].text.toStdString();
+        }
+        EXPECT_EQ(QDir(in()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    }
 }
 
 TEST_P(BatchRunTest, ALaterFileReadsWhatAnEarlierOneWroteInTheSameRun) {
@@ -328,14 +430,17 @@ TEST_P(BatchRunTest, ALaterFileReadsWhatAnEarlierOneWroteInTheSameRun) {
     // list item further down and must be read as just written.
     writeFile(in() + QStringLiteral("/a.jpg"), jpegOf(gradientPicture(320, 240)));
     writeFile(in() + QStringLiteral("/a-s.jpg"), jpegOf(gradientPicture(64, 48)));
+    // a-s.jpg is one of the run's sources: the source question asks first.
     ScriptedUser user;
-    user.answers = {OverwriteAnswer::Yes};
+    user.answers = {OverwriteAnswer::ReplaceSource};
     ConversionSettings options;
     options.Size = 100;
     options.SizePos = SizeMode::smHorizontal;
     BatchRun batch(in(), in(), {{u"a.jpg"_s, true, {}}, {u"a-s.jpg"_s, true, {}}}, options);
     batch.setJobs(GetParam());
     EXPECT_EQ(batch.run(user).end, BatchEnd::Completed);
+    EXPECT_NE(std::find(user.events.begin(), user.events.end(), "source a-s.jpg"),
+              user.events.end());
     PhotoImage second;
     second.loadFromFile(in() + QStringLiteral("/a-s-s.jpg"));
     EXPECT_EQ(second.height(), 75);  // from the 100 x 75 file, not the 64 x 48 one

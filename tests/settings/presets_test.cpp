@@ -48,14 +48,14 @@ TEST_F(PresetsTest, APresetGivesBackEveryOptionAndNothingElse) {
     const ToolState saved = weeklyState();
     ToolState other = saved;
     other.loadFolder = u"/home/u/写真"_s;
-    other.files = {{u"a.jpg"_s, true}};
+    other.files = {{u"a.jpg"_s, true, {}, {}}};
     other.preview = true;
     ASSERT_FALSE(savePreset(registry, u"週末の Web 用"_s, other).error);
 
     ToolState current;
     current.loadFolder = u"/tmp/in"_s;
     current.saveFolder = u"/tmp/out"_s;
-    current.files = {{u"b.jpg"_s, false}};
+    current.files = {{u"b.jpg"_s, false, {}, {}}};
     current.options.Rotation = RotationMode::rmFlipVertical;
     const PresetLoad load = applyPreset(registry, u"週末の Web 用"_s, current);
     EXPECT_TRUE(load.found);
@@ -64,7 +64,7 @@ TEST_F(PresetsTest, APresetGivesBackEveryOptionAndNothingElse) {
     ToolState expected = saved;
     expected.loadFolder = u"/tmp/in"_s;
     expected.saveFolder = u"/tmp/out"_s;
-    expected.files = {{u"b.jpg"_s, false}};
+    expected.files = {{u"b.jpg"_s, false, {}, {}}};
     EXPECT_EQ(current, expected);
 }
 

@@ -46,19 +46,20 @@ ToolState chosenState() {
     s.includeSubFolders = true;
     s.options.BoxHeight = 1080;
     s.options.MaxFileSize = 500 * 1024;
+    s.existingFiles = ExistingFilePolicy::KeepAll;
     return s;
 }
 
 // The values the menu holds, after the first twelve.
 const QStringList kMenuValues = {u"Orientation"_s, u"Metadata"_s, u"ConvertToSrgb"_s, u"NoEnlarge"_s,
-                                 u"KeepDates"_s, u"SubFolders"_s};
+                                 u"KeepDates"_s, u"SubFolders"_s, u"ExistingFiles"_s};
 
 const QStringList kStoredNames = {u"Top"_s,     u"Left"_s,        u"LoadFolder"_s, u"SaveFolder"_s,
                                   u"Size"_s,    u"Sharp"_s,       u"Quality"_s,    u"Prog"_s,
                                   u"Preview"_s, u"Pos"_s,         u"AddName"_s,    u"Rendou"_s,
                                   u"Orientation"_s, u"Metadata"_s, u"ConvertToSrgb"_s, u"NoEnlarge"_s,
                                   u"KeepDates"_s, u"SubFolders"_s, u"BoxHeight"_s,
-                                  u"MaxFileSize"_s};
+                                  u"MaxFileSize"_s, u"ExistingFiles"_s};
 
 class SettingsTest : public ::testing::Test {
   protected:
@@ -179,6 +180,21 @@ TEST_F(SettingsTest, AMetadataNumberOutsideTheChoicesIsTakenAsTheDefault) {
         const SettingsLoad load = loadSettings(registry);
         EXPECT_FALSE(load.error);
         EXPECT_EQ(load.state.options.Metadata, expected) << stored;
+    }
+}
+
+// A number that names no choice asks: the one that replaces nothing unasked.
+TEST_F(SettingsTest, AnExistingFilesNumberOutsideTheChoicesAsks) {
+    const std::pair<int, ExistingFilePolicy> cases[] = {
+        {0, ExistingFilePolicy::Ask},     {1, ExistingFilePolicy::ReplaceAll},
+        {2, ExistingFilePolicy::KeepAll}, {3, ExistingFilePolicy::Ask},
+        {-1, ExistingFilePolicy::Ask},
+    };
+    for (const auto& [stored, expected] : cases) {
+        settingsKey().writeInteger(QStringLiteral("ExistingFiles"), stored);
+        const SettingsLoad load = loadSettings(registry);
+        EXPECT_FALSE(load.error);
+        EXPECT_EQ(load.state.existingFiles, expected) << stored;
     }
 }
 

@@ -273,29 +273,35 @@ TEST_F(MainFormTest, AValueOfTheWrongTypeIsReportedAndTheWindowStillOpens) {
     EXPECT_TRUE(main->state().loadFolder.isEmpty());  // the rest of the start-up was skipped
 }
 
+// Every path of the command line is taken, a relative one from the folder
+// the program started in; the load folder is the folder that holds them all.
 TEST_F(MainFormTest, TheCommandLineFillsTheList) {
     const QString photos = folder(QStringLiteral("photos"));
     photo(photos + QStringLiteral("/b.JPG"));
     photo(photos + QStringLiteral("/a.jpg"));
     const QString other = folder(QStringLiteral("other"));
+    photo(other + QStringLiteral("/x.jpg"));
 
-    start({photos, other + QStringLiteral("/x.jpg")});  // a folder first: it alone counts
+    start({photos});  // one folder: its names alone
     EXPECT_EQ(entries(main->fileList), (QStringList{u"a.jpg"_s, u"b.JPG"_s}));
     EXPECT_EQ(main->state().loadFolder, photos);
-    EXPECT_FALSE(main->loadFolderLabel->text().isEmpty());
+    EXPECT_TRUE(main->loadFolderLabel->text().endsWith(u"/photos"_s));
     stop();
 
-    start({photos + QStringLiteral("/b.JPG"), QStringLiteral("notes.txt"),
-           other + QStringLiteral("/x.jpg")});  // files: the last one's folder wins
-    EXPECT_EQ(entries(main->fileList), (QStringList{u"b.JPG"_s, u"x.jpg"_s}));
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    start({QStringLiteral("photos/b.JPG"), QStringLiteral("notes.txt"),
+           QStringLiteral("./other/x.jpg")});
+    QDir::setCurrent(started);
+    EXPECT_EQ(entries(main->fileList), (QStringList{u"other/x.jpg"_s, u"photos/b.JPG"_s}));
     EXPECT_TRUE(allTicked(main->fileList));
-    EXPECT_EQ(main->state().loadFolder, other);
-    stop();
-
-    start({QStringLiteral("x.jpg")});  // a bare name: no folder, buttons stay off
-    EXPECT_EQ(entries(main->fileList), QStringList{u"x.jpg"_s});
-    EXPECT_TRUE(main->state().loadFolder.isEmpty());
-    EXPECT_EQ(buttons(), (ButtonStates{false, false, false}));
+    EXPECT_EQ(main->state().loadFolder, dir.path());
+    EXPECT_TRUE(main->loadFolderLabel->text().endsWith(QStringLiteral(" 以下の複数のフォルダ")))
+        << main->loadFolderLabel->text().toStdString();
+    EXPECT_EQ(main->state().files[0].folder, other);
+    ASSERT_EQ(messages.size(), 1u);  // what the list left out is said
+    EXPECT_TRUE(messages[0].text.contains(dir.path() + QStringLiteral("/notes.txt")))
+        << messages[0].text.toStdString();
 }
 
 TEST_F(MainFormTest, FileReadListsThePhotoEntriesOfAnyCaseTicked) {
@@ -388,7 +394,8 @@ TEST_F(MainFormTest, TheTreeLeavesOutTheSaveFolderAndNamesWhatItCannotRead) {
     QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), photos});
 }
 
-TEST_F(MainFormTest, TheFirstDroppedItemDecides) {
+// A drop of files and folders takes them all, each file from its own folder.
+TEST_F(MainFormTest, EveryDroppedItemIsTaken) {
     const QString photos = folder(QStringLiteral("photos"));
     photo(photos + QStringLiteral("/in-folder.jpg"));
     const QString loose = folder(QStringLiteral("loose"));
@@ -397,17 +404,24 @@ TEST_F(MainFormTest, TheFirstDroppedItemDecides) {
     writeFile(loose + QStringLiteral("/z.txt"), "text");
     start();
 
-    main->dropPaths({photos, loose + QStringLiteral("/x.JPG")});
+    dropOnWindow({loose + QStringLiteral("/x.JPG"), photos, loose + QStringLiteral("/y.bmp"),
+                  loose + QStringLiteral("/z.txt")});
     listed();
-    EXPECT_EQ(entries(main->fileList), QStringList{u"in-folder.jpg"_s});
-    EXPECT_EQ(main->state().loadFolder, photos);
+    EXPECT_EQ(entries(main->fileList),
+              (QStringList{u"loose/x.JPG"_s, u"loose/y.bmp"_s, u"photos/in-folder.jpg"_s}));
+    EXPECT_EQ(main->state().loadFolder, dir.path());
+    EXPECT_TRUE(allTicked(main->fileList));
+    // What the list cannot take is named: a file that is no photo, and the
+    // web address among the file manager's addresses.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(loose + QStringLiteral("/z.txt")));
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("https://example.org/elsewhere.jpg")));
 
-    main->dropPaths({loose + QStringLiteral("/x.JPG"), photos, loose + QStringLiteral("/y.bmp"),
-                     loose + QStringLiteral("/z.txt")});
+    main->dropPaths({loose + QStringLiteral("/y.bmp"), loose + QStringLiteral("/x.JPG")});
     listed();
     EXPECT_EQ(entries(main->fileList), (QStringList{u"x.JPG"_s, u"y.bmp"_s}));
     EXPECT_EQ(main->state().loadFolder, loose);
-    EXPECT_TRUE(allTicked(main->fileList));
+    EXPECT_TRUE(main->loadFolderLabel->text().endsWith(u"/loose"_s));
 }
 
 TEST_F(MainFormTest, TheButtonsFollowTheTicksTheFoldersAndTheLink) {

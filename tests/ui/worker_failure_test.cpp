@@ -74,6 +74,7 @@ class RecordingUser : public BatchUser {
     StepAnswer StepProgress() override { return StepAnswer::GoOn; }
     void closeProgress() override { ++closed; }
     OverwriteAnswer askOverwrite(const QString&) override { return OverwriteAnswer::No; }
+    OverwriteAnswer askReplaceSource(const QString&) override { return OverwriteAnswer::No; }
 
     int shown = 0;
     int closed = 0;
