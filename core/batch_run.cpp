@@ -283,7 +283,9 @@ BatchResult BatchRun::run(BatchUser& user) {
     const QString saveFolder = platform::StripTrailingDelimiter(saveFolder_);
     if (!platform::FolderCheck(saveFolder_)) {
         return {BatchEnd::MissingSaveFolder,
-                Failure{FailureKind::MissingSaveFolder, saveFolder_},
+                // A file where the folder was is said as such.
+                Failure{FailureKind::MissingSaveFolder, saveFolder_,
+                        platform::pathExists(saveFolder) ? ENOTDIR : 0},
                 0,
                 {},
                 {},

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/bmp_decoder.h"
 
+#include "core/bmp_run_lengths.h"
 #include "core/conversion_error.h"
+#include "core/least_data.h"
 #include "core/over_white.h"
 
 // Debian's libstb holds the implementation: only the declarations here.
@@ -13,6 +15,9 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <optional>
+#include <vector>
 
 namespace kobaru {
 namespace {
@@ -22,31 +27,41 @@ namespace {
                                      QString::fromUtf8(reason != nullptr ? reason : "unreadable")));
 }
 
-// Whether the rows of an uncompressed BMP (of `width` x `height` pixels) end
-// before the file does: stb_image would read the missing bytes as zeros and
-// give a picture black where the file was cut. Only the header's fields are
-// read; RLE files, which stb_image refuses, and the old 12-byte header are
-// left to it.
-bool rowsCutShort(const QByteArray& bytes, int width, int height) {
-    constexpr qsizetype kHeaderEnd = 34;
-    if (bytes.size() < kHeaderEnd) {
-        return false;
+// Refuses, before stb_image allocates the picture, a BMP file whose rows
+// (of `width` x `height` pixels, uncompressed) end before the file does:
+// stb_image would read the missing bytes as zeros and give a picture black
+// where the file was cut, or all black for a header alone. Only the header's
+// fields are read: the 12-byte header of OS/2 1.x and the longer ones of
+// Windows and OS/2 2.x.
+void checkRowsPresent(const QByteArray& bytes, int width, int height) {
+    constexpr qsizetype kCoreHeaderEnd = 26;
+    constexpr qsizetype kInfoHeaderEnd = 34;
+    if (bytes.size() < kCoreHeaderEnd) {
+        return;
     }
     const auto* header = reinterpret_cast<const uchar*>(bytes.constData());
     const quint32 infoSize = qFromLittleEndian<quint32>(header + 14);
-    const quint32 compression = qFromLittleEndian<quint32>(header + 30);
-    constexpr quint32 kRgb = 0;
-    constexpr quint32 kBitFields = 3;
-    constexpr quint32 kAlphaBitFields = 6;
-    if (infoSize < 40 ||
-        (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields)) {
-        return false;
+    std::uint64_t bits = 0;
+    if (infoSize == 12) {
+        bits = qFromLittleEndian<quint16>(header + 24);
+    } else {
+        if (infoSize < 16 || bytes.size() < kInfoHeaderEnd) {
+            return;
+        }
+        bits = qFromLittleEndian<quint16>(header + 28);
+        const quint32 compression = infoSize >= 20 ? qFromLittleEndian<quint32>(header + 30) : 0;
+        constexpr quint32 kRgb = 0;
+        constexpr quint32 kBitFields = 3;
+        constexpr quint32 kAlphaBitFields = 6;
+        if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields) {
+            return;
+        }
     }
-    const std::uint64_t bits = qFromLittleEndian<quint16>(header + 28);
     const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
     const std::uint64_t end = qFromLittleEndian<quint32>(header + 10) +
                               stride * static_cast<std::uint64_t>(height);
-    return end > static_cast<std::uint64_t>(bytes.size());
+    requireLeastData(QStringLiteral("BMP"), static_cast<std::uint64_t>(bytes.size()), end, width,
+                     height);
 }
 
 struct StbFree {
@@ -54,14 +69,21 @@ struct StbFree {
 };
 
 // A BMP file decoded whole by stb_image (which has no row-by-row reading),
-// then handed out a few rows at a time: R, G, B, or R, G, B, A composited
-// over white when the file has an alpha channel.
+// or by bmp_run_lengths for the run-length-coded files stb_image does not
+// read, then handed out a few rows at a time: R, G, B, or R, G, B, A
+// composited over white when the file has an alpha channel.
 class BmpDecoder : public PhotoDecoder {
   public:
     BmpDecoder(const QByteArray& bytes, const DecodeOptions& options)
         : PhotoDecoder(options), bytes_(bytes) {
         if (bytes.size() > INT_MAX) {
             failWith("too large a file");
+        }
+        runLengths_ = runLengthBmpOf(bytes_);
+        if (runLengths_) {
+            width_ = runLengths_->width;
+            height_ = runLengths_->height;
+            return;
         }
         int components = 0;
         if (stbi_info_from_memory(data(), static_cast<int>(bytes_.size()), &width_, &height_,
@@ -77,9 +99,7 @@ class BmpDecoder : public PhotoDecoder {
             failWith("no pixels");
         }
         checkPictureSize(width_, height_);
-        if (rowsCutShort(bytes_, width_, height_)) {
-            failWith("the file ends before its last row");
-        }
+        checkRowsPresent(bytes_, width_, height_);
         channels_ = components == 4 ? 4 : 3;
     }
 
@@ -98,14 +118,25 @@ class BmpDecoder : public PhotoDecoder {
     void start() override {
         ensureMemoryFor(decodeMemory());
         throwIfStopped(options_.stop);
+        if (runLengths_) {
+            try {
+                runPixels_.resize(static_cast<std::size_t>(decodeMemory()));
+            } catch (const std::bad_alloc&) {
+                throw ConversionError(Failure{FailureKind::OutOfMemory});
+            }
+            decodeRunLengths(bytes_, *runLengths_, runPixels_.data(), options_.stop);
+            pixels_ = runPixels_.data();
+            return;
+        }
         int width = 0;
         int height = 0;
         int components = 0;
-        pixels_.reset(stbi_load_from_memory(data(), static_cast<int>(bytes_.size()), &width,
-                                            &height, &components, channels_));
-        if (!pixels_) {
+        stbPixels_.reset(stbi_load_from_memory(data(), static_cast<int>(bytes_.size()), &width,
+                                               &height, &components, channels_));
+        if (!stbPixels_) {
             failWith(stbi_failure_reason());
         }
+        pixels_ = stbPixels_.get();
         if (width != width_ || height != height_) {
             failWith("the header changed its size");
         }
@@ -114,7 +145,11 @@ class BmpDecoder : public PhotoDecoder {
 
     int readRows(std::uint8_t** rows, int count) override;
     int rowsRead() const override { return rowsRead_; }
-    void finish() override { pixels_.reset(); }
+    void finish() override {
+        pixels_ = nullptr;
+        stbPixels_.reset();
+        runPixels_ = {};
+    }
 
   private:
     const stbi_uc* data() const { return reinterpret_cast<const stbi_uc*>(bytes_.constData()); }
@@ -123,7 +158,10 @@ class BmpDecoder : public PhotoDecoder {
     int width_ = 0;
     int height_ = 0;
     int channels_ = 3;
-    std::unique_ptr<stbi_uc, StbFree> pixels_;
+    std::optional<RunLengthBmp> runLengths_;
+    std::unique_ptr<stbi_uc, StbFree> stbPixels_;
+    std::vector<std::uint8_t> runPixels_;
+    const stbi_uc* pixels_ = nullptr;
     SourceColour colour_;
     int rowsRead_ = 0;
 };
@@ -133,8 +171,8 @@ int BmpDecoder::readRows(std::uint8_t** rows, int count) {
     const int read = std::min(count, height_ - rowsRead_);
     const std::size_t width = static_cast<std::size_t>(width_);
     for (int i = 0; i < read; ++i) {
-        const stbi_uc* in = pixels_.get() + static_cast<std::size_t>(rowsRead_ + i) * width *
-                                                static_cast<std::size_t>(channels_);
+        const stbi_uc* in = pixels_ + static_cast<std::size_t>(rowsRead_ + i) * width *
+                                          static_cast<std::size_t>(channels_);
         std::uint8_t* out = rows[i];
         if (channels_ == 3) {
             std::memcpy(out, in, width * 3);

@@ -6,12 +6,17 @@
 namespace kobaru {
 
 Failure badPicture(QString format, QString reason) {
-    Failure failure{FailureKind::BadPicture};
+    return pictureFailure(FailureKind::BadPicture, std::move(format), std::move(reason));
+}
+
+Failure pictureFailure(FailureKind kind, QString format, QString reason) {
+    Failure failure{kind};
     failure.format = std::move(format);
     // Libraries end their messages with line breaks, or put them inside.
     failure.detail = reason.simplified();
     return failure;
 }
+
 namespace {
 
 QByteArray describe(const Failure& failure) {

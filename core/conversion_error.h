@@ -11,7 +11,7 @@ namespace kobaru {
 // saw it: the system's error number, the JPEG library's own code and message.
 // It is worded for the user only where it is shown (failureText).
 enum class FailureKind {
-    CannotOpen,         // the source: `errorNumber` (0: no plain file, or being written)
+    CannotOpen,         // the source: `errorNumber` (0: no plain file, `detail` what it is)
     ReadFailed,         // the source, opened: `errorNumber`
     EmptyFile,          // the source has no bytes
     NotJpeg,            // the source does not start as a JPEG: `jpegCode`, `detail`
@@ -21,6 +21,9 @@ enum class FailureKind {
     SourceChanged,      // the source changed (size or time) while it was read
     OutOfMemory,        // the picture does not fit in memory
     PictureTooLarge,    // sides beyond what the program reads or makes at all: `detail` "W × H"
+    InvalidSize,        // a header's sides that no picture has (negative): `detail` "W × H"
+    DataCutShort,       // fewer bytes than its picture takes at the least: `format`, `detail`
+    BeyondLimits,       // a library's own limit (libheif's security limits): `format`, `detail`
     NoSize,             // a picture of no size has no side ratio (0 / 0)
     CannotCreate,       // the output: `errorNumber`
     WriteFailed,        // the output, created: `errorNumber`
@@ -30,6 +33,14 @@ enum class FailureKind {
     ListFailed,         // a list of files could not be read on: `path` the list, `detail` why
     Unexpected,         // a fault of the program: `detail`, its own words if any
 };
+
+// The `detail` of CannotOpen for a source that is no plain file: what it is.
+namespace not_a_file {
+inline constexpr char16_t kFolder[] = u"folder";
+inline constexpr char16_t kNamedPipe[] = u"named pipe";
+inline constexpr char16_t kDevice[] = u"device";
+inline constexpr char16_t kSocket[] = u"socket";
+}  // namespace not_a_file
 
 struct Failure {
     Failure() = default;
@@ -54,6 +65,8 @@ struct Failure {
 // A picture of `format` that its library refused, for `reason` (the
 // library's own words).
 Failure badPicture(QString format, QString reason);
+// A failure of `kind` about a picture of `format`, for `reason`.
+Failure pictureFailure(FailureKind kind, QString format, QString reason);
 
 // A failure thrown through the layers; the layer that knows the file's path
 // fills it in (withPath) and the edge words it.

@@ -2,6 +2,7 @@
 #include "core/gif_decoder.h"
 
 #include "core/conversion_error.h"
+#include "core/least_data.h"
 
 #include <gif_lib.h>
 
@@ -89,6 +90,7 @@ class GifDecoder : public PhotoDecoder {
             throw ConversionError(badPicture(QStringLiteral("GIF"), QStringLiteral("no pixels")));
         }
         checkPictureSize(width_, height_);
+        checkGifFrameData(source_.size - source_.at, frame.Width, frame.Height);
         const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : gif_->SColorMap;
         if (map == nullptr) {
             failWith(D_GIF_ERR_NO_COLOR_MAP);

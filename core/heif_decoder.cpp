@@ -3,6 +3,7 @@
 
 #include "core/conversion_error.h"
 #include "core/format_metadata_markers.h"
+#include "core/heif_grid_check.h"
 #include "core/heif_library.h"
 #include "core/over_white.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -19,9 +21,14 @@
 namespace kobaru {
 namespace {
 
-// Longer sides than a JPEG file can have are refused while the boxes are
-// read; the number of pixels is bounded by checkPictureSize before decoding.
+// Longer sides than a JPEG file can have are never asked of libheif; the
+// number of pixels is bounded by checkPictureSize before decoding.
 constexpr int kMaxSide = 65535;
+// The longest side libheif reads by itself.
+constexpr std::uint64_t kLibheifSide = 32768;
+// What an image's side may pass the picture's by: a codec's picture padded
+// to its coding blocks, a grid's last tiles reaching past the picture's edge.
+constexpr int kMargin = 1024;
 
 const HeifLibrary& heif() {
     return heifLibrary();
@@ -159,7 +166,19 @@ HeifDecoder::HeifDecoder(const QByteArray& bytes, const DecodeOptions& options)
     if (!context_) {
         throw ConversionError(Failure{FailureKind::OutOfMemory});
     }
-    heif().context_set_maximum_image_size_limit(context_.get(), kMaxSide);
+    checkHeifGridTiles(bytes, format_);
+    // The boxes are read within libheif's own limits, raised only for a
+    // picture that needs it: one whose own ispe is longer than they allow yet
+    // within the pixels read at all. An image of the file beyond them (a
+    // tile whose ispe claims 65535 x 65535) is refused as such.
+    if (const std::optional<HeifImageSize> claimed = heifPrimaryImageSize(bytes)) {
+        const std::uint64_t side = std::max(claimed->width, claimed->height);
+        if (side > kLibheifSide && side <= static_cast<std::uint64_t>(kMaxSide) &&
+            claimed->width * claimed->height <= kMaxPicturePixels) {
+            heif().context_set_maximum_image_size_limit(
+                context_.get(), std::min(static_cast<int>(side) + kMargin, kMaxSide));
+        }
+    }
     check(heif().context_read_from_memory_without_copy(
         context_.get(), bytes.constData(), static_cast<std::size_t>(bytes.size()), nullptr));
     heif_image_handle* handle = nullptr;
@@ -181,10 +200,7 @@ HeifDecoder::HeifDecoder(const QByteArray& bytes, const DecodeOptions& options)
     // The decode is counted by the picture's size, but libheif allocates by
     // the sizes of the images it is made of (a grid's tiles, an overlay's
     // canvas), which a damaged file can make far larger: none may have a
-    // side much longer than the picture's own longest. The margin is for
-    // what real files have: a codec's picture padded to its coding blocks,
-    // a grid's last tiles reaching past the picture's edge.
-    constexpr int kMargin = 1024;
+    // side much longer than the picture's own longest (kMargin).
     const int longestSide =
         std::max({width_, height_, heif().image_handle_get_ispe_width(handle),
                   heif().image_handle_get_ispe_height(handle)});
@@ -205,10 +221,20 @@ void HeifDecoder::check(const heif_error& error) const {
     if (error.code == heif_error_Ok) {
         return;
     }
-    if (error.code == heif_error_Memory_allocation_error) {
-        throw ConversionError(Failure{FailureKind::OutOfMemory});
-    }
     const QString message = QString::fromUtf8(textOf(error.message));
+    // A size beyond libheif's limits is the file's claim, not a lack of
+    // memory; and the memory the decode takes was checked before it, so
+    // libheif's other allocation failures (a codec refusing a layered AV1
+    // picture among them) are said in its own words.
+    if (error.subcode == heif_suberror_Security_limit_exceeded) {
+        // libheif files these under its allocation errors and says so first.
+        QString limit = message;
+        const QString filedUnder = QStringLiteral("Memory allocation error: ");
+        if (limit.startsWith(filedUnder)) {
+            limit.remove(0, filedUnder.size());
+        }
+        throw ConversionError(pictureFailure(FailureKind::BeyondLimits, format_, limit));
+    }
     // A codec left out of this build (HEVC without libde265, AV1 without
     // dav1d or aom), or one libheif has no decoder for at all (VVC in 1.15).
     if (error.subcode == heif_suberror_Unsupported_codec ||

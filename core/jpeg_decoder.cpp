@@ -3,6 +3,7 @@
 
 #include "core/conversion_error.h"
 #include "core/jpeg_codec.h"
+#include "core/least_data.h"
 #include "core/photo_metadata.h"
 #include "core/plane_decodes.h"
 #include "core/progressive_scans.h"
@@ -191,6 +192,8 @@ void JpegDecoder::start() {
     // the library allocates, rather than have the system end the process. A
     // progressive file keeps every coefficient (two bytes each) until the end.
     checkPictureSize(width_, height_);
+    // Nor may a header claim more than the file's scan data can hold.
+    checkJpegData(bytes_);
     // A small file of many scans over a large picture is refused at once,
     // not after the work the bound allows.
     if (progressive_ && scansAskTooMuch(bytes_, kMaxScanPasses)) {

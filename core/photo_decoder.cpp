@@ -20,9 +20,12 @@
 namespace kobaru {
 
 void checkPictureSize(std::int64_t width, std::int64_t height) {
-    if (width < 0 || height < 0 ||
-        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) >
-            kMaxPicturePixels) {
+    if (width < 0 || height < 0) {
+        throw ConversionError(Failure{
+            FailureKind::InvalidSize, {}, 0, 0, QStringLiteral("%1 × %2").arg(width).arg(height)});
+    }
+    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) >
+        kMaxPicturePixels) {
         throw ConversionError(Failure{FailureKind::PictureTooLarge,
                                       {},
                                       0,

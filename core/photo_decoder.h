@@ -25,8 +25,8 @@ enum class JpegPerformance { BestQuality, BestSpeed };
 // would take minutes and gigabytes before it could fail.
 inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 30;
 
-// Throws ConversionError (picture too large) for a picture of more pixels
-// than kMaxPicturePixels (or with a negative side).
+// Throws ConversionError for a picture with a negative side (invalid size)
+// or of more pixels than kMaxPicturePixels (picture too large).
 void checkPictureSize(std::int64_t width, std::int64_t height);
 
 struct DecodeOptions {

@@ -5,8 +5,31 @@
 #include "core/jpeg_encoder.h"
 #include "files/atomic_file.h"
 #include "files/file_reader.h"
+#include "files/file_status.h"
 
 namespace kobaru {
+namespace {
+
+// What a source that could not be opened without a cause of the system's
+// is instead of a plain file, for the user's words.
+QString whatIsNotAFile(const QString& path) {
+    switch (platform::fileKind(path)) {
+        case platform::FileKind::Folder:
+            return QString::fromUtf16(not_a_file::kFolder);
+        case platform::FileKind::NamedPipe:
+            return QString::fromUtf16(not_a_file::kNamedPipe);
+        case platform::FileKind::Device:
+            return QString::fromUtf16(not_a_file::kDevice);
+        case platform::FileKind::Socket:
+            return QString::fromUtf16(not_a_file::kSocket);
+        case platform::FileKind::Missing:
+        case platform::FileKind::Regular:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
 
 namespace {
 
@@ -15,7 +38,8 @@ void throwUnlessRead(platform::ReadResult result, const QString& path, int cause
         case platform::ReadResult::Read:
             return;
         case platform::ReadResult::CannotOpen:
-            throw ConversionError(Failure{FailureKind::CannotOpen, path, cause});
+            throw ConversionError(Failure{FailureKind::CannotOpen, path, cause, 0,
+                                          cause == 0 ? whatIsNotAFile(path) : QString()});
         case platform::ReadResult::ReadFailed:
             throw ConversionError(Failure{FailureKind::ReadFailed, path, cause});
     }

@@ -2,6 +2,7 @@
 #include "core/png_decoder.h"
 
 #include "core/conversion_error.h"
+#include "core/least_data.h"
 #include "core/metadata_payloads.h"
 #include "core/over_white.h"
 
@@ -193,6 +194,7 @@ class PngDecoder : public PhotoDecoder {
         width_ = static_cast<int>(png_get_image_width(png_, info_));
         height_ = static_cast<int>(png_get_image_height(png_, info_));
         checkPictureSize(width_, height_);
+        checkPngData(bytes);
         channels_ = png_get_channels(png_, info_);
         depth_ = png_get_bit_depth(png_, info_);
         interlaced_ = png_get_interlace_type(png_, info_) != PNG_INTERLACE_NONE;

@@ -2,10 +2,11 @@
 #include "core/tiff_decoder.h"
 
 #include "core/conversion_error.h"
-#include "core/over_white.h"
 #include "core/exiv2_setup.h"
 #include "core/format_metadata_markers.h"
 #include "core/jpeg_codec.h"
+#include "core/least_data.h"
+#include "core/over_white.h"
 
 #include <tiffio.h>
 #include <exiv2/exiv2.hpp>
@@ -222,6 +223,8 @@ class TiffDecoder final : public PhotoDecoder {
   private:
     [[noreturn]] void fail(const char* otherwise) const;
     void readLayout();
+    void checkTilesFit(std::uint32_t tileWidth, std::uint32_t tileHeight) const;
+    void checkDataPresent(int compression) const;
     void readMetadata(const QByteArray& bytes);
     void startRgbaImage();
     // The bytes of `pixels` samples of one plane (every sample for
@@ -411,12 +414,14 @@ void TiffDecoder::readLayout() {
         if (tileWidth_ == 0 || tileHeight == 0) {
             fail("tiles of no size");
         }
+        checkTilesFit(tileWidth_, tileHeight);
         bandHeight_ = tileHeight;
     } else {
         std::uint32_t rowsPerStrip = height;
         TIFFGetFieldDefaulted(tiff_, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
         bandHeight_ = std::clamp<std::uint32_t>(rowsPerStrip, 1, height);
     }
+    checkDataPresent(compression);
     rgbaByRows_ = pixels_ == Pixels::Rgba && photometric == PHOTOMETRIC_CIELAB && bits_ == 8 &&
                   samples_ == 3 && !tiled_ && !separatePlanes_;
     if (rgbaByRows_) {
@@ -428,6 +433,46 @@ void TiffDecoder::readLayout() {
             throw ConversionError(badPicture(formatName(), QString::fromUtf8(reason)));
         }
     }
+}
+
+// A tile is a multiple of 16 pixels and may reach past the picture's edge,
+// but not by more than small pictures' tiles do (libvips writes 256 x 256
+// tiles for a picture of a few pixels): a tile far larger than its picture
+// would be allocated whole to give a few of its pixels.
+void TiffDecoder::checkTilesFit(std::uint32_t tileWidth, std::uint32_t tileHeight) const {
+    static constexpr std::uint64_t kMostTileSide = 1024;
+    const auto fits = [](std::uint64_t tile, int side) {
+        return tile <= std::max<std::uint64_t>((static_cast<std::uint64_t>(side) + 15) / 16 * 16,
+                                               kMostTileSide);
+    };
+    if (!fits(tileWidth, width_) || !fits(tileHeight, height_)) {
+        throw ConversionError(
+            badPicture(formatName(), QStringLiteral("tiles of %1 × %2 over a picture of %3 × %4")
+                                         .arg(tileWidth)
+                                         .arg(tileHeight)
+                                         .arg(width_)
+                                         .arg(height_)));
+    }
+}
+
+// The strips' or tiles' bytes that lie in the file must hold the picture
+// at the most its compression expands data (tiffMostExpansion).
+void TiffDecoder::checkDataPresent(int compression) const {
+    const std::uint64_t samples = static_cast<std::uint64_t>(width_) *
+                                  static_cast<std::uint64_t>(height_) *
+                                  static_cast<std::uint64_t>(samples_);
+    const std::uint64_t least =
+        (samples * static_cast<std::uint64_t>(bits_) + 7u) / 8u / tiffMostExpansion(compression);
+    const std::uint64_t size = source_.size;
+    const std::uint32_t striles = tiled_ ? TIFFNumberOfTiles(tiff_) : TIFFNumberOfStrips(tiff_);
+    std::uint64_t present = 0;
+    for (std::uint32_t i = 0; i < striles && present < least; ++i) {
+        const std::uint64_t offset = TIFFGetStrileOffset(tiff_, i);
+        if (offset < size) {
+            present += std::min<std::uint64_t>(TIFFGetStrileByteCount(tiff_, i), size - offset);
+        }
+    }
+    requireLeastData(formatName(), present, least, width_, height_);
 }
 
 void TiffDecoder::readMetadata(const QByteArray& bytes) {

@@ -51,6 +51,26 @@ bool isRegularFile(const QString& path) {
     return statPath(path, info) && S_ISREG(info.st_mode);
 }
 
+FileKind fileKind(const QString& path) {
+    struct stat info {};
+    if (!statPath(path, info)) {
+        return FileKind::Missing;
+    }
+    if (S_ISREG(info.st_mode)) {
+        return FileKind::Regular;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return FileKind::Folder;
+    }
+    if (S_ISFIFO(info.st_mode)) {
+        return FileKind::NamedPipe;
+    }
+    if (S_ISSOCK(info.st_mode)) {
+        return FileKind::Socket;
+    }
+    return FileKind::Device;
+}
+
 qint64 fileSize(const QString& path) {
     struct stat info {};
     return statPath(path, info) ? static_cast<qint64>(info.st_size) : -1;

@@ -16,6 +16,9 @@ bool isFolder(const QString& path);
 bool isSymbolicLink(const QString& path);
 // A plain file: not a folder, a named pipe, a device or a socket.
 bool isRegularFile(const QString& path);
+// What kind of file the path names, links followed.
+enum class FileKind { Missing, Regular, Folder, NamedPipe, Device, Socket };
+FileKind fileKind(const QString& path);
 // The size in bytes of what the path names, or -1 when there is nothing.
 qint64 fileSize(const QString& path);
 

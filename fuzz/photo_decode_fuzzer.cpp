@@ -30,6 +30,19 @@ volatile unsigned sink = 0;
 // the sanitizers.
 constexpr std::int64_t kMostPixels = 1 << 20;
 
+// A header that claims a large picture is not decoded (too slow under the
+// sanitizers), but its decode is started under a small memory limit: the
+// checks that refuse a file whose bytes cannot hold its picture, and the
+// memory check, must both come before anything of the picture's size is
+// allocated.
+void startAsALargeHeaderWould(const QByteArray& file) {
+    kobaru::DecodeOptions options;
+    options.memoryLimit = 16u << 20;
+    const auto decoder = kobaru::openPhotoDecoder(file, options);
+    decoder->start();
+    sink = sink + static_cast<unsigned>(decoder->width());
+}
+
 void decodeAsThePreviewDoes(const QByteArray& file, std::uint8_t settings) {
     kobaru::PhotoImage image;
     image.setMemoryLimit(16u << 20);
@@ -40,6 +53,7 @@ void decodeAsThePreviewDoes(const QByteArray& file, std::uint8_t settings) {
                                         : kobaru::JpegPerformance::BestQuality);
     image.setSmoothing((settings & 8) != 0);
     if (static_cast<std::int64_t>(image.width()) * image.height() > kMostPixels) {
+        startAsALargeHeaderWould(file);
         return;
     }
     const kobaru::Picture& picture = image.picture();

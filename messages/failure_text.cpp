@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "messages/failure_text.h"
 
+#include "core/conversion_error.h"
 #include "files/native_path.h"
 #include "files/photo_file_names.h"
 
@@ -28,6 +29,18 @@ QString systemReason(int errorNumber) {
             return QStringLiteral("ファイルが大きすぎます");
         case EIO:
             return QStringLiteral("入出力エラーが発生しました");
+        case ENOTDIR:
+            return QStringLiteral("パスの途中にフォルダではないものがあります");
+        case EISDIR:
+            return QStringLiteral("フォルダです");
+        case ELOOP:
+            return QStringLiteral("シンボリック リンクが循環しています");
+        case EMFILE:
+        case ENFILE:
+            return QStringLiteral("開いているファイルが多すぎます");
+        case ENXIO:
+        case ENODEV:
+            return QStringLiteral("デバイスがありません");
         default:
             return {};
     }
@@ -38,6 +51,32 @@ namespace {
 // "<sentence>（<reason>）", or the sentence alone without a reason.
 QString withReason(const QString& sentence, const QString& reason) {
     return reason.isEmpty() ? sentence : QStringLiteral("%1（%2）").arg(sentence, reason);
+}
+
+// What a source is instead of a plain file (the `detail` of CannotOpen).
+QString notAFileReason(const QString& what) {
+    if (what == QString::fromUtf16(not_a_file::kFolder)) {
+        return QStringLiteral("ファイルではなくフォルダです");
+    }
+    if (what == QString::fromUtf16(not_a_file::kNamedPipe)) {
+        return QStringLiteral("通常のファイルではなく名前付きパイプ（FIFO）です");
+    }
+    if (what == QString::fromUtf16(not_a_file::kDevice)) {
+        return QStringLiteral("通常のファイルではなくデバイスです");
+    }
+    if (what == QString::fromUtf16(not_a_file::kSocket)) {
+        return QStringLiteral("通常のファイルではなくソケットです");
+    }
+    return {};
+}
+
+// The format's name before a library's or reader's words: "PNG: …".
+QString formatReason(const Failure& failure) {
+    if (failure.format.isEmpty()) {
+        return failure.detail;
+    }
+    return failure.detail.isEmpty() ? failure.format
+                                    : QStringLiteral("%1: %2").arg(failure.format, failure.detail);
 }
 
 QString fileSentence(const QString& pattern, const QString& path) {
@@ -52,7 +91,8 @@ QString failureText(const Failure& failure) {
     const QString& path = failure.path;
     switch (failure.kind) {
         case FailureKind::CannotOpen:
-            return withReason(fileSentence(QStringLiteral("%1 は開けません"), path), reason);
+            return withReason(fileSentence(QStringLiteral("%1 は開けません"), path),
+                              failure.errorNumber == 0 ? notAFileReason(failure.detail) : reason);
         case FailureKind::ReadFailed:
             return withReason(
                 fileSentence(QStringLiteral("%1 の読み込み中にエラーが発生しました"), path),
@@ -95,6 +135,20 @@ QString failureText(const Failure& failure) {
                                   : fileSentence(QStringLiteral("%1 の画像が大きすぎます ") + sides,
                                                  path);
         }
+        case FailureKind::InvalidSize: {
+            const QString sides = QStringLiteral("(%1 ピクセル)").arg(failure.detail);
+            return path.isEmpty()
+                       ? QStringLiteral("画像の大きさが不正です %1").arg(sides)
+                       : fileSentence(QStringLiteral("%1 の画像の大きさが不正です ") + sides, path);
+        }
+        case FailureKind::DataCutShort:
+            return withReason(fileSentence(QStringLiteral("%1 は途中で切れています"), path),
+                              formatReason(failure));
+        case FailureKind::BeyondLimits:
+            return withReason(
+                fileSentence(QStringLiteral("%1 は画像ライブラリの安全上の制限を超えています"),
+                             path),
+                formatReason(failure));
         case FailureKind::NoSize:
             return fileSentence(QStringLiteral("%1 は大きさが 0 のため変換できません"), path);
         case FailureKind::CannotCreate:
@@ -114,6 +168,10 @@ QString failureText(const Failure& failure) {
                                   : QStringLiteral("%1: %2").arg(platform::displayPath(path),
                                                                  failure.detail);
         case FailureKind::MissingSaveFolder:
+            if (failure.errorNumber == ENOTDIR && !path.isEmpty()) {
+                return QStringLiteral("保存フォルダ %1 はフォルダではなくファイルです")
+                    .arg(platform::displayPath(path));
+            }
             return QStringLiteral("保存フォルダがありません！");
         case FailureKind::Unexpected:
             break;

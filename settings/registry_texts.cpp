@@ -4,7 +4,6 @@
 #include "files/native_path.h"
 #include "messages/failure_text.h"
 
-#include <cerrno>
 #include <cstring>
 
 namespace kobaru {
@@ -13,8 +12,8 @@ namespace {
 using platform::RegistryFailure;
 using platform::RegistryFileType;
 
-// Why the system refused the store: the reasons a user meets with any file,
-// those of a settings file's path, and the system's own words otherwise.
+// Why the system refused the store: the reasons a user meets with any file
+// (systemReason), and the system's own words otherwise.
 QString storeReason(int errorNumber) {
     if (errorNumber == 0) {
         return {};
@@ -22,16 +21,8 @@ QString storeReason(int errorNumber) {
     if (const QString common = systemReason(errorNumber); !common.isEmpty()) {
         return common;
     }
-    switch (errorNumber) {
-        case ELOOP:
-            return QStringLiteral("シンボリック リンクが循環しています");
-        case ENOTDIR:
-            return QStringLiteral("途中にフォルダではないものがあります");
-        default: {
-            const char* text = ::strerrordesc_np(errorNumber);
-            return text != nullptr ? QString::fromUtf8(text) : QString::number(errorNumber);
-        }
-    }
+    const char* text = ::strerrordesc_np(errorNumber);
+    return text != nullptr ? QString::fromUtf8(text) : QString::number(errorNumber);
 }
 
 QString fileTypeText(RegistryFileType type) {

@@ -191,7 +191,9 @@ TEST_F(KobaruBatchTest, ANamedPipeIsRefusedAtOnce) {
         const Outcome result = runBatch({QStringLiteral("-o"), out(), source});
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.err.contains(
-            QStringLiteral("kobaru-batch: ファイル %1 は開けません\n").arg(pipe)))
+            QStringLiteral("kobaru-batch: ファイル %1 は開けません"
+                           "（通常のファイルではなく名前付きパイプ（FIFO）です）\n")
+                .arg(pipe)))
             << result.err.toStdString();
     }
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <deque>
 #include <map>
 
@@ -224,6 +226,20 @@ TEST_P(BatchRunTest, AMissingSaveFolderStopsBeforeAnything) {
     EXPECT_EQ(result.end, BatchEnd::MissingSaveFolder);
     EXPECT_EQ(result.failure,
               Failure(FailureKind::MissingSaveFolder, root_.filePath(QStringLiteral("nowhere"))));
+    EXPECT_TRUE(user.events.empty());
+}
+
+TEST_P(BatchRunTest, ASaveFolderThatIsAFileIsSaidToBeOne) {
+    const QString file = root_.filePath(QStringLiteral("was-a-folder"));
+    QFile made(file);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    ScriptedUser user;
+    BatchRun batch(in(), file, makePhotos(2), {});
+    batch.setJobs(GetParam());
+    const BatchResult result = batch.run(user);
+    EXPECT_EQ(result.end, BatchEnd::MissingSaveFolder);
+    EXPECT_EQ(result.failure, Failure(FailureKind::MissingSaveFolder, file, ENOTDIR));
     EXPECT_TRUE(user.events.empty());
 }
 

@@ -218,6 +218,8 @@ TEST(ConvertFileTest, DataThatEndsLongBeforeThePictureFails) {
     ASSERT_GT(photo.size(), 8 * 4096);  // cuts fall beyond the first block
     const int early = JERR_INPUT_EOF;
     const ConversionSettings s = plainSettings(SizeMode::smLongSide, 160);
+    // No scan data at all is refused before the library starts.
+    const int cutShort = -1;
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -227,9 +229,9 @@ TEST(ConvertFileTest, DataThatEndsLongBeforeThePictureFails) {
         // A header claiming a gigapixel over no data: it once ran for many
         // seconds and wrote a grey picture (its progressive twin took
         // gigabytes).
-        {"header only, 32768 x 32768", withClaimedSize(headerOnly(photo), 32768, 32768), early},
+        {"header only, 32768 x 32768", withClaimedSize(headerOnly(photo), 32768, 32768), cutShort},
         {"progressive header only", withClaimedSize(headerOnly(progressive), 16384, 16384),
-         early},
+         cutShort},
         {"a tenth of the data", cutInFirstScan(photo, 0.1), early},
         {"a tenth of the first progressive scan", cutInFirstScan(progressive, 0.1), early},
         {"half of the data", cutInFirstScan(photo, 0.5), 0},
@@ -238,6 +240,11 @@ TEST(ConvertFileTest, DataThatEndsLongBeforeThePictureFails) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<Failure> failure = failureOf(c.bytes, s);
+        if (c.expected == cutShort) {
+            ASSERT_TRUE(failure.has_value());
+            EXPECT_EQ(failure->kind, FailureKind::DataCutShort);
+            continue;
+        }
         EXPECT_EQ(failure ? failure->jpegCode : 0, c.expected);
         if (failure) {
             EXPECT_EQ(failure->kind, FailureKind::BadJpeg);

@@ -131,7 +131,8 @@ TEST_F(JpegImageTest, FilesThatCannotBeReadNameThePath) {
     EXPECT_EQ(failureOf([&] { image.loadFromFile(missing); }),
               Failure(FailureKind::CannotOpen, missing, ENOENT));
     EXPECT_EQ(failureOf([&] { image.loadFromFile(dir_.path()); }),
-              Failure(FailureKind::CannotOpen, dir_.path(), 0));
+              Failure(FailureKind::CannotOpen, dir_.path(), 0, 0,
+                      QString::fromUtf16(not_a_file::kFolder)));
     const QString tooLong = path(QString(300, u'x') + u".jpg"_s);
     EXPECT_EQ(failureOf([&] { image.loadFromFile(tooLong); }),
               Failure(FailureKind::CannotOpen, tooLong, ENAMETOOLONG));
@@ -194,7 +195,9 @@ TEST_F(JpegImageTest, SavingReplacesTheWholeFileAndKeepsItsPermissions) {
     EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
-TEST_F(JpegImageTest, AHeaderTooLargeForMemoryFailsBeforeDecoding) {
+// The header is read as it stands; the decode refuses a picture that the
+// file's few bytes of data cannot hold before it is allocated.
+TEST_F(JpegImageTest, AHeaderClaimingFarMoreThanItsDataFailsBeforeDecoding) {
     QByteArray bytes = jpegOf(gradientPicture(16, 8));
     const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
     bytes[sof + 5] = static_cast<char>(0x4E);  // height 20000
@@ -205,7 +208,10 @@ TEST_F(JpegImageTest, AHeaderTooLargeForMemoryFailsBeforeDecoding) {
     image.loadFromBytes(bytes);
     image.setMemoryLimit(256u << 20);
     EXPECT_EQ(image.width(), 20000);
-    EXPECT_EQ(failureOf([&] { image.picture(); }), Failure(FailureKind::OutOfMemory));
+    const std::optional<Failure> failure = failureOf([&] { image.picture(); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->kind, FailureKind::DataCutShort);
+    EXPECT_EQ(failure->format, u"JPEG"_s);
 }
 
 TEST_F(JpegImageTest, APictureBeyondTheMemoryLimitIsRefusedBeforeItIsMade) {

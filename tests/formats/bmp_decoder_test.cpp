@@ -10,6 +10,9 @@
 
 #include <QtEndian>
 
+#include <initializer_list>
+#include <vector>
+
 namespace kobaru {
 namespace {
 
@@ -102,9 +105,140 @@ TEST(BmpDecoder, RefusesDamagedFilesNamingTheFormat) {
     badDepth[28] = 7;  // bits a pixel
     QByteArray noWidth = bmp;
     qToLittleEndian<qint32>(0, reinterpret_cast<uchar*>(noWidth.data()) + 18);
-    for (const QByteArray& bytes : {bmp.left(bmp.size() / 2), bmp.left(30), badDepth, noWidth}) {
+    for (const QByteArray& bytes : {bmp.left(30), badDepth, noWidth}) {
         EXPECT_TRUE(testing::refusedAs(bytes, FailureKind::BadPicture, QStringLiteral("BMP")));
     }
+    EXPECT_TRUE(testing::refusedAs(bmp.left(bmp.size() / 2), FailureKind::DataCutShort,
+                                   QStringLiteral("BMP")));
+    QByteArray negativeWidth = bmp;
+    qToLittleEndian<qint32>(-kWidth, reinterpret_cast<uchar*>(negativeWidth.data()) + 18);
+    EXPECT_TRUE(testing::refusedAs(negativeWidth, FailureKind::InvalidSize));
+}
+
+TEST(BmpDecoder, RunLengthCodedFilesDecodeAsImageMagickReadsThem) {
+    FixtureFolder folder;
+    folder.write(QStringLiteral("src.pam"),
+                 pamOf(testing::randomSamples(kWidth, kHeight, 3, 255, 29, 100)));
+    folder.run(QStringLiteral("convert src.pam -type Palette -compress RLE BMP3:f.bmp"));
+    const QByteArray bmp = folder.read(QStringLiteral("f.bmp"));
+    ASSERT_EQ(qFromLittleEndian<quint32>(bmp.constData() + 30), 1u);  // RLE8
+    testing::expectSamePixels(decodePhoto(bmp, {}),
+                              folder.referenceOverWhite(QStringLiteral("f.bmp"), 8, false));
+}
+
+// A run-length-coded BMP of 4 x 3 pixels over a palette of greys (index i
+// is grey 16 i), its runs written byte by byte after the headers.
+QByteArray runLengthBmp(int bits, const QByteArray& runs, int height = 3) {
+    QByteArray palette;
+    for (int i = 0; i < 16; ++i) {
+        palette += QByteArray(3, static_cast<char>(16 * i)) + '\0';
+    }
+    QByteArray info(40, '\0');
+    auto* field = reinterpret_cast<uchar*>(info.data());
+    qToLittleEndian<quint32>(40, field);
+    qToLittleEndian<qint32>(4, field + 4);
+    qToLittleEndian<qint32>(height, field + 8);
+    qToLittleEndian<quint16>(1, field + 12);
+    qToLittleEndian<quint16>(static_cast<quint16>(bits), field + 14);
+    qToLittleEndian<quint32>(bits == 8 ? 1 : 2, field + 16);
+    qToLittleEndian<quint32>(16, field + 32);
+    QByteArray file(14, '\0');
+    file[0] = 'B';
+    file[1] = 'M';
+    const qsizetype dataAt = 14 + info.size() + palette.size();
+    qToLittleEndian<quint32>(static_cast<quint32>(dataAt + runs.size()),
+                             reinterpret_cast<uchar*>(file.data()) + 2);
+    qToLittleEndian<quint32>(static_cast<quint32>(dataAt),
+                             reinterpret_cast<uchar*>(file.data()) + 10);
+    return file + info + palette + runs;
+}
+
+// The grey of each pixel, top row first, as decoded (255: no run reached it).
+std::vector<int> greys(const QByteArray& bmp) {
+    const Picture picture = decodePhoto(bmp, {});
+    std::vector<int> result;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            result.push_back(picture.row(y)[3 * x]);
+        }
+    }
+    return result;
+}
+
+TEST(BmpDecoder, RunsWriteOnlyInsideThePicture) {
+    const auto bytes = [](std::initializer_list<int> values) {
+        QByteArray b;
+        for (const int v : values) {
+            b += static_cast<char>(v);
+        }
+        return b;
+    };
+    struct Case {
+        const char* name;
+        int bits;
+        QByteArray runs;  // bottom row first
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"rle8 runs and rows",
+         8,
+         bytes({4, 1, 0, 0, 2, 2, 2, 3, 0, 0, 4, 5, 0, 1}),
+         {80, 80, 80, 80, 32, 32, 48, 48, 16, 16, 16, 16}},
+        {"rle8 absolute, padded",
+         8,
+         bytes({0, 3, 7, 8, 9, 0, 1, 6, 0, 0, 4, 2, 4, 3, 0, 1}),
+         {255, 255, 255, 255, 32, 32, 32, 32, 112, 128, 144, 96}},
+        {"rle8 a run past the row's end is cut",
+         8,
+         bytes({9, 1, 0, 0, 4, 2, 0, 1}),
+         {255, 255, 255, 255, 32, 32, 32, 32, 16, 16, 16, 16}},
+        {"rle8 a move right and up",
+         8,
+         bytes({0, 2, 1, 2, 2, 9, 0, 1}),
+         {255, 144, 144, 255, 255, 255, 255, 255, 255, 255, 255, 255}},
+        {"rle8 a move past the picture ends it",
+         8,
+         bytes({0, 2, 200, 200, 4, 9, 0, 1}),
+         {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255}},
+        {"rle8 rows past the last are dropped",
+         8,
+         bytes({4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0, 4, 4, 0, 0, 4, 5}),
+         {48, 48, 48, 48, 32, 32, 32, 32, 16, 16, 16, 16}},
+        {"rle8 indexes past the palette are black",
+         8,
+         bytes({4, 200, 0, 1}),
+         {255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 0}},
+        {"rle4 alternating nibbles",
+         4,
+         bytes({4, 0x12, 0, 0, 3, 0x34, 0, 1}),
+         {255, 255, 255, 255, 48, 64, 48, 255, 16, 32, 16, 32}},
+        {"rle4 absolute, odd count",
+         4,
+         bytes({0, 3, 0x56, 0x70, 0, 1}),
+         {255, 255, 255, 255, 255, 255, 255, 255, 80, 96, 112, 255}},
+        {"runs ending without an end of picture",
+         8,
+         bytes({2, 1}),
+         {255, 255, 255, 255, 255, 255, 255, 255, 16, 16, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(greys(runLengthBmp(c.bits, c.runs)), c.expected);
+    }
+    // Top-down: the first row coded is the top one.
+    EXPECT_EQ(greys(runLengthBmp(8, bytes({4, 1, 0, 1}), -3)),
+              (std::vector<int>{16, 16, 16, 16, 255, 255, 255, 255, 255, 255, 255, 255}));
+}
+
+TEST(BmpDecoder, RefusesRunsTooFewForThePictureBeforeAllocatingIt) {
+    // 4 x 26000: every escape moves down at most 255 rows in four bytes.
+    QByteArray tall = runLengthBmp(8, QByteArray("\0\1", 2), 26000);
+    DecodeOptions small;
+    small.memoryLimit = 1u << 20;
+    EXPECT_TRUE(testing::refusedAs(tall, FailureKind::DataCutShort, QStringLiteral("BMP"), small));
+    QByteArray negative = runLengthBmp(8, QByteArray("\0\1", 2));
+    qToLittleEndian<qint32>(-4, reinterpret_cast<uchar*>(negative.data()) + 18);
+    EXPECT_TRUE(testing::refusedAs(negative, FailureKind::InvalidSize));
 }
 
 }  // namespace

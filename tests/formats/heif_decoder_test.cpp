@@ -14,6 +14,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -515,6 +516,71 @@ TEST(HeifDecoder, RefusesDamagedFilesAsBadPicturesOfTheirFormat) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(
             testing::refusedAs(c.bytes, FailureKind::BadPicture, QString::fromLatin1(c.format)));
+    }
+}
+
+// A grid of 2 x 2 tiles of 512 x 512 coded pixels in a picture of 1024 x 1024,
+// its tiles' ispe claiming `tileSide` on each side (written byte by byte
+// around one tile heif-enc coded).
+QByteArray gridClaimingTilesOf(int tileSide, const QTemporaryDir& dir) {
+    const QString file = dir.filePath(QStringLiteral("grid-%1.heic").arg(tileSide));
+    programOutput(QStringLiteral("python3"),
+                  {QStringLiteral(KOBARU_REGRESSIONS_DIR "/make_header_only_giants.py"),
+                   QStringLiteral("--grid"), QString::number(tileSide), file});
+    return readFile(file);
+}
+
+TEST(HeifDecoder, TakesAGridOnlyWhenItsTilesMakeUpItsPicture) {
+    const QTemporaryDir dir;
+    const Picture whole = decoded(gridClaimingTilesOf(512, dir));
+    EXPECT_EQ(whole.width(), 1024);
+    EXPECT_EQ(whole.height(), 1024);
+    // Too large by a whole tile, too small to cover it, far too large: each
+    // would be allocated by its claim and leave the picture black.
+    for (const int side : {1024, 256, 65535}) {
+        SCOPED_TRACE(side);
+        EXPECT_TRUE(testing::refusedAs(gridClaimingTilesOf(side, dir), FailureKind::BadPicture,
+                                       QStringLiteral("HEIF")));
+    }
+}
+
+// libheif's own limits (32768 a side) are raised only for a picture that
+// needs it, and a refusal by them says so rather than that memory ran out.
+TEST(HeifDecoder, SaysWhenAnImageIsBeyondLibheifsLimits) {
+    const HeifFiles files;
+    const QByteArray heic = readFile(files.encode(
+        QStringLiteral("claims.heic"),
+        files.png(QStringLiteral("claims"), testing::randomPicture(16, 12, 23)), kLossless));
+    ASSERT_GT(heic.indexOf("ispe"), 0);
+    // Every image of the file (heif-enc writes the coded one and the picture
+    // derived from it) claiming the size.
+    const auto claiming = [&](quint32 width, quint32 height) {
+        QByteArray bytes = heic;
+        for (qsizetype ispe = bytes.indexOf("ispe"); ispe > 0;
+             ispe = bytes.indexOf("ispe", ispe + 4)) {
+            qToBigEndian(width, reinterpret_cast<uchar*>(bytes.data()) + ispe + 8);
+            qToBigEndian(height, reinterpret_cast<uchar*>(bytes.data()) + ispe + 12);
+        }
+        return bytes;
+    };
+    // More pixels than are read at all: the limit stays, and says so.
+    const QByteArray beyond = claiming(65535, 65535);
+    EXPECT_TRUE(testing::refusedAs(beyond, FailureKind::BeyondLimits, QStringLiteral("HEIF")));
+    try {
+        decoded(beyond);
+    } catch (const ConversionError& error) {
+        EXPECT_FALSE(error.failure().detail.contains(QStringLiteral("Memory")))
+            << error.failure().detail.toStdString();
+    }
+    // A panorama longer than libheif's limit is read; this one's coded
+    // picture is then found not to be the size it claims.
+    try {
+        decoded(claiming(40000, 1000));
+        ADD_FAILURE() << "decoded";
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.failure().kind, FailureKind::BadPicture) << error.what();
+        EXPECT_TRUE(error.failure().detail.contains(QStringLiteral("40000 × 1000")))
+            << error.failure().detail.toStdString();
     }
 }
 

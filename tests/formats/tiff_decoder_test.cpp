@@ -12,6 +12,7 @@
 #include "colour_profiles.h"
 #include "pnm_files.h"
 #include "reference_decode.h"
+#include "tiff_writer.h"
 #include "tool_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +269,39 @@ TEST(TiffDecoder, RefusesADamagedFileAsABadTiffPicture) {
     farDirectory.replace(4, 4, QByteArray("\xff\xff\xff\x7f", 4));
     for (const QByteArray& damaged : {whole.left(whole.size() / 2), whole.left(12), farDirectory}) {
         EXPECT_TRUE(testing::refusedAs(damaged, FailureKind::BadPicture, QStringLiteral("TIFF")));
+    }
+}
+
+// A grey 4096 x 4096 picture in one strip of `compression` whose data the
+// header says is there but the file does not hold: `present` bytes of it.
+QByteArray stripClaimingMoreThanItHolds(std::uint16_t compression, int present) {
+    testing::TiffWriter tiff(false);
+    tiff.raw("II*\0", 4);
+    tiff.u32(8);
+    constexpr int kEntries = 8;
+    const std::uint32_t dataAt = 8 + 2 + 12 * kEntries + 4;
+    tiff.u16(kEntries);
+    tiff.entry(256, 4, 1, 4096);  // width
+    tiff.entry(257, 4, 1, 4096);  // height
+    tiff.entry(258, 3, 1, 8);     // bits a sample
+    tiff.entry(259, 3, 1, compression);
+    tiff.entry(262, 3, 1, 1);              // black is zero
+    tiff.entry(273, 4, 1, dataAt);         // the strip's offset
+    tiff.entry(278, 4, 1, 4096);           // rows a strip
+    tiff.entry(279, 4, 1, 4096u * 4096u);  // its byte count, as uncompressed
+    tiff.u32(0);
+    tiff.raw(QByteArray(present, '\x11'));
+    return tiff.bytes();
+}
+
+TEST(TiffDecoder, RefusesStripsTooShortForThePictureBeforeAllocatingIt) {
+    DecodeOptions small;
+    small.memoryLimit = 8u << 20;  // less than the one strip of 16 MB
+    // Uncompressed, deflated (at most 1032:1), packed in runs (64:1).
+    for (const std::uint16_t compression : {1, 8, 32773}) {
+        SCOPED_TRACE(compression);
+        EXPECT_TRUE(testing::refusedAs(stripClaimingMoreThanItHolds(compression, 100),
+                                       FailureKind::DataCutShort, QStringLiteral("TIFF"), small));
     }
 }
 

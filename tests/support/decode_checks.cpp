@@ -19,8 +19,10 @@ namespace kobaru::testing {
             return ::testing::AssertionFailure()
                    << "failed as kind " << static_cast<int>(failure.kind) << ": " << e.what();
         }
-        if (kind == FailureKind::BadPicture &&
-            (failure.format != format || failure.detail.isEmpty())) {
+        const bool namesFormat = kind == FailureKind::BadPicture ||
+                                 kind == FailureKind::DataCutShort ||
+                                 kind == FailureKind::BeyondLimits;
+        if (namesFormat && (failure.format != format || failure.detail.isEmpty())) {
             return ::testing::AssertionFailure()
                    << "a bad " << failure.format.toStdString() << " picture, for \""
                    << failure.detail.toStdString() << "\"";

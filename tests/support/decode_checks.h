@@ -15,7 +15,8 @@
 
 namespace kobaru::testing {
 
-// Whether decoding `bytes` whole fails as `kind`; a BadPicture must also name
+// Whether decoding `bytes` whole fails as `kind`; a failure about a format's
+// picture (bad, cut short, beyond limits) must also name
 // `format` and give a reason. A picture decoded, or another failure, is told.
 ::testing::AssertionResult refusedAs(const QByteArray& bytes, FailureKind kind,
                                      const QString& format = {},

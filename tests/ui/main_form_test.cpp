@@ -1049,7 +1049,10 @@ TEST_F(BatchFromTheWindowTest, ANamedPipeIsNeitherPreviewedNorWaitedFor) {
     EXPECT_TRUE(messages.empty());
     main->convertButton->click();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("ファイル %1/0.jpg は開けません.").arg(in));
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("ファイル %1/0.jpg は開けません"
+                             "（通常のファイルではなく名前付きパイプ（FIFO）です）.")
+                  .arg(in));
     EXPECT_EQ(messages[0].text.count(QStringLiteral("0.jpg")), 1) << "the file is named once";
 }
 
