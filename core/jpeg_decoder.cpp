@@ -201,8 +201,9 @@ void JpegDecoder::start() {
     }
     ensureMemoryFor(decodeMemory());
     if (progressive_ && ycc_ && !palette_) {
-        planes_ = PlaneDecodes::startIfWorthIt(bytes_, codecOptions(options_, budget(), dataEnded_.get()), width_,
-                                               height_, decodeMemory(), budget(), kMaxScans);
+        planes_ = PlaneDecodes::startIfWorthIt(
+            bytes_, codecOptions(options_, budget(), dataEnded_.get()), width_, height_,
+            decodeMemory(), budget(), kMaxScans);
         if (planes_) {
             return;
         }
