@@ -46,6 +46,10 @@ bool isRegularFile(const QString& path) {
     return statPath(path, info) && S_ISREG(info.st_mode);
 }
 
+bool isWritableFolder(const QString& path) {
+    return isFolder(path) && ::access(nativePath(path).constData(), W_OK | X_OK) == 0;
+}
+
 qint64 fileSize(const QString& path) {
     struct stat info {};
     return statPath(path, info) ? static_cast<qint64>(info.st_size) : -1;

@@ -14,6 +14,8 @@ bool pathExists(const QString& path);
 bool isFolder(const QString& path);
 // A plain file: not a folder, a named pipe, a device or a socket.
 bool isRegularFile(const QString& path);
+// A folder this process may make files in (write and search permission).
+bool isWritableFolder(const QString& path);
 // The size in bytes of what the path names, or -1 when there is nothing.
 qint64 fileSize(const QString& path);
 
