@@ -7,6 +7,7 @@
 #include "files/directory_search.h"
 #include "files/native_path.h"
 #include "test_pictures.h"
+#include "unreadable_photos.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -20,6 +21,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -82,22 +85,46 @@ TEST_F(KobaruBatchTest, OverwritePoliciesAndTheQuestion) {
     EXPECT_NE(readFile(out() + QStringLiteral("/a-s.jpg")), "old a");
 }
 
-TEST_F(KobaruBatchTest, AFailureEndsTheRunWithItsTextAndExitCodeOne) {
-    writeFile(in() + QStringLiteral("/1.jpg"), jpegOf(gradientPicture(64, 48)));
-    writeFile(in() + QStringLiteral("/2.jpg"), "broken");
-    writeFile(in() + QStringLiteral("/3.jpg"), jpegOf(gradientPicture(64, 48)));
-    for (const char* jobs : {"1", "2"}) {
-        QDir(out()).removeRecursively();
-        QDir().mkpath(out());
-        const Outcome result = runBatch(
-            {QStringLiteral("--jobs"), QLatin1String(jobs), QStringLiteral("-o"), out(), in()});
+// The summary from its first line to its end, without the time it took.
+QString summaryWithoutTime(const QString& err) {
+    QStringList lines = err.mid(err.indexOf(u"書き出し "_s)).split(u'\n');
+    lines.removeIf([](const QString& line) { return line.startsWith(u"時間: "_s); });
+    return lines.join(u'\n');
+}
+
+// Twenty photos of which three cannot be read: the other seventeen are
+// written, the three named one a line with their reasons, exit code 1; two
+// jobs write the same bytes and the same summary as one.
+TEST_F(KobaruBatchTest, UnreadablePhotosAreNamedAndTheRunGoesOnWithExitCodeOne) {
+    const std::vector<UnreadablePhoto> unreadable = writePhotosWithThreeUnreadable(in(), 20);
+    std::map<QString, QString> summaries;
+    std::map<QString, std::map<QString, QByteArray>> written;
+    for (const QString& jobs : {u"1"_s, u"3"_s}) {
+        SCOPED_TRACE("jobs " + jobs.toStdString());
+        const QString folder = dir_.filePath(u"out"_s + jobs);
+        QDir().mkpath(folder);
+        const Outcome result = runBatch({u"--jobs"_s, jobs, u"-o"_s, folder, in()});
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(result.err.contains(
-            QStringLiteral("kobaru-batch: ファイル %1/2.jpg は JPEG ファイルではありません\n")
-                .arg(in())))
+        const QString failures = result.err.mid(result.err.indexOf(u"変換できなかった"_s));
+        const QStringList lines = failures.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 4) << result.err.toStdString();
+        EXPECT_EQ(lines[0], u"変換できなかったファイル（3 個）:"_s);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(lines[i + 1].startsWith(
+                u"  ファイル %1/%2 は壊れているか読めない "_s.arg(in(), unreadable[i].name)))
+                << lines[i + 1].toStdString();
+        }
+        EXPECT_TRUE(result.err.contains(u"書き出し 17、スキップ 0、失敗 3 ファイル\n"_s))
             << result.err.toStdString();
-        EXPECT_EQ(outputs(), QStringList{QStringLiteral("1-s.jpg")}) << "jobs " << jobs;
+        EXPECT_FALSE(result.err.contains(u"中止"_s));
+        summaries[jobs] = summaryWithoutTime(result.err);
+        for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+            written[jobs][name] = readFile(folder + u'/' + name);
+        }
     }
+    EXPECT_EQ(written[u"1"_s].size(), 17u);
+    EXPECT_TRUE(written[u"1"_s] == written[u"3"_s]) << "the bytes differ between one job and three";
+    EXPECT_EQ(summaries[u"1"_s], summaries[u"3"_s]);
 
     const Outcome missing = runBatch({QStringLiteral("-o"), dir_.filePath(u"nowhere"_s), in()});
     EXPECT_EQ(missing.exitCode, 1);
@@ -166,8 +193,7 @@ TEST_F(KobaruBatchTest, ANamedPipeIsRefusedAtOnce) {
     for (const QString& source : {pipe, in()}) {
         const Outcome result = runBatch({QStringLiteral("-o"), out(), source});
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(result.err.contains(
-            QStringLiteral("kobaru-batch: ファイル %1 は開けません\n").arg(pipe)))
+        EXPECT_TRUE(result.err.contains(QStringLiteral("  ファイル %1 は開けません\n").arg(pipe)))
             << result.err.toStdString();
     }
 }
@@ -376,9 +402,11 @@ TEST_F(KobaruBatchTest, EndlessAndWrongListsFailWithAReason) {
         QStringList options;
         QString error;
         QStringList written;
+        int exitCode = 1;
     };
     const Case cases[] = {
-        {"endless lines", QStringLiteral("yes"), {}, QStringLiteral("ファイル ./y は開けません"), {}},
+        // The first "y" cannot be opened; the second would write its name.
+        {"endless lines", QStringLiteral("yes"), {}, QStringLiteral("ファイル ./y は開けません"), {}, 2},
         {"one endless line", QStringLiteral("yes | tr -d '\\n'"), {}, QStringLiteral("1 番目の項目が長すぎます"), {}},
         {"a NUL list without -0", QStringLiteral("printf '%s\\0%s\\0' \"$a\" \"$a\""), {},
          QStringLiteral("-0 を付けてください"), {}},
@@ -401,7 +429,7 @@ TEST_F(KobaruBatchTest, EndlessAndWrongListsFailWithAReason) {
                         c.options);
         ASSERT_TRUE(shell.waitForFinished(120000));
         const QString err = QString::fromUtf8(shell.readAllStandardError());
-        EXPECT_EQ(shell.exitCode(), 1) << err.toStdString();
+        EXPECT_EQ(shell.exitCode(), c.exitCode) << err.toStdString();
         EXPECT_TRUE(err.contains(c.error)) << err.toStdString();
         EXPECT_EQ(outputs(), c.written);
     }
