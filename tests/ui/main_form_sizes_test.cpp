@@ -342,6 +342,17 @@ TEST_F(RunFromTheWindowTest, ACancelledRunSaysItWasStoppedAndHowManyItLeft) {
     main->showRunSummary(result);
     EXPECT_TRUE(main->runSummary->countsLabel->text().startsWith(
         u"中止しました（残り 4169 ファイルは変換していません）\n書き出し 5831、"_s));
+
+    // A run that reached its end with files it could not convert says so too.
+    notices.clear();
+    result.end = BatchEnd::Completed;
+    result.summary.stop = RunStop::None;
+    result.summary.failures = {{u"/in/a.jpg"_s, Failure(FailureKind::EmptyFile, u"/in/a.jpg"_s)}};
+    main->notifyRunEnd(result);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].title, u"Kobaru: 変換が終わりました（失敗 1 ファイル）"_s);
+    EXPECT_TRUE(notices[0].body.endsWith(u"ファイル /in/a.jpg は空です（0 バイト）"_s))
+        << notices[0].body.toStdString();
 }
 
 // The end of a run is told on the desktop only when the program is not the
