@@ -4,6 +4,7 @@
 // whole decode (KOBARU_BENCH_PHOTO=FILE times a real photo instead).
 #include "core/convert_file.h"
 #include "core/core_claims.h"
+#include "core/decoded_photo.h"
 #include "core/photo_decoder.h"
 #include "core/photo_image.h"
 #include "core/picture.h"
@@ -117,6 +118,25 @@ void BM_DecodeWhole_5640x3172(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 5640 * 3172);
 }
 
+// The detail dialog's sample converted again after a change of a setting
+// (to 1600, turned right): from its decode kept since the first conversion
+// (held 1) or, as a conversion of its file, decoding it again (held 0).
+void BM_SampleAgain_5640x3172_to_1600(benchmark::State& state) {
+    const QByteArray& jpeg = largeJpeg(false);
+    kobaru::ConversionSettings settings;
+    settings.Size = 1600;
+    settings.Rotation = kobaru::RotationMode::rmRight90;
+    const kobaru::DecodedPhoto held(jpeg, kobaru::conversionDecodeOptions(settings));
+    for (auto _ : state) {
+        if (state.range(0) != 0) {
+            benchmark::DoNotOptimize(kobaru::convertDecoded(*held.decoder(), settings));
+        } else {
+            benchmark::DoNotOptimize(kobaru::convertToJpeg(jpeg, settings));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 5640 * 3172);
+}
+
 BENCHMARK(BM_Resample_3840x2160_to_160)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Resample_3840x2160_to_1600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Resample_3840x2160_to_3999)->Unit(benchmark::kMillisecond);
@@ -125,6 +145,12 @@ BENCHMARK(BM_Sharpen_1600x900)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertJpeg_5640x3172_to_1600)
     ->ArgNames({"cores", "progressive"})
     ->ArgsProduct({{1, 2}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleAgain_5640x3172_to_1600)
+    ->ArgNames({"held"})
+    ->Arg(0)
+    ->Arg(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeWhole_5640x3172)

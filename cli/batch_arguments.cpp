@@ -5,6 +5,7 @@
 #include "kobaru_version.h"
 #include "files/directory_search.h"
 #include "files/file_status.h"
+#include "files/native_path.h"
 #include "files/path_rules.h"
 #include "files/processor_count.h"
 
@@ -93,6 +94,58 @@ std::optional<std::pair<int, int>> boxIn(const QString& text) {
 bool isValidSuffix(const QString& suffix) {
     return suffix.size() <= kMaxAddNameLength &&
            std::none_of(suffix.begin(), suffix.end(), isRefusedAddNameCharacter);
+}
+
+// The size options given on the command line. They make one of three
+// choices: a side and its pixels (--side and --size, each optional), a box
+// (--fit) or a percent (--scale); the choice replaces the starting one
+// (a preset's) whole. Two choices at once contradict each other.
+struct SizeChoice {
+    std::optional<SizeMode> side;
+    std::optional<int> size;
+    std::optional<std::pair<int, int>> box;
+    std::optional<int> percent;
+    QStringList given;  // the first option of each choice, in the order given
+
+    void note(const QString& option, const QStringList& sameChoice) {
+        for (const QString& seen : given) {
+            if (sameChoice.contains(seen)) {
+                return;
+            }
+        }
+        given.append(option);
+    }
+};
+
+bool isSideMode(SizeMode mode) {
+    return mode == SizeMode::smVertical || mode == SizeMode::smHorizontal ||
+           mode == SizeMode::smLongSide || mode == SizeMode::smShortSide;
+}
+
+// Applies the size choice to `options` (the starting ones); false, with
+// `error` set, for two choices at once. --side or --size alone takes the
+// other half from the starting options when they choose a side too, else
+// from the defaults (the long side, 160 pixels).
+bool applySizeChoice(const SizeChoice& choice, ConversionSettings& options, QString& error) {
+    if (choice.given.size() > 1) {
+        error = QStringLiteral("%1 と %2 は一緒に指定できません（サイズの指定は --side と "
+                               "--size、--fit、--scale のどれか 1 つです）")
+                    .arg(choice.given[0], choice.given[1]);
+        return false;
+    }
+    if (choice.box) {
+        options.SizePos = SizeMode::smFitBox;
+        std::tie(options.Size, options.BoxHeight) = *choice.box;
+    } else if (choice.percent) {
+        options.SizePos = SizeMode::smScale;
+        options.Size = *choice.percent;
+    } else if (choice.side || choice.size) {
+        const ConversionSettings defaults;
+        const bool startsOnASide = isSideMode(options.SizePos);
+        options.Size = choice.size.value_or(startsOnASide ? options.Size : defaults.Size);
+        options.SizePos = choice.side.value_or(startsOnASide ? options.SizePos : defaults.SizePos);
+    }
+    return true;
 }
 
 // Sets the switch `arg` names (an option without a value); false when `arg`
@@ -198,6 +251,14 @@ QString usageText() {
         "  -h, --help              この説明を表示する\n"
         "  --version               バージョンを表示する\n"
         "\n"
+        "サイズの指定は --side と --size、--fit、--scale のどれか 1 つです。別の指定を\n"
+        "一緒に使う（--scale 50 --side long など）と使い方の誤りです。コマンドラインの\n"
+        "サイズの指定は、プリセットのサイズの指定をすべて置き換えます。--side か --size\n"
+        "の片方だけなら、もう一方はプリセットの値（プリセットが --fit か --scale なら\n"
+        "既定の long と 160）です。\n"
+        "--scale のほかは、変換後の縦横とも 8 ピクセル以上です（細長い画像の短い辺も\n"
+        "8 ピクセルにします）。--no-enlarge で元のサイズのまま保存する画像は除きます。\n"
+        "\n"
         "読めない・変換できないファイルがあっても残りのファイルを変換し、終了時に\n"
         "理由とともに 1 行ずつ表示します。保存フォルダがない・書き込めない、ディスクが\n"
         "いっぱいなど、変換全体に関わるエラーではその場で中止します。\n"
@@ -242,6 +303,8 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
     BatchArguments result;
     result.options = startOptions;
     result.jobs = platform::processorCount();
+    const QStringList sideOptions{QStringLiteral("--side"), QStringLiteral("--size")};
+    SizeChoice sizeChoice;
     bool onlySources = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
@@ -265,7 +328,7 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
         } else {
-            error = QStringLiteral("%1 には値が必要です").arg(arg);
+            error = QStringLiteral("%1 には値が必要です").arg(platform::displayPath(arg));
             return std::nullopt;
         }
 
@@ -273,27 +336,25 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
         if (name == QLatin1String("-o") || name == QLatin1String("--output")) {
             result.saveFolder = value;
         } else if (name == QLatin1String("--side")) {
-            const auto side = lookup(kSides, value);
-            valid = side.has_value();
-            result.options.SizePos = side.value_or(SizeMode::smLongSide);
+            sizeChoice.side = lookup(kSides, value);
+            valid = sizeChoice.side.has_value();
+            sizeChoice.note(name, sideOptions);
         } else if (name == QLatin1String("--size")) {
-            const auto size = integerIn(value, kMinSize, kMaxSize);
-            valid = size.has_value();
-            result.options.Size = size.value_or(0);
+            sizeChoice.size = integerIn(value, kMinSize, kMaxSize);
+            valid = sizeChoice.size.has_value();
+            sizeChoice.note(name, sideOptions);
         } else if (name == QLatin1String("--fit")) {
-            const auto box = boxIn(value);
-            valid = box.has_value();
-            result.options.SizePos = SizeMode::smFitBox;
-            std::tie(result.options.Size, result.options.BoxHeight) = box.value_or(std::pair{0, 0});
+            sizeChoice.box = boxIn(value);
+            valid = sizeChoice.box.has_value();
+            sizeChoice.note(name, {name});
         } else if (name == QLatin1String("--scale")) {
             QString percent = value;
             if (percent.endsWith(u'%')) {
                 percent.chop(1);
             }
-            const auto scale = integerIn(percent, kMinScalePercent, kMaxScalePercent);
-            valid = scale.has_value();
-            result.options.SizePos = SizeMode::smScale;
-            result.options.Size = scale.value_or(0);
+            sizeChoice.percent = integerIn(percent, kMinScalePercent, kMaxScalePercent);
+            valid = sizeChoice.percent.has_value();
+            sizeChoice.note(name, {name});
         } else if (name == QLatin1String("--max-file-size")) {
             const auto limit = parseFileSize(value);
             valid = limit.has_value();
@@ -341,21 +402,19 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
             valid = jobs.has_value();
             result.jobs = jobs.value_or(1);
         } else {
-            error = QStringLiteral("不明なオプションです: %1").arg(name);
+            error = QStringLiteral("不明なオプションです: %1").arg(platform::displayPath(name));
             return std::nullopt;
         }
         if (!valid) {
-            error = QStringLiteral("%1 の値が正しくありません: %2").arg(name, value);
+            error = QStringLiteral("%1 の値が正しくありません: %2")
+                        .arg(name, platform::displayPath(value));
             return std::nullopt;
         }
     }
     if (result.help || result.version) {
         return result;
     }
-    if (result.options.SizePos == SizeMode::smScale &&
-        (result.options.Size < kMinScalePercent || result.options.Size > kMaxScalePercent)) {
-        // --size after --scale, or a preset's percent with --size
-        error = QStringLiteral("倍率（--scale）は 1～100 % です: %1").arg(result.options.Size);
+    if (!applySizeChoice(sizeChoice, result.options, error)) {
         return std::nullopt;
     }
     if (result.savePreset && result.saveFolder.isEmpty() && result.sources.isEmpty() &&

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/batch_presets.h"
 
+#include "files/native_path.h"
 #include "messages/failure_text.h"
 #include "settings/presets.h"
 #include "settings/tool_state.h"
@@ -19,10 +20,14 @@ ToolState stateWith(const ConversionSettings& options) {
 QString unknownPresetText(const QString& name, const QStringList& known) {
     if (known.isEmpty()) {
         return QStringLiteral("プリセット「%1」はありません（保存されたプリセットはありません）")
-            .arg(name);
+            .arg(platform::displayPath(name));
+    }
+    QStringList shown;
+    for (const QString& one : known) {
+        shown.append(platform::displayPath(one));
     }
     return QStringLiteral("プリセット「%1」はありません。保存されたプリセット: %2")
-        .arg(name, known.join(QStringLiteral("、")));
+        .arg(platform::displayPath(name), shown.join(QStringLiteral("、")));
 }
 
 }  // namespace
@@ -42,7 +47,8 @@ std::optional<BatchArguments> parseWithPreset(const QStringList& arguments, QStr
     const StateConversion preset = conversionOf(state);
     if (load.error || preset.sizeError) {
         error = QStringLiteral("プリセット「%1」を読み込めません: %2")
-                    .arg(*parsed->preset, load.error ? *load.error : failureText(*preset.sizeError));
+                    .arg(platform::displayPath(*parsed->preset),
+                         load.error ? *load.error : failureText(*preset.sizeError));
         return std::nullopt;
     }
     // Read again, now on top of the preset, so that every option given wins.
@@ -56,7 +62,7 @@ std::optional<QString> storePreset(platform::Registry& registry, const QString& 
         return save.error;
     }
     if (!save.keyOpened) {
-        return QStringLiteral("プリセット「%1」を保存できません").arg(name);
+        return QStringLiteral("プリセット「%1」を保存できません").arg(platform::displayPath(name));
     }
     return std::nullopt;
 }

@@ -66,8 +66,15 @@ FileListParser::Status FileListParser::next(QByteArray& entry) {
         start_ = scanned_ = std::min(at + 1, buffer_.size());
         ++number_;
         if (at > begin) {
+            emptyInARow_ = 0;
             entry = QByteArray(data + begin, at - begin);
             return Status::Entry;
+        }
+        if (++emptyInARow_ > kMaxEmptyEntriesInARow) {
+            return fail(QStringLiteral("ファイル一覧に空の項目が %1 個を超えて続きます（%2 番目の項目まで）。"
+                                       "一覧のファイルと -0 の要否を確かめてください")
+                            .arg(kMaxEmptyEntriesInARow)
+                            .arg(number_ - 1));
         }
     }
     return Status::Failed;

@@ -17,13 +17,18 @@ enum class ListSeparator { Newline, Nul };
 // The longest entry a list may hold: the longest path the system takes.
 inline constexpr qsizetype kMaxListEntryBytes = 4095;
 
+// The most empty entries in a row a list may hold. A list is no list past
+// them (/dev/zero read with -0, `yes ''`): reading on would never end.
+inline constexpr int kMaxEmptyEntriesInARow = 4096;
+
 // Splits the bytes of a file list into entries as they arrive, byte for
 // byte: empty entries (a blank line, the end of the last entry) are left
 // out, nothing else is removed, not even a carriage return or blanks. It
 // holds at most one entry's bytes and the last block added, so an endless
 // list costs no more memory than a short one: an entry longer than
 // kMaxListEntryBytes fails, and so does a NUL byte in a list of lines (a
-// list for -0 read without it).
+// list for -0 read without it) and a run of more than
+// kMaxEmptyEntriesInARow empty entries.
 class FileListParser {
   public:
     enum class Status { Entry, NeedMore, End, Failed };
@@ -47,7 +52,8 @@ class FileListParser {
     QByteArray buffer_;
     qsizetype start_ = 0;    // where the next entry begins in buffer_
     qsizetype scanned_ = 0;  // buffer_ before this holds no separator of that entry
-    int number_ = 1;         // of the entry that begins at start_, counting empty ones
+    qint64 number_ = 1;      // of the entry that begins at start_, counting empty ones
+    int emptyInARow_ = 0;
     bool ended_ = false;
     bool failed_ = false;
     QString error_;

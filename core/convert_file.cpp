@@ -14,6 +14,8 @@
 #include "core/sharpen.h"
 #include "core/target_size.h"
 
+#include <algorithm>
+
 namespace kobaru {
 namespace {
 
@@ -39,6 +41,15 @@ ConvertedFile convertFile(const QString& inputPath, const ConversionSettings& se
     });
 }
 
+DecodeOptions conversionDecodeOptions(const ConversionSettings& settings, const StopFlag* stop) {
+    DecodeOptions options;
+    options.saveMarkers = settings.FollowOrientation || settings.Metadata != MetadataMode::None;
+    options.colour = settings.Colour;
+    options.stop = stop;
+    options.applyOwnTurns = settings.FollowOrientation;
+    return options;
+}
+
 EncodedJpeg convertToJpeg(const QByteArray& bytes, const ConversionSettings& settings,
                           const StopFlag* stop) {
     if (bytes.isEmpty()) {
@@ -46,19 +57,34 @@ EncodedJpeg convertToJpeg(const QByteArray& bytes, const ConversionSettings& set
         throw ConversionError(Failure{FailureKind::EmptyFile});
     }
     const CoreClaim core = CoreClaim::forConversion();
-    DecodeOptions options;
-    options.saveMarkers = settings.FollowOrientation || settings.Metadata != MetadataMode::None;
-    options.colour = settings.Colour;
-    options.stop = stop;
-    options.applyOwnTurns = settings.FollowOrientation;
-    const std::unique_ptr<PhotoDecoder> decoding = openPhotoDecoder(bytes, options);
-    PhotoDecoder& decoder = *decoding;
+    const std::unique_ptr<PhotoDecoder> decoder =
+        openPhotoDecoder(bytes, conversionDecodeOptions(settings, stop));
+    return convertDecoded(*decoder, settings, stop);
+}
+
+namespace {
+
+// The turns of a conversion: upright by the EXIF orientation, then the
+// user's choice.
+Turn conversionTurn(const PhotoDecoder& decoder, const ConversionSettings& settings) {
     const Turn upright =
         settings.FollowOrientation ? Turn::fromExifOrientation(decoder.orientation()) : Turn();
-    const Turn turn = upright.then(Turn::fromRotation(settings.Rotation));
-    const int width = turn.turnedWidth(decoder.width(), decoder.height());
-    const int height = turn.turnedHeight(decoder.width(), decoder.height());
-    const PictureSize size = convertedSize(width, height, settings);
+    return upright.then(Turn::fromRotation(settings.Rotation));
+}
+
+}  // namespace
+
+PictureSize convertedSize(const PhotoDecoder& decoder, const ConversionSettings& settings) {
+    const Turn turn = conversionTurn(decoder, settings);
+    return convertedSize(turn.turnedWidth(decoder.width(), decoder.height()),
+                         turn.turnedHeight(decoder.width(), decoder.height()), settings);
+}
+
+EncodedJpeg convertDecoded(PhotoDecoder& decoder, const ConversionSettings& settings,
+                           const StopFlag* stop) {
+    const CoreClaim core = CoreClaim::forConversion();
+    const Turn turn = conversionTurn(decoder, settings);
+    const PictureSize size = convertedSize(decoder, settings);
     checkPictureSize(size.width, size.height);
     SourceMetadata source;
     if (settings.Metadata != MetadataMode::None) {
@@ -96,7 +122,13 @@ EncodedJpeg convertToJpeg(const QByteArray& bytes, const ConversionSettings& set
 PictureSize convertedSize(int width, int height, const ConversionSettings& settings) {
     const PictureSize size =
         TargetSize(width, height, settings.SizePos, settings.Size, settings.BoxHeight);
-    if (settings.NoEnlarge && (size.width > width || size.height > height)) {
+    // A side raised to the least size (a thin strip's) is no enlarging of
+    // the picture: only a side grown beyond both its source and that least
+    // size keeps the source's own size.
+    const auto grown = [](int target, int source) {
+        return target > std::max(source, kMinSize);
+    };
+    if (settings.NoEnlarge && (grown(size.width, width) || grown(size.height, height))) {
         return {width, height};
     }
     return size;

@@ -5,6 +5,7 @@
 #include "core/converted_file.h"
 #include "core/jpeg_encoder.h"
 #include "core/jpeg_marker.h"
+#include "core/photo_decoder.h"
 #include "core/picture.h"
 #include "core/sharpen.h"
 #include "core/stop_flag.h"
@@ -44,8 +45,24 @@ inline QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings&
 
 // The size a picture of `width` x `height` (upright and turned) is converted
 // to: TargetSize, or the picture's own size where that would be larger and
-// the settings say never to enlarge (either side larger counts).
+// the settings say never to enlarge (either side larger counts, but not a
+// side only raised to the least size kMinSize).
 PictureSize convertedSize(int width, int height, const ConversionSettings& settings);
+
+// The options a conversion with `settings` decodes its source with.
+DecodeOptions conversionDecodeOptions(const ConversionSettings& settings,
+                                      const StopFlag* stop = nullptr);
+
+// Every conversion after its source's header is read: `decoder` was opened
+// with conversionDecodeOptions(settings) and is not started. A decoder of a
+// photo already decoded (DecodedPhoto) gives the same bytes as one of its
+// file.
+EncodedJpeg convertDecoded(PhotoDecoder& decoder, const ConversionSettings& settings,
+                           const StopFlag* stop = nullptr);
+
+// The size convertDecoded gives the picture of `decoder`: turned upright and
+// as chosen, then brought to the settings' size.
+PictureSize convertedSize(const PhotoDecoder& decoder, const ConversionSettings& settings);
 
 // What the source's markers give a conversion.
 struct SourceMetadata {

@@ -149,19 +149,23 @@ std::unique_ptr<PhotoDecoder> openPhotoDecoder(const QByteArray& bytes,
     return std::make_unique<JpegDecoder>(bytes, options);
 }
 
+Picture decodeWhole(PhotoDecoder& decoder) {
+    decoder.start();
+    decoder.ensureMemoryFor(static_cast<std::uint64_t>(decoder.width()) *
+                            static_cast<std::uint64_t>(decoder.height()) *
+                            (decoder.paletteOutput() ? 1u : 3u));
+    // The palette may be the library's until the decode finishes: copied first.
+    Picture picture =
+        decoder.paletteOutput()
+            ? Picture::palette(decoder.width(), decoder.height(), decoder.paletteEntries())
+            : Picture::rgb(decoder.width(), decoder.height());
+    decoder.readAll(picture);
+    return picture;
+}
+
 Picture decodePhoto(const QByteArray& bytes, const DecodeOptions& options) {
     const std::unique_ptr<PhotoDecoder> decoder = openPhotoDecoder(bytes, options);
-    decoder->start();
-    decoder->ensureMemoryFor(static_cast<std::uint64_t>(decoder->width()) *
-                             static_cast<std::uint64_t>(decoder->height()) *
-                             (decoder->paletteOutput() ? 1u : 3u));
-    // The palette may be the library's until the decode finishes: copied first.
-    Picture picture = decoder->paletteOutput()
-                          ? Picture::palette(decoder->width(), decoder->height(),
-                                             decoder->paletteEntries())
-                          : Picture::rgb(decoder->width(), decoder->height());
-    decoder->readAll(picture);
-    return picture;
+    return decodeWhole(*decoder);
 }
 
 }  // namespace kobaru

@@ -128,6 +128,10 @@ PhotoFormat photoFormatOf(const QByteArray& bytes);
 std::unique_ptr<PhotoDecoder> openPhotoDecoder(const QByteArray& bytes,
                                                const DecodeOptions& options);
 
+// The picture of `decoder` (not started) decoded whole: 24-bit, or 8-bit
+// palette for a grey one.
+Picture decodeWhole(PhotoDecoder& decoder);
+
 // The picture of `bytes` decoded whole: 24-bit, or 8-bit palette for a grey
 // one.
 Picture decodePhoto(const QByteArray& bytes, const DecodeOptions& options);

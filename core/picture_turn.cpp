@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/picture_turn.h"
 
-#include "core/photo_decoder.h"
 
 #include <algorithm>
 #include <array>
@@ -162,45 +161,6 @@ void TurnedRowSink::takeRow(const std::uint8_t* row) {
     for (int x = 0; x < width_; ++x, out += stepX_, row += 3) {
         std::memcpy(out, row, 3);
     }
-}
-
-Picture decodeTurned(PhotoDecoder& decoder, Turn turn) {
-    const int w = decoder.width();
-    const int h = decoder.height();
-    decoder.ensureMemoryFor(3 * static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h));
-    Picture turned = Picture::rgb(turn.turnedWidth(w, h), turn.turnedHeight(w, h));
-    const bool palette = decoder.paletteOutput();
-    if (turn.isIdentity() && !palette) {
-        // Straight into place, where a second decoder may take the later rows.
-        decoder.readAll(turned);
-        return turned;
-    }
-    const TurnMapping map(turn, w, h, turned.stride());
-    const RowColours colours(decoder.paletteEntries());
-    const std::size_t stride = static_cast<std::size_t>(w) * (palette ? 1u : 3u);
-    std::vector<std::uint8_t> band(stride * kBand);
-    std::array<std::uint8_t*, kBand> rows{};
-    for (int i = 0; i < kBand; ++i) {
-        rows[static_cast<std::size_t>(i)] = band.data() + stride * static_cast<std::size_t>(i);
-    }
-    while (decoder.rowsRead() < h) {
-        const int y0 = decoder.rowsRead();
-        int count = 0;
-        while (count < kBand && y0 + count < h) {
-            const int read = decoder.readRows(rows.data() + count, kBand - count);
-            if (read == 0) {
-                break;
-            }
-            count += read;
-        }
-        if (count == 0) {
-            break;
-        }
-        placeBand(rows.data(), y0, count, w, palette, colours, map, turn.swapsSides(),
-                  turned.bits());
-    }
-    decoder.finish();
-    return turned;
 }
 
 }  // namespace kobaru

@@ -9,8 +9,6 @@
 
 namespace kobaru {
 
-class PhotoDecoder;
-
 // One of the eight ways to turn and mirror a picture: a permutation of its
 // pixels that maps the pixel (x, y) of a w x h picture to
 // (a x + b y, c x + d y), moved back into the picture. Two turns made one
@@ -73,9 +71,5 @@ class TurnedRowSink : public RowSink {
     std::ptrdiff_t stepY_;
 };
 
-// Decodes the rest of `decoder` (started, no row read yet) straight into the
-// turned picture, a band of rows at a time, and finishes the decode: the
-// picture is never held unturned.
-Picture decodeTurned(PhotoDecoder& decoder, Turn turn);
 
 }  // namespace kobaru

@@ -46,8 +46,15 @@ int scaledSide(int numerator, int denominator, int size) {
     return static_cast<int>(rounded);
 }
 
-int atLeastOne(int side) {
-    return side < 1 ? 1 : side;
+// A side the pixel modes give: never below the size field's least value, so
+// that a strip far longer than wide, or a size stored by hand below 8, still
+// makes a picture one can see. A percent alone may go below it.
+int atLeastMinSize(int side) {
+    return side < kMinSize ? kMinSize : side;
+}
+
+PictureSize atLeastMinSize(PictureSize size) {
+    return {atLeastMinSize(size.width), atLeastMinSize(size.height)};
 }
 
 // The picture meets the box's top and bottom before its sides when it is
@@ -67,17 +74,19 @@ PictureSize TargetSize(int width, int height, SizeMode mode, int size, int boxHe
         }
         return {scaledSide(size, 100, width), scaledSide(size, 100, height)};
     }
+    size = atLeastMinSize(size);
     if (mode == SizeMode::smFitBox) {
         // A 0 x 0 picture fails in scaledSide's 0/0.
+        boxHeight = atLeastMinSize(boxHeight);
         if (heightMeetsTheBox(width, height, size, boxHeight)) {
-            return {scaledSide(width, height, boxHeight), atLeastOne(boxHeight)};
+            return atLeastMinSize({scaledSide(width, height, boxHeight), boxHeight});
         }
-        return {atLeastOne(size), scaledSide(height, width, size)};
+        return atLeastMinSize({size, scaledSide(height, width, size)});
     }
     if (heightGetsSize(width, height, mode)) {
-        return {scaledSide(width, height, size), atLeastOne(size)};
+        return atLeastMinSize({scaledSide(width, height, size), size});
     }
-    return {atLeastOne(size), scaledSide(height, width, size)};
+    return atLeastMinSize({size, scaledSide(height, width, size)});
 }
 
 }  // namespace kobaru

@@ -19,7 +19,9 @@ struct PictureSize {
 //   ratio kept (the side that meets the box's edge gets that edge);
 // - smScale: both sides at `size` percent.
 // A computed side is taken in extended precision and rounded to nearest with
-// ties to even; no side comes out below 1. A picture with a zero side (a
+// ties to even. Under the sides and the box no side comes out below kMinSize
+// (8): a size below it counts as 8, and the other side of a strip too thin
+// to keep its ratio becomes 8; under smScale no side comes out below 1. A picture with a zero side (a
 // file without a header) has no ratio: ConversionError with the arithmetic
 // error's text.
 PictureSize TargetSize(int width, int height, SizeMode mode, int size, int boxHeight = 0);

@@ -134,6 +134,44 @@ QString pathFromNative(const QByteArray& bytes) {
     return out;
 }
 
+namespace {
+
+void appendHex(QString& out, const char* prefix, unsigned value, int digits) {
+    out += QLatin1String(prefix);
+    out += QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0'));
+}
+
+// The characters that steer the terminal or the layout of a text instead of
+// showing: C0 and C1 controls, DEL, the line and paragraph separators and
+// the marks that turn the direction of the text around them.
+bool steersTheText(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+void appendShown(QString& out, char16_t c) {
+    switch (c) {
+        case u'\t':
+            out += QLatin1String("\\t");
+            return;
+        case u'\n':
+            out += QLatin1String("\\n");
+            return;
+        case u'\r':
+            out += QLatin1String("\\r");
+            return;
+        default:
+            break;
+    }
+    if (c <= 0x7F) {
+        appendHex(out, "\\x", c, 2);
+    } else {
+        appendHex(out, "\\u", c, 4);
+    }
+}
+
+}  // namespace
+
 QString displayPath(const QString& path) {
     QString out;
     out.reserve(path.size());
@@ -143,8 +181,20 @@ QString displayPath(const QString& path) {
             out.append(QChar(QChar::highSurrogate(code)));
             out.append(QChar(QChar::lowSurrogate(code)));
         },
-        [&](char16_t) { out.append(QChar(kReplacement)); },
-        [&](char16_t c) { out.append(QChar(c)); });
+        [&](char16_t c) {
+            if (isEscape(c)) {
+                appendHex(out, "\\x", c - kEscapeBase, 2);
+            } else {
+                out.append(QChar(kReplacement));
+            }
+        },
+        [&](char16_t c) {
+            if (steersTheText(c)) {
+                appendShown(out, c);
+            } else {
+                out.append(QChar(c));
+            }
+        });
     return out;
 }
 

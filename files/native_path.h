@@ -26,7 +26,14 @@ QByteArray nativePath(const QString& path);
 // is b for every byte string b.
 QString pathFromNative(const QByteArray& bytes);
 
-// The path as it is shown to the user: each escape becomes U+FFFD.
+// A path (or any text a user or a file gave, a list entry, a preset's name)
+// as it is shown to the user, in a terminal or a window: what would steer
+// the terminal or the text's layout instead of showing is written out, so
+// that a name can neither move the cursor, colour the screen nor break or
+// reverse a line. Each escaped byte (not UTF-8) becomes \xNN; TAB, LF and CR
+// become \t, \n and \r; another C0 control or DEL \xNN; a C1 control, a
+// line or paragraph separator or a bidirectional mark \uNNNN. A backslash
+// stays as it is. For showing only: never for a file operation.
 QString displayPath(const QString& path);
 
 // The path of a local "file:" URL (a dropped file, say), its percent-encoded

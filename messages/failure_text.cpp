@@ -97,9 +97,11 @@ QString failureText(const Failure& failure) {
                 fileSentence(QStringLiteral("%1 の書き込み中にエラーが発生しました"), path),
                 reason);
         case FailureKind::NotAnInteger:
-            return QStringLiteral("'%1' は整数ではありません").arg(failure.detail);
+            // A stored text, whatever it holds.
+            return QStringLiteral("'%1' は整数ではありません").arg(platform::displayPath(failure.detail));
         case FailureKind::ScaleOutOfRange:
-            return QStringLiteral("倍率 %1% は 1～100% の範囲にありません").arg(failure.detail);
+            return QStringLiteral("倍率 %1% は 1～100% の範囲にありません")
+                .arg(platform::displayPath(failure.detail));
         case FailureKind::ListFailed:
             return path.isEmpty() ? failure.detail
                                   : QStringLiteral("%1: %2").arg(platform::displayPath(path),

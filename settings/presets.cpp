@@ -69,6 +69,12 @@ PresetLoad applyPreset(platform::Registry& registry, const QString& name, ToolSt
         registry.openKey(RegistryRoot::CurrentUser, presetKeyPath(name));
     load.found = key.has_value();
     if (key) {
+        // A preset is a whole set of options, so it gives the same options
+        // whatever was chosen before: one stored by an older version lacks
+        // the later options (the turn, say), which take their defaults.
+        const ToolState defaults;
+        state.options = defaults.options;
+        state.sizeText = defaults.sizeText;
         try {
             readStoredValues(*key, state, true);
         } catch (const platform::RegistryError& error) {

@@ -12,8 +12,8 @@
 
 namespace kobaru {
 
-// Named sets of conversion options (every option, not the folders or the
-// list), kept in the registry store beside the settings: one sub-key of
+// Named sets of conversion options (every option, the turn too, not the
+// folders or the list), kept in the registry store beside the settings: one sub-key of
 // "<settings key>\Presets" per preset, holding the settings' own value names.
 // A name is any non-empty text; like every key name of the store it ignores
 // letter case ("Web" and "web" are one preset).
@@ -29,8 +29,8 @@ struct PresetLoad {
 };
 
 // Sets the conversion options of `state` to those of the preset `name`; a
-// value the preset lacks (stored by an older version) keeps the state's.
-// Never throws.
+// value the preset lacks (stored by an older version), or one after a value
+// of the wrong type, takes its default. Never throws.
 PresetLoad applyPreset(platform::Registry& registry, const QString& name, ToolState& state);
 
 // Stores the conversion options of `state` as the preset `name`, replacing

@@ -48,6 +48,21 @@ void forEachStoredValue(State& s, Visit&& visit) {
     visit(u"SubFolders", s.includeSubFolders, Window);
     visit(u"BoxHeight", s.options.BoxHeight, Option);
     visit(u"MaxFileSize", s.options.MaxFileSize, Option);
+    visit(u"Rotation", s.options.Rotation, PresetOption);
+}
+
+// Whether the settings (`optionsOnly` false) or a preset (true) keep a
+// value of this kind.
+bool keeps(bool optionsOnly, StoredValueKind kind) {
+    switch (kind) {
+        case StoredValueKind::Option:
+            return true;
+        case StoredValueKind::PresetOption:
+            return optionsOnly;
+        case StoredValueKind::Window:
+            return !optionsOnly;
+    }
+    return false;
 }
 
 void readField(const platform::RegistryKey& key, const QString& name, int& field) {
@@ -80,6 +95,16 @@ void readField(const platform::RegistryKey& key, const QString& name, ColourMode
     field = key.readBool(name) ? ColourMode::Srgb : ColourMode::Keep;
 }
 
+// A number that names no turn (written by hand, or by a later version with
+// more choices) is no turn.
+void readField(const platform::RegistryKey& key, const QString& name, RotationMode& field) {
+    const int stored = key.readInteger(name);
+    field = stored >= static_cast<int>(RotationMode::rmNone) &&
+                    stored <= static_cast<int>(RotationMode::rmFlipVertical)
+                ? static_cast<RotationMode>(stored)
+                : RotationMode::rmNone;
+}
+
 void writeField(platform::RegistryKey& key, const QString& name, int field) {
     key.writeInteger(name, field);
 }
@@ -95,6 +120,9 @@ void writeField(platform::RegistryKey& key, const QString& name, SizeMode field)
 void writeField(platform::RegistryKey& key, const QString& name, MetadataMode field) {
     key.writeInteger(name, static_cast<int>(field));
 }
+void writeField(platform::RegistryKey& key, const QString& name, RotationMode field) {
+    key.writeInteger(name, static_cast<int>(field));
+}
 void writeField(platform::RegistryKey& key, const QString& name, ColourMode field) {
     key.writeBool(name, field == ColourMode::Srgb);
 }
@@ -104,7 +132,7 @@ void writeField(platform::RegistryKey& key, const QString& name, ColourMode fiel
 void readStoredValues(const platform::RegistryKey& key, ToolState& state, bool optionsOnly) {
     forEachStoredValue(state, [&](QStringView stored, auto& field, StoredValueKind kind,
                                   WhenMissing missing = WhenMissing::KeepInitial) {
-        if (optionsOnly && kind != StoredValueKind::Option) {
+        if (!keeps(optionsOnly, kind)) {
             return;
         }
         const QString name = stored.toString();
@@ -121,7 +149,7 @@ void writeStoredValues(platform::RegistryKey& key, const ToolState& state, bool 
     bool busy = false;
     forEachStoredValue(state, [&](QStringView name, const auto& field, StoredValueKind kind,
                                   WhenMissing = {}) {
-        if (busy || (optionsOnly && kind != StoredValueKind::Option)) {
+        if (busy || !keeps(optionsOnly, kind)) {
             return;  // after a busy store every further value would wait as long again
         }
         try {
@@ -148,8 +176,10 @@ std::optional<platform::RegistryKey> openSettingsKey(platform::Registry& registr
 QStringList storedValueNames() {
     QStringList names;
     ToolState state;
-    forEachStoredValue(state, [&](QStringView name, auto&, StoredValueKind, WhenMissing = {}) {
-        names.append(name.toString());
+    forEachStoredValue(state, [&](QStringView name, auto&, StoredValueKind kind, WhenMissing = {}) {
+        if (keeps(false, kind)) {
+            names.append(name.toString());
+        }
     });
     return names;
 }

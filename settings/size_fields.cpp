@@ -4,8 +4,6 @@
 #include "core/conversion_error.h"
 #include "core/parse_integer.h"
 
-#include <utility>
-
 namespace kobaru {
 
 bool sizeIsPercent(SizeMode side) {
@@ -28,20 +26,43 @@ QString boundedSizeText(const QString& text, SizeRange range) {
     return text;
 }
 
-void chooseSide(ToolState& state, SizeMode side, QString& otherUnitText) {
-    const bool crossing = sizeIsPercent(state.options.SizePos) != sizeIsPercent(side);
+namespace {
+
+QString& asideFor(SizesAside& aside, SizeMode side) {
+    switch (side) {
+        case SizeMode::smFitBox:
+            return aside.box;
+        case SizeMode::smScale:
+            return aside.percent;
+        default:
+            return aside.pixels;
+    }
+}
+
+}  // namespace
+
+void chooseSide(ToolState& state, SizeMode side) {
+    QString& left = asideFor(state.sizesAside, state.options.SizePos);
+    QString& found = asideFor(state.sizesAside, side);
     state.options.SizePos = side;
-    if (!crossing) {
+    if (&left == &found) {
         return;
     }
-    std::swap(state.sizeText, otherUnitText);
-    if (state.sizeText.isEmpty()) {
-        state.sizeText = otherUnitText;
+    left = state.sizeText;
+    if (!found.isEmpty()) {
+        state.sizeText = found;
     }
     try {
         state.sizeText = boundedSizeText(state.sizeText, sizeRangeOf(side));
     } catch (const ConversionError&) {
         // Not a number: the field shows it, and the run reports it.
+    }
+}
+
+void putSizeAside(const ToolState& before, ToolState& after) {
+    QString& left = asideFor(after.sizesAside, before.options.SizePos);
+    if (&left != &asideFor(after.sizesAside, after.options.SizePos)) {
+        left = before.sizeText;
     }
 }
 

@@ -21,11 +21,17 @@ bool sizeIsPercent(SizeMode side);
 // `range`. Throws ConversionError (NotAnInteger) when it holds no integer.
 QString boundedSizeText(const QString& text, SizeRange range);
 
-// The user chooses another side. Crossing between pixels and percent, the
-// size text changes places with `otherUnitText` (what the field held the
-// last time it was in the other unit, empty at first), so that a look at
-// "倍率" does not turn 1920 pixels into 100; the text is then brought within
-// the new side's range. Within one unit the text stays as it is.
-void chooseSide(ToolState& state, SizeMode side, QString& otherUnitText);
+// The user chooses another side. Going to another kind of side (the four
+// sides, the box, the percent), the text goes aside for the kind it was
+// left (state.sizesAside) and the new kind's own comes back, so that a look
+// at "倍率" does not turn 1920 pixels into 100; a kind not shown before
+// starts from the text as it is. The text is then brought within the new
+// side's range. Among the four sides the text stays as it is.
+void chooseSide(ToolState& state, SizeMode side);
+
+// `before` became `after` at once (a preset applied): when that left a kind
+// of side for another, the size it was left with goes aside as choosing the
+// side puts it, so that choosing that kind again finds it.
+void putSizeAside(const ToolState& before, ToolState& after);
 
 }  // namespace kobaru

@@ -117,6 +117,7 @@ PathsFilling fillingOfArguments(const QStringList& arguments) {
 void takeDetailSettings(ToolState& state, const ToolState& fromDialog) {
     state.options.SizePos = fromDialog.options.SizePos;
     state.sizeText = fromDialog.sizeText;
+    state.sizesAside = fromDialog.sizesAside;
     state.options.Sharp = fromDialog.options.Sharp;
     state.options.Quality = fromDialog.options.Quality;
     state.options.Progressive = fromDialog.options.Progressive;

@@ -21,6 +21,18 @@ struct FileEntry {
     friend bool operator==(const FileEntry&, const FileEntry&) = default;
 };
 
+// What the size field held under each kind of side when the user last left
+// that kind for another: the four sides share their pixels, "枠内" has its
+// box's width, "倍率" its percent. Empty for a kind not left yet. Only the
+// shown size is stored; these last while the program runs.
+struct SizesAside {
+    QString pixels;
+    QString box;
+    QString percent;
+
+    friend bool operator==(const SizesAside&, const SizesAside&) = default;
+};
+
 // Everything the tool's windows show and the user sets, without widgets:
 // the main window owns one, a dialog works on a copy and hands it back when
 // accepted. It is stored by settings.h and becomes a conversion's options by
@@ -31,6 +43,8 @@ struct ToolState {
     // conversion starts, so `options.Size` is not used here.
     ConversionSettings options;
     QString sizeText = QStringLiteral("160");
+    // The sizes of the other kinds of side (settings/size_fields.h).
+    SizesAside sizesAside;
 
     // The folders, as held (with or without a trailing delimiter).
     QString loadFolder;

@@ -71,7 +71,9 @@ TConfigForm::TConfigForm(TSizeForm* sizeDialog, QWidget* parent)
     connectHandlers();
 }
 
-TConfigForm::~TConfigForm() = default;
+TConfigForm::~TConfigForm() {
+    sample.clear();  // a decode in work ends rather than keep the program from closing
+}
 
 void TConfigForm::connectHandlers() {
     connect(sizeSideGroup, &TRadioGroup::OnClick, this, &TConfigForm::sideChosen);
@@ -116,7 +118,7 @@ void TConfigForm::beforeShowing() {
 
     // Copied in without recomputing anything.
     shownSide = editing.options.SizePos;
-    otherUnitSizeText.clear();
+    sizesAside = editing.sizesAside;
     sizeSideGroup->SetItemIndex(static_cast<int>(editing.options.SizePos));
     sizeField->SetText(editing.sizeText);
     boxHeightField->SetText(QString::number(editing.options.BoxHeight));
@@ -176,8 +178,7 @@ void TConfigForm::loadSample(const QString& path) {
             fileSizeBefore->SetText(QString::number(bytes.size()));
             requested.reset();
             sampleTask->cancel();
-            sample.load(std::move(bytes), editing.options.FollowOrientation, path,
-                        editing.options.Colour);
+            sample.load(std::move(bytes), editing.options, path);
             widthBefore->SetText(QString::number(sample.width()));
             heightBefore->SetText(QString::number(sample.height()));
             convertSample(Qt::WaitCursor);
@@ -189,6 +190,7 @@ ToolState TConfigForm::shownState() const {
     ToolState state = editing;
     state.options.SizePos = static_cast<SizeMode>(sizeSideGroup->ItemIndex());
     state.sizeText = sizeField->GetText();
+    state.sizesAside = sizesAside;
     state.options.Sharp = sharpnessBar->Position();
     state.options.Quality = qualityBar->Position();
     state.options.Progressive = progressiveCheck->isChecked();
@@ -217,12 +219,18 @@ void TConfigForm::convertSample(Qt::CursorShape cursor) {
     // answering, and a newer request replaces one still in work.
     requested = settings;
     sampleTask->start<ConvertedSample>(
-        cursor, sample.conversion(target, settings),
+        cursor, sample.conversion(settings),
         [this](ConvertedSample& converted) {
+            // What is shown is the file itself: its sides and its length.
+            const int width = converted.shown.width();
+            const int height = converted.shown.height();
             sampleImage->setPixmap(QPixmap::fromImage(toQImage(converted.shown)));
-            sampleImage->resize(converted.shown.width(), converted.shown.height());
+            sampleImage->resize(width, height);
             sampleImage->show();
+            widthAfter->SetText(QString::number(width));
+            heightAfter->SetText(QString::number(height));
             fileSizeAfter->SetText(QString::number(converted.jpeg.size()));
+            convertedSampleFile = std::move(converted.jpeg);
             const bool limited = requested && requested->MaxFileSize > 0;
             chosenQualityLabel->setText(limited ? chosenQualityText(converted) : QString());
         },
@@ -283,14 +291,16 @@ void TConfigForm::changeSize() {
     }
 }
 
-// Crossing between pixels and percent, the size changes as in the main
-// window (settings/size_fields.h).
+// Going to another kind of side, the size changes as in the main window
+// (settings/size_fields.h).
 void TConfigForm::sideChosen() {
     ToolState sizes;
     sizes.options.SizePos = shownSide;
     sizes.sizeText = sizeField->GetText();
-    chooseSide(sizes, static_cast<SizeMode>(sizeSideGroup->ItemIndex()), otherUnitSizeText);
+    sizes.sizesAside = sizesAside;
+    chooseSide(sizes, static_cast<SizeMode>(sizeSideGroup->ItemIndex()));
     shownSide = sizes.options.SizePos;
+    sizesAside = sizes.sizesAside;
     sizeField->SetText(sizes.sizeText);
     showSide();
     settingsChanged();
@@ -345,6 +355,7 @@ void TConfigForm::discardSample() {
     sampleTask->cancel();
     sample.clear();
     requested.reset();
+    convertedSampleFile.clear();
     sampleImage->hide();
     sampleImage->clear();
     sampleImage->resize(0, 0);

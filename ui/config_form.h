@@ -95,6 +95,9 @@ class TConfigForm : public QDialog {
     void convertSample(Qt::CursorShape cursor = Qt::BusyCursor);
     // A conversion of the sample is in work.
     bool sampleInWork() const;
+    // The file the shown sample is: the bytes a batch writes from the sample
+    // with the dialog's settings (empty with no sample shown).
+    const QByteArray& sampleFile() const { return convertedSampleFile; }
 
     // --- handlers -----------------------------------------------------------
     void openSample();
@@ -140,10 +143,11 @@ class TConfigForm : public QDialog {
     QString samplePath;
     ConfigSample sample;
     std::optional<ConversionSettings> requested;  // what the preview shows or will show
+    QByteArray convertedSampleFile;
     std::unique_ptr<LatestTask> sampleTask;
     int showings = 0;
     SizeMode shownSide = SizeMode::smLongSide;  // the side the size field's unit is for
-    QString otherUnitSizeText;                   // the size in the unit not shown
+    SizesAside sizesAside;                       // the sizes of the kinds of side not shown
     QString givenLimitText;                      // the limit's KB as the dialog was given it
     bool wheelRecomputePosted = false;
 };

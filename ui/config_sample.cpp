@@ -3,117 +3,127 @@
 
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
-#include "core/photo_image.h"
+#include "core/decoded_photo.h"
 #include "core/photo_decoder.h"
 #include "core/picture_turn.h"
-#include "core/resample.h"
 
 #include <mutex>
 
 namespace kobaru {
 
-// The sample's file, read once; its upright picture is decoded by the first
-// conversion that needs it and kept for the later ones.
+// The sample's file, read once, with its header as a conversion reads it;
+// its picture is decoded by the first conversion that needs it and kept for
+// the later ones.
 class ConfigSample::Source {
   public:
-    Source(QByteArray bytes, bool followOrientation, ColourMode colour)
-        : bytes(std::move(bytes)), colour(colour), followOrientation(followOrientation) {
+    Source(QByteArray bytes, const ConversionSettings& settings)
+        : bytes(std::move(bytes)), options(conversionDecodeOptions(settings)) {
         if (this->bytes.isEmpty()) {
             throw ConversionError(Failure{FailureKind::EmptyFile});  // as the batch says it
         }
-        DecodeOptions options;
-        options.saveMarkers = true;
-        options.colour = colour;
-        options.applyOwnTurns = followOrientation;
-        const std::unique_ptr<PhotoDecoder> decoder = openPhotoDecoder(this->bytes, options);
-        metadata.markers = decoder->markers();
-        metadata.iccProfile = decoder->colour().profile;
-        upright = followOrientation ? Turn::fromExifOrientation(decoder->orientation()) : Turn();
-        width = upright.turnedWidth(decoder->width(), decoder->height());
-        height = upright.turnedHeight(decoder->width(), decoder->height());
+        header = openPhotoDecoder(this->bytes, options);
     }
 
-    const Picture& picture(const StopFlag& stop) {
+    // Whether the settings decode the file as this source does: the options
+    // that change the rows, their colours or the markers are the same.
+    bool decodesFor(const ConversionSettings& settings) const {
+        const DecodeOptions wanted = conversionDecodeOptions(settings);
+        return wanted.saveMarkers == options.saveMarkers && wanted.colour == options.colour &&
+               wanted.applyOwnTurns == options.applyOwnTurns;
+    }
+
+    // Decoded once, by the first conversion that asks; a later one waits for
+    // it. The decode goes on when the conversion that began it is replaced
+    // (the next one needs it too) and ends only when the sample is dropped.
+    const DecodedPhoto& decoded() {
         std::lock_guard lock(mutex);
-        if (!decoded) {
-            DecodeOptions options;
-            options.stop = &stop;
-            options.colour = colour;
-            options.applyOwnTurns = followOrientation;
-            const std::unique_ptr<PhotoDecoder> decoder = openPhotoDecoder(bytes, options);
-            decoder->start();
-            decoded = decodeTurned(*decoder, upright);
+        if (!photo) {
+            DecodeOptions decoding = options;
+            decoding.stop = &dropped;
+            photo.emplace(bytes, decoding);
         }
-        return *decoded;
+        return *photo;
     }
 
     const QByteArray bytes;
-    const ColourMode colour;
-    const bool followOrientation;
-    SourceMetadata metadata;
-    Turn upright;
-    int width = 0;
-    int height = 0;
+    const DecodeOptions options;
+    // Only read on the interface thread, for the sizes.
+    std::unique_ptr<PhotoDecoder> header;
+    StopFlag dropped;
 
   private:
     std::mutex mutex;
-    std::optional<Picture> decoded;
+    std::optional<DecodedPhoto> photo;
 };
 
-void ConfigSample::load(QByteArray bytes, bool followOrientation, const QString& path,
-                        ColourMode colour) {
+void ConfigSample::load(QByteArray bytes, const ConversionSettings& settings,
+                        const QString& path) {
+    clear();
     loaded = true;
-    headerError.reset();
-    source.reset();
     this->path = path;
     try {
-        source = std::make_shared<Source>(std::move(bytes), followOrientation, colour);
+        source = std::make_shared<Source>(std::move(bytes), settings);
     } catch (const ConversionError& e) {
         headerError = withPath(e.failure(), path);
         throw ConversionError(*headerError);
     }
+    const PhotoDecoder& header = *source->header;
+    const Turn upright = settings.FollowOrientation
+                             ? Turn::fromExifOrientation(header.orientation())
+                             : Turn();
+    uprightWidth = upright.turnedWidth(header.width(), header.height());
+    uprightHeight = upright.turnedHeight(header.width(), header.height());
 }
 
 void ConfigSample::clear() {
+    if (source) {
+        source->dropped.request();
+    }
     source.reset();
     headerError.reset();
+    uprightWidth = 0;
+    uprightHeight = 0;
     loaded = false;
 }
 
 int ConfigSample::width() const {
-    return source ? source->width : 0;
+    return uprightWidth;
 }
 
 int ConfigSample::height() const {
-    return source ? source->height : 0;
+    return uprightHeight;
 }
 
-void ConfigSample::throwIfUnreadable() const {
+ConfigSample::Source& ConfigSample::sourceFor(const ConversionSettings& settings) {
     if (headerError) {
         throw ConversionError(*headerError);
     }
+    if (!source->decodesFor(settings)) {
+        std::shared_ptr<Source> other =
+            namingFile(path, [&] { return std::make_shared<Source>(source->bytes, settings); });
+        source->dropped.request();
+        source = std::move(other);
+    }
+    return *source;
 }
 
-PictureSize ConfigSample::targetSize(const ConversionSettings& settings) const {
-    throwIfUnreadable();
-    return convertedSize(width(), height(), settings);
+PictureSize ConfigSample::targetSize(const ConversionSettings& settings) {
+    return convertedSize(*sourceFor(settings).header, settings);
 }
 
-ConfigSample::Conversion ConfigSample::conversion(PictureSize target,
-                                                  const ConversionSettings& settings) const {
-    throwIfUnreadable();
-    return [source = source, target, settings, path = path](const StopFlag& stop) {
-        return namingFile(path, [&] { return convert(*source, target, settings, stop); });
+ConfigSample::Conversion ConfigSample::conversion(const ConversionSettings& settings) {
+    sourceFor(settings);
+    return [source = source, settings, path = path](const StopFlag& stop) {
+        return namingFile(path, [&] { return convert(*source, settings, stop); });
     };
 }
 
-ConvertedSample ConfigSample::convert(Source& source, PictureSize target,
-                                      const ConversionSettings& settings, const StopFlag& stop) {
+ConvertedSample ConfigSample::convert(Source& source, const ConversionSettings& settings,
+                                      const StopFlag& stop) {
     ConvertedSample converted;
     {
-        Picture picture = resample(source.picture(stop), target.width, target.height);
-        throwIfStopped(&stop);
-        EncodedJpeg encoded = encodeConverted(picture, settings, source.metadata);
+        const std::unique_ptr<PhotoDecoder> decoder = source.decoded().decoder();
+        EncodedJpeg encoded = convertDecoded(*decoder, settings, &stop);
         converted.jpeg = std::move(encoded.bytes);
         converted.quality = encoded.quality;
         converted.withinSizeLimit = encoded.withinSizeLimit;

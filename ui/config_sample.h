@@ -16,8 +16,9 @@
 
 namespace kobaru {
 
-// The converted sample: the JPEG as a batch would write it, and that JPEG
-// decoded again (without interblock smoothing) for showing its artefacts.
+// The converted sample: the very file a batch writes from the sample with
+// the same options, and that file decoded again (without interblock
+// smoothing) for showing its artefacts.
 struct ConvertedSample {
     QByteArray jpeg;
     Picture shown;
@@ -25,45 +26,50 @@ struct ConvertedSample {
     bool withinSizeLimit = true;   // false: over the limit even at the lowest quality
 };
 
-// The detail-settings dialog's sample picture: the bytes of one JPEG file,
-// upright by its EXIF orientation when the conversion follows it, and, once
-// decoded, its picture (kept for the next conversion). A file whose header
-// cannot be read is still the sample: every conversion then fails with the
-// header's error, until another file is loaded.
+// The detail-settings dialog's sample picture: the bytes of one photo file
+// and, once a conversion has decoded them, their picture, kept for the next
+// conversions so that a change of the settings neither reads nor decodes the
+// file again. Every conversion is the batch's own (convertDecoded), turns,
+// metadata and file-size limit included. A file whose header cannot be read
+// is still the sample: every conversion then fails with the header's error,
+// until another file is loaded.
 class ConfigSample {
   public:
     // Takes `bytes` (of readPhotoFile, from `path`) as the sample and reads
-    // their header. Throws the header's ConversionError, the bytes staying
-    // the sample; every failure names `path`.
-    void load(QByteArray bytes, bool followOrientation, const QString& path,
-              ColourMode colour = ColourMode::Keep);
+    // their header as a conversion with `settings` does. Throws the header's
+    // ConversionError, the bytes staying the sample; every failure names
+    // `path`.
+    void load(QByteArray bytes, const ConversionSettings& settings, const QString& path);
     void clear();
     bool isEmpty() const { return !loaded; }
 
-    // The sample's sides as it is shown (upright).
+    // The sample's sides upright, as its photo is seen (by its EXIF
+    // orientation when the settings of the load follow it).
     int width() const;
     int height() const;
 
-    // The size the converted sample gets: the sample's upright sides, never
-    // turned as chosen, brought to the settings' size.
-    PictureSize targetSize(const ConversionSettings& settings) const;
+    // The size the converted sample gets, turned as the settings say.
+    PictureSize targetSize(const ConversionSettings& settings);
 
-    // The conversion of the sample to `target`, exactly as a batch converts
-    // the file when it is not turned: a function to run off the interface
-    // thread (it shares the sample's decoded picture). Throws, when called,
-    // ConversionError or ConversionStopped.
+    // The conversion of the sample with `settings`: a function to run off
+    // the interface thread (it shares the sample's decoded picture). Throws,
+    // when called, ConversionError or ConversionStopped.
     using Conversion = std::function<ConvertedSample(const StopFlag&)>;
-    Conversion conversion(PictureSize target, const ConversionSettings& settings) const;
+    Conversion conversion(const ConversionSettings& settings);
 
   private:
     class Source;
-    void throwIfUnreadable() const;
-    static ConvertedSample convert(Source& source, PictureSize target,
-                                   const ConversionSettings& settings, const StopFlag& stop);
+    // The source decoded as `settings` decode it: the one there is, or a new
+    // one of the same bytes where the settings decode otherwise.
+    Source& sourceFor(const ConversionSettings& settings);
+    static ConvertedSample convert(Source& source, const ConversionSettings& settings,
+                                   const StopFlag& stop);
 
     std::shared_ptr<Source> source;
     std::optional<Failure> headerError;
     QString path;
+    int uprightWidth = 0;
+    int uprightHeight = 0;
     bool loaded = false;
 };
 

@@ -1,16 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/folder_view.h"
 
+#include "files/native_path.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 namespace kobaru {
 namespace {
 
 const QString kRoot = QStringLiteral("/");
+
+// Folder names as every name is shown: a control character written out.
+class ShownNameDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        return platform::displayPath(QStyledItemDelegate::displayText(value, locale));
+    }
+};
 
 }  // namespace
 
@@ -21,6 +33,7 @@ TFolderView::TFolderView(QWidget* parent) : QTreeView(parent) {
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new ShownNameDelegate(this));
     // The selection stays visible when the tree has not the focus.
     QPalette colours = palette();
     colours.setColor(QPalette::Inactive, QPalette::Highlight,

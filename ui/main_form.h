@@ -246,7 +246,6 @@ class TMainForm : public QMainWindow {
     ToolState toolState;
     FileListModel* fileListModel = nullptr;
     std::vector<std::function<void()>> optionItemShows;  // each check item shows its option
-    QString otherUnitSizeText;  // the size field's text in the unit not shown (pixels, percent)
     platform::Registry* registry;
     std::unique_ptr<LatestTask> previewTask;  // the preview's decode
     std::unique_ptr<LatestTask> listingTask;  // listing the load folder

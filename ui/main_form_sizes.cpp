@@ -40,7 +40,7 @@ void TMainForm::showSizeSide() {
 }
 
 void TMainForm::chooseSizeSide(SizeMode side) {
-    chooseSide(toolState, side, otherUnitSizeText);
+    chooseSide(toolState, side);
     showSizeSide();
 }
 

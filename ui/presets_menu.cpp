@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/presets_menu.h"
 
+#include "files/native_path.h"
 #include "settings/presets.h"
+#include "settings/size_fields.h"
 #include "ui/input_box.h"
 #include "ui/message_box.h"
 
@@ -45,8 +47,9 @@ void PresetsMenu::rebuild() {
     items.clear();
     const QStringList names = presetNames(registry);
     for (const QString& name : names) {
-        // A name is any text: an "&" in it is shown, not taken as a mnemonic.
-        QString caption = name;
+        // A name is any text: an "&" in it is shown, not taken as a mnemonic,
+        // and a control character written out.
+        QString caption = platform::displayPath(name);
         auto* item = new QAction(caption.replace(u'&', QStringLiteral("&&")), menu);
         connect(item, &QAction::triggered, this, [this, name] { applyPreset(name); });
         menu->insertAction(noPresetsItem, item);
@@ -60,10 +63,12 @@ void PresetsMenu::applyPreset(const QString& name) {
     ToolState changed = state();
     const PresetLoad load = kobaru::applyPreset(registry, name, changed);
     if (!load.found) {
-        showErrorBox(window, QStringLiteral("プリセット「%1」は見つかりません").arg(name));
+        showErrorBox(window,
+                     QStringLiteral("プリセット「%1」は見つかりません").arg(platform::displayPath(name)));
         rebuild();
         return;
     }
+    putSizeAside(state(), changed);
     apply(changed);  // the values before a wrong-typed one are taken
     if (load.error) {
         showErrorBox(window, *load.error);
@@ -78,7 +83,8 @@ void PresetsMenu::saveCurrent() {
     }
     if (holdsName(presetNames(registry), name) &&
         !askYesNo(window, kCaption,
-                  QStringLiteral("プリセット「%1」は既にあります。置き換えますか？").arg(name))) {
+                  QStringLiteral("プリセット「%1」は既にあります。置き換えますか？")
+                      .arg(platform::displayPath(name)))) {
         return;
     }
     const SettingsSave save = savePreset(registry, name, state());
@@ -86,7 +92,8 @@ void PresetsMenu::saveCurrent() {
     if (save.error) {
         showErrorBox(window, *save.error);
     } else if (!save.keyOpened) {
-        showErrorBox(window, QStringLiteral("プリセット「%1」を保存できません").arg(name));
+        showErrorBox(window, QStringLiteral("プリセット「%1」を保存できません")
+                                 .arg(platform::displayPath(name)));
     }
 }
 
@@ -95,10 +102,17 @@ void PresetsMenu::deleteOne() {
     if (names.isEmpty()) {
         return;
     }
+    QStringList shown;
+    for (const QString& name : names) {
+        shown.append(platform::displayPath(name));
+    }
+    const std::optional<QString> choice =
+        chooseItem(window, kCaption, QStringLiteral("削除するプリセット:"), shown);
     const std::optional<QString> chosen =
-        chooseItem(window, kCaption, QStringLiteral("削除するプリセット:"), names);
+        choice ? std::optional(names.value(shown.indexOf(*choice), *choice)) : std::nullopt;
     if (chosen && !deletePreset(registry, *chosen)) {
-        showErrorBox(window, QStringLiteral("プリセット「%1」を削除できません").arg(*chosen));
+        showErrorBox(window, QStringLiteral("プリセット「%1」を削除できません")
+                                 .arg(platform::displayPath(*chosen)));
     }
     rebuild();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/save_form.h"
 
+#include "files/native_path.h"
 #include "files/path_rules.h"
 #include "ui/app_fonts.h"
 #include "ui/dialog_frame.h"
@@ -99,7 +100,8 @@ void TSaveForm::beforeShowing() {
 
 void TSaveForm::folderChanged() {
     currentFolder = folderTree->SelectedPath();
-    pathLabel->setText(shortenedPath(currentFolder, pathLabel->width(), font()));
+    pathLabel->setText(
+        shortenedPath(platform::displayPath(currentFolder), pathLabel->width(), font()));
 }
 
 void TSaveForm::refreshClick() {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -77,9 +78,6 @@ TEST(BatchArgumentsTest, EachOptionReachesItsSetting) {
              o.SizePos = SizeMode::smScale;
              o.Size = 100;
          }},
-        // the last size choice wins
-        {{u"--scale"_s, u"50"_s, u"--side"_s, u"long"_s, u"--size"_s, u"640"_s},
-         [](auto& o, bool&) { o.Size = 640; }},
         {{u"--max-file-size"_s, u"500K"_s}, [](auto& o, bool&) { o.MaxFileSize = 512000; }},
         {{u"--max-file-size=2M"_s}, [](auto& o, bool&) { o.MaxFileSize = 2097152; }},
         {{u"--max-file-size=500kb"_s}, [](auto& o, bool&) { o.MaxFileSize = 500000; }},
@@ -146,6 +144,74 @@ TEST(BatchArgumentsTest, WrongValuesAreUsageErrorsNamingTheOption) {
     QString error;
     EXPECT_FALSE(parseBatchArguments({u"-o"_s, u"out"_s, u"in"_s, u"--metadata"_s}, error));
     EXPECT_TRUE(error.contains(QStringLiteral("--metadata"))) << error.toStdString();
+}
+
+// The size options make one choice: a side with its pixels, a box or a
+// percent. The choice given replaces the starting one (a preset's) whole;
+// two choices at once are a usage error naming both.
+struct SizeRuleCase {
+    ConversionSettings start;
+    QStringList options;
+    std::optional<std::tuple<SizeMode, int, int>> expected;  // side, size, box height
+};
+
+ConversionSettings startingWith(SizeMode mode, int size, int boxHeight = 120) {
+    ConversionSettings options;
+    options.SizePos = mode;
+    options.Size = size;
+    options.BoxHeight = boxHeight;
+    return options;
+}
+
+TEST(BatchArgumentsTest, TheSizeOptionsMakeOneChoice) {
+    using enum SizeMode;
+    using Expected = std::tuple<SizeMode, int, int>;
+    const ConversionSettings defaults;
+    const ConversionSettings byPercent = startingWith(smScale, 50);
+    const ConversionSettings byShortSide = startingWith(smShortSide, 300);
+    const ConversionSettings byBox = startingWith(smFitBox, 800, 600);
+    const SizeRuleCase cases[] = {
+        {defaults, {}, Expected{smLongSide, 160, 120}},
+        {defaults, {u"--side"_s, u"width"_s}, Expected{smHorizontal, 160, 120}},
+        {defaults, {u"--size"_s, u"640"_s}, Expected{smLongSide, 640, 120}},
+        {defaults, {u"--size=300"_s, u"--side=short"_s}, Expected{smShortSide, 300, 120}},
+        {defaults, {u"--side"_s, u"long"_s, u"--side"_s, u"height"_s}, Expected{smVertical, 160, 120}},
+        {defaults, {u"--fit"_s, u"800x600"_s}, Expected{smFitBox, 800, 600}},
+        {defaults, {u"--scale"_s, u"50"_s, u"--scale"_s, u"25%"_s}, Expected{smScale, 25, 120}},
+        // a preset's choice holds until the command line makes another
+        {byPercent, {}, Expected{smScale, 50, 120}},
+        {byPercent, {u"--side"_s, u"width"_s}, Expected{smHorizontal, 160, 120}},
+        {byPercent, {u"--size"_s, u"640"_s}, Expected{smLongSide, 640, 120}},
+        {byPercent, {u"--fit"_s, u"100x100"_s}, Expected{smFitBox, 100, 100}},
+        {byShortSide, {u"--side"_s, u"width"_s}, Expected{smHorizontal, 300, 120}},
+        {byShortSide, {u"--size"_s, u"500"_s}, Expected{smShortSide, 500, 120}},
+        {byShortSide, {u"--scale"_s, u"20"_s}, Expected{smScale, 20, 120}},
+        {byBox, {u"--size"_s, u"200"_s}, Expected{smLongSide, 200, 600}},
+        // contradictions, whatever the order and the start
+        {defaults, {u"--scale"_s, u"50"_s, u"--side"_s, u"long"_s}, std::nullopt},
+        {defaults, {u"--scale"_s, u"1"_s, u"--side"_s, u"long"_s}, std::nullopt},
+        {defaults, {u"--size"_s, u"640"_s, u"--scale"_s, u"50"_s}, std::nullopt},
+        {defaults, {u"--fit"_s, u"800x600"_s, u"--size"_s, u"100"_s}, std::nullopt},
+        {defaults, {u"--fit"_s, u"800x600"_s, u"--scale"_s, u"50"_s}, std::nullopt},
+        {byPercent, {u"--side"_s, u"long"_s, u"--fit=10x10"_s}, std::nullopt},
+    };
+    for (const SizeRuleCase& c : cases) {
+        QString error;
+        const auto parsed = parseBatchArguments(
+            QStringList(c.options) << u"-o"_s << u"out"_s << u"in"_s, error, c.start);
+        if (!c.expected) {
+            EXPECT_FALSE(parsed) << text(c.options);
+            EXPECT_TRUE(error.contains(u"一緒に指定できません"_s)) << error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(parsed) << text(c.options) << ": " << error.toStdString();
+        const ConversionSettings& o = parsed->options;
+        EXPECT_EQ(std::tuple(o.SizePos, o.Size, o.BoxHeight), *c.expected) << text(c.options);
+    }
+    // The message names the two options that contradict each other.
+    QString error;
+    EXPECT_FALSE(parse({u"--scale"_s, u"50"_s, u"--size"_s, u"8"_s, u"--side"_s, u"long"_s}, &error));
+    EXPECT_TRUE(error.startsWith(u"--scale と --size "_s)) << error.toStdString();
 }
 
 // The options given apply on top of the starting ones (a preset's), and

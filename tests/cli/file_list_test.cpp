@@ -70,6 +70,14 @@ TEST(FileListParserTest, EntriesAndFailuresWhateverTheBlocks) {
          QStringLiteral("2 行目に NUL 文字があります（NUL 区切りの一覧には -0 を付けてください）")},
         {"lines with -0", QByteArray("a.jpg\n").repeated(1000), ListSeparator::Nul, {},
          QStringLiteral("改行区切りの一覧なら -0 を外してください")},
+        // /dev/zero read with -0, or `yes ''`: a run of empty entries too long
+        // for any list ends it; one just short of that is still a list
+        {"zeros with -0", QByteArray(100000, '\0'), ListSeparator::Nul, {},
+         QStringLiteral("空の項目が 4096 個を超えて続きます（4097 番目の項目まで）")},
+        {"blank lines", "a.jpg\n" + QByteArray(100000, '\n'), ListSeparator::Newline, {"a.jpg"},
+         QStringLiteral("空の項目が 4096 個を超えて続きます（4098 番目の項目まで）")},
+        {"blank runs", QByteArray("a.jpg" + QByteArray(kMaxEmptyEntriesInARow + 1, '\0')).repeated(2),
+         ListSeparator::Nul, {"a.jpg", "a.jpg"}, {}},
     };
     for (const Case& c : cases) {
         for (const qsizetype block : {1, 7, 4096, 65536}) {

@@ -72,23 +72,25 @@ TEST_F(KobaruBatchSizesTest, TheFileSizeLimitLowersTheQualityAndNamesTheFilesOve
 }
 
 // Stored with --save-preset, used with --preset: the options given win over
-// the preset's wherever they stand; an unknown name lists the known ones.
+// the preset's wherever they stand, and the turn is kept too; an unknown
+// name lists the known ones.
 TEST_F(KobaruBatchSizesTest, APresetRoundTripsThroughTheStore) {
     writeFile(in() + u"/p.jpg"_s, jpegOf(gradientPicture(600, 400)));
     const Outcome saved = runBatch({u"--save-preset"_s, u"週末 Web"_s, u"--fit"_s, u"300x100"_s,
-                                    u"--suffix"_s, u"_w"_s, u"--quality"_s, u"40"_s});
+                                    u"--suffix"_s, u"_w"_s, u"--quality"_s, u"40"_s,
+                                    u"--rotate"_s, u"right90"_s});
     ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
     EXPECT_TRUE(outputs().isEmpty());
 
     const Outcome used = runBatch({u"-o"_s, out(), u"--preset"_s, u"週末 Web"_s, in()});
     ASSERT_EQ(used.exitCode, 0) << used.err.toStdString();
     EXPECT_EQ(outputs(), QStringList{u"p_w.jpg"_s});
-    EXPECT_EQ(writtenSize(u"p_w.jpg"_s), QSize(150, 100));
+    EXPECT_EQ(writtenSize(u"p_w.jpg"_s), QSize(67, 100));  // turned, then fitted
 
     const Outcome overridden =
         runBatch({u"--suffix"_s, u"_x"_s, u"-o"_s, out(), u"--preset=週末 Web"_s, in()});
     ASSERT_EQ(overridden.exitCode, 0) << overridden.err.toStdString();
-    EXPECT_EQ(writtenSize(u"p_x.jpg"_s), QSize(150, 100));
+    EXPECT_EQ(writtenSize(u"p_x.jpg"_s), QSize(67, 100));
     EXPECT_EQ(readFile(out() + u"/p_x.jpg"_s), readFile(out() + u"/p_w.jpg"_s));
 
     const Outcome unknown = runBatch({u"--preset"_s, u"平日"_s, u"-o"_s, out(), in()});

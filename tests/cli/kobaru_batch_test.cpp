@@ -414,6 +414,10 @@ TEST_F(KobaruBatchTest, EndlessAndWrongListsFailWithAReason) {
          QStringLiteral("2 番目の項目が長すぎます"), {QStringLiteral("a-s.jpg")}},
         {"a line list with -0", QStringLiteral("yes \"$a\" | head -n 1000"), {QStringLiteral("-0")},
          QStringLiteral("-0 を外してください"), {}},
+        {"endless empty lines", QStringLiteral("printf '%s\\n' \"$a\"; yes ''"), {},
+         QStringLiteral("空の項目が 4096 個を超えて続きます"), {QStringLiteral("a-s.jpg")}},
+        {"endless NUL bytes with -0", QStringLiteral("cat /dev/zero"), {QStringLiteral("-0")},
+         QStringLiteral("空の項目が 4096 個を超えて続きます"), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -433,6 +437,35 @@ TEST_F(KobaruBatchTest, EndlessAndWrongListsFailWithAReason) {
         EXPECT_TRUE(err.contains(c.error)) << err.toStdString();
         EXPECT_EQ(outputs(), c.written);
     }
+}
+
+// /dev/zero named as a NUL-separated list is no list: it ends with a reason.
+TEST_F(KobaruBatchTest, DevZeroAsAListEndsWithAnError) {
+    const Outcome result = runBatch({u"-0"_s, u"--files-from"_s, u"/dev/zero"_s, u"-o"_s, out()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(u"空の項目が 4096 個を超えて続きます"_s)) << result.err.toStdString();
+}
+
+// Names that hold a carriage return or an escape sequence reach the terminal
+// written out, in the progress lines and the messages: the entry of a CRLF
+// list cannot overwrite its own name on screen, and a name cannot steer it.
+TEST_F(KobaruBatchTest, ControlCharactersInNamesAreShownWrittenOut) {
+    const QString red = in() + u"/\x1b[31mred.jpg"_s;
+    writeFile(red, jpegOf(gradientPicture(64, 48)));
+    writeFile(in() + u"/a.jpg"_s, jpegOf(gradientPicture(64, 48)));
+    writeFile(out() + u"/\x1b[31mred-s.jpg"_s, "kept");  // not replaced, and named with -v
+    const QByteArray list = platform::nativePath(red) + '\n' +
+                            platform::nativePath(in() + u"/a.jpg"_s) + "\r\n";
+    const Outcome result = runBatch({u"-v"_s, u"-o"_s, out(), u"--files-from"_s, u"-"_s}, list);
+    const std::string err = result.err.toStdString();
+    EXPECT_EQ(result.exitCode, 1) << err;  // no file "a.jpg\r"
+    EXPECT_FALSE(result.err.contains(u'\r')) << err;
+    EXPECT_FALSE(result.err.contains(u'\x1b')) << err;
+    EXPECT_TRUE(result.err.contains(u" \\x1b[31mred.jpg\n"_s)) << err;  // the progress line
+    EXPECT_TRUE(result.err.contains(u"上書しませんでした: "_s + out() + u"/\\x1b[31mred-s.jpg\n"_s))
+        << err;
+    EXPECT_TRUE(result.err.contains(in() + u"/a.jpg\\r"_s)) << err;
+    EXPECT_EQ(readFile(out() + u"/\x1b[31mred-s.jpg"_s), "kept");
 }
 
 // Real photos (fetched by scripts/setup): two jobs write exactly the bytes

@@ -96,6 +96,9 @@ TEST(ConvertFileTest, NeverEnlargeKeepsTheSourcesSizeWhereEitherSideWouldGrow) {
         {300, 100, SizeMode::smShortSide, 120, {300, 100}},   // the short side grows
         {4000, 3000, SizeMode::smLongSide, 160, {160, 120}},  // shrinks as before
         {100, 80, SizeMode::smLongSide, 100, {100, 80}},      // the same size
+        // a strip's short side raised to 8 is no enlarging; a picture below 8 stays
+        {2000, 5, SizeMode::smLongSide, 160, {160, 8}},
+        {6, 4, SizeMode::smLongSide, 160, {6, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

@@ -61,20 +61,5 @@ TEST(PictureTurnTest, TwoTurnsInARowAreTheirCombinedTurn) {
     }
 }
 
-TEST(PictureTurnTest, DecodingStraightIntoTheTurnGivesTheTurnedDecode) {
-    // 37 rows: more than one band, with a partial last one.
-    for (const QByteArray& bytes :
-         {jpegOf(randomPicture(29, 37, 5)), testing::grayJpeg(29, 37, 90)}) {
-        const Picture decoded = decodePhoto(bytes, {});
-        for (int orientation = 1; orientation <= 8; ++orientation) {
-            SCOPED_TRACE(orientation);
-            const Turn turn = Turn::fromExifOrientation(orientation);
-            JpegDecoder decoder(bytes, {});
-            decoder.start();
-            EXPECT_EQ(decodeTurned(decoder, turn), turnPicture(decoded.toRgb24(), turn));
-        }
-    }
-}
-
 }  // namespace
 }  // namespace kobaru

@@ -2,6 +2,7 @@
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
 #include "core/core_claims.h"
+#include "core/decoded_photo.h"
 #include "core/jpeg_decoder.h"
 #include "core/picture_turn.h"
 #include "core/split_decode.h"
@@ -133,16 +134,14 @@ TEST(SplitDecodeTest, APictureDecodedInTwoPartsIsTheDecodeFromTheTop) {
             EXPECT_EQ(laterPartsBegun(), begun + 1);
         }
     }
-    // The detail dialog's upright sample of a photo that needs no turn.
+    // The detail dialog's sample, decoded once for its conversions.
     {
         const auto& [name, bytes] = sources.front();
         const Picture whole = decodedAlone(bytes);
         const UseCores again(8);
         const SplitAt split(640);
         const int begun = laterPartsBegun();
-        JpegDecoder decoder(bytes, {});
-        decoder.start();
-        EXPECT_TRUE(decodeTurned(decoder, Turn()) == whole) << name;
+        EXPECT_TRUE(DecodedPhoto(bytes, {}).picture() == whole) << name;
         EXPECT_EQ(laterPartsBegun(), begun + 1);
     }
     // The preview's quick decode at a fraction of the size too.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kobaru {
 namespace {
 
@@ -36,13 +38,19 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{500, 500, smShortSide, 100, {100, 100}},
                       TargetCase{500, 500, smLongSide, 100, {100, 100}},
                       // ties go to the even integer
-                      TargetCase{3, 2, smVertical, 3, {4, 3}},
-                      TargetCase{5, 2, smVertical, 3, {8, 3}},
+                      TargetCase{9, 2, smVertical, 9, {40, 9}},
+                      TargetCase{11, 2, smVertical, 9, {50, 9}},
                       // ties are decided on the extended-precision quotient, not the exact one
                       TargetCase{29, 22, smVertical, 11, {15, 11}},
                       TargetCase{55, 26, smVertical, 13, {27, 13}},
-                      // a side below 1 becomes 1; smaller pictures are enlarged
-                      TargetCase{4000, 10, smLongSide, 8, {8, 1}},
+                      // no side below 8: a thin strip's other side, or a size stored
+                      // below the field's range
+                      TargetCase{4000, 10, smLongSide, 8, {8, 8}},
+                      TargetCase{4000, 150, smLongSide, 160, {160, 8}},
+                      TargetCase{150, 4000, smShortSide, 1, {8, 213}},
+                      TargetCase{3000, 2000, smLongSide, 1, {8, 8}},
+                      TargetCase{3000, 2000, smVertical, 0, {12, 8}},
+                      // smaller pictures are enlarged
                       TargetCase{100, 80, smHorizontal, 3999, {3999, 3199}}));
 
 // The box and the percent on landscape, portrait and square pictures, with
@@ -76,8 +84,8 @@ TEST_P(WholeSizeTest, FitsTheBoxOrScalesWithEveryTurn) {
             << "rotation " << static_cast<int>(rotation);
         if (c.mode == smFitBox) {
             const PictureSize got = TargetSize(w, h, c.mode, c.size, c.boxHeight);
-            EXPECT_LE(got.width, c.size);
-            EXPECT_LE(got.height, c.boxHeight);
+            EXPECT_LE(got.width, std::max(c.size, kMinSize));
+            EXPECT_LE(got.height, std::max(c.boxHeight, kMinSize));
         }
     }
 }
@@ -94,14 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
         WholeSizeCase{4000, 1000, smFitBox, 1920, 1080, {1920, 480}, {270, 1080}},
         // the box's own proportions fill it exactly
         WholeSizeCase{3840, 2160, smFitBox, 1920, 1080, {1920, 1080}, {608, 1080}},
-        // a thin strip keeps at least one pixel
-        WholeSizeCase{4000, 10, smFitBox, 100, 100, {100, 1}, {1, 100}},
+        // a thin strip keeps at least 8 pixels, and so does a box below 8
+        WholeSizeCase{4000, 10, smFitBox, 100, 100, {100, 8}, {8, 100}},
+        WholeSizeCase{3000, 2000, smFitBox, 1, 1, {8, 8}, {8, 8}},
         // half size; a half pixel goes to the even side
         WholeSizeCase{3000, 2000, smScale, 50, 0, {1500, 1000}, {1000, 1500}},
         WholeSizeCase{3001, 2001, smScale, 50, 0, {1500, 1000}, {1000, 1500}},
         WholeSizeCase{500, 500, smScale, 33, 0, {165, 165}, {165, 165}},
         WholeSizeCase{2000, 3000, smScale, 100, 0, {2000, 3000}, {3000, 2000}},
-        WholeSizeCase{50, 3, smScale, 1, 0, {1, 1}, {1, 1}}));
+        // a percent may go below 8, down to 1
+        WholeSizeCase{50, 3, smScale, 1, 0, {1, 1}, {1, 1}},
+        WholeSizeCase{400, 300, smScale, 1, 0, {4, 3}, {3, 4}}));
 
 TEST(TargetSize, AZeroSizedPictureIsAnInvalidOperation) {
     for (SizeMode mode : {smVertical, smHorizontal, smLongSide, smShortSide, smFitBox, smScale}) {

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
 namespace platform {
 namespace {
 
@@ -74,10 +78,27 @@ TEST(NativePath, TextThatNoNameHoldsIsWrittenAsUtf8OrReplaced) {
     EXPECT_EQ(nativePath(QString(QChar(char16_t(0xDC10)))), QByteArray("\xEF\xBF\xBD"));
 }
 
-TEST(NativePath, DisplayShowsEachEscapedByteAsAReplacementCharacter) {
-    const QString name = pathFromNative("\x83\x4A\x83\x81\xF0\x9F\x93\xB7.jpg");
-    EXPECT_EQ(displayPath(name), QStringLiteral("\uFFFDJ\uFFFD\uFFFD📷.jpg"));
-    EXPECT_EQ(displayPath(QStringLiteral("/写真/a.jpg")), QStringLiteral("/写真/a.jpg"));
+// What would steer a terminal or a line is written out; the rest, any
+// script and emoji included, stays as it is.
+TEST(NativePath, DisplayWritesOutBytesAndControlsAndKeepsTheRest) {
+    const std::pair<QByteArray, QString> cases[] = {
+        {"\x83\x4A\x83\x81\xF0\x9F\x93\xB7.jpg", u"\\x83J\\x83\\x81📷.jpg"_s},
+        {"/写真/a.jpg", u"/写真/a.jpg"_s},
+        {"IMG_1.jpg\r", u"IMG_1.jpg\\r"_s},
+        {"a\tb\nc", u"a\\tb\\nc"_s},
+        {"\x1b[31mred\x1b[0m.jpg", u"\\x1b[31mred\\x1b[0m.jpg"_s},
+        {"\x01\x7f", u"\\x01\\x7f"_s},
+        {"c1\xC2\x9B" "2J.jpg", u"c1\\u009b2J.jpg"_s},              // CSI as one character
+        {"gpj\xE2\x80\xAE.exe", u"gpj\\u202e.exe"_s},            // right-to-left override
+        {"line\xE2\x80\xA8two", u"line\\u2028two"_s},
+        {"C:\\old\\x1b.jpg", u"C:\\old\\x1b.jpg"_s},          // a backslash stays
+        {"é\xC3", u"é\\xc3"_s},                                    // a cut sequence
+    };
+    for (const auto& [bytes, shown] : cases) {
+        EXPECT_EQ(displayPath(pathFromNative(bytes)), shown) << bytes.toHex().toStdString();
+    }
+    // A lone surrogate that is no escape never comes from a name.
+    EXPECT_EQ(displayPath(QString(QChar(char16_t(0xD800)))), u"\uFFFD"_s);
 }
 
 TEST(NativePath, FileUrlsAndArgumentsKeepTheirBytes) {

@@ -59,13 +59,14 @@ TEST(FailureText, SaysWhatWentWrongAndWhyNamingTheFileOnce) {
         {{FailureKind::NoSize, in},
          u"ファイル /photos/IMG_0001.jpg は大きさが 0 のため変換できません"_s},
         {{FailureKind::NotAnInteger, {}, 0, 0, u"16a"_s}, u"'16a' は整数ではありません"_s},
+        {{FailureKind::NotAnInteger, {}, 0, 0, u"1\x1b[2J"_s}, u"'1\\x1b[2J' は整数ではありません"_s},
         {{FailureKind::MissingSaveFolder, u"/gone"_s}, u"保存フォルダがありません！"_s},
         {{FailureKind::Unexpected, in, 0, 0, u"index out of range"_s},
          u"ファイル /photos/IMG_0001.jpg の変換中に予期しないエラーが発生しました: index out of range"_s},
         {{FailureKind::Unexpected}, u"予期しないエラーが発生しました"_s},
-        // A name from an old camera card that is not UTF-8 reads with "�".
-        {{FailureKind::EmptyFile, u"/photos/\xDC83\xDC4A.jpg"_s},
-         u"ファイル /photos/\uFFFD\uFFFD.jpg は空です（0 バイト）"_s},
+        // A name from an old camera card that is not UTF-8 shows its bytes.
+        {{FailureKind::EmptyFile, u"/photos/\xDC83\xDC81.jpg"_s},
+         u"ファイル /photos/\\x83\\x81.jpg は空です（0 バイト）"_s},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(failureText(c.failure), c.expected);

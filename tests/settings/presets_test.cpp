@@ -28,6 +28,8 @@ ToolState weeklyState() {
     s.options.NoEnlarge = true;
     s.options.KeepDates = true;
     s.options.MaxFileSize = 500 * 1024;
+    s.options.Rotation = RotationMode::rmRight90;
+    s.options.Colour = ColourMode::Srgb;
     return s;
 }
 
@@ -51,7 +53,7 @@ TEST_F(PresetsTest, APresetGivesBackEveryOptionAndNothingElse) {
     current.loadFolder = u"/tmp/in"_s;
     current.saveFolder = u"/tmp/out"_s;
     current.files = {{u"b.jpg"_s, false}};
-    current.options.Rotation = RotationMode::rmRight90;  // a choice per batch, not stored
+    current.options.Rotation = RotationMode::rmFlipVertical;
     const PresetLoad load = applyPreset(registry, u"週末の Web 用"_s, current);
     EXPECT_TRUE(load.found);
     EXPECT_FALSE(load.error);
@@ -60,8 +62,53 @@ TEST_F(PresetsTest, APresetGivesBackEveryOptionAndNothingElse) {
     expected.loadFolder = u"/tmp/in"_s;
     expected.saveFolder = u"/tmp/out"_s;
     expected.files = {{u"b.jpg"_s, false}};
-    expected.options.Rotation = RotationMode::rmRight90;
     EXPECT_EQ(current, expected);
+}
+
+// Every turn comes back; the settings of the window never keep one.
+TEST_F(PresetsTest, EveryTurnIsKeptInAPresetButNotInTheSettings) {
+    using enum RotationMode;
+    for (RotationMode turn : {rmNone, rmRight90, rmLeft90, rm180, rmFlipHorizontal, rmFlipVertical}) {
+        ToolState state = weeklyState();
+        state.options.Rotation = turn;
+        ASSERT_FALSE(savePreset(registry, u"turn"_s, state).error);
+        ToolState got;
+        ASSERT_TRUE(applyPreset(registry, u"turn"_s, got).found);
+        EXPECT_EQ(got.options.Rotation, turn);
+    }
+    ToolState turned;
+    turned.options.Rotation = rmLeft90;
+    ASSERT_FALSE(saveSettings(registry, turned).error);
+    EXPECT_EQ(loadSettings(registry).state.options.Rotation, rmNone);
+    EXPECT_FALSE(storedValueNames().contains(u"Rotation"_s));
+}
+
+// A preset stored before the later options existed still loads: what it
+// lacks takes the default, not the choice it replaces; a turn no version
+// knows is no turn.
+TEST_F(PresetsTest, AnOlderPresetGivesTheDefaultsForWhatItLacks) {
+    {
+        std::optional<platform::RegistryKey> key =
+            registry.openKey(platform::RegistryRoot::CurrentUser, presetsKeyPath() + u"\\old"_s,
+                             platform::Registry::OpenMode::CreateIfMissing);
+        ASSERT_TRUE(key);
+        key->writeString(u"Size"_s, u"640"_s);
+        key->writeInteger(u"Sharp"_s, 2);
+        key->writeInteger(u"Quality"_s, 80);
+        key->writeInteger(u"Pos"_s, static_cast<int>(SizeMode::smShortSide));
+        key->writeString(u"AddName"_s, u"-w"_s);
+        key->writeInteger(u"Rotation"_s, 9);
+    }
+    ToolState current = weeklyState();
+    ASSERT_TRUE(applyPreset(registry, u"old"_s, current).found);
+    ToolState expected;
+    expected.sizeText = u"640"_s;
+    expected.options.Sharp = 2;
+    expected.options.Quality = 80;
+    expected.options.SizePos = SizeMode::smShortSide;
+    expected.options.AddName = u"-w"_s;
+    EXPECT_EQ(current.options, expected.options);
+    EXPECT_EQ(current.sizeText, expected.sizeText);
 }
 
 // Names are any text: the store's key delimiter, the escape character,

@@ -55,35 +55,61 @@ TEST(SizeFields, TheStateGivesTheSizeAndTheBoxOrTheErrorOfItsSide) {
     }
 }
 
-// A look at "倍率" and back keeps the pixels; within one unit the text is
-// never touched (a stored 5 stays 5, as it always has).
-TEST(SizeFields, ChoosingASideKeepsEachUnitsSize) {
+// Each kind of side (the four sides, the box, the percent) gets back what
+// it was left with; a kind not shown yet starts from the text, bounded.
+// Among the four sides the text is never touched (a stored 5 stays 5, as it
+// always has).
+TEST(SizeFields, ChoosingASideKeepsEachKindsSize) {
     ToolState state;
     state.sizeText = u"1920"_s;
-    QString other;
     struct Step {
         SizeMode side;
         QString typed;  // typed after choosing, when not empty
         QString shown;  // the text once the side is chosen
     };
     const Step steps[] = {
-        {SizeMode::smScale, u"50"_s, u"100"_s},   // 1920 pixels is out of range as percent
+        {SizeMode::smScale, u"50"_s, u"100"_s},  // 1920 pixels is out of range as percent
         {SizeMode::smLongSide, u"5"_s, u"1920"_s},
         {SizeMode::smVertical, {}, u"5"_s},
         {SizeMode::smScale, {}, u"50"_s},
-        {SizeMode::smFitBox, u"abc"_s, u"8"_s},  // crossing brings it within the range
+        {SizeMode::smFitBox, u"640"_s, u"50"_s},  // the box starts from the text as it is
         {SizeMode::smScale, {}, u"50"_s},
-        {SizeMode::smShortSide, {}, u"abc"_s},  // no number: shown as it is
+        {SizeMode::smShortSide, u"abc"_s, u"8"_s},  // coming back, brought within
+        {SizeMode::smFitBox, {}, u"640"_s},
+        {SizeMode::smHorizontal, {}, u"abc"_s},  // no number: shown as it is
+        {SizeMode::smLongSide, {}, u"abc"_s},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(int(step.side));
-        chooseSide(state, step.side, other);
+        chooseSide(state, step.side);
         EXPECT_EQ(state.options.SizePos, step.side);
         EXPECT_EQ(state.sizeText, step.shown);
         if (!step.typed.isEmpty()) {
             state.sizeText = step.typed;
         }
     }
+    EXPECT_EQ(state.sizesAside, (SizesAside{u"abc"_s, u"640"_s, u"50"_s}));
+}
+
+// A preset that goes from the pixels to the percent leaves the pixels aside;
+// one of the same kind leaves what was aside as it was.
+TEST(SizeFields, APresetOfAnotherKindPutsTheSizeAside) {
+    ToolState before;
+    before.sizeText = u"1920"_s;
+    before.sizesAside.percent = u"30"_s;
+    ToolState percent = before;
+    percent.options.SizePos = SizeMode::smScale;
+    percent.sizeText = u"50"_s;
+    putSizeAside(before, percent);
+    EXPECT_EQ(percent.sizesAside, (SizesAside{u"1920"_s, {}, u"30"_s}));
+    chooseSide(percent, SizeMode::smShortSide);
+    EXPECT_EQ(percent.sizeText, u"1920"_s);
+
+    ToolState pixels = before;
+    pixels.options.SizePos = SizeMode::smVertical;
+    pixels.sizeText = u"640"_s;
+    putSizeAside(before, pixels);
+    EXPECT_EQ(pixels.sizesAside, before.sizesAside);
 }
 
 TEST(SizeFields, LeavingAFieldBoundsItToItsSidesRange) {

@@ -196,5 +196,53 @@ TEST_F(ConfigFormSizesTest, TheSizeDialogSetsTheBoxOrThePercent) {
     EXPECT_TRUE(messages.empty());
 }
 
+// Each kind of side keeps what it was given while another is looked at:
+// the four sides their pixels, "枠内" its box, "倍率" its percent; and what
+// the window was given under each goes to the dialog and back.
+TEST_F(ConfigFormSizesTest, EachKindOfSideKeepsItsOwnSize) {
+    editState([&](ToolState& s) { s.sizeText = u"1920"_s; });
+    // The size dialog gives the shown side's field `text`.
+    const auto sizeBecomes = [&](const QString& text) {
+        whenShown(main->sizeDialog, [&] {
+            main->sizeDialog->sizeField->SetText(text);
+            click(main->sizeDialog->acceptButton);
+        });
+        click(dialog()->sizeButton);
+    };
+    const auto choose = [&](int side) {
+        click(dialog()->sizeSideGroup->button(side));
+        return dialog()->sizeField->GetText();
+    };
+    throughTheDialog([&] {
+        EXPECT_EQ(choose(5), u"100"_s);  // 倍率 at first: 1920 brought within 1-100
+        EXPECT_EQ(choose(2), u"1920"_s);
+        EXPECT_EQ(choose(5), u"100"_s);
+        sizeBecomes(u"50"_s);
+        EXPECT_EQ(choose(3), u"1920"_s);  // 短辺: the pixels of the sides
+        EXPECT_EQ(choose(4), u"1920"_s);  // 枠内 at first: the pixels it was left
+        sizeBecomes(u"800"_s);
+        EXPECT_EQ(choose(5), u"50"_s);
+        EXPECT_EQ(choose(2), u"1920"_s);
+        EXPECT_EQ(choose(4), u"800"_s);
+        EXPECT_EQ(choose(2), u"1920"_s);
+        click(dialog()->acceptButton);
+    });
+    EXPECT_EQ(main->sizeField->GetText(), u"1920"_s);
+    main->sizeSideGroup->button(4)->click();
+    EXPECT_EQ(main->sizeField->GetText(), u"800"_s);
+    main->sizeSideGroup->button(5)->click();
+    EXPECT_EQ(main->sizeField->GetText(), u"50"_s);
+
+    // Given under 倍率 by the window, the dialog's sides find the window's.
+    throughTheDialog([&] {
+        EXPECT_EQ(dialog()->sizeField->GetText(), u"50"_s);
+        EXPECT_EQ(choose(0), u"1920"_s);
+        EXPECT_EQ(choose(4), u"800"_s);
+        dialog()->reject();
+    });
+    EXPECT_EQ(main->sizeField->GetText(), u"50"_s);
+    EXPECT_TRUE(messages.empty());
+}
+
 }  // namespace
 }  // namespace kobaru

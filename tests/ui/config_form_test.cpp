@@ -122,6 +122,8 @@ class ConfigFormTest : public DialogTest {
     QString sample;
 };
 
+// The sample is the very file the batch writes with the same options, the
+// main window's turn included: its bytes, its sides and its length.
 TEST_F(ConfigFormTest, TheSampleIsConvertedAsABatchWritesIt) {
     struct Case {
         SizeMode side;
@@ -129,17 +131,17 @@ TEST_F(ConfigFormTest, TheSampleIsConvertedAsABatchWritesIt) {
         int sharp;
         int quality;
         bool progressive;
+        RotationMode turn;
         const char* after;
     };
     const Case cases[] = {
-        {SizeMode::smLongSide, "160", 3, 70, false, "160x120"},
-        {SizeMode::smShortSide, "160", 3, 70, false, "213x160"},
-        {SizeMode::smLongSide, "160", 0, 0, false, "160x120"},
-        {SizeMode::smVertical, "100", 5, 100, true, "133x100"},
-        {SizeMode::smHorizontal, "800", 1, 50, false, "800x600"},
+        {SizeMode::smLongSide, "160", 3, 70, false, RotationMode::rmNone, "160x120"},
+        {SizeMode::smLongSide, "160", 3, 70, false, RotationMode::rmRight90, "120x160"},
+        {SizeMode::smShortSide, "160", 3, 70, false, RotationMode::rmLeft90, "160x213"},
+        {SizeMode::smLongSide, "160", 0, 0, false, RotationMode::rmFlipHorizontal, "160x120"},
+        {SizeMode::smVertical, "100", 5, 100, true, RotationMode::rmRight90, "75x100"},
+        {SizeMode::smHorizontal, "800", 1, 50, false, RotationMode::rm180, "800x600"},
     };
-    // Turning is the batch's business only.
-    editState([&](ToolState& s) { s.options.Rotation = RotationMode::rmRight90; });
     for (const Case& c : cases) {
         ConversionSettings options;
         options.SizePos = c.side;
@@ -147,14 +149,18 @@ TEST_F(ConfigFormTest, TheSampleIsConvertedAsABatchWritesIt) {
         options.Sharp = c.sharp;
         options.Quality = c.quality;
         options.Progressive = c.progressive;
-        SCOPED_TRACE(QStringLiteral("side %1 size %2 sharp %3 quality %4")
+        options.Rotation = c.turn;
+        SCOPED_TRACE(QStringLiteral("side %1 size %2 sharp %3 quality %4 turn %5")
                          .arg(int(c.side))
                          .arg(QLatin1StringView(c.size))
                          .arg(c.sharp)
                          .arg(c.quality)
+                         .arg(int(c.turn))
                          .toStdString());
         setMainOptions(options);
+        editState([&](ToolState& s) { s.options.Rotation = c.turn; });
         openWithSample();
+        settled();
 
         EXPECT_EQ(field(dialog()->fileSizeBefore), QString::number(QFileInfo(sample).size()));
         EXPECT_EQ(field(dialog()->widthBefore) + u'x' + field(dialog()->heightBefore),
@@ -165,12 +171,58 @@ TEST_F(ConfigFormTest, TheSampleIsConvertedAsABatchWritesIt) {
             QString::fromLatin1(c.after));
         EXPECT_EQ(dialog()->sharpnessLabel->text(), QString::number(c.sharp));
         EXPECT_EQ(dialog()->qualityLabel->text(), QStringLiteral("%1%").arg(c.quality));
-        options.Quality = std::max(c.quality, 1);  // the library knows no quality 0
-        EXPECT_EQ(field(dialog()->fileSizeAfter), batchLength(options));
+        const QByteArray batch = convertFile(sample, options).bytes;
+        EXPECT_TRUE(dialog()->sampleFile() == batch);
+        EXPECT_EQ(field(dialog()->fileSizeAfter), QString::number(batch.size()));
         dialog()->reject();
     }
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// What the dialog shows of a photo, turned or not, with or without a
+// file-size limit, is the file the window's run then writes of it.
+TEST_F(ConfigFormTest, TheSampleIsTheFileTheRunThenWrites) {
+    const QString out = makeFolder(u"out"_s);
+    const QString written = out + u"/sample-s.jpg"_s;
+    testing::programOutput(u"convert"_s, {u"-size"_s, u"480x640"_s, u"plasma:fractal"_s,
+                                          u"-seed"_s, u"5"_s, u"-quality"_s, u"92"_s, sample});
+    const struct {
+        RotationMode turn;
+        int limit;
+        const char* after;
+    } cases[] = {
+        {RotationMode::rmNone, 0, "300x400"},
+        {RotationMode::rmRight90, 0, "400x300"},
+        {RotationMode::rmRight90, 12 * 1024, "400x300"},
+        {RotationMode::rmNone, 12 * 1024, "300x400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("turn %1 limit %2").arg(int(c.turn)).arg(c.limit).toStdString());
+        editState([&](ToolState& s) {
+            s.saveFolder = out;
+            s.sizeText = u"400"_s;
+            s.options.Quality = 95;
+            s.options.Rotation = c.turn;
+            s.options.MaxFileSize = c.limit;
+        });
+        openWithSample();
+        settled();
+        const QByteArray shown = dialog()->sampleFile();
+        EXPECT_EQ(dimensionsAfter(), QString::fromLatin1(c.after));
+        EXPECT_EQ(field(dialog()->fileSizeAfter), QString::number(shown.size()));
+        EXPECT_EQ(dialog()->chosenQualityLabel->text().isEmpty(), c.limit == 0);
+        dialog()->reject();
+
+        QFile::remove(written);
+        main->convertButton->click();
+        ASSERT_TRUE(QFileInfo::exists(written));
+        EXPECT_TRUE(testing::readFile(written) == shown);
+        if (c.limit > 0) {
+            EXPECT_LE(shown.size(), c.limit);
+        }
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ConfigFormTest, OnlyTheEndOfAChangeRecomputes) {
@@ -402,7 +454,7 @@ TEST_F(ConfigFormTest, ATaggedSampleIsShownAndConvertedUpright) {
               QStringLiteral("480x640"));
     EXPECT_EQ(dimensionsAfter(), QStringLiteral("120x160"));
     EXPECT_EQ(dialog()->sampleImage->size(), QSize(120, 160));
-    // The sample is converted as the batch converts the file, turn excepted.
+    // The sample is converted as the batch converts the file.
     EXPECT_EQ(field(dialog()->fileSizeAfter), batchLength(options));
     dialog()->reject();
 }

@@ -111,6 +111,30 @@ TEST_F(MainFormSizesTest, TheBoxAndThePercentAreSidesOfTheGroupAndTheMenu) {
     EXPECT_TRUE(shown(main->boxHeightField));
 }
 
+// Typed under each kind of side, kept while another kind is shown, by the
+// group and the menu alike.
+TEST_F(MainFormSizesTest, EachKindOfSideKeepsWhatWasTypedUnderIt) {
+    start();
+    showActive();
+    type(main->sizeField, u"1920"_s);  // 長辺
+    main->sizeSideGroup->button(5)->click();
+    EXPECT_EQ(main->sizeField->GetText(), u"100"_s);
+    main->sizeSideGroup->button(2)->click();
+    EXPECT_EQ(main->sizeField->GetText(), u"1920"_s);
+
+    main->sideScaleAction->trigger();
+    type(main->sizeField, u"25"_s);
+    main->sideBoxAction->trigger();
+    type(main->sizeField, u"640"_s);
+    main->sideHeightAction->trigger();
+    EXPECT_EQ(main->sizeField->GetText(), u"1920"_s);
+    main->sizeSideGroup->button(5)->click();
+    EXPECT_EQ(main->sizeField->GetText(), u"25"_s);
+    main->sizeSideGroup->button(4)->click();
+    EXPECT_EQ(main->sizeField->GetText(), u"640"_s);
+    EXPECT_EQ(main->state().sizeText, u"640"_s);
+}
+
 class RunFromTheWindowTest : public MainFormSizesTest {
   protected:
     void SetUp() override {
@@ -192,6 +216,7 @@ TEST_F(RunFromTheWindowTest, APresetIsSavedAppliedReplacedAndRemovedThroughTheMe
         s.options.BoxHeight = 1080;
         s.options.Quality = 85;
         s.options.MaxFileSize = 500 * 1024;
+        s.options.Rotation = RotationMode::rmRight90;
     });
     {
         InputBoxOverride name([](const QString&, const QString&) { return u"週報 & web"_s; });
@@ -207,9 +232,12 @@ TEST_F(RunFromTheWindowTest, APresetIsSavedAppliedReplacedAndRemovedThroughTheMe
         s.sizeText = u"160"_s;
     });
     presets->presetItems()[0]->trigger();
-    EXPECT_EQ(main->state(), saved);  // every option back; folders and list untouched
+    ToolState expected = saved;  // every option back; folders and list untouched
+    expected.sizesAside.pixels = u"160"_s;  // the long side's, for choosing it again
+    EXPECT_EQ(main->state(), expected);
     EXPECT_TRUE(shown(main->boxHeightField));
     EXPECT_EQ(main->qualityLabel->text(), u"85%"_s);
+    EXPECT_EQ(main->turnGroup->ItemIndex(), static_cast<int>(RotationMode::rmRight90));
 
     // Saving under a name that exists asks first; No keeps the preset.
     editState([&](ToolState& s) { s.options.Quality = 40; });

@@ -274,7 +274,8 @@ TEST_F(MainFormTest, FileReadListsThePhotoEntriesOfAnyCaseTicked) {
 }
 
 // With "サブフォルダも含める" the load folder's list holds its whole tree:
-// shown by the paths relative to it (a name that is not UTF-8 with "�"),
+// shown by the paths relative to it (a name that is not UTF-8 with its
+// bytes written out),
 // converted from and into the same places. Toggling the item lists the load
 // folder again.
 TEST_F(MainFormTest, SubFoldersListTheTreeAndTheRunMirrorsIt) {
@@ -285,7 +286,7 @@ TEST_F(MainFormTest, SubFoldersListTheTreeAndTheRunMirrorsIt) {
     photo(photos + u'/' + camera + QStringLiteral("/e.jpg"));
     const QString out = folder(QStringLiteral("out"));
     const QStringList tree = photoTreeListing()
-                             << QStringLiteral("\uFFFDJ\uFFFD\uFFFD\uFFFD\uFFFD/e.jpg");
+                             << QStringLiteral("\\x83J\\x83\\x81\\x83\\x89/e.jpg");
 
     start({photos});
     EXPECT_EQ(entries(main->fileList), photoTreeTopListing());
@@ -805,6 +806,23 @@ TEST_F(MainFormTest, ADamagedPictureIsReportedAndLeavesThePreviewHidden) {
     EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("bad.jpg")));
 }
 
+// A name with a carriage return and an escape sequence is shown written out
+// in the list, the title and the error box alike.
+TEST_F(MainFormTest, ControlCharactersInANameAreShownWrittenOut) {
+    const QString photos = folder(QStringLiteral("photos"));
+    writeFile(photos + QStringLiteral("/bad\r\x1b[2J.jpg"), "not a picture");
+    start({photos});
+    const QString shown = QStringLiteral("bad\\r\\x1b[2J.jpg");
+    EXPECT_EQ(entries(main->fileList), QStringList{shown});
+    main->previewCheck->setChecked(true);
+    select(0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.empty(); }));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("ファイル %1/%2 は JPEG ファイルではありません.").arg(photos, shown));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Kobaru - ") + photos + u'/' + shown);
+}
+
 // A phone's HEIC, a screenshot's PNG and a GIF preview like a JPEG; a damaged
 // PNG is reported by its format and the library's reason.
 TEST_F(MainFormTest, ThePreviewShowsEveryFormat) {
@@ -947,15 +965,15 @@ TEST_F(BatchFromTheWindowTest, AfterARunStartedWithTheMouseTheListHasTheFocus) {
                                         : "nothing");
 }
 
-// A Shift-JIS name from an old camera card: listed with "�" for the bytes
-// that are not UTF-8, converted, and written under its own bytes.
+// A Shift-JIS name from an old camera card: listed with the bytes that are
+// not UTF-8 written out, converted, and written under its own bytes.
 TEST_F(BatchFromTheWindowTest, ANameThatIsNotUtf8IsListedAndConverted) {
     const QString name = platform::pathFromNative("\x83\x4A\x83\x81\x83\x89.jpg");
     photo(in + u'/' + name, 64, 48);
     startWithList();
     EXPECT_EQ(entries(main->fileList),
               (QStringList{u"1.jpg"_s, u"2.jpg"_s, u"3.jpg"_s,
-                           QStringLiteral("\uFFFDJ\uFFFD\uFFFD\uFFFD\uFFFD.jpg")}));
+                           QStringLiteral("\\x83J\\x83\\x81\\x83\\x89.jpg")}));
     main->convertButton->click();
     EXPECT_TRUE(messages.empty());
     const QString written = platform::pathFromNative("\x83\x4A\x83\x81\x83\x89-s.jpg");

@@ -22,9 +22,10 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Waits up to ten seconds for a command to succeed.
+# Waits up to sixty seconds for a command to succeed: a loaded machine (a
+# parallel build, every other test) can take many seconds to start a server.
 wait_for() {
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         "$@" >/dev/null 2>&1 && return 0
         sleep 0.1
     done
