@@ -30,17 +30,37 @@ QString unknownPresetText(const QString& name, const QStringList& known) {
         .arg(platform::displayPath(name), shown.join(QStringLiteral("、")));
 }
 
+// A name given on the command line must be text: a byte that is not UTF-8
+// has no stored form and would name another preset.
+std::optional<QString> invalidNameText(const std::optional<QString>& name, const char* option) {
+    if (!name || isValidPresetName(*name)) {
+        return std::nullopt;
+    }
+    return QStringLiteral("%1 の名前 %2 は UTF-8 の文字列ではありません")
+        .arg(QLatin1StringView(option), platform::displayPath(*name));
+}
+
 }  // namespace
 
 std::optional<BatchArguments> parseWithPreset(const QStringList& arguments, QString& error,
                                               platform::Registry& registry) {
     std::optional<BatchArguments> parsed = parseBatchArguments(arguments, error);
-    if (!parsed || !parsed->preset || parsed->help || parsed->version) {
+    if (!parsed || parsed->help || parsed->version) {
+        return parsed;
+    }
+    for (const auto& invalid : {invalidNameText(parsed->preset, "--preset"),
+                               invalidNameText(parsed->savePreset, "--save-preset")}) {
+        if (invalid) {
+            error = *invalid;
+            return std::nullopt;
+        }
+    }
+    if (!parsed->preset) {
         return parsed;
     }
     ToolState state = stateWith(ConversionSettings());
     const PresetLoad load = applyPreset(registry, *parsed->preset, state);
-    if (!load.found) {
+    if (!load.found && !load.error) {
         error = unknownPresetText(*parsed->preset, presetNames(registry));
         return std::nullopt;
     }
@@ -59,7 +79,8 @@ std::optional<QString> storePreset(platform::Registry& registry, const QString& 
                                    const ConversionSettings& options) {
     const SettingsSave save = savePreset(registry, name, stateWith(options));
     if (save.error) {
-        return save.error;
+        return QStringLiteral("プリセット「%1」を保存できません: %2")
+            .arg(platform::displayPath(name), *save.error);
     }
     if (!save.keyOpened) {
         return QStringLiteral("プリセット「%1」を保存できません").arg(platform::displayPath(name));

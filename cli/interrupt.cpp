@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/interrupt.h"
 
+#include "files/temporary_files.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 #include <atomic>
@@ -17,6 +19,7 @@ int wakeWrite = -1;
 // workers of --jobs), so a waiting question learns of it through the pipe.
 void onInterrupt(int) {
     if (requested.exchange(true)) {
+        platform::removeTemporaryFilesInWork();
         std::signal(SIGINT, SIG_DFL);
         std::raise(SIGINT);
         return;

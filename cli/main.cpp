@@ -11,6 +11,7 @@
 #include "core/batch_run.h"
 #include "messages/failure_text.h"
 #include "messages/same_outputs_text.h"
+#include "settings/registry_texts.h"
 #include "files/memory_reuse.h"
 #include "files/native_path.h"
 
@@ -76,6 +77,14 @@ int reportEnd(const BatchResult& result, const TerminalUser& user) {
     return interrupted || !result.summary.failures.empty() ? 1 : 0;
 }
 
+// What the store did on its own (a damaged file moved aside), said at once:
+// the user learns why a preset is gone.
+void reportStoreNotices(platform::Registry& registry) {
+    for (const platform::RegistryNotice& notice : registry.takeNotices()) {
+        printLine(stderr, QStringLiteral("kobaru-batch: ") + registryNoticeText(notice));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -86,6 +95,7 @@ int main(int argc, char* argv[]) {
     QString error;
     platform::Registry registry;
     const std::optional<BatchArguments> parsed = parseWithPreset(arguments, error, registry);
+    reportStoreNotices(registry);
     if (!parsed) {
         return usageError(error);
     }
@@ -98,7 +108,10 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (parsed->savePreset) {
-        if (const auto failed = storePreset(registry, *parsed->savePreset, parsed->options)) {
+        const std::optional<QString> failed =
+            storePreset(registry, *parsed->savePreset, parsed->options);
+        reportStoreNotices(registry);
+        if (failed) {
             printLine(stderr, QStringLiteral("kobaru-batch: ") + *failed);
             return 1;
         }

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,17 +38,13 @@ struct Slot {
 };
 std::array<Slot, 64> registeredFiles;
 
-constexpr std::array kCleanedSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1,
+constexpr std::array kCleanedSignals = {SIGTERM, SIGINT,  SIGHUP,  SIGQUIT,  SIGPIPE, SIGUSR1,
                                         SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM};
 
 // Only async-signal-safe calls: remove the files, then end as the signal
 // would have.
 void onTerminatingSignal(int signal) {
-    for (Slot& slot : registeredFiles) {
-        if (slot.state.load() == Registered) {
-            ::unlink(slot.path);
-        }
-    }
+    removeTemporaryFilesInWork();
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
@@ -56,7 +53,9 @@ void onTerminatingSignal(int signal) {
 }
 
 // Once per process; a signal the program handles itself is left to it (the
-// command line's Ctrl+C finishes the file in work, and so its write).
+// command line's Ctrl+C during a run finishes the file in work, and so its
+// write; its handler removes the files in work itself when it ends the
+// program).
 void installSignalHandlers() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -113,15 +112,37 @@ bool isTemporaryName(const char* name) {
 
 }  // namespace
 
+void removeTemporaryFilesInWork() noexcept {
+    for (Slot& slot : registeredFiles) {
+        if (slot.state.load() == Registered) {
+            ::unlink(slot.path);
+        }
+    }
+}
+
 TemporaryFile::TemporaryFile(const QByteArray& folder) {
     installSignalHandlers();
     sweepOnce(folder);
     path_ = QByteArray(folder).append('/').append(kPrefix).append("XXXXXX");
+    // A signal between the file's making and its registration would leave
+    // it behind: the cleaned signals wait until it is registered.
+    sigset_t cleaned;
+    sigset_t previous;
+    sigemptyset(&cleaned);
+    for (const int signal : kCleanedSignals) {
+        sigaddset(&cleaned, signal);
+    }
+    ::pthread_sigmask(SIG_BLOCK, &cleaned, &previous);
     fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+    const int cause = errno;
+    if (fd_ >= 0) {
+        slot_ = registerPath(path_);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = cause;
     if (fd_ < 0) {
         return;
     }
-    slot_ = registerPath(path_);
     ::flock(fd_, LOCK_EX);
 }
 

@@ -11,7 +11,7 @@ namespace platform {
 // A temporary file made in `folder` (a native path) for writing: its path
 // and open descriptor, locked (flock) for as long as it is open, so that a
 // later run knows it is in use. The path is removed if the program is ended
-// by a catchable signal (SIGTERM, SIGHUP, SIGQUIT, ...) while it is
+// by a catchable signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT, ...) while it is
 // registered. Before its first file in a folder, the process removes the
 // leftovers of runs that ended without a chance to clean up (SIGKILL, a
 // power cut): files of this naming no process holds locked.
@@ -38,6 +38,10 @@ class TemporaryFile {
     int lockFd_ = -1;
     int slot_ = -1;
 };
+
+// Removes the temporary files being written now. Async-signal-safe: for a
+// signal handler of the program's own that ends it.
+void removeTemporaryFilesInWork() noexcept;
 
 // Removes, in `folder`, the temporary files of this naming that no process
 // holds and that are older than a few seconds; answers how many.

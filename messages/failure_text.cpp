@@ -7,10 +7,7 @@
 #include <cerrno>
 
 namespace kobaru {
-namespace {
 
-// Why the system refused, when it is a cause the user can act on; empty
-// otherwise (the sentence then stands alone).
 QString systemReason(int errorNumber) {
     switch (errorNumber) {
         case ENOENT:
@@ -35,6 +32,8 @@ QString systemReason(int errorNumber) {
             return {};
     }
 }
+
+namespace {
 
 // "<sentence>（<reason>）", or the sentence alone without a reason.
 QString withReason(const QString& sentence, const QString& reason) {

@@ -12,4 +12,8 @@ namespace kobaru {
 // user reads paths, a name that is not UTF-8 with "�").
 QString failureText(const Failure& failure);
 
+// Why the system refused (an errno), when it is a cause the user can act on;
+// empty otherwise (the sentence then stands alone).
+QString systemReason(int errorNumber);
+
 }  // namespace kobaru

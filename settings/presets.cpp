@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/presets.h"
 
-#include "store/registry_error.h"
+#include "files/native_path.h"
 #include "settings/registry_texts.h"
 #include "settings/stored_values.h"
+#include "store/registry_error.h"
 
 #include <QUrl>
 
@@ -37,49 +38,88 @@ QString presetKeyPath(const QString& name) {
     return presetsKeyPath() + u'\\' + keyNameOf(name);
 }
 
+// The options every preset has held since presets were first stored. Each
+// save writes all of a preset's values in one replacement of the store's
+// file, so a preset without one of these was cut short by a program of
+// another time that wrote a preset value by value. It is refused rather than
+// completed with defaults it never held. An option added since then is not
+// listed (the colour choice, the turn): a preset saved before it existed
+// takes its default.
+const QStringList& valuesOfEveryPreset() {
+    static const QStringList names = {
+        QStringLiteral("Size"),        QStringLiteral("Sharp"),     QStringLiteral("Quality"),
+        QStringLiteral("Prog"),        QStringLiteral("Pos"),       QStringLiteral("AddName"),
+        QStringLiteral("Orientation"), QStringLiteral("Metadata"),  QStringLiteral("NoEnlarge"),
+        QStringLiteral("KeepDates"),   QStringLiteral("BoxHeight"), QStringLiteral("MaxFileSize")};
+    return names;
+}
+
+std::optional<QString> missingValue(const platform::RegistryKeyValues& values) {
+    for (const QString& name : valuesOfEveryPreset()) {
+        if (!values.valueExists(name)) {
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 QString presetsKeyPath() {
     return settingsKeyPath() + QStringLiteral("\\Presets");
 }
 
-QStringList presetNames(platform::Registry& registry) {
+QStringList presetNames(platform::Registry& registry, std::optional<QString>* problem) {
     QStringList names;
-    const std::optional<platform::RegistryKey> presets =
-        registry.openKey(RegistryRoot::CurrentUser, presetsKeyPath());
-    if (!presets) {
-        return names;
-    }
-    for (int i = 0;; ++i) {
-        const std::optional<QString> key = presets->subKeyName(i);
-        if (!key) {
-            break;
+    try {
+        const std::optional<QStringList> keys =
+            registry.readSubKeyNames(RegistryRoot::CurrentUser, presetsKeyPath());
+        for (const QString& key : keys.value_or(QStringList())) {
+            names.append(nameOfKey(key));
         }
-        names.append(nameOfKey(*key));
+    } catch (const platform::RegistryError& error) {
+        if (problem != nullptr) {
+            *problem = registryErrorText(error);
+        }
     }
     return names;
 }
 
+bool isValidPresetName(const QString& name) {
+    return !name.isEmpty() && QStringView(name).isValidUtf16();
+}
+
 PresetLoad applyPreset(platform::Registry& registry, const QString& name, ToolState& state) {
     PresetLoad load;
-    if (name.isEmpty()) {
+    if (!isValidPresetName(name)) {
         return load;
     }
-    const std::optional<platform::RegistryKey> key =
-        registry.openKey(RegistryRoot::CurrentUser, presetKeyPath(name));
-    load.found = key.has_value();
-    if (key) {
-        // A preset is a whole set of options, so it gives the same options
-        // whatever was chosen before: one stored by an older version lacks
-        // the later options (the turn, say), which take their defaults.
-        const ToolState defaults;
-        state.options = defaults.options;
-        state.sizeText = defaults.sizeText;
-        try {
-            readStoredValues(*key, state, true);
-        } catch (const platform::RegistryError& error) {
-            load.error = registryErrorText(error);
+    try {
+        // One reading: every value comes from the same save, whatever
+        // another program writes meanwhile.
+        const std::optional<platform::RegistryKeyValues> values =
+            registry.readKey(RegistryRoot::CurrentUser, presetKeyPath(name));
+        load.found = values.has_value();
+        if (!values) {
+            return load;
         }
+        if (const std::optional<QString> missing = missingValue(*values)) {
+            load.error = QStringLiteral(
+                             "プリセット「%1」は不完全です（値 \"%2\" がありません）。"
+                             "保存し直してください")
+                             .arg(platform::displayPath(name), *missing);
+            return load;
+        }
+        // A preset is a whole set: what an older one lacks takes the
+        // default, not what was chosen before.
+        ToolState read = state;
+        const ToolState defaults;
+        read.options = defaults.options;
+        read.sizeText = defaults.sizeText;
+        readStoredValues(*values, read, true);
+        state = std::move(read);
+    } catch (const platform::RegistryError& error) {
+        load.error = registryErrorText(error);
     }
     return load;
 }
@@ -87,25 +127,31 @@ PresetLoad applyPreset(platform::Registry& registry, const QString& name, ToolSt
 SettingsSave savePreset(platform::Registry& registry, const QString& name,
                         const ToolState& state) noexcept {
     SettingsSave save;
-    if (name.isEmpty()) {
+    if (!isValidPresetName(name)) {
         return save;
     }
     try {
-        std::optional<platform::RegistryKey> key =
-            registry.openKey(RegistryRoot::CurrentUser, presetKeyPath(name),
-                             platform::Registry::OpenMode::CreateIfMissing);
-        save.keyOpened = key.has_value();
-        if (key) {
-            writeStoredValues(*key, state, true, save);
-        }
+        // The preset is exactly the options saved now: a value an earlier
+        // save (of another version) left does not stay beside them.
+        writeStoredValues(registry, presetKeyPath(name), state, true,
+                          platform::Registry::ValuesRule::ReplaceAll, save);
     } catch (const std::exception& error) {
         save.error = QString::fromLocal8Bit(error.what());
     }
     return save;
 }
 
-bool deletePreset(platform::Registry& registry, const QString& name) {
-    return !name.isEmpty() && registry.deleteKey(RegistryRoot::CurrentUser, presetKeyPath(name));
+bool deletePreset(platform::Registry& registry, const QString& name,
+                  std::optional<QString>* problem) {
+    if (!isValidPresetName(name)) {
+        return false;
+    }
+    std::optional<platform::RegistryError> failure;
+    const bool deleted = registry.deleteKey(RegistryRoot::CurrentUser, presetKeyPath(name), &failure);
+    if (failure && problem != nullptr) {
+        *problem = registryErrorText(*failure);
+    }
+    return deleted;
 }
 
 }  // namespace kobaru

@@ -3,6 +3,7 @@
 
 #include "store/registry_error.h"
 #include "settings/registry_texts.h"
+#include "settings/store_notices.h"
 #include "settings/stored_values.h"
 
 #include <QDir>
@@ -65,24 +66,28 @@ bool keeps(bool optionsOnly, StoredValueKind kind) {
     return false;
 }
 
-void readField(const platform::RegistryKey& key, const QString& name, int& field) {
+using platform::RegistryKeyValues;
+using platform::RegistryValue;
+using platform::RegistryValueType;
+
+void readField(const RegistryKeyValues& key, const QString& name, int& field) {
     field = key.readInteger(name);
 }
-void readField(const platform::RegistryKey& key, const QString& name, bool& field) {
+void readField(const RegistryKeyValues& key, const QString& name, bool& field) {
     field = key.readBool(name);
 }
-void readField(const platform::RegistryKey& key, const QString& name, QString& field) {
+void readField(const RegistryKeyValues& key, const QString& name, QString& field) {
     field = key.readString(name);
 }
 // The side's index, taken as stored: a number that names no side leaves
 // the window's side group without a checked item, as it always has.
-void readField(const platform::RegistryKey& key, const QString& name, SizeMode& field) {
+void readField(const RegistryKeyValues& key, const QString& name, SizeMode& field) {
     field = static_cast<SizeMode>(key.readInteger(name));
 }
 // A number outside 0-2 (written by hand, or by a later version with more
 // choices) is taken as the default, colour profile only, rather than handed
 // on as a mode no one knows.
-void readField(const platform::RegistryKey& key, const QString& name, MetadataMode& field) {
+void readField(const RegistryKeyValues& key, const QString& name, MetadataMode& field) {
     const int stored = key.readInteger(name);
     field = stored >= static_cast<int>(MetadataMode::None) &&
                     stored <= static_cast<int>(MetadataMode::All)
@@ -91,13 +96,13 @@ void readField(const platform::RegistryKey& key, const QString& name, MetadataMo
 }
 
 // Stored as the check item it is: on means every picture goes to sRGB.
-void readField(const platform::RegistryKey& key, const QString& name, ColourMode& field) {
+void readField(const RegistryKeyValues& key, const QString& name, ColourMode& field) {
     field = key.readBool(name) ? ColourMode::Srgb : ColourMode::Keep;
 }
 
 // A number that names no turn (written by hand, or by a later version with
 // more choices) is no turn.
-void readField(const platform::RegistryKey& key, const QString& name, RotationMode& field) {
+void readField(const RegistryKeyValues& key, const QString& name, RotationMode& field) {
     const int stored = key.readInteger(name);
     field = stored >= static_cast<int>(RotationMode::rmNone) &&
                     stored <= static_cast<int>(RotationMode::rmFlipVertical)
@@ -105,31 +110,44 @@ void readField(const platform::RegistryKey& key, const QString& name, RotationMo
                 : RotationMode::rmNone;
 }
 
-void writeField(platform::RegistryKey& key, const QString& name, int field) {
-    key.writeInteger(name, field);
+RegistryValue numberValue(const QString& name, int number) {
+    RegistryValue value;
+    value.name = name;
+    value.type = RegistryValueType::Number;
+    value.number = static_cast<std::uint32_t>(number);
+    return value;
 }
-void writeField(platform::RegistryKey& key, const QString& name, bool field) {
-    key.writeBool(name, field);
+
+RegistryValue storedField(const QString& name, int field) {
+    return numberValue(name, field);
 }
-void writeField(platform::RegistryKey& key, const QString& name, const QString& field) {
-    key.writeString(name, field);
+// Stored as the number 0 or 1.
+RegistryValue storedField(const QString& name, bool field) {
+    return numberValue(name, field ? 1 : 0);
 }
-void writeField(platform::RegistryKey& key, const QString& name, SizeMode field) {
-    key.writeInteger(name, static_cast<int>(field));
+RegistryValue storedField(const QString& name, const QString& field) {
+    RegistryValue value;
+    value.name = name;
+    value.type = RegistryValueType::String;
+    value.text = field;
+    return value;
 }
-void writeField(platform::RegistryKey& key, const QString& name, MetadataMode field) {
-    key.writeInteger(name, static_cast<int>(field));
+RegistryValue storedField(const QString& name, SizeMode field) {
+    return numberValue(name, static_cast<int>(field));
 }
-void writeField(platform::RegistryKey& key, const QString& name, RotationMode field) {
-    key.writeInteger(name, static_cast<int>(field));
+RegistryValue storedField(const QString& name, MetadataMode field) {
+    return numberValue(name, static_cast<int>(field));
 }
-void writeField(platform::RegistryKey& key, const QString& name, ColourMode field) {
-    key.writeBool(name, field == ColourMode::Srgb);
+RegistryValue storedField(const QString& name, ColourMode field) {
+    return storedField(name, field == ColourMode::Srgb);
+}
+RegistryValue storedField(const QString& name, RotationMode field) {
+    return numberValue(name, static_cast<int>(field));
 }
 
 }  // namespace
 
-void readStoredValues(const platform::RegistryKey& key, ToolState& state, bool optionsOnly) {
+void readStoredValues(const RegistryKeyValues& key, ToolState& state, bool optionsOnly) {
     forEachStoredValue(state, [&](QStringView stored, auto& field, StoredValueKind kind,
                                   WhenMissing missing = WhenMissing::KeepInitial) {
         if (!keeps(optionsOnly, kind)) {
@@ -144,24 +162,28 @@ void readStoredValues(const platform::RegistryKey& key, ToolState& state, bool o
     });
 }
 
-void writeStoredValues(platform::RegistryKey& key, const ToolState& state, bool optionsOnly,
-                       SettingsSave& save) {
-    bool busy = false;
+std::vector<RegistryValue> storedValues(const ToolState& state, bool optionsOnly) {
+    std::vector<RegistryValue> values;
     forEachStoredValue(state, [&](QStringView name, const auto& field, StoredValueKind kind,
                                   WhenMissing = {}) {
-        if (busy || !keeps(optionsOnly, kind)) {
-            return;  // after a busy store every further value would wait as long again
-        }
-        try {
-            writeField(key, name.toString(), field);
-            ++save.written;
-        } catch (const platform::RegistryError& error) {
-            if (!save.error) {
-                save.error = registryErrorText(error);
-            }
-            busy = error.failure() == platform::RegistryFailure::Busy;
+        if (keeps(optionsOnly, kind)) {
+            values.push_back(storedField(name.toString(), field));
         }
     });
+    return values;
+}
+
+void writeStoredValues(platform::Registry& registry, const QString& keyPath,
+                       const ToolState& state, bool optionsOnly,
+                       platform::Registry::ValuesRule rule, SettingsSave& save) {
+    const std::vector<RegistryValue> values = storedValues(state, optionsOnly);
+    try {
+        registry.writeKey(platform::RegistryRoot::CurrentUser, keyPath, values, rule);
+        save.keyOpened = true;
+        save.written = static_cast<int>(values.size());
+    } catch (const platform::RegistryError& error) {
+        save.error = registryErrorText(error);
+    }
 }
 
 namespace {
@@ -190,17 +212,31 @@ QString settingsKeyPath() {
 
 SettingsLoad loadSettings(platform::Registry& registry) {
     SettingsLoad load;
-    std::optional<platform::RegistryKey> key = openSettingsKey(registry);
-    load.keyOpened = key.has_value();
-    if (key) {
-        try {
-            readStoredValues(*key, load.state, false);
-        } catch (const platform::RegistryError& error) {
-            load.error = registryErrorText(error);
+    try {
+        // One reading: the values come from one save, whatever another
+        // program writes meanwhile.
+        std::optional<RegistryKeyValues> values =
+            registry.readKey(platform::RegistryRoot::CurrentUser, settingsKeyPath());
+        if (!values) {
+            load.keyOpened = openSettingsKey(registry).has_value();
+            values.emplace();
+        } else {
+            load.keyOpened = true;
         }
-        key->close();
+        if (load.keyOpened) {
+            load.notices = noticesToTell(registry, *values);
+            readStoredValues(*values, load.state, false);
+        }
+    } catch (const platform::RegistryError& error) {
+        if (error.failure() == platform::RegistryFailure::WrongType) {
+            load.error = registryErrorText(error);
+        } else {
+            load.storeProblem = registryErrorText(error);
+        }
     }
-    load.notices = registry.takeNotices();
+    if (load.notices.empty()) {
+        load.notices = registry.takeNotices();
+    }
     return load;
 }
 
@@ -223,17 +259,11 @@ void fillEmptyFolders(ToolState& state, const QString& pictures) {
 SettingsSave saveSettings(platform::Registry& registry, const ToolState& state) noexcept {
     SettingsSave save;
     try {
-        std::optional<platform::RegistryKey> key = openSettingsKey(registry);
-        save.keyOpened = key.has_value();
-        if (!key) {
-            return save;
-        }
-        writeStoredValues(*key, state, false, save);
+        writeStoredValues(registry, settingsKeyPath(), state, false,
+                          platform::Registry::ValuesRule::Merge, save);
     } catch (const std::exception& error) {
         // Out of memory, say: the window still closes.
-        if (!save.error) {
-            save.error = QString::fromLocal8Bit(error.what());
-        }
+        save.error = QString::fromLocal8Bit(error.what());
     }
     return save;
 }

@@ -32,8 +32,15 @@ struct SettingsLoad {
     // The window shows it in its error box and skips the rest of its
     // start-up steps.
     std::optional<QString> error;
-    // What the registry store has to tell the user (a settings file that
-    // could not be read and was moved aside): shown after start-up.
+    // The store could not be read at all (its file is unreadable for this
+    // user, a folder or a named pipe, or there is no home folder): why, for
+    // a warning after start-up. The initial state stays, as when the key
+    // cannot be opened.
+    std::optional<QString> storeProblem;
+    // What the registry store has to tell the user: each settings file that
+    // could not be read and was moved aside, by this load or by another
+    // program (kobaru-batch) since the last time the window told of it.
+    // Shown after start-up, each once.
     std::vector<platform::RegistryNotice> notices;
 };
 
@@ -53,13 +60,15 @@ void fillEmptyFolders(ToolState& state, const QString& pictures);
 
 struct SettingsSave {
     bool keyOpened = false;  // false: nothing was written
-    int written = 0;         // how many of the values were stored
-    // The first write that failed; the values after it were still tried.
+    int written = 0;         // how many of the values were stored: all or none
+    // Why nothing could be stored (the store's file and the system's reason).
     std::optional<QString> error;
 };
 
-// Writes all values in order, creating the key when missing. Never
-// throws and never waits on the user: the window closes whatever happens.
+// Writes all values in one replacement of the store's file, creating the
+// key when missing: the store holds the old values or all of the new ones,
+// whenever the program ends. Never throws and never waits on the user: the
+// window closes whatever happens.
 SettingsSave saveSettings(platform::Registry& registry, const ToolState& state) noexcept;
 
 }  // namespace kobaru

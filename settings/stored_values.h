@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "store/registry_key.h"
+#include "store/registry.h"
 #include "settings/settings.h"
 
 namespace kobaru {
@@ -11,19 +11,22 @@ namespace kobaru {
 // begins without one); or the window (its place, folders and list options).
 enum class StoredValueKind { Option, PresetOption, Window };
 
-// Reads the stored values the key holds into `state` (only the conversion
-// options, those only presets keep among them, with `optionsOnly`), in
-// their order; a missing value keeps the state's, except Top and Left,
-// which become 0. Throws RegistryError at a
-// value stored with the wrong type, the values before it read.
-void readStoredValues(const platform::RegistryKey& key, ToolState& state, bool optionsOnly);
+// Reads the stored values of one reading of a key into `state` (only the
+// conversion options with `optionsOnly`), in their order; a missing value
+// keeps the state's, except Top and Left, which become 0. Throws
+// RegistryError at a value stored with the wrong type, the values before it
+// read.
+void readStoredValues(const platform::RegistryKeyValues& key, ToolState& state, bool optionsOnly);
 
-// Writes the stored values (only the conversion options, those only presets
-// keep among them, with `optionsOnly`)
-// in their order, counting them in `save`; a value that cannot be written
-// is the first error there and the later ones are still tried, unless the
-// store is busy.
-void writeStoredValues(platform::RegistryKey& key, const ToolState& state, bool optionsOnly,
-                       SettingsSave& save);
+// The stored values of `state` (only the conversion options, those only
+// presets keep among them, with `optionsOnly`), in their order.
+std::vector<platform::RegistryValue> storedValues(const ToolState& state, bool optionsOnly);
+
+// Writes the stored values to the key at `keyPath` (created when missing) in
+// one replacement of the store's file, and says so in `save`: all of them
+// are stored, or none and the reason is its error.
+void writeStoredValues(platform::Registry& registry, const QString& keyPath,
+                       const ToolState& state, bool optionsOnly,
+                       platform::Registry::ValuesRule rule, SettingsSave& save);
 
 }  // namespace kobaru

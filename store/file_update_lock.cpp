@@ -40,29 +40,34 @@ std::optional<LockFailure> lockBefore(int fd, Clock::time_point deadline) {
 
 }  // namespace
 
-std::optional<FileUpdateLock> FileUpdateLock::acquire(const QString& path, LockFailure* failure,
+std::optional<FileUpdateLock> FileUpdateLock::acquire(const QString& path, LockRefusal* refusal,
                                                       std::chrono::milliseconds patience) {
     const QByteArray name = nativePath(path);
     const Clock::time_point deadline = Clock::now() + patience;
-    const auto fail = [failure](LockFailure why) {
-        if (failure != nullptr) {
-            *failure = why;
+    const auto fail = [refusal](LockFailure why, int errorNumber = 0, unsigned fileType = 0) {
+        if (refusal != nullptr) {
+            *refusal = {why, errorNumber, fileType};
         }
         return std::nullopt;
     };
     for (;;) {
-        UniqueFd fd(::open(name.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
+        UniqueFd fd(::open(name.constData(),
+                           O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
         if (!fd.isValid()) {
-            return fail(LockFailure::CannotOpen);
-        }
-        if (const std::optional<LockFailure> refused = lockBefore(fd.get(), deadline)) {
-            return fail(*refused);
+            return errno == EISDIR ? fail(LockFailure::NotAFile, 0, S_IFDIR)
+                                   : fail(LockFailure::CannotOpen, errno);
         }
         struct stat held {};
-        struct stat named {};
         if (::fstat(fd.get(), &held) != 0) {
-            return fail(LockFailure::CannotOpen);
+            return fail(LockFailure::CannotOpen, errno);
         }
+        if (!S_ISREG(held.st_mode)) {
+            return fail(LockFailure::NotAFile, 0, held.st_mode & S_IFMT);
+        }
+        if (const std::optional<LockFailure> refused = lockBefore(fd.get(), deadline)) {
+            return fail(*refused, errno);
+        }
+        struct stat named {};
         if (::stat(name.constData(), &named) == 0 && named.st_dev == held.st_dev &&
             named.st_ino == held.st_ino) {
             return FileUpdateLock(fd.release());

@@ -10,46 +10,35 @@ RegistryKey::RegistryKey(std::shared_ptr<RegistryStore> store, RegistryRoot root
     : store_(std::move(store)), root_(root), names_(std::move(names)), path_(names_.join(u'\\')) {}
 
 bool RegistryKey::valueExists(const QString& name) const {
-    if (!isOpen()) {
+    try {
+        return isOpen() && readValues().valueExists(name);
+    } catch (const RegistryError&) {
         return false;
     }
-    const std::optional<RegistryNode> tree = store_->load(root_);
-    const RegistryNode* key = tree ? tree->find(names_) : nullptr;
-    return key != nullptr && key->value(name) != nullptr;
 }
 
-RegistryValue RegistryKey::readValue(const QString& name, RegistryValueType expected) const {
+RegistryKeyValues RegistryKey::readValues() const {
     if (!isOpen()) {
         throw RegistryError(RegistryFailure::KeyClosed, {});
     }
-    const std::optional<RegistryNode> tree = store_->load(root_);
-    if (!tree) {
-        throw RegistryError(RegistryFailure::CannotRead, store_->filePath(root_));
-    }
-    const RegistryNode* key = tree->find(names_);
+    const RegistryNode tree = store_->load(root_);
+    const RegistryNode* key = tree.find(names_);
     if (key == nullptr) {
         throw RegistryError(RegistryFailure::KeyDeleted, path_);
     }
-    const RegistryValue* value = key->value(name);
-    if (value == nullptr) {
-        throw RegistryError(RegistryFailure::MissingValue, name);
-    }
-    if (value->type != expected) {
-        throw RegistryError(RegistryFailure::WrongType, name);
-    }
-    return *value;
+    return RegistryKeyValues(*key);
 }
 
 QString RegistryKey::readString(const QString& name) const {
-    return readValue(name, RegistryValueType::String).text;
+    return readValues().readString(name);
 }
 
 qint32 RegistryKey::readInteger(const QString& name) const {
-    return static_cast<qint32>(readValue(name, RegistryValueType::Number).number);
+    return readValues().readInteger(name);
 }
 
 bool RegistryKey::readBool(const QString& name) const {
-    return readValue(name, RegistryValueType::Number).number != 0;
+    return readValues().readBool(name);
 }
 
 void RegistryKey::writeValue(RegistryValue value) {
@@ -59,9 +48,8 @@ void RegistryKey::writeValue(RegistryValue value) {
     if (!isValidValueName(value.name)) {
         throw RegistryError(RegistryFailure::InvalidName, value.name);
     }
-    const QString name = value.name;
     bool keyFound = false;
-    const RegistryStore::Update stored = store_->update(root_, [&](RegistryNode& tree) {
+    store_->update(root_, [&](RegistryNode& tree) {
         RegistryNode* key = tree.find(names_);
         keyFound = key != nullptr;
         if (keyFound) {
@@ -69,12 +57,6 @@ void RegistryKey::writeValue(RegistryValue value) {
         }
         return keyFound;
     });
-    if (stored == RegistryStore::Update::Busy) {
-        throw RegistryError(RegistryFailure::Busy, store_->filePath(root_));
-    }
-    if (stored == RegistryStore::Update::Failed) {
-        throw RegistryError(RegistryFailure::CannotWrite, name);
-    }
     if (!keyFound) {
         throw RegistryError(RegistryFailure::KeyDeleted, path_);
     }
@@ -104,12 +86,16 @@ std::optional<QString> RegistryKey::subKeyName(int index) const {
     if (!isOpen() || index < 0) {
         return std::nullopt;
     }
-    const std::optional<RegistryNode> tree = store_->load(root_);
-    const RegistryNode* key = tree ? tree->find(names_) : nullptr;
-    if (key == nullptr || static_cast<size_t>(index) >= key->subKeys().size()) {
+    try {
+        const RegistryNode tree = store_->load(root_);
+        const RegistryNode* key = tree.find(names_);
+        if (key == nullptr || static_cast<size_t>(index) >= key->subKeys().size()) {
+            return std::nullopt;
+        }
+        return key->subKeys()[static_cast<size_t>(index)].name();
+    } catch (const RegistryError&) {
         return std::nullopt;
     }
-    return key->subKeys()[static_cast<size_t>(index)].name();
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "store/registry_key_values.h"
 #include "store/registry_root.h"
 #include "store/registry_tree.h"
 
@@ -18,7 +19,10 @@ class RegistryStore;
 // writes the store at once; nothing is cached, so values another process
 // wrote are seen. Reads and writes that fail throw RegistryError with a text
 // for the user. A key deleted while open behaves like a deleted key on
-// Windows: its values are gone, reads fail and writes are refused.
+// Windows: its values are gone, reads fail and writes are refused. Each
+// call is one reading or one replacement of the store's file: several values
+// that belong together are read with readValues() and written with
+// Registry::writeKey().
 class RegistryKey {
   public:
     RegistryRoot root() const { return root_; }
@@ -39,6 +43,11 @@ class RegistryKey {
     qint32 readInteger(const QString& name) const;
     bool readBool(const QString& name) const;  // a number; any non-zero is true
 
+    // All of the key's values from one reading of the store, so that values
+    // read together belong to one write. Throws RegistryError when the store
+    // cannot be read or the key is closed or gone.
+    RegistryKeyValues readValues() const;
+
     // Stores the value, replacing one of the same name whatever its type.
     // Throws RegistryError when it cannot be stored (the store is unchanged).
     void writeString(const QString& name, const QString& value);
@@ -53,7 +62,6 @@ class RegistryKey {
     friend class Registry;
     RegistryKey(std::shared_ptr<RegistryStore> store, RegistryRoot root, QStringList names);
 
-    RegistryValue readValue(const QString& name, RegistryValueType expected) const;
     void writeValue(RegistryValue value);
 
     std::shared_ptr<RegistryStore> store_;

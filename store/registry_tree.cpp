@@ -6,8 +6,12 @@
 namespace platform {
 namespace {
 
-bool hasControlCharacter(QStringView text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; });
+// A name the store's text file cannot hold: a control character would break
+// its line, a lone surrogate (a byte of a name that was not UTF-8) has no
+// UTF-8 form and would come back as another name.
+bool isUnstorableName(QStringView text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; }) ||
+           !text.isValidUtf16();
 }
 
 // The order of sub-keys: by name, ignoring letter case.
@@ -102,14 +106,14 @@ RegistryNode& RegistryNode::findOrCreate(const QStringList& path) {
 std::optional<QStringList> splitRegistryPath(const QString& path) {
     QStringList names = path.split(u'\\', Qt::SkipEmptyParts);
     if (std::any_of(names.begin(), names.end(),
-                    [](const QString& name) { return hasControlCharacter(name); })) {
+                    [](const QString& name) { return isUnstorableName(name); })) {
         return std::nullopt;
     }
     return names;
 }
 
 bool isValidValueName(QStringView name) {
-    return !hasControlCharacter(name);
+    return !isUnstorableName(name);
 }
 
 }  // namespace platform

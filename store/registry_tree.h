@@ -44,6 +44,7 @@ class RegistryNode {
     const RegistryValue* value(QStringView name) const;
     // Replaces the value of the same name (keeping its place) or appends it.
     void setValue(RegistryValue value);
+    void clearValues() { values_.clear(); }
 
     const std::vector<RegistryNode>& subKeys() const { return subKeys_; }
     const RegistryNode* subKey(QStringView name) const;
@@ -69,11 +70,12 @@ bool sameRegistryName(QStringView a, QStringView b);
 
 // A key path ("Software\Tessaline\Kobaru") as its names. Empty parts (a
 // leading, trailing or doubled "\") are dropped; the empty path names the
-// root itself. A name holding a control character gives nothing: such a
-// name could not be written to the store's text file.
+// root itself. A name holding a control character or a lone surrogate gives
+// nothing: such a name could not be written to the store's text file.
 std::optional<QStringList> splitRegistryPath(const QString& path);
 
-// Whether a value name can be stored (it holds no control character).
+// Whether a value name can be stored (no control character, no lone
+// surrogate).
 bool isValidValueName(QStringView name);
 
 }  // namespace platform

@@ -22,10 +22,17 @@ void TMainForm::loadState(const StartUp& startUp) {
     showOptions();  // the folders are shown once they are settled
     moveFrameTo(this, QPoint(toolState.left, toolState.top));
     bringOntoScreen(this);
-    // What the store has to say (a settings file moved aside), and a value
-    // of the wrong type, are shown once the window is up.
+    // What the store has to say (a settings file moved aside, a store that
+    // cannot be read at all), and a value of the wrong type, are shown once
+    // the window is up.
+    QStringList warnings;
+    if (load.storeProblem) {
+        warnings.append(*load.storeProblem + QStringLiteral("。設定は保存されません"));
+    }
     for (const platform::RegistryNotice& notice : load.notices) {
-        const QString text = registryNoticeText(notice);
+        warnings.append(registryNoticeText(notice));
+    }
+    for (const QString& text : std::as_const(warnings)) {
         QTimer::singleShot(0, this, [this, text] {
             showMessage(this, {QStringLiteral("Kobaru"), text, QMessageBox::Warning});
         });

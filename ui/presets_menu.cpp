@@ -28,6 +28,7 @@ PresetsMenu::PresetsMenu(QMenu* menu, platform::Registry& registry, QWidget* win
       apply(std::move(apply)) {
     noPresetsItem = menu->addAction(QStringLiteral("（プリセットなし）"));
     noPresetsItem->setEnabled(false);
+    menu->setToolTipsVisible(true);  // the reason when the store cannot be read
     menu->addSeparator();
     saveAction = menu->addAction(QStringLiteral("現在の設定を保存…"));
     connect(saveAction, &QAction::triggered, this, &PresetsMenu::saveCurrent);
@@ -45,7 +46,13 @@ void PresetsMenu::rebuild() {
         item->deleteLater();
     }
     items.clear();
-    const QStringList names = presetNames(registry);
+    std::optional<QString> problem;
+    const QStringList names = presetNames(registry, &problem);
+    // A store that cannot be read is said where the presets would be, not
+    // shown as having none.
+    noPresetsItem->setText(problem ? QStringLiteral("（プリセットを読み込めません）")
+                                   : QStringLiteral("（プリセットなし）"));
+    noPresetsItem->setToolTip(problem.value_or(QString()));
     for (const QString& name : names) {
         // A name is any text: an "&" in it is shown, not taken as a mnemonic,
         // and a control character written out.
@@ -62,6 +69,10 @@ void PresetsMenu::rebuild() {
 void PresetsMenu::applyPreset(const QString& name) {
     ToolState changed = state();
     const PresetLoad load = kobaru::applyPreset(registry, name, changed);
+    if (load.error) {
+        showErrorBox(window, *load.error);  // nothing of the preset is taken
+        return;
+    }
     if (!load.found) {
         showErrorBox(window,
                      QStringLiteral("プリセット「%1」は見つかりません").arg(platform::displayPath(name)));
@@ -69,10 +80,7 @@ void PresetsMenu::applyPreset(const QString& name) {
         return;
     }
     putSizeAside(state(), changed);
-    apply(changed);  // the values before a wrong-typed one are taken
-    if (load.error) {
-        showErrorBox(window, *load.error);
-    }
+    apply(changed);
 }
 
 void PresetsMenu::saveCurrent() {
@@ -110,9 +118,11 @@ void PresetsMenu::deleteOne() {
         chooseItem(window, kCaption, QStringLiteral("削除するプリセット:"), shown);
     const std::optional<QString> chosen =
         choice ? std::optional(names.value(shown.indexOf(*choice), *choice)) : std::nullopt;
-    if (chosen && !deletePreset(registry, *chosen)) {
-        showErrorBox(window, QStringLiteral("プリセット「%1」を削除できません")
-                                 .arg(platform::displayPath(*chosen)));
+    std::optional<QString> problem;
+    if (chosen && !deletePreset(registry, *chosen, &problem)) {
+        const QString text = QStringLiteral("プリセット「%1」を削除できません")
+                                 .arg(platform::displayPath(*chosen));
+        showErrorBox(window, problem ? text + QStringLiteral(": ") + *problem : text);
     }
     rebuild();
 }

@@ -25,4 +25,15 @@ QString argumentText(const QStringList& arguments);
 // blanks included); anything else, and "/S" or "/U", the advice.
 StartRequest parseArgumentText(const QString& text);
 
+// Whether "--help" is among the arguments after the program name.
+bool asksForHelp(const QStringList& arguments);
+
+// Whether windows can be shown: a display to connect to (X11's `display`,
+// Wayland's `waylandDisplay`), or a Qt platform chosen (`platform`) that
+// needs none, such as "offscreen". Without, a QApplication would abort.
+bool windowsCanShow(const QString& platform, const QString& display,
+                    const QString& waylandDisplay);
+// The same for this process's environment.
+bool windowsCanShowHere();
+
 }  // namespace qbuninst

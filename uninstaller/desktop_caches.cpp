@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/desktop_caches.h"
 
+#include "uninstaller/open_with_order.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -70,6 +72,13 @@ QStringList refreshDesktopCaches(const QStringList& files, bool makeMimeCache) {
             if (!existed && QFileInfo::exists(cache)) {
                 made.append(cache);
             }
+            QStringList entries;
+            for (const QString& file : files) {
+                if (file.endsWith(QLatin1String(".desktop")) && applicationsFolderOf(file) == folder) {
+                    entries.append(file);
+                }
+            }
+            keepEntriesBehindOthers(folder, entries);
         }
     }
     for (const QString& theme : themes) {

@@ -13,7 +13,10 @@ namespace qbuninst {
 // gtk-update-icon-cache) of the icon theme each icon belongs to. Only caches
 // that exist are refreshed (a folder without one is read directly), and
 // only with the tools that are installed. `makeMimeCache` also makes a
-// missing MIME cache; the paths of the caches it made are returned.
+// missing MIME cache; the paths of the caches it made are returned. In a
+// MIME cache the entries of `files` come after every other application
+// offered for the same type (keepEntriesBehindOthers), so that they never
+// become the default of a desktop that has none chosen.
 QStringList refreshDesktopCaches(const QStringList& files, bool makeMimeCache = false);
 
 }  // namespace qbuninst

@@ -70,15 +70,13 @@ void ProgressDialog::buildControls(const DialogBaseUnits& units) {
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     frame->setGeometry(units.toPixels(7, 45, 196, 63));
 
-    const std::array<QString, kPhaseCount> phaseTexts = {texts::kPhaseFiles, texts::kPhaseMenu,
-                                                         texts::kPhaseRegistry};
     for (int phase = 0; phase < kPhaseCount; ++phase) {
         auto* marker = new QLabel(this);
         marker->move(units.toPixelsX(25), units.toPixelsY(kMarkerTop[phase]));
         marker->resize(11, 8);
         markerLabels_[phase] = marker;
         setMarker(phase, MarkerState::Pending);
-        addLabel(this, phaseTexts[phase], units.toPixels(36, kPhaseTextTop[phase], 138, 8));
+        addLabel(this, texts::phaseText(phase), units.toPixels(36, kPhaseTextTop[phase], 138, 8));
     }
 
     detailsPane_ = new QPlainTextEdit(this);

@@ -43,6 +43,31 @@ inline const QString kPhaseFiles = QStringLiteral("インストールファイ�
 inline const QString kPhaseMenu = QStringLiteral("スタートメニュー項目を削除しています...");
 inline const QString kPhaseRegistry = QStringLiteral("レジストリ項目を削除しています...");
 
+// The three phases' texts, in their order.
+inline const QString& phaseText(int phase) {
+    static const QString* const phases[] = {&kPhaseFiles, &kPhaseMenu, &kPhaseRegistry};
+    return *phases[phase];
+}
+
+// Without a display: the confirmation's answers on the terminal, Yes as it
+// may be typed, and what --help prints.
+inline const QString kTerminalAnswers = QStringLiteral(" [y/N] ");
+inline const QString kYesWord = QStringLiteral("はい");
+inline const QString kUsage = QStringLiteral(
+    "使い方: qbuninst /s\n"
+    "\n"
+    "scripts/install でインストールした Kobaru を削除します。メニューの\n"
+    "「Kobaru のアンインストール」と同じです。インストールしたファイル、\n"
+    "メニュー項目、Kobaru の設定、アンインストール情報を削除します。\n"
+    "\n"
+    "ディスプレイがあれば確認と進行状況をウィンドウに表示します。ディスプレイが\n"
+    "ないとき (DISPLAY も WAYLAND_DISPLAY もないとき。ssh など) は、確認を端末で\n"
+    "行ない (y で実行、それ以外と入力の終わりは中止)、削除した項目を1行ずつ\n"
+    "表示します。例: yes | qbuninst /s\n"
+    "\n"
+    "  /s         アンインストールする\n"
+    "  --help     この説明を表示する\n");
+
 // Message box buttons, as the system labels them in Japanese.
 inline const QString kYes = QStringLiteral("はい(&Y)");
 inline const QString kNo = QStringLiteral("いいえ(&N)");

@@ -19,8 +19,11 @@ struct Outcome {
 
 // Runs the program without a controlling terminal (its own session), as from
 // a script or a service: nothing can reach the terminal the tests run in.
-inline Outcome runBatch(const QStringList& arguments, const QByteArray& input = {}) {
+inline Outcome runBatch(const QStringList& arguments, const QByteArray& input = {},
+                        const QProcessEnvironment& environment =
+                            QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setChildProcessModifier([] { ::setsid(); });
     process.start(QStringLiteral(KOBARU_BATCH_PATH), arguments);
     process.write(input);

@@ -9,6 +9,7 @@
 #include "core/target_size.h"
 #include "rotate_image.h"
 #include "shrink.h"
+#include "split_at.h"
 #include "test_pictures.h"
 #include "use_cores.h"
 
@@ -370,7 +371,9 @@ TEST(ConvertFileTest, DecodingAheadOnASpareCoreChangesNoByteAndNoFailure) {
 
 // With a core to spare, a baseline photo of a megapixel or more is decoded
 // in two parts at once, anything else ahead on a helper; with none, all on
-// the converting thread.
+// the converting thread. Which cores are spare is the test's (UseCores), and
+// so is where the later part begins (SplitAt): left to the speeds measured
+// on a loaded machine, the helper may rightly give up and decode ahead.
 TEST(ConvertFileTest, ASpareCoreDecodesInTwoPartsOrAheadAndABusyOneDoesNot) {
     struct Case {
         const char* name;
@@ -397,6 +400,7 @@ TEST(ConvertFileTest, ASpareCoreDecodesInTwoPartsOrAheadAndABusyOneDoesNot) {
             return decodePhoto(c.bytes, {});
         }();
         const UseCores use(c.cores);
+        const SplitAt half(whole.height() / 2);
         const CoreClaim converting = CoreClaim::forConversion();
         JpegDecoder decoder(c.bytes, {});
         decoder.start();

@@ -8,6 +8,7 @@
 #include "core/split_decode.h"
 #include "decode_checks.h"
 #include "reference_decode.h"
+#include "split_at.h"
 #include "test_pictures.h"
 #include "use_cores.h"
 
@@ -52,15 +53,6 @@ Picture decodedAlone(const QByteArray& bytes, const DecodeOptions& options = {})
     const CoreClaim busy = CoreClaim::forConversion();
     return decodePhoto(bytes, options);
 }
-
-// Forces where the later part begins while it lives.
-class SplitAt {
-  public:
-    explicit SplitAt(int row) { overrideSplitRow(row); }
-    ~SplitAt() { overrideSplitRow(std::nullopt); }
-    SplitAt(const SplitAt&) = delete;
-    SplitAt& operator=(const SplitAt&) = delete;
-};
 
 // libjpeg-turbo 2.1 gets the rows wrong after two passes of which the first
 // ends inside a band of MCUs (4:4:4 and 4:2:2 pictures): the decoder passes

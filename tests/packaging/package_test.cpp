@@ -44,6 +44,7 @@ TEST(Package, HoldsTheProgramsAndWhatTheyNeed) {
     QStringList expected = {
         u"usr/bin/kobaru"_s,
         u"usr/bin/kobaru-batch"_s,
+        QStringLiteral("usr/lib/mime/packages/" KOBARU_APP_ID),
         QStringLiteral("usr/share/applications/" KOBARU_APP_ID ".desktop"),
         u"usr/share/bash-completion/completions/kobaru-batch"_s,
         u"usr/share/doc/kobaru/changelog.gz"_s,

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -191,10 +193,34 @@ TEST_F(SettingsTest, KeyThatCannotBeOpenedLeavesTheInitialStateAndWritesNothing)
     EXPECT_FALSE(load.keyOpened);
     EXPECT_FALSE(load.error);
     EXPECT_EQ(load.state, ToolState());  // the window stays where it was made
+    // ...and says why, with the system's reason.
+    ASSERT_TRUE(load.storeProblem);
+    EXPECT_TRUE(load.storeProblem->contains(u"途中にフォルダではないものがあります"_s))
+        << load.storeProblem->toStdString();
 
     const SettingsSave save = saveSettings(registry, chosenState());
     EXPECT_FALSE(save.keyOpened);
     EXPECT_EQ(save.written, 0);
+    ASSERT_TRUE(save.error);
+    EXPECT_TRUE(save.error->contains(folder.path())) << save.error->toStdString();
+}
+
+// A named pipe in the settings file's place would hang the window's start
+// if read: it is refused at once, and the window is told why.
+TEST_F(SettingsTest, ANamedPipeForTheSettingsFileIsRefusedAndSaid) {
+    QDir().mkpath(folder.path());
+    const QString path = registry.filePath(RegistryRoot::CurrentUser);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    const SettingsLoad load = loadSettings(registry);
+    EXPECT_FALSE(load.keyOpened);
+    EXPECT_EQ(load.state, ToolState());
+    ASSERT_TRUE(load.storeProblem);
+    EXPECT_TRUE(load.storeProblem->contains(path)) << load.storeProblem->toStdString();
+    EXPECT_TRUE(load.storeProblem->contains(u"名前付きパイプです"_s))
+        << load.storeProblem->toStdString();
+    EXPECT_TRUE(saveSettings(registry, chosenState()).error);
+    EXPECT_TRUE(QFileInfo::exists(path));  // left where it is
 }
 
 TEST_F(SettingsTest, UnreadableSettingsFileIsReportedOnce) {

@@ -270,5 +270,84 @@ TEST_F(RegistryTest, UnreadableFileIsMovedAsideAndToldOnce) {
     EXPECT_EQ(fileBytes(notices[0].movedTo), "garbage");
 }
 
+RegistryValue stringValue(const QString& name, const QString& text) {
+    RegistryValue value;
+    value.name = name;
+    value.text = text;
+    return value;
+}
+
+// One call makes the key and sets all of its values; ReplaceAll leaves
+// exactly those values (the sub-keys stay); a name the file cannot hold
+// changes nothing.
+TEST_F(RegistryTest, WriteKeyMakesTheKeyAndSetsAllItsValuesAtOnce) {
+    const QString preset = kSettingsKey + QStringLiteral("\\Presets\\Web");
+    registry.writeKey(RegistryRoot::CurrentUser, preset,
+                      {stringValue(QStringLiteral("Size"), QStringLiteral("640")),
+                       stringValue(QStringLiteral("Old"), QStringLiteral("x"))});
+    createKey(RegistryRoot::CurrentUser, preset + QStringLiteral("\\Sub"));
+    registry.writeKey(RegistryRoot::CurrentUser, preset,
+                      {stringValue(QStringLiteral("AddName"), QStringLiteral("-w"))});
+    std::optional<RegistryKeyValues> merged = registry.readKey(RegistryRoot::CurrentUser, preset);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->readString(QStringLiteral("Size")), QStringLiteral("640"));
+    EXPECT_EQ(merged->readString(QStringLiteral("AddName")), QStringLiteral("-w"));
+
+    registry.writeKey(RegistryRoot::CurrentUser, preset,
+                      {stringValue(QStringLiteral("Size"), QStringLiteral("800"))},
+                      Registry::ValuesRule::ReplaceAll);
+    const std::optional<RegistryKeyValues> replaced =
+        registry.readKey(RegistryRoot::CurrentUser, preset);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->readString(QStringLiteral("Size")), QStringLiteral("800"));
+    EXPECT_FALSE(replaced->valueExists(QStringLiteral("Old")));
+    EXPECT_FALSE(replaced->valueExists(QStringLiteral("AddName")));
+    EXPECT_TRUE(registry.openKey(RegistryRoot::CurrentUser, preset + QStringLiteral("\\Sub")));
+
+    // A lone surrogate stands for a byte that was not UTF-8: it has no
+    // stored form, as a key name or as a value name.
+    const QByteArray before = fileBytes(registry.filePath(RegistryRoot::CurrentUser));
+    const QString notText = QStringLiteral("a") + QChar(0xDCFF);
+    for (const auto& [path, name] : {std::pair{QString(preset + u'\\' + notText), QStringLiteral("Size")},
+                                     std::pair{preset, notText}}) {
+        std::optional<RegistryFailure> failure;
+        try {
+            registry.writeKey(RegistryRoot::CurrentUser, path, {stringValue(name, QStringLiteral("1"))});
+        } catch (const RegistryError& error) {
+            failure = error.failure();
+        }
+        EXPECT_EQ(failure, RegistryFailure::InvalidName);
+    }
+    EXPECT_EQ(fileBytes(registry.filePath(RegistryRoot::CurrentUser)), before);
+}
+
+// A store file that is no plain file is refused at once, with what lies
+// there, and left in place: reading, opening and writing.
+TEST_F(RegistryTest, AStoreFileThatIsNoPlainFileIsRefusedAndLeftAlone) {
+    const QString path = registry.filePath(RegistryRoot::CurrentUser);
+    ASSERT_TRUE(QDir().mkpath(path));
+    const auto failureOf = [](const auto& operation) -> std::optional<RegistryError> {
+        try {
+            operation();
+        } catch (const RegistryError& error) {
+            return error;
+        }
+        return std::nullopt;
+    };
+    for (const std::optional<RegistryError>& error :
+         {failureOf([&] { registry.readKey(RegistryRoot::CurrentUser, kSettingsKey); }),
+          failureOf([&] { registry.writeKey(RegistryRoot::CurrentUser, kSettingsKey, {}); })}) {
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->failure(), RegistryFailure::NotAFile);
+        EXPECT_EQ(error->fileType(), RegistryFileType::Folder);
+        EXPECT_EQ(error->subject(), path);
+    }
+    EXPECT_FALSE(registry.openKey(RegistryRoot::CurrentUser, kSettingsKey,
+                                  Registry::OpenMode::CreateIfMissing));
+    EXPECT_TRUE(registry.takeNotices().empty());
+    EXPECT_TRUE(registry.setAsideFiles().empty());
+    EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
 }  // namespace
 }  // namespace platform

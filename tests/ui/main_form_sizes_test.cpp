@@ -267,6 +267,22 @@ TEST_F(RunFromTheWindowTest, APresetIsSavedAppliedReplacedAndRemovedThroughTheMe
     EXPECT_TRUE(messages.empty());
 }
 
+// A store that cannot be read is said where the presets would be, with the
+// reason, rather than shown as holding none.
+TEST_F(RunFromTheWindowTest, AStoreThatCannotBeReadIsSaidInThePresetsMenu) {
+    startWithList();
+    const QString file = registry->filePath(platform::RegistryRoot::CurrentUser);
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    main->presetsMenu->rebuild();
+    const QAction* first = main->presetsMenu->menu->actions().value(0);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->text(), u"（プリセットを読み込めません）"_s);
+    EXPECT_TRUE(first->toolTip().contains(u"フォルダです"_s)) << first->toolTip().toStdString();
+    QDir(file).removeRecursively();
+}
+
 // A kept file, a written one over the file-size limit and a failure: the
 // box counts each, names the failed file with its reason and the file over
 // the limit, copies it all and opens the save folder.

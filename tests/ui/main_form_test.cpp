@@ -192,6 +192,48 @@ TEST_F(MainFormTest, SettingsComeBackAtTheNextStart) {
     EXPECT_EQ(main->fileList->model()->rowCount(), 0);  // a remembered folder is not listed
 }
 
+// A damaged settings file another program (kobaru-batch) moved aside is
+// told at the window's next start, and only then; a named pipe in the
+// file's place neither hangs the start nor goes unsaid.
+TEST_F(MainFormTest, TheStoresFaultsAreToldAtStart) {
+    const QString file = platform::Registry().filePath(platform::RegistryRoot::CurrentUser);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QFile damaged(file);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray("\xff\xfeR\0E\0G\0", 8));
+    damaged.close();
+    platform::Registry other;
+    EXPECT_FALSE(other.openKey(platform::RegistryRoot::CurrentUser, settingsKeyPath()));
+    ASSERT_EQ(other.takeNotices().size(), 1u);  // moved aside there, and said there
+
+    const auto warnings = [this] {
+        QCoreApplication::processEvents();
+        QStringList texts;
+        for (const ShownMessage& message : messages) {
+            if (message.icon == QMessageBox::Warning) {
+                texts.append(message.text);
+            }
+        }
+        messages.clear();
+        return texts;
+    };
+    start();
+    const QStringList first = warnings();
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(first[0].contains(file + u".unreadable-"_s)) << first[0].toStdString();
+    stop();
+    start();
+    EXPECT_EQ(warnings(), QStringList());
+    stop();
+
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    start();
+    const QStringList pipe = warnings();
+    ASSERT_EQ(pipe.size(), 1);
+    EXPECT_TRUE(pipe[0].contains(u"名前付きパイプです"_s)) << pipe[0].toStdString();
+}
+
 TEST_F(MainFormTest, APlaceOffEveryScreenOpensAtTheScreensCorner) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint off[] = {{screen.right() + 500, 40}, {-3000, -3000}};

@@ -53,5 +53,36 @@ INSTANTIATE_TEST_SUITE_P(
             "LeadingBlanksSkipped", {u"qbuninst"_s, u""_s, u"/s"_s}, StartMode::FirstStage, ""}),
     [](const ::testing::TestParamInfo<CommandCase>& param) { return param.param.name; });
 
+
+// Whether qbuninst may make windows, or must talk through the terminal: a
+// QApplication without a display aborts the program.
+TEST(WindowsCanShowTest, NeedsTheDisplayTheChosenPlatformConnectsTo) {
+    struct Case {
+        const char* platform;
+        const char* display;
+        const char* wayland;
+        bool windows;
+    };
+    const Case cases[] = {
+        {"", "", "", false},  // ssh without X forwarding
+        {"", ":0", "", true},
+        {"", "", "wayland-0", true},
+        {"xcb", "", "wayland-0", false},
+        {"xcb", ":1", "", true},
+        {"wayland", ":0", "", false},
+        {"wayland;xcb", ":0", "", true},  // the list falls back to X11
+        {"wayland-egl", "", "wayland-0", true},
+        {"offscreen", "", "", true},
+        {"vnc:size=800x600", "", "", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(windowsCanShow(QString::fromUtf8(c.platform), QString::fromUtf8(c.display),
+                                 QString::fromUtf8(c.wayland)),
+                  c.windows)
+            << "platform '" << c.platform << "' display '" << c.display << "' wayland '"
+            << c.wayland << "'";
+    }
+}
+
 }  // namespace
 }  // namespace qbuninst

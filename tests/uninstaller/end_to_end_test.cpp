@@ -7,11 +7,13 @@
 #include "processes/process_handle.h"
 #include "store/registry.h"
 #include "process_waits.h"
+#include "qstring_printer.h"
 #include "uninstaller/second_stage.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -77,7 +79,14 @@ pid_t childOf(pid_t parent) {
 // dialog goes; a dialog closed early would leave the run uncompleted.
 class SecondStageUser {
   public:
-    explicit SecondStageUser(pid_t pid) : pid_(pid) {}
+    // The handle is taken while the process runs, so that its end can be
+    // awaited even once its id is free again.
+    explicit SecondStageUser(pid_t pid) : pid_(pid), process_(platform::ProcessHandle::open(pid)) {}
+
+    // The second stage removes the last files, the private temporary
+    // folder among them, after its dialog has closed and its first stage
+    // has ended: the run is over only when the process is.
+    bool waitForEnd() const { return process_.isValid() && process_.waitForEnd(kTimeoutMs); }
 
     bool confirm() {
         QStringList windows;
@@ -116,18 +125,14 @@ class SecondStageUser {
     }
 
     pid_t pid_;
+    platform::ProcessHandle process_;
     QString confirmation_;
 };
 
-class EndToEndTest : public ::testing::Test {
+// A temporary machine: home, registry store, private temporary folder.
+class InstalledMachineTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (qEnvironmentVariable("DISPLAY").isEmpty()) {
-            GTEST_SKIP() << "needs an X display (scripts/test runs it under xvfb-run)";
-        }
-        if (QStandardPaths::findExecutable(u"xdotool"_s).isEmpty()) {
-            GTEST_SKIP() << "needs xdotool";
-        }
         ASSERT_TRUE(root.isValid());
         home = root.filePath(u"home"_s);
         ASSERT_TRUE(QDir().mkpath(home + u"/Pictures"_s));
@@ -182,6 +187,19 @@ class EndToEndTest : public ::testing::Test {
     std::optional<platform::Registry> registry;  // made once the store's folder is set
 };
 
+class EndToEndTest : public InstalledMachineTest {
+  protected:
+    void SetUp() override {
+        if (qEnvironmentVariable("DISPLAY").isEmpty()) {
+            GTEST_SKIP() << "needs an X display (scripts/test runs it under xvfb-run)";
+        }
+        if (QStandardPaths::findExecutable(u"xdotool"_s).isEmpty()) {
+            GTEST_SKIP() << "needs xdotool";
+        }
+        InstalledMachineTest::SetUp();
+    }
+};
+
 TEST_F(EndToEndTest, InstallRunUninstallLeavesTheMachineAsItWas) {
     const std::string before = machine();
 
@@ -191,15 +209,17 @@ TEST_F(EndToEndTest, InstallRunUninstallLeavesTheMachineAsItWas) {
     ASSERT_TRUE(
         QFile::exists(home + u"/.local/share/applications/Kobaru/kobaru-uninstall.desktop"_s));
     // One menu entry for Kobaru, named as the window names its entry, which
-    // "Open with" offers for JPEG photos at once.
+    // "Open with" offers for JPEG photos at once, after the other
+    // applications that open them.
     const QString applications = home + u"/.local/share/applications"_s;
     const QString menuEntry = QStringLiteral(KOBARU_APP_ID ".desktop");
     EXPECT_EQ(QDir(applications).entryList({u"*.desktop"_s}, QDir::Files), QStringList{menuEntry});
     if (!QStandardPaths::findExecutable(u"update-desktop-database"_s).isEmpty()) {
         QFile cache(applications + u"/mimeinfo.cache"_s);
         ASSERT_TRUE(cache.open(QIODevice::ReadOnly));
-        const QByteArray line = QByteArray("image/jpeg=") + menuEntry.toUtf8() + ';';
-        EXPECT_TRUE(cache.readAll().contains(line));
+        const QString jpeg =
+            QString::fromUtf8(cache.readAll()).split(u'\n').filter(u"image/jpeg="_s).value(0);
+        EXPECT_TRUE(jpeg.endsWith(menuEntry + u';')) << jpeg.toStdString();
     }
     // The programs are installed without their symbols.
     for (const QString& program : {u"kobaru"_s, u"kobaru-batch"_s, u"qbuninst"_s}) {
@@ -276,7 +296,7 @@ TEST_F(EndToEndTest, ReinstallThenUninstallLeavesNothing) {
     ASSERT_TRUE(user.confirm()) << "no confirmation box";
     ASSERT_GT(user.closeWhenCompleted(), 0) << "the completed dialog did not close";
     ASSERT_TRUE(firstStage.waitForFinished(kTimeoutMs));
-    ASSERT_TRUE(waitFor([&] { return treeOf(root.filePath(u"run/kobaru"_s)).isEmpty(); }));
+    ASSERT_TRUE(user.waitForEnd()) << "the second stage did not end";
     EXPECT_EQ(machine(), before);
 }
 
@@ -306,8 +326,158 @@ TEST_F(EndToEndTest, TwoUninstallersAtOnceBothFinish) {
     for (QProcess& firstStage : firstStages) {
         EXPECT_TRUE(firstStage.waitForFinished(kTimeoutMs)) << "a first stage still waits";
     }
-    ASSERT_TRUE(waitFor([&] { return treeOf(root.filePath(u"run/kobaru"_s)).isEmpty(); }))
-        << treeOf(root.filePath(u"run/kobaru"_s)).join(u' ').toStdString();
+    for (const SecondStageUser& user : users) {
+        ASSERT_TRUE(user.waitForEnd()) << "a second stage did not end";
+    }
+    EXPECT_EQ(machine(), before);
+}
+
+// Kobaru is offered beside the viewer the user had, which stays the
+// default for its types, whether it was the default by being the system's
+// application for them or chosen with xdg-mime (as desktops look it up
+// when none is chosen: the user's applications folder first).
+class DefaultViewerTest : public InstalledMachineTest {
+  protected:
+    void SetUp() override {
+        for (const char* tool : {"xdg-mime", "update-desktop-database"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+                GTEST_SKIP() << "needs " << tool << " (scripts/setup installs it)";
+            }
+        }
+        InstalledMachineTest::SetUp();
+        savedPath_ = qgetenv("PATH");
+        savedDataDirs_ = qgetenv("XDG_DATA_DIRS");
+        const QString bin = root.filePath(u"bin"_s);
+        writeExecutable(bin + u"/viewer"_s);
+        qputenv("PATH", QFile::encodeName(bin) + ':' + qgetenv("PATH"));
+        const QString system = root.filePath(u"system"_s);
+        writeText(system + u"/applications/viewer.desktop"_s,
+                  "[Desktop Entry]\nType=Application\nName=Viewer\nExec=viewer %f\n"
+                  "MimeType=image/jpeg;image/png;\n");
+        outputOf(u"update-desktop-database"_s, {system + u"/applications"_s});
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(system));
+        // xdg-mime's own lookup, not a desktop's tool.
+        for (const char* variable :
+             {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"}) {
+            qunsetenv(variable);
+        }
+    }
+
+    void TearDown() override {
+        if (!savedPath_.isEmpty()) {
+            qputenv("PATH", savedPath_);
+            qputenv("XDG_DATA_DIRS", savedDataDirs_);
+        }
+    }
+
+    static void writeText(const QString& path, const QByteArray& text) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    static void writeExecutable(const QString& path) {
+        writeText(path, "#!/bin/sh\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    static QString defaultFor(const QString& type) {
+        return outputOf(u"xdg-mime"_s, {u"query"_s, u"default"_s, type});
+    }
+
+    void expectTheViewerStaysTheDefault() {
+        const QString menuEntry = QStringLiteral(KOBARU_APP_ID ".desktop");
+        for (const QString& type : {u"image/jpeg"_s, u"image/png"_s}) {
+            ASSERT_EQ(defaultFor(type), u"viewer.desktop"_s) << "before, " << type.toStdString();
+        }
+        install();
+        const QString cache =
+            QString::fromUtf8(contentsOf(home + u"/.local/share/applications/mimeinfo.cache"_s));
+        for (const QString& type : {u"image/jpeg"_s, u"image/png"_s}) {
+            EXPECT_EQ(defaultFor(type), u"viewer.desktop"_s) << type.toStdString();
+            EXPECT_TRUE(cache.contains(type + u"=viewer.desktop;"_s + menuEntry + u';'))
+                << "offered under Open with: " << cache.toStdString();
+        }
+    }
+
+    static QByteArray contentsOf(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QByteArray savedPath_;
+    QByteArray savedDataDirs_;
+};
+
+TEST_F(DefaultViewerTest, TheSystemsViewerStaysTheDefault) {
+    expectTheViewerStaysTheDefault();
+}
+
+TEST_F(DefaultViewerTest, AViewerChosenWithXdgMimeStaysTheDefault) {
+    for (const QString& type : {u"image/jpeg"_s, u"image/png"_s}) {
+        outputOf(u"xdg-mime"_s, {u"default"_s, u"viewer.desktop"_s, type});
+    }
+    expectTheViewerStaysTheDefault();
+}
+
+// Without a display (a session over ssh): qbuninst answers --help, and
+// "/s" asks on the terminal, then removes the installation, saying what it
+// removed.
+class WithoutADisplayTest : public InstalledMachineTest {
+  protected:
+    static QProcessEnvironment withoutADisplay() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            environment.remove(QString::fromLatin1(variable));
+        }
+        return environment;
+    }
+
+    // Runs "qbuninst /s", answering `answer`; the output of both stages
+    // once the second has ended.
+    QString uninstallAnswering(const QByteArray& answer) {
+        QProcess firstStage;
+        firstStage.setProcessEnvironment(withoutADisplay());
+        firstStage.start(prefix + u"/bin/qbuninst"_s, {u"/s"_s});
+        EXPECT_TRUE(firstStage.waitForStarted());
+        pid_t secondPid = 0;
+        waitFor([&] {
+            return (secondPid = childOf(static_cast<pid_t>(firstStage.processId()))) > 0;
+        });
+        const platform::ProcessHandle secondStage = platform::ProcessHandle::open(secondPid);
+        EXPECT_TRUE(secondStage.isValid()) << "no second stage";
+        firstStage.write(answer);
+        firstStage.closeWriteChannel();
+        EXPECT_TRUE(firstStage.waitForFinished(kTimeoutMs));
+        EXPECT_EQ(firstStage.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(firstStage.exitCode(), 0);
+        EXPECT_TRUE(secondStage.isValid() && secondStage.waitForEnd(kTimeoutMs));
+        return QString::fromUtf8(firstStage.readAllStandardOutput());
+    }
+};
+
+TEST_F(WithoutADisplayTest, HelpAndUninstallWorkOnTheTerminal) {
+    const std::string before = machine();
+    install();
+    storeSettings();
+    const QString uninstaller = prefix + u"/bin/qbuninst"_s;
+
+    QProcess help;
+    help.setProcessEnvironment(withoutADisplay());
+    help.start(uninstaller, {u"--help"_s});
+    ASSERT_TRUE(help.waitForFinished(kTimeoutMs));
+    EXPECT_EQ(help.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(help.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(help.readAllStandardOutput()).startsWith(u"使い方: qbuninst /s\n"_s));
+
+    const QString declined = uninstallAnswering("n\n");
+    EXPECT_TRUE(declined.isEmpty()) << declined.toStdString();
+    EXPECT_TRUE(QFile::exists(uninstaller)) << "declined, yet removed";
+
+    const QString removed = uninstallAnswering("y\n");
+    EXPECT_TRUE(removed.contains(u"ファイル "_s + prefix + u"/bin/kobaru を削除しました。\n"_s))
+        << removed.toStdString();
+    EXPECT_TRUE(removed.endsWith(u"Kobaru のアンインストールが完了しました。\n"_s))
+        << removed.toStdString();
     EXPECT_EQ(machine(), before);
 }
 
