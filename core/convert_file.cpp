@@ -89,6 +89,9 @@ EncodedJpeg convertDecoded(PhotoDecoder& decoder, const ConversionSettings& sett
     const Turn turn = conversionTurn(decoder, settings);
     const PictureSize size = convertedSize(decoder, settings);
     checkPictureSize(size.width, size.height);
+    // The size made, in the decoder's own orientation.
+    decoder.reduceToAtLeast(turn.turnedWidth(size.width, size.height),
+                            turn.turnedHeight(size.width, size.height));
     SourceMetadata source;
     if (settings.Metadata != MetadataMode::None) {
         source.iccProfile = decoder.colour().profile;

@@ -82,6 +82,16 @@ class PhotoDecoder {
     // JPEG's coefficients, a picture a format can only decode whole).
     virtual std::uint64_t decodeMemory() const = 0;
 
+    // Before start(): the least size the rows are wanted at. A format that
+    // can only decode a picture whole (a WebP frame, an interlaced PNG) and
+    // whose picture is beyond kWholeFrameBudget decodes it reduced, never
+    // below this size: width() and height() then answer the reduced size.
+    // Every other decode is left as it is.
+    virtual void reduceToAtLeast(int leastWidth, int leastHeight) {
+        (void)leastWidth;
+        (void)leastHeight;
+    }
+
     // Starts decoding; refuses first a decode the memory cannot hold.
     virtual void start() = 0;
     // Decodes the next rows (at most `count`) into `rows`; answers how many.

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/png_decoder.h"
 
+#include "core/box_reduction.h"
 #include "core/conversion_error.h"
 #include "core/least_data.h"
 #include "core/metadata_payloads.h"
 #include "core/over_white.h"
+#include "core/whole_frame_budget.h"
 
 #include <png.h>
 
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -208,21 +211,27 @@ class PngDecoder : public PhotoDecoder {
         }
     }
 
-    int width() const override { return width_; }
-    int height() const override { return height_; }
+    int width() const override { return reduced_ ? reduced_->width() : width_; }
+    int height() const override { return reduced_ ? reduced_->height() : height_; }
     // Grey pictures, with or without alpha, come out as 256 grey entries.
     bool paletteOutput() const override { return grey(); }
     std::vector<Rgb> paletteEntries() const override;
     const SourceColour& colour() const override { return colour_; }
     const std::vector<JpegMarker>& markers() const override { return markers_; }
     // An interlaced file's passes each cover the whole picture: it is held
-    // whole as libpng gives it until the last pass.
+    // whole as libpng gives it until the last pass, or reduced.
     std::uint64_t decodeMemory() const override {
+        if (reductionFactor_ > 1) {
+            return static_cast<std::uint64_t>(reducedSide(width_, reductionFactor_)) *
+                   static_cast<std::uint64_t>(reducedSide(height_, reductionFactor_)) *
+                   BoxReduction::bytesPerReducedPixel(outputChannels());
+        }
         return interlaced_ ? static_cast<std::uint64_t>(rowBytes_) *
                                  static_cast<std::uint64_t>(height_)
                            : 0;
     }
 
+    void reduceToAtLeast(int leastWidth, int leastHeight) override;
     void start() override;
     int readRows(std::uint8_t** rows, int count) override;
     int rowsRead() const override { return rowsRead_; }
@@ -230,11 +239,13 @@ class PngDecoder : public PhotoDecoder {
 
   private:
     bool grey() const { return channels_ <= 2; }
+    int outputChannels() const { return grey() ? 1 : 3; }
     [[noreturn]] void fail() const;
     void passOverUnusedChunks();
     void readMarkers();
     QByteArray iccProfile() const;
     void readPasses();
+    void readReducedPasses();
 
     PngSource source_;
     PngStructs structs_;
@@ -250,6 +261,10 @@ class PngDecoder : public PhotoDecoder {
     std::vector<JpegMarker> markers_;
     // One row as libpng gives it, or the whole interlaced picture.
     std::vector<png_byte> pixels_;
+    // An interlaced picture beyond kWholeFrameBudget: reduced by this factor
+    // as its passes come (1: held whole).
+    int reductionFactor_ = 1;
+    std::optional<BoxReduction> reduced_;
     int rowsRead_ = 0;
 };
 
@@ -334,7 +349,28 @@ std::vector<Rgb> PngDecoder::paletteEntries() const {
     return entries;
 }
 
+void PngDecoder::reduceToAtLeast(int leastWidth, int leastHeight) {
+    if (interlaced_ && !reduced_) {
+        const HeldPixelBytes pixelBytes{
+            static_cast<std::uint64_t>(rowBytes_) / static_cast<std::uint64_t>(std::max(width_, 1)),
+            BoxReduction::bytesPerReducedPixel(outputChannels())};
+        reductionFactor_ = wholeFrameReduction(width_, height_, leastWidth, leastHeight, pixelBytes,
+                                               BoxReduction::kMaxFactor);
+    }
+}
+
 void PngDecoder::start() {
+    if (reductionFactor_ > 1) {
+        ensureMemoryFor(decodeMemory());
+        try {
+            reduced_.emplace(width_, height_, reductionFactor_, outputChannels());
+            pixels_.assign(rowBytes_, 0);
+        } catch (const std::bad_alloc&) {
+            throw ConversionError(Failure{FailureKind::OutOfMemory});
+        }
+        readReducedPasses();
+        return;
+    }
     const std::uint64_t held =
         interlaced_ ? decodeMemory() : static_cast<std::uint64_t>(rowBytes_);
     ensureMemoryFor(held);
@@ -363,8 +399,52 @@ void PngDecoder::readPasses() {
     }
 }
 
+// Each pass's pixels of a row are taken from the row libpng combines them
+// into, made output pixels and added to the reduced picture.
+void PngDecoder::readReducedPasses() {
+    constexpr int kRowsBetweenStopChecks = 64;
+    const auto pixelBytes = rowBytes_ / static_cast<std::size_t>(width_);
+    const auto channels = static_cast<std::size_t>(outputChannels());
+    std::vector<png_byte> passPixels(rowBytes_);
+    std::vector<std::uint8_t> output(static_cast<std::size_t>(width_) * channels);
+    for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass) {
+        const int firstX = PNG_PASS_START_COL(pass);
+        const int stepX = 1 << PNG_PASS_COL_SHIFT(pass);
+        const int count = width_ > firstX ? (width_ - firstX + stepX - 1) / stepX : 0;
+        for (int y = 0; y < height_; ++y) {
+            if (y % kRowsBetweenStopChecks == 0) {
+                throwIfStopped(options_.stop);
+            }
+            if (!readRow(png_, pixels_.data())) {
+                fail();
+            }
+            if (count == 0 || !PNG_ROW_IN_INTERLACE_PASS(y, pass)) {
+                continue;
+            }
+            for (int i = 0; i < count; ++i) {
+                std::memcpy(passPixels.data() + static_cast<std::size_t>(i) * pixelBytes,
+                            pixels_.data() + static_cast<std::size_t>(firstX + i * stepX) * pixelBytes,
+                            pixelBytes);
+            }
+            toOutputRow(passPixels.data(), output.data(), count, channels_, depth_);
+            reduced_->add(y, output.data(), firstX, stepX, count);
+        }
+    }
+}
+
 int PngDecoder::readRows(std::uint8_t** rows, int count) {
     throwIfStopped(options_.stop);
+    if (reduced_) {
+        const int read = std::min(count, reduced_->height() - rowsRead_);
+        for (int i = 0; i < read; ++i) {
+            reduced_->readRow(rowsRead_ + i, rows[i]);
+            if (colour_.toSrgb && !grey()) {
+                colour_.toSrgb->convert(rows[i], rows[i], reduced_->width());
+            }
+        }
+        rowsRead_ += read;
+        return read;
+    }
     const int read = std::min(count, height_ - rowsRead_);
     for (int i = 0; i < read; ++i) {
         const png_byte* row = pixels_.data();

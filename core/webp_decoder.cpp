@@ -4,6 +4,7 @@
 #include "core/conversion_error.h"
 #include "core/over_white.h"
 #include "core/format_metadata_markers.h"
+#include "core/whole_frame_budget.h"
 
 #include <webp/decode.h>
 #include <webp/demux.h>
@@ -49,7 +50,8 @@ constexpr std::size_t kDecodeStep = 64 * 1024;
 
 // WebP decodes a frame whole (into one buffer), so the decoder holds the
 // first frame's pixels; the rows of the canvas are made from them, the parts
-// outside the frame white.
+// outside the frame white. A frame beyond kWholeFrameBudget is decoded by
+// libwebp's own scaling, canvas and frame reduced by one whole factor.
 class WebpDecoder final : public PhotoDecoder {
   public:
     WebpDecoder(const QByteArray& bytes, const DecodeOptions& options);
@@ -63,6 +65,7 @@ class WebpDecoder final : public PhotoDecoder {
     const std::vector<JpegMarker>& markers() const override { return markers_; }
     std::uint64_t decodeMemory() const override;
 
+    void reduceToAtLeast(int leastWidth, int leastHeight) override;
     void start() override;
     int readRows(std::uint8_t** rows, int count) override;
     int rowsRead() const override { return rowsRead_; }
@@ -85,6 +88,8 @@ class WebpDecoder final : public PhotoDecoder {
     SourceColour colour_;
     std::vector<JpegMarker> markers_;
     WebPDecoderConfig config_{};
+    // The whole factor the canvas and the frame are reduced by (1: none).
+    int reduction_ = 1;
     int rowsRead_ = 0;
 };
 
@@ -136,6 +141,34 @@ QByteArray WebpDecoder::chunk(const char* fourcc) const {
     return bytes;
 }
 
+// The most a side may be divided by: a reduction is a decode for a much
+// smaller conversion, not a thumbnail.
+constexpr int kMaxReduction = 64;
+
+void WebpDecoder::reduceToAtLeast(int leastWidth, int leastHeight) {
+    if (reduction_ != 1 || canvasWidth_ <= 0 || canvasHeight_ <= 0) {
+        return;
+    }
+    const std::uint64_t pixelBytes = alpha_ ? 4u : 3u;
+    reduction_ = wholeFrameReduction(frameWidth_, frameHeight_, leastWidth, leastHeight,
+                                     {pixelBytes, pixelBytes}, kMaxReduction);
+    // The canvas too must keep the least size, the frame being part of it.
+    while (reduction_ > 1 && (reducedSide(canvasWidth_, reduction_) < leastWidth ||
+                              reducedSide(canvasHeight_, reduction_) < leastHeight)) {
+        --reduction_;
+    }
+    if (reduction_ == 1) {
+        return;
+    }
+    checkPictureSize(canvasWidth_, canvasHeight_);
+    canvasWidth_ = reducedSide(canvasWidth_, reduction_);
+    canvasHeight_ = reducedSide(canvasHeight_, reduction_);
+    frameX_ /= reduction_;
+    frameY_ /= reduction_;
+    frameWidth_ = reducedSide(frameWidth_, reduction_);
+    frameHeight_ = reducedSide(frameHeight_, reduction_);
+}
+
 std::uint64_t WebpDecoder::decodeMemory() const {
     return static_cast<std::uint64_t>(frameWidth_) * static_cast<std::uint64_t>(frameHeight_) *
            (alpha_ ? 4u : 3u);
@@ -149,6 +182,11 @@ void WebpDecoder::start() {
 
 void WebpDecoder::decodeFrame() {
     config_.output.colorspace = alpha_ ? MODE_RGBA : MODE_RGB;
+    if (reduction_ > 1) {
+        config_.options.use_scaling = 1;
+        config_.options.scaled_width = frameWidth_;
+        config_.options.scaled_height = frameHeight_;
+    }
     WebPIDecoder* decoder = WebPIDecode(nullptr, 0, &config_);
     if (decoder == nullptr) {
         throw ConversionError(Failure{FailureKind::OutOfMemory});
