@@ -5,6 +5,7 @@
 #include "core/picture.h"
 #include "core/source_colour.h"
 #include "core/stop_flag.h"
+#include "core/whole_frame_budget.h"
 
 #include <QByteArray>
 
@@ -42,6 +43,9 @@ struct DecodeOptions {
     // An upper bound on the memory the decode may take; 0: what the system
     // has available at the time of decoding.
     std::uint64_t memoryLimit = 0;
+    // The most a decode that holds a whole picture keeps before it reduces
+    // the picture (reduceToAtLeast).
+    std::uint64_t wholeFrameBudget = kWholeFrameBudget;
     // Asked while decoding; a request ends the decode with ConversionStopped.
     const StopFlag* stop = nullptr;
     // Manage the colours by the file's ICC profile (sourceColour): the rows
@@ -84,7 +88,7 @@ class PhotoDecoder {
 
     // Before start(): the least size the rows are wanted at. A format that
     // can only decode a picture whole (a WebP frame, an interlaced PNG) and
-    // whose picture is beyond kWholeFrameBudget decodes it reduced, never
+    // whose picture is beyond the options' wholeFrameBudget decodes it reduced, never
     // below this size: width() and height() then answer the reduced size.
     // Every other decode is left as it is.
     virtual void reduceToAtLeast(int leastWidth, int leastHeight) {

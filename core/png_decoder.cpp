@@ -261,7 +261,7 @@ class PngDecoder : public PhotoDecoder {
     std::vector<JpegMarker> markers_;
     // One row as libpng gives it, or the whole interlaced picture.
     std::vector<png_byte> pixels_;
-    // An interlaced picture beyond kWholeFrameBudget: reduced by this factor
+    // An interlaced picture beyond the whole-frame budget: reduced by this factor
     // as its passes come (1: held whole).
     int reductionFactor_ = 1;
     std::optional<BoxReduction> reduced_;
@@ -355,7 +355,7 @@ void PngDecoder::reduceToAtLeast(int leastWidth, int leastHeight) {
             static_cast<std::uint64_t>(rowBytes_) / static_cast<std::uint64_t>(std::max(width_, 1)),
             BoxReduction::bytesPerReducedPixel(outputChannels())};
         reductionFactor_ = wholeFrameReduction(width_, height_, leastWidth, leastHeight, pixelBytes,
-                                               BoxReduction::kMaxFactor);
+                                               options_.wholeFrameBudget, BoxReduction::kMaxFactor);
     }
 }
 

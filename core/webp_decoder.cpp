@@ -50,7 +50,7 @@ constexpr std::size_t kDecodeStep = 64 * 1024;
 
 // WebP decodes a frame whole (into one buffer), so the decoder holds the
 // first frame's pixels; the rows of the canvas are made from them, the parts
-// outside the frame white. A frame beyond kWholeFrameBudget is decoded by
+// outside the frame white. A frame beyond the whole-frame budget is decoded by
 // libwebp's own scaling, canvas and frame reduced by one whole factor.
 class WebpDecoder final : public PhotoDecoder {
   public:
@@ -151,7 +151,8 @@ void WebpDecoder::reduceToAtLeast(int leastWidth, int leastHeight) {
     }
     const std::uint64_t pixelBytes = alpha_ ? 4u : 3u;
     reduction_ = wholeFrameReduction(frameWidth_, frameHeight_, leastWidth, leastHeight,
-                                     {pixelBytes, pixelBytes}, kMaxReduction);
+                                     {pixelBytes, pixelBytes},
+                                     options_.wholeFrameBudget, kMaxReduction);
     // The canvas too must keep the least size, the frame being part of it.
     while (reduction_ > 1 && (reducedSide(canvasWidth_, reduction_) < leastWidth ||
                               reducedSide(canvasHeight_, reduction_) < leastHeight)) {

@@ -4,7 +4,8 @@
 namespace kobaru {
 
 int wholeFrameReduction(int width, int height, int leastWidth, int leastHeight,
-                        HeldPixelBytes bytesPerPixel, int maxFactor) {
+                        HeldPixelBytes bytesPerPixel, std::uint64_t budget,
+                        int maxFactor) {
     const auto bytes = [&](int factor) {
         return static_cast<std::uint64_t>(reducedSide(width, factor)) *
                static_cast<std::uint64_t>(reducedSide(height, factor)) *
@@ -15,7 +16,7 @@ int wholeFrameReduction(int width, int height, int leastWidth, int leastHeight,
                reducedSide(height, factor) >= leastHeight;
     };
     int factor = 1;
-    while (bytes(factor) > kWholeFrameBudget && factor < maxFactor && keepsLeast(factor + 1)) {
+    while (bytes(factor) > budget && factor < maxFactor && keepsLeast(factor + 1)) {
         ++factor;
     }
     return factor;

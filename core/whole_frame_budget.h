@@ -19,11 +19,12 @@ struct HeldPixelBytes {
 };
 
 // The least whole factor that brings a `width` x `height` picture within
-// kWholeFrameBudget, but no greater than keeps both sides at least
+// `budget` bytes, but no greater than keeps both sides at least
 // `leastWidth` x `leastHeight` (the sides divided by the factor round up) nor
 // than `maxFactor`. 1: decode at the picture's own size.
 int wholeFrameReduction(int width, int height, int leastWidth, int leastHeight,
-                        HeldPixelBytes bytesPerPixel, int maxFactor);
+                        HeldPixelBytes bytesPerPixel, std::uint64_t budget,
+                        int maxFactor);
 
 // A side divided by a reduction factor, rounded up.
 inline int reducedSide(int side, int factor) {

@@ -189,6 +189,71 @@ TEST(PngDecoder, UsesTheEmbeddedProfile) {
     }
 }
 
+// Each pixel of `picture` (24-bit) reduced by `factor`: the mean of the
+// block it covers, rounded, fewer pixels at the right and bottom edges.
+Picture blockMeans(const Picture& picture, int factor) {
+    const int width = (picture.width() + factor - 1) / factor;
+    const int height = (picture.height() + factor - 1) / factor;
+    Picture means = Picture::rgb(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                unsigned sum = 0;
+                unsigned count = 0;
+                for (int v = y * factor; v < std::min(picture.height(), (y + 1) * factor); ++v) {
+                    for (int u = x * factor; u < std::min(picture.width(), (x + 1) * factor); ++u) {
+                        sum += picture.row(v)[3 * u + c];
+                        ++count;
+                    }
+                }
+                means.row(y)[3 * x + c] = static_cast<std::uint8_t>((sum + count / 2) / count);
+            }
+        }
+    }
+    return means;
+}
+
+// An interlaced picture beyond the whole-frame budget is reduced as its
+// passes come, by the least whole factor that brings it within, never below
+// the size asked for; within the budget, and a file not interlaced (read a
+// row at a time), the picture as it is.
+TEST(PngDecoder, ReducesAnInterlacedPictureBeyondTheBudgetToBlockMeans) {
+    struct Case {
+        const char* name;
+        int channels;
+        const char* command;  // makes f.png of src.pam
+        int leastWidth;
+        int factor;  // expected
+    };
+    // Held whole, 37 x 23 pixels take 2553 bytes in RGB; reduced, 6 bytes a
+    // pixel in RGB, 2 in grey: within 400 bytes at a factor of 4 (10 x 6) in
+    // RGB, 3 (13 x 8) in grey.
+    const Case cases[] = {
+        {"rgb", 3, "convert src.pam -interlace PNG png24:f.png", 1, 4},
+        {"rgba", 4, "pamtopng -interlace src.pam > f.png", 1, 4},
+        {"rgb16", 3, "convert src.pam -depth 16 -interlace PNG png48:f.png", 1, 4},
+        {"grey", 1, "pamtopng -interlace src.pam > f.png", 1, 3},
+        {"rgbNoSmallerThan13Wide", 3, "pamtopng -interlace src.pam > f.png", 13, 3},
+        {"rgbNoSmallerThanItself", 3, "pamtopng -interlace src.pam > f.png", 37, 1},
+        {"notInterlaced", 3, "pamtopng src.pam > f.png", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureFolder folder;
+        folder.write(QStringLiteral("src.pam"),
+                     pamOf(testing::randomSamples(kWidth, kHeight, c.channels, 255, 5)));
+        folder.run(QString::fromLatin1(c.command));
+        DecodeOptions options;
+        options.wholeFrameBudget = 400;
+        const QByteArray png = folder.read(QStringLiteral("f.png"));
+        const auto decoder = openPngDecoder(png, options);
+        decoder->reduceToAtLeast(c.leastWidth, 1);
+        const Picture reference =
+            folder.referenceOverWhite(QStringLiteral("f.png"), 8, c.channels % 2 == 0);
+        testing::expectSamePixels(decodeWhole(*decoder), blockMeans(reference, c.factor));
+    }
+}
+
 TEST(PngDecoder, ConvertsToAJpegOfTheChosenSize) {
     FixtureFolder folder;
     folder.write(QStringLiteral("src.pam"), pamOf(testing::randomSamples(300, 200, 4, 255, 6)));

@@ -196,5 +196,75 @@ TEST(WebpDecoder, ConvertsToAJpegOfTheNewSize) {
     EXPECT_EQ(testing::convertedSize(files.read(QStringLiteral("out.webp")), 18), QSize(18, 11));
 }
 
+// A frame beyond the whole-frame budget is libwebp's own scaling (dwebp
+// -resize) by the least whole factor that brings it within, but never below
+// the size asked for; within the budget, or where the size asked for leaves
+// no room, the frame as it is.
+TEST(WebpDecoder, ReducesAFrameBeyondTheBudgetNeverBelowTheSizeAskedFor) {
+    struct Case {
+        const char* cwebp;
+        std::uint64_t budget;
+        int leastWidth;
+        int leastHeight;
+        int width;  // decoded: kWidth x kHeight, or 19 x 12, 13 x 8, ...
+        int height;
+    };
+    // The frame takes 37 x 23 x 3 = 2553 bytes.
+    const Case cases[] = {
+        {"-lossless", 1000, 1, 1, 19, 12},   // halved: 684 bytes
+        {"-q 80", 1000, 1, 1, 19, 12},
+        {"-lossless", 500, 1, 1, 13, 8},     // a third: 312 bytes
+        {"-lossless", 500, 19, 1, 19, 12},   // no smaller than 19 wide
+        {"-q 80", 500, 1, 9, 19, 12},        // nor than 9 high
+        {"-lossless", 1000, 20, 1, kWidth, kHeight},
+        {"-lossless", 2553, 1, 1, kWidth, kHeight},
+    };
+    ToolFixtures files;
+    files.write(QStringLiteral("in.ppm"),
+                pnmOf(gradientSamples(kWidth, kHeight, 3), kWidth, kHeight, 3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.cwebp << " budget " << c.budget << " least "
+                                          << c.leastWidth << "x" << c.leastHeight);
+        files.run(
+            QStringLiteral("cwebp -quiet %1 in.ppm -o out.webp").arg(QString::fromUtf8(c.cwebp)));
+        DecodeOptions options;
+        options.wholeFrameBudget = c.budget;
+        const QByteArray webp = files.read(QStringLiteral("out.webp"));
+        const auto decoder = openWebpDecoder(webp, options);
+        decoder->reduceToAtLeast(c.leastWidth, c.leastHeight);
+        ASSERT_EQ(decoder->width(), c.width);
+        ASSERT_EQ(decoder->height(), c.height);
+        const Picture expected = files.decodeBy(
+            c.width == kWidth ? QStringLiteral("dwebp -quiet out.webp -ppm -o -")
+                              : QStringLiteral("dwebp -quiet out.webp -resize %1 %2 -ppm -o -")
+                                    .arg(c.width)
+                                    .arg(c.height));
+        EXPECT_TRUE(samePixels(decodeWhole(*decoder), expected));
+    }
+}
+
+// The conversion asks for the size it makes: a frame beyond the budget
+// still comes to a JPEG of that size, turned or not.
+TEST(WebpDecoder, ConvertsAFrameBeyondTheBudgetToTheChosenSize) {
+    ToolFixtures files;
+    files.write(QStringLiteral("in.ppm"),
+                pnmOf(gradientSamples(kWidth, kHeight, 3), kWidth, kHeight, 3));
+    files.run(QStringLiteral("cwebp -quiet -lossless in.ppm -o out.webp"));
+    const QByteArray webp = files.read(QStringLiteral("out.webp"));
+    for (const RotationMode rotation : {RotationMode::rmNone, RotationMode::rmRight90}) {
+        ConversionSettings settings;
+        settings.SizePos = SizeMode::smLongSide;
+        settings.Size = 16;
+        settings.Rotation = rotation;
+        DecodeOptions options = conversionDecodeOptions(settings, nullptr);
+        options.wholeFrameBudget = 100;  // even 16 x 10 (a factor of 2) is beyond it
+        const auto decoder = openWebpDecoder(webp, options);
+        const JpegDecoder written(convertDecoded(*decoder, settings, nullptr).bytes, {});
+        EXPECT_EQ(decoder->width(), 19);  // reduced by 2 only: 3 would be 13 wide
+        const bool turned = rotation != RotationMode::rmNone;
+        EXPECT_EQ(QSize(written.width(), written.height()), turned ? QSize(10, 16) : QSize(16, 10));
+    }
+}
+
 }  // namespace
 }  // namespace kobaru
