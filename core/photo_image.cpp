@@ -129,7 +129,11 @@ Picture PhotoImage::decode() const {
     if (bytes_.isEmpty()) {
         throw ConversionError(Failure{FailureKind::EmptyFile});
     }
-    return decodePhoto(bytes_, options_);
+    const std::unique_ptr<PhotoDecoder> decoder = openPhotoDecoder(bytes_, options_);
+    if (leastWidth_ > 0 && leastHeight_ > 0) {
+        decoder->reduceToAtLeast(leastWidth_, leastHeight_);
+    }
+    return decodeWhole(*decoder);
 }
 
 const Picture& PhotoImage::picture() {

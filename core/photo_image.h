@@ -49,6 +49,14 @@ class PhotoImage {
     // set before loading.
     void setApplyOwnTurns(bool apply) { options_.applyOwnTurns = apply; }
     JpegScale scale() const { return options_.scale; }
+    // For a picture shown small: one that a format can only decode whole and
+    // that is beyond the whole-frame budget comes reduced (picture() smaller
+    // than width() x height()), no smaller than this. Set before decoding.
+    void setLeastSize(int width, int height) {
+        leastWidth_ = width;
+        leastHeight_ = height;
+        picture_.reset();
+    }
 
     // The decoded picture: 24-bit, or 8-bit palette for a grayscale file.
     // Decoded on the first request and then kept.
@@ -78,6 +86,9 @@ class PhotoImage {
 
     QByteArray bytes_;
     bool hasHeader_ = false;
+    // 0 x 0: the picture at its own size, whatever it takes.
+    int leastWidth_ = 0;
+    int leastHeight_ = 0;
     Header header_;
     std::vector<JpegMarker> markers_;
     DecodeOptions options_;

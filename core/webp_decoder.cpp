@@ -73,6 +73,7 @@ class WebpDecoder final : public PhotoDecoder {
 
   private:
     QByteArray chunk(const char* fourcc) const;
+    void readBitstreamFeatures();
     void decodeFrame();
     void composeRow(int y, std::uint8_t* out) const;
 
@@ -84,7 +85,15 @@ class WebpDecoder final : public PhotoDecoder {
     int frameY_ = 0;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
+    int nativeFrameWidth_ = 0;
+    int nativeFrameHeight_ = 0;
     bool alpha_ = false;
+    // The frame's own size, as its bitstream says, and what libwebp holds
+    // of it whatever the output's size: a lossless frame's pixels (4 bytes
+    // each, fewer for a few colours), a lossy one's alpha plane.
+    int bitstreamWidth_ = 0;
+    int bitstreamHeight_ = 0;
+    std::uint64_t libraryHeld_ = 0;
     SourceColour colour_;
     std::vector<JpegMarker> markers_;
     WebPDecoderConfig config_{};
@@ -113,8 +122,11 @@ WebpDecoder::WebpDecoder(const QByteArray& bytes, const DecodeOptions& options)
     frameY_ = frame.y_offset;
     frameWidth_ = frame.width;
     frameHeight_ = frame.height;
+    nativeFrameWidth_ = frame.width;
+    nativeFrameHeight_ = frame.height;
     alpha_ = frame.has_alpha != 0;
     WebPDemuxReleaseIterator(&frame);
+    readBitstreamFeatures();
     if (options_.colour) {
         colour_ = sourceColour(PixelLayout::Rgb, chunk("ICCP"), *options_.colour);
     }
@@ -170,9 +182,23 @@ void WebpDecoder::reduceToAtLeast(int leastWidth, int leastHeight) {
     frameHeight_ = reducedSide(frameHeight_, reduction_);
 }
 
+void WebpDecoder::readBitstreamFeatures() {
+    WebPBitstreamFeatures features{};
+    if (WebPGetFeatures(frameData_.bytes, frameData_.size, &features) != VP8_STATUS_OK) {
+        return;  // the decode says what is wrong
+    }
+    bitstreamWidth_ = features.width;
+    bitstreamHeight_ = features.height;
+    const auto pixels =
+        static_cast<std::uint64_t>(features.width) * static_cast<std::uint64_t>(features.height);
+    constexpr int kLossless = 2;
+    libraryHeld_ = features.format == kLossless ? 4 * pixels : features.has_alpha ? pixels : 0;
+}
+
 std::uint64_t WebpDecoder::decodeMemory() const {
     return static_cast<std::uint64_t>(frameWidth_) * static_cast<std::uint64_t>(frameHeight_) *
-           (alpha_ ? 4u : 3u);
+               (alpha_ ? 4u : 3u) +
+           libraryHeld_;
 }
 
 void WebpDecoder::start() {
@@ -184,6 +210,11 @@ void WebpDecoder::start() {
 void WebpDecoder::decodeFrame() {
     config_.output.colorspace = alpha_ ? MODE_RGBA : MODE_RGB;
     if (reduction_ > 1) {
+        // Scaled, the output's size no longer shows a frame that is not the
+        // size its header says.
+        if (bitstreamWidth_ != nativeFrameWidth_ || bitstreamHeight_ != nativeFrameHeight_) {
+            refuse(QStringLiteral("the frame's size differs from its header's"));
+        }
         config_.options.use_scaling = 1;
         config_.options.scaled_width = frameWidth_;
         config_.options.scaled_height = frameHeight_;

@@ -32,6 +32,7 @@ Picture decodePreview(const QString& path, RotationMode rotation, bool followOri
     photo.setPerformance(JpegPerformance::BestSpeed);
     photo.setScale(JpegScale::Eighth);
     photo.setApplyOwnTurns(followOrientation);
+    photo.setLeastSize(kPreviewFit, kPreviewFit);
     photo.loadFromFile(path);
     const JpegScale scale = previewScale(photo.width(), photo.height());
     if (scale != JpegScale::Eighth) {

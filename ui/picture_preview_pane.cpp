@@ -29,6 +29,7 @@ FittedPreview fittedPreview(const QString& path, const StopFlag& stop) {
     PhotoImage jpeg;
     jpeg.setStopFlag(&stop);
     jpeg.setPerformance(JpegPerformance::BestSpeed);
+    jpeg.setLeastSize(kBox, kBox);
     jpeg.loadFromFile(path);
     const QSize fullSize(jpeg.width(), jpeg.height());
     const int longer = std::max(jpeg.width(), jpeg.height());
