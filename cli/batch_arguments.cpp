@@ -9,6 +9,8 @@
 #include "files/path_rules.h"
 #include "files/processor_count.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -200,18 +202,32 @@ constexpr RunOptionHelp kRunOptionsHelp[] = {
     {"--version", "バージョンを表示する"},
 };
 
-QString optionsHelp() {
-    QString text = helpEntry(QStringLiteral("-o, --output フォルダ"),
-                             QStringLiteral("変換したファイルの保存フォルダ（必須）"));
+struct HelpEntry {
+    QString column;  // the option's names and its value's word
+    QString text;
+};
+
+// --help's option list: the save folder, the conversion options, the run's.
+std::vector<HelpEntry> helpEntries() {
+    std::vector<HelpEntry> entries{{QStringLiteral("-o, --output フォルダ"),
+                                    QStringLiteral("変換したファイルの保存フォルダ（必須）")}};
     for (const ConversionOption& option : conversionOptions()) {
         QString column = option.commandLine;
         if (*option.argument != 0) {
             column += u' ' + QString::fromUtf8(option.argument);
         }
-        text += helpEntry(column, QString::fromUtf8(option.help));
+        entries.push_back({column, QString::fromUtf8(option.help)});
     }
     for (const RunOptionHelp& option : kRunOptionsHelp) {
-        text += helpEntry(QString::fromUtf8(option.column), QString::fromUtf8(option.help));
+        entries.push_back({QString::fromUtf8(option.column), QString::fromUtf8(option.help)});
+    }
+    return entries;
+}
+
+QString optionsHelp() {
+    QString text;
+    for (const HelpEntry& entry : helpEntries()) {
+        text += helpEntry(entry.column, entry.text);
     }
     return text;
 }
@@ -287,6 +303,18 @@ QString usageText() {
         "            置き換えなかった元の画像（--overwrite all で --replace-sources なし）、\n"
         "            Ctrl+C または確認への Ctrl+D による中止、2 使い方の誤り、\n"
         "            変換後の名前が同じになるファイル\n");
+}
+
+QStringList optionSpellings() {
+    QStringList spellings;
+    for (const HelpEntry& entry : helpEntries()) {
+        for (const QString& word : entry.column.split(QRegularExpression(QStringLiteral("[, ]+")))) {
+            if (word.startsWith(u'-')) {
+                spellings.append(word);
+            }
+        }
+    }
+    return spellings;
 }
 
 QString versionText() {

@@ -89,6 +89,10 @@ std::vector<BatchItem> listSources(const QStringList& sources, bool recursive,
 
 QString usageText();
 
+// Every option's spellings, in the order --help lists them ("-o",
+// "--output", "--side", …).
+QStringList optionSpellings();
+
 // "kobaru-batch <version>", the answer to --version.
 QString versionText();
 
