@@ -139,8 +139,9 @@ struct ConversionOption {
     KeptBy keptBy = KeptBy::SettingsAndPresets;
     // Held by every preset since presets were first stored: a preset
     // without it was cut short and is refused. An option added later is
-    // not, and a preset saved before it takes its default.
-    bool everyPresetHolds = true;
+    // not (so it stays false), and a preset saved before it takes its
+    // default.
+    bool everyPresetHolds = false;
     // A stored number that is none of `choices` takes the default rather
     // than being handed on as a value no one knows.
     bool unknownStoredTakesDefault = false;
@@ -217,6 +218,7 @@ constexpr ConversionOption withField(ConversionOption option) {
 inline constexpr std::array kConversionOptions{
     option_fields::withField<&ConversionSettings::SizePos>({
         .storedName = QLatin1StringView("Pos"),
+        .everyPresetHolds = true,
         .commandLine = QLatin1StringView("--side"),
         .argument = "辺",
         .help = "サイズを合わせる辺: height（縦）, width（横）,\n"
@@ -228,6 +230,7 @@ inline constexpr std::array kConversionOptions{
     option_fields::withField<&ConversionSettings::Size>({
         .storedName = QLatin1StringView("Size"),
         .stored = StoredForm::SizeText,
+        .everyPresetHolds = true,
         .commandLine = QLatin1StringView("--size"),
         .argument = "N",
         .help = "新しいサイズ（ピクセル、8～3999、既定 160）",
@@ -238,6 +241,7 @@ inline constexpr std::array kConversionOptions{
     }),
     option_fields::withField<&ConversionSettings::BoxHeight>({
         .storedName = QLatin1StringView("BoxHeight"),
+        .everyPresetHolds = true,
         .commandLine = QLatin1StringView("--fit"),
         .argument = "幅x高さ",
         .help = "縦横比を保ったまま 幅×高さ の枠内に収める（枠内、\n"
@@ -258,6 +262,7 @@ inline constexpr std::array kConversionOptions{
     },
     option_fields::withField<&ConversionSettings::MaxFileSize>({
         .storedName = QLatin1StringView("MaxFileSize"),
+        .everyPresetHolds = true,
         .commandLine = QLatin1StringView("--max-file-size"),
         .argument = "サイズ",
         .help = "ファイルサイズ上限（メタデータ込み）。収まるまで画質を\n"
@@ -269,6 +274,7 @@ inline constexpr std::array kConversionOptions{
     }),
     option_fields::withField<&ConversionSettings::Sharp>({
         .storedName = QLatin1StringView("Sharp"),
+        .everyPresetHolds = true,
         .commandLine = QLatin1StringView("--sharp"),
         .argument = "N",
         .help = "シャープ（0～5、既定 3、0 はなし）",
@@ -279,6 +285,7 @@ inline constexpr std::array kConversionOptions{
     }),
     option_fields::withField<&ConversionSettings::Quality>({
         .storedName = QLatin1StringView("Quality"),
+        .everyPresetHolds = true,
         .commandLine = QLatin1StringView("--quality"),
         .argument = "N",
         .help = "JPEG 画質（0～100 %、既定 70）",
@@ -290,6 +297,7 @@ inline constexpr std::array kConversionOptions{
     option_fields::withField<&ConversionSettings::Progressive>({
         .storedName = QLatin1StringView("Prog"),
         .stored = StoredForm::Check,
+        .everyPresetHolds = true,
         .commandLine = QLatin1StringView("--progressive"),
         .help = "プログレッシブ JPEG で保存する",
         .inDetailDialog = true,
@@ -297,7 +305,6 @@ inline constexpr std::array kConversionOptions{
     option_fields::withField<&ConversionSettings::Rotation>({
         .storedName = QLatin1StringView("Rotation"),
         .keptBy = KeptBy::PresetsOnly,
-        .everyPresetHolds = false,
         .unknownStoredTakesDefault = true,
         .commandLine = QLatin1StringView("--rotate"),
         .argument = "回転",
@@ -309,6 +316,7 @@ inline constexpr std::array kConversionOptions{
     option_fields::withField<&ConversionSettings::FollowOrientation>({
         .storedName = QLatin1StringView("Orientation"),
         .stored = StoredForm::Check,
+        .everyPresetHolds = true,
         .commandLine = QLatin1StringView("--orientation"),
         .argument = "方法",
         .help = "EXIF の回転情報に exif（従う、既定）, ignore（従わない）。\n"
@@ -318,6 +326,7 @@ inline constexpr std::array kConversionOptions{
     }),
     option_fields::withField<&ConversionSettings::Metadata>({
         .storedName = QLatin1StringView("Metadata"),
+        .everyPresetHolds = true,
         .unknownStoredTakesDefault = true,
         .commandLine = QLatin1StringView("--metadata"),
         .argument = "方法",
@@ -330,7 +339,6 @@ inline constexpr std::array kConversionOptions{
     option_fields::withField<&ConversionSettings::Colour>({
         .storedName = QLatin1StringView("ConvertToSrgb"),
         .stored = StoredForm::Check,
-        .everyPresetHolds = false,
         .commandLine = QLatin1StringView("--colour"),
         .argument = "方法",
         .help = "色: keep（そのまま、既定。CMYK・グレーの画像は\n"
@@ -342,12 +350,14 @@ inline constexpr std::array kConversionOptions{
     option_fields::withField<&ConversionSettings::NoEnlarge>({
         .storedName = QLatin1StringView("NoEnlarge"),
         .stored = StoredForm::Check,
+        .everyPresetHolds = true,
         .commandLine = QLatin1StringView("--no-enlarge"),
         .help = "元の画像より大きくしない（元のサイズのまま保存）",
     }),
     option_fields::withField<&ConversionSettings::KeepDates>({
         .storedName = QLatin1StringView("KeepDates"),
         .stored = StoredForm::Check,
+        .everyPresetHolds = true,
         .commandLine = QLatin1StringView("--keep-dates"),
         .help = "変換したファイルに元のファイルの更新日時と\n"
                 "アクセス日時を付ける",
@@ -355,6 +365,7 @@ inline constexpr std::array kConversionOptions{
     ConversionOption{
         .storedName = QLatin1StringView("AddName"),
         .stored = StoredForm::Text,
+        .everyPresetHolds = true,
         .commandLine = QLatin1StringView("--suffix"),
         .argument = "文字",
         .help = "ファイル名に付加する文字（6 文字まで、既定 \"-s\"）",
