@@ -2,14 +2,11 @@
 #include "cli/batch_arguments.h"
 
 #include "core/conversion_settings.h"
-#include "kobaru_version.h"
 #include "files/directory_search.h"
 #include "files/file_status.h"
 #include "files/native_path.h"
 #include "files/path_rules.h"
 #include "files/processor_count.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -144,94 +141,6 @@ void applySizeChoice(const SizeChoice& choice, ConversionSettings& options) {
     }
 }
 
-// How wide a terminal shows `text`: the Japanese characters take two columns.
-qsizetype shownWidth(const QString& text) {
-    qsizetype width = 0;
-    for (const QChar c : text) {
-        width += c.unicode() < 0x80 ? 1 : 2;
-    }
-    return width;
-}
-
-// One entry of --help's option list: the option's names and its value's
-// word in the first column, then its text, line by line.
-QString helpEntry(const QString& column, const QString& help) {
-    constexpr qsizetype kTextColumn = 24;
-    const QStringList lines = help.split(u'\n');
-    QString entry = QStringLiteral("  ") + column +
-                    QString(std::max<qsizetype>(2, kTextColumn - shownWidth(column)), u' ') +
-                    lines.first() + u'\n';
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        entry += QString(kTextColumn + 2, u' ') + lines[i] + u'\n';
-    }
-    return entry;
-}
-
-struct RunOptionHelp {
-    const char* column;
-    const char* help;
-};
-
-// The options of the run itself, after the conversion options in --help.
-constexpr RunOptionHelp kRunOptionsHelp[] = {
-    {"--overwrite 方法",
-     "同名のファイルがあるとき: ask（確認する）, all（全て上書）,\n"
-     "none（上書しない）。既定は端末なら ask、それ以外は none"},
-    {"--replace-sources",
-     "変換後のファイルが変換する画像そのもの（付加文字が空で\n"
-     "保存フォルダが元のフォルダのときなど）になる場合も\n"
-     "置き換える。指定しないと、元の画像は上書きの方法に\n"
-     "かかわらず置き換えず、ask なら別の確認をします"},
-    {"--jobs N", "同時に変換するファイル数（既定はプロセッサの数）"},
-    {"--preset 名前",
-     "保存したプリセットの設定を読み込み、ほかのオプションを\n"
-     "その上に適用する（オプションの順序によらず）"},
-    {"--save-preset 名前",
-     "指定した変換オプションをプリセットとして保存する\n"
-     "（-o とファイルがなければ保存だけして終了）"},
-    {"-r, --recursive",
-     "フォルダのサブフォルダの画像も変換し、保存先に\n"
-     "同じフォルダ構成で書き出す（隠しフォルダと、\n"
-     "フォルダへのシンボリックリンクはたどりません）"},
-    {"--files-from 一覧",
-     "変換するファイルまたはフォルダを一覧から読む（1 行に 1 つ、\n"
-     "- は標準入力）"},
-    {"-0, --null", "一覧の区切りを改行ではなく NUL 文字にする（find -print0）"},
-    {"-v, --verbose", "上書しなかったファイルの名前も表示する"},
-    {"-h, --help", "この説明を表示する"},
-    {"--version", "バージョンを表示する"},
-};
-
-struct HelpEntry {
-    QString column;  // the option's names and its value's word
-    QString text;
-};
-
-// --help's option list: the save folder, the conversion options, the run's.
-std::vector<HelpEntry> helpEntries() {
-    std::vector<HelpEntry> entries{{QStringLiteral("-o, --output フォルダ"),
-                                    QStringLiteral("変換したファイルの保存フォルダ（必須）")}};
-    for (const ConversionOption& option : conversionOptions()) {
-        QString column = option.commandLine;
-        if (*option.argument != 0) {
-            column += u' ' + QString::fromUtf8(option.argument);
-        }
-        entries.push_back({column, QString::fromUtf8(option.help)});
-    }
-    for (const RunOptionHelp& option : kRunOptionsHelp) {
-        entries.push_back({QString::fromUtf8(option.column), QString::fromUtf8(option.help)});
-    }
-    return entries;
-}
-
-QString optionsHelp() {
-    QString text;
-    for (const HelpEntry& entry : helpEntries()) {
-        text += helpEntry(entry.column, entry.text);
-    }
-    return text;
-}
-
 // Sets the switch `arg` names (an option without a value); false when `arg`
 // is no switch. The conversion options' switches are in the options table.
 bool applySwitch(const QString& arg, BatchArguments& result) {
@@ -259,9 +168,8 @@ bool applySwitch(const QString& arg, BatchArguments& result) {
 // folder's own tree left out.
 void listSourceFolder(const QString& folder, bool recursive, const QString& saveFolder,
                       std::vector<BatchItem>& items, QStringList* unreadable) {
-    const QStringList names = recursive
-                                  ? platform::listPhotoTree(folder, saveFolder, unreadable)
-                                  : platform::listPhotoFolder(folder, unreadable);
+    const QStringList names = recursive ? platform::listPhotoTree(folder, saveFolder, unreadable)
+                                        : platform::listPhotoFolder(folder, unreadable);
     for (const QString& name : names) {
         items.push_back({name, true, folder});
     }
@@ -269,70 +177,14 @@ void listSourceFolder(const QString& folder, bool recursive, const QString& save
 
 }  // namespace
 
-QString usageText() {
-    return QStringLiteral(
-        "使い方: kobaru-batch -o 保存フォルダ [オプション] ファイル|フォルダ...\n"
-        "        kobaru-batch -o 保存フォルダ [オプション] --files-from 一覧\n"
-        "\n"
-        "画像をまとめて縮小・拡大し、JPEG ファイルとして保存フォルダに書き出します。\n"
-        "読める形式: JPEG, HEIC/HEIF, AVIF, PNG, WebP, TIFF, GIF, BMP（透明な部分は白、\n"
-        "アニメーションは最初のコマ）。フォルダを指定すると、その中のこれらの拡張子\n"
-        "（.jpg .jpeg .jpe .heic .heif .hif .avif .png .webp .tif .tiff .gif .bmp、\n"
-        "大文字小文字を問わない）のファイルをすべて変換します。\n"
-        "新しいファイル名は元の名前＋付加文字＋拡張子（JPEG 以外は .jpg）です。\n"
-        "IMG_1.HEIC と IMG_1.jpg のように変換後の名前が同じになるファイルがあると、\n"
-        "変換を始める前にそれらを表示して終了します（終了コード 2）。\n"
-        "--overwrite all を指定すると、一覧で後のファイルが先のファイルを上書きします。\n"
-        "\n"
-        "オプション:\n") +
-           optionsHelp() +
-           QStringLiteral(
-        "\n"
-        "サイズの指定は --side と --size、--fit、--scale のどれか 1 つです。別の指定を\n"
-        "一緒に使う（--scale 50 --side long など）と使い方の誤りです。コマンドラインの\n"
-        "サイズの指定は、プリセットのサイズの指定をすべて置き換えます。--side か --size\n"
-        "の片方だけなら、もう一方はプリセットの値（プリセットが --fit か --scale なら\n"
-        "既定の long と 160）です。\n"
-        "--scale のほかは、変換後の縦横とも 8 ピクセル以上です（細長い画像の短い辺も\n"
-        "8 ピクセルにします）。--no-enlarge で元のサイズのまま保存する画像は除きます。\n"
-        "\n"
-        "読めない・変換できないファイルがあっても残りのファイルを変換し、終了時に\n"
-        "理由とともに 1 行ずつ表示します。保存フォルダがない・書き込めない、ディスクが\n"
-        "いっぱいなど、変換全体に関わるエラーではその場で中止します。\n"
-        "終了時に、中止したときはそのことと変換しなかったファイル数、書き出し・\n"
-        "スキップ・失敗したファイル数、変換前後の合計サイズとかかった時間を\n"
-        "標準エラー出力に表示します。\n"
-        "\n"
-        "終了コード: 0 正常終了または「全て中止」、1 変換の失敗、読めないフォルダ、\n"
-        "            置き換えなかった元の画像（--overwrite all で --replace-sources なし）、\n"
-        "            Ctrl+C または確認への Ctrl+D による中止、2 使い方の誤り、\n"
-        "            変換後の名前が同じになるファイル\n");
-}
-
-QStringList optionSpellings() {
-    QStringList spellings;
-    for (const HelpEntry& entry : helpEntries()) {
-        for (const QString& word : entry.column.split(QRegularExpression(QStringLiteral("[, ]+")))) {
-            if (word.startsWith(u'-')) {
-                spellings.append(word);
-            }
-        }
-    }
-    return spellings;
-}
-
-QString versionText() {
-    return QStringLiteral("kobaru-batch ") + QLatin1String(kVersion);
-}
-
 std::optional<int> parseFileSize(const QString& text) {
     struct Unit {
         const char* suffix;
         qint64 bytes;
     };
     // The longer suffixes first, so "KB" is not read as "K" after a "B".
-    constexpr Unit kUnits[] = {{"KB", 1000}, {"MB", 1000 * 1000}, {"K", 1024},
-                               {"M", 1024 * 1024}, {"", 1}};
+    constexpr Unit kUnits[] = {
+        {"KB", 1000}, {"MB", 1000 * 1000}, {"K", 1024}, {"M", 1024 * 1024}, {"", 1}};
     for (const Unit& unit : kUnits) {
         const QLatin1String suffix(unit.suffix);
         if (!text.endsWith(suffix, Qt::CaseInsensitive)) {
@@ -432,8 +284,9 @@ std::optional<BatchArguments> parseBatchArguments(const QStringList& arguments, 
         return result;
     }
     if (const QStringList& sizes = result.given.size.given; sizes.size() > 1) {
-        error = QStringLiteral("%1 と %2 は一緒に指定できません（サイズの指定は --side と "
-                               "--size、--fit、--scale のどれか 1 つです）")
+        error = QStringLiteral(
+                    "%1 と %2 は一緒に指定できません（サイズの指定は --side と "
+                    "--size、--fit、--scale のどれか 1 つです）")
                     .arg(sizes[0], sizes[1]);
         return std::nullopt;
     }

@@ -37,10 +37,11 @@ QString choiceCases() {
     for (const ConversionOption& option : conversionOptions()) {
         const QStringList values = offeredValues(option);
         if (!values.isEmpty()) {
-            cases += QStringLiteral("        %1)\n"
-                                    "            COMPREPLY=($(compgen -W '%2' -- \"$cur\"))\n"
-                                    "            return\n"
-                                    "            ;;\n")
+            cases += QStringLiteral(
+                         "        %1)\n"
+                         "            COMPREPLY=($(compgen -W '%2' -- \"$cur\"))\n"
+                         "            return\n"
+                         "            ;;\n")
                          .arg(option.commandLine, values.join(u' '));
         }
     }
@@ -98,8 +99,8 @@ int main(int argc, char** argv) {
     text.replace(QStringLiteral("@FREE_VALUE_OPTIONS@"), freeValueOptions());
     text.replace(QStringLiteral("@OPTION_WORDS@"), optionWords());
     QFile out(QString::fromLocal8Bit(argv[2]));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        out.write(text.toUtf8()) < 0 || !out.flush()) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text.toUtf8()) < 0 ||
+        !out.flush()) {
         std::fprintf(stderr, "make_completion: cannot write %s\n", argv[2]);
         return 1;
     }

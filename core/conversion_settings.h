@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
 #include <QLatin1StringView>
+#include <QString>
 #include <QStringView>
 
 #include <array>
@@ -67,7 +67,7 @@ inline bool isRefusedAddNameCharacter(QChar c) {
 // dialog's sample and kobaru-batch.
 struct ConversionSettings {
     SizeMode SizePos = SizeMode::smLongSide;
-    int Size = 160;  // pixels; under smScale a percent; under smFitBox the box's width
+    int Size = 160;       // pixels; under smScale a percent; under smFitBox the box's width
     int BoxHeight = 120;  // the box's height under smFitBox, pixels
     int Sharp = 3;
     int Quality = 70;  // 0 is written as 1
@@ -147,8 +147,8 @@ struct ConversionOption {
     bool unknownStoredTakesDefault = false;
 
     QLatin1StringView commandLine = {};  // "--sharp"
-    const char* argument = "";      // the word standing for the value in --help ("N")
-    const char* help = "";          // --help's text, its lines as they are shown (UTF-8)
+    const char* argument = "";           // the word standing for the value in --help ("N")
+    const char* help = "";               // --help's text, its lines as they are shown (UTF-8)
     OptionKind kind = OptionKind::Switch;
     int least = 0;  // the range of an Integer or a size part
     int most = 0;
@@ -373,7 +373,6 @@ inline constexpr std::array kConversionOptions{
         .text = &ConversionSettings::AddName,
     },
 };
-
 
 // The quality handed to the encoder: the library knows no quality 0.
 inline int encoderQuality(int quality) {

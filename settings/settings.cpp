@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/settings.h"
 
-#include "store/registry_error.h"
 #include "settings/conversion_options.h"
 #include "settings/registry_texts.h"
 #include "settings/store_notices.h"
 #include "settings/stored_values.h"
+#include "store/registry_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,9 +34,9 @@ enum class WhenMissing {
 template <class State, class VisitWindow, class VisitOption>
 void forEachStoredValue(State& s, VisitWindow&& window, VisitOption&& option) {
     static const std::array<QStringView, 14> kOptionsStoredBefore = {
-        u"Size",        u"Sharp",    u"Quality",       u"Prog",      u"Pos",
-        u"AddName",     u"Orientation", u"Metadata",   u"ConvertToSrgb", u"NoEnlarge",
-        u"KeepDates",   u"BoxHeight", u"MaxFileSize",  u"Rotation"};
+        u"Size",      u"Sharp",       u"Quality",     u"Prog",          u"Pos",
+        u"AddName",   u"Orientation", u"Metadata",    u"ConvertToSrgb", u"NoEnlarge",
+        u"KeepDates", u"BoxHeight",   u"MaxFileSize", u"Rotation"};
     const auto options = [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i) {
             option(*optionStoredAs(kOptionsStoredBefore[i]));
@@ -215,9 +215,8 @@ std::vector<RegistryValue> storedValues(const ToolState& state, bool optionsOnly
     return values;
 }
 
-void writeStoredValues(platform::Registry& registry, const QString& keyPath,
-                       const ToolState& state, bool optionsOnly,
-                       platform::Registry::ValuesRule rule, SettingsSave& save) {
+void writeStoredValues(platform::Registry& registry, const QString& keyPath, const ToolState& state,
+                       bool optionsOnly, platform::Registry::ValuesRule rule, SettingsSave& save) {
     const std::vector<RegistryValue> values = storedValues(state, optionsOnly);
     try {
         registry.writeKey(platform::RegistryRoot::CurrentUser, keyPath, values, rule);
