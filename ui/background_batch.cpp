@@ -42,6 +42,7 @@ class ClosingUser : public BatchUser {
     OverwriteAnswer askReplaceSource(const QString& outputPath) override {
         return user.askReplaceSource(outputPath);
     }
+    const StopFlag* cancelNow() const override { return user.cancelNow(); }
 
   private:
     BatchUser& user;

@@ -29,6 +29,10 @@ StepAnswer BatchDialogsUser::StepProgress() {
     return progress->stepProgress();
 }
 
+const StopFlag* BatchDialogsUser::cancelNow() const {
+    return &progress->cancelNow;
+}
+
 void BatchDialogsUser::closeProgress() {
     progress->hide();
     setMainEnabled(true);

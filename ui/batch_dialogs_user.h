@@ -24,6 +24,7 @@ class BatchDialogsUser : public BatchUser {
     void closeProgress() override;
     OverwriteAnswer askOverwrite(const QString& outputPath) override;
     OverwriteAnswer askReplaceSource(const QString& outputPath) override;
+    const StopFlag* cancelNow() const override;
 
   private:
     std::function<void(bool)> setMainEnabled;

@@ -20,6 +20,8 @@ class InterfaceThreadUser : public BatchUser {
     void setPaths(const QString& inputPath, const QString& outputPath) override;
     StepAnswer StepProgress() override;
     void closeProgress() override;
+    // Raised from the interface thread, read from any: passed on as it is.
+    const StopFlag* cancelNow() const override { return user.cancelNow(); }
     OverwriteAnswer askOverwrite(const QString& outputPath) override;
     OverwriteAnswer askReplaceSource(const QString& outputPath) override;
 

@@ -68,6 +68,7 @@ void TProgressForm::showEvent(QShowEvent* event) {
 void TProgressForm::beforeShowing() {
     placeCentredOver(this, parentWidget(), true);
     cancelRequested = false;
+    cancelNow.clear();
     progressBar->setRange(0, totalCount);
     progressBar->setValue(0);
     counterLabel->setText(QStringLiteral("0/%1").arg(totalCount));
@@ -89,6 +90,7 @@ StepAnswer TProgressForm::stepProgress() {
 
 void TProgressForm::stopClick() {
     cancelRequested = true;
+    cancelNow.request();
 }
 
 // Esc (the dialog's cancel key) presses ｷｬﾝｾﾙ; the dialog stays.
@@ -99,7 +101,7 @@ void TProgressForm::reject() {
 void TProgressForm::closeEvent(QCloseEvent* event) {
     if (event->spontaneous()) {
         // The close box (or the window manager's close) is ｷｬﾝｾﾙ: the run
-        // stops after the file in work and closes the dialog itself.
+        // stops the files in work and closes the dialog itself.
         stopClick();
         event->ignore();
         return;

@@ -22,6 +22,9 @@ class TProgressForm : public QDialog {
     explicit TProgressForm(QWidget* parent = nullptr);
 
     bool cancelRequested = false;
+    // Raised with cancelRequested by the stop button: the files in work
+    // stop at once instead of being finished.
+    StopFlag cancelNow;
     int totalCount = 0;
 
     QLabel* inputCaption = nullptr;

@@ -1062,7 +1062,14 @@ TEST_F(BatchFromTheWindowTest, ANamedPipeIsNeitherPreviewedNorWaitedFor) {
               (QStringList{u"1-s.jpg"_s, u"2-s.jpg"_s, u"3-s.jpg"_s}));
 }
 
-TEST_F(BatchFromTheWindowTest, CancelEndsTheRunAfterTheFileInWork) {
+// The stop button stops the file in work too (it may have been written
+// just before), and no later one is written.
+bool writtenAtMostTheFirst(const QString& folder) {
+    const QStringList written = QDir(folder).entryList(QDir::Files);
+    return written.isEmpty() || written == QStringList{u"1-s.jpg"_s};
+}
+
+TEST_F(BatchFromTheWindowTest, CancelEndsTheRunAtTheFileInWork) {
     for (const int jobs : {1, 2}) {
         SCOPED_TRACE(jobs);
         QDir(out).removeRecursively();
@@ -1071,7 +1078,8 @@ TEST_F(BatchFromTheWindowTest, CancelEndsTheRunAfterTheFileInWork) {
         main->batchJobs = jobs;
         whenShown(main->progressDialog, [this] { main->progressDialog->stopButton->click(); });
         main->convertButton->click();
-        EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{u"1-s.jpg"_s});
+        EXPECT_TRUE(writtenAtMostTheFirst(out));
+        EXPECT_TRUE(main->progressDialog->cancelNow.requested());
         EXPECT_TRUE(main->isEnabledForInput());
         stop();
     }
@@ -1127,7 +1135,7 @@ TEST_F(BatchFromTheWindowTest, TheProgressCloseBoxIsCancelAndTheDialogStays) {
     });
     main->convertButton->click();
     EXPECT_TRUE(stillShown);
-    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{u"1-s.jpg"_s});
+    EXPECT_TRUE(writtenAtMostTheFirst(out));
     EXPECT_FALSE(main->progressDialog->isVisible());  // the run closed it
     EXPECT_TRUE(main->isEnabledForInput());
 }
