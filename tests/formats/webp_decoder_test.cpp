@@ -41,6 +41,15 @@ std::vector<std::uint16_t> gradientSamples(int width, int height, int channels) 
     return samples;
 }
 
+// The gradient picture as cwebp writes it with `options`, in out.webp.
+QByteArray gradientWebp(const ToolFixtures& files, const char* options) {
+    files.write(QStringLiteral("in.ppm"),
+                pnmOf(gradientSamples(kWidth, kHeight, 3), kWidth, kHeight, 3));
+    files.run(
+        QStringLiteral("cwebp -quiet %1 in.ppm -o out.webp").arg(QString::fromUtf8(options)));
+    return files.read(QStringLiteral("out.webp"));
+}
+
 Picture pictureOf(const std::vector<std::uint16_t>& rgb, int width, int height) {
     Picture picture = Picture::rgb(width, height);
     std::copy(rgb.begin(), rgb.end(), picture.bits());
@@ -156,10 +165,7 @@ TEST(WebpDecoder, GivesExifXmpAndTheProfileOfItsChunks) {
 
 TEST(WebpDecoder, RefusesADamagedFileAsABadWebpPicture) {
     ToolFixtures files;
-    files.write(QStringLiteral("in.ppm"),
-                pnmOf(gradientSamples(kWidth, kHeight, 3), kWidth, kHeight, 3));
-    files.run(QStringLiteral("cwebp -quiet -q 80 in.ppm -o out.webp"));
-    const QByteArray whole = files.read(QStringLiteral("out.webp"));
+    const QByteArray whole = gradientWebp(files, "-q 80");
     // The frame's bits spoiled after its header: the file's structure holds.
     QByteArray spoiled = whole;
     for (qsizetype i = 40; i < spoiled.size(); ++i) {
@@ -174,10 +180,7 @@ TEST(WebpDecoder, RefusesADamagedFileAsABadWebpPicture) {
 // decode before any row.
 TEST(WebpDecoder, StopsWhenAskedAndRefusesAFrameBeyondTheMemoryLimit) {
     ToolFixtures files;
-    files.write(QStringLiteral("in.ppm"),
-                pnmOf(gradientSamples(kWidth, kHeight, 3), kWidth, kHeight, 3));
-    files.run(QStringLiteral("cwebp -quiet -q 80 in.ppm -o out.webp"));
-    const QByteArray webp = files.read(QStringLiteral("out.webp"));
+    const QByteArray webp = gradientWebp(files, "-q 80");
     StopFlag stop;
     stop.request();
     DecodeOptions stopping;
@@ -190,10 +193,7 @@ TEST(WebpDecoder, StopsWhenAskedAndRefusesAFrameBeyondTheMemoryLimit) {
 
 TEST(WebpDecoder, ConvertsToAJpegOfTheNewSize) {
     ToolFixtures files;
-    files.write(QStringLiteral("in.ppm"),
-                pnmOf(gradientSamples(kWidth, kHeight, 3), kWidth, kHeight, 3));
-    files.run(QStringLiteral("cwebp -quiet -q 80 in.ppm -o out.webp"));
-    EXPECT_EQ(testing::convertedSize(files.read(QStringLiteral("out.webp")), 18), QSize(18, 11));
+    EXPECT_EQ(testing::convertedSize(gradientWebp(files, "-q 80"), 18), QSize(18, 11));
 }
 
 // A frame beyond the whole-frame budget is libwebp's own scaling (dwebp
@@ -220,16 +220,12 @@ TEST(WebpDecoder, ReducesAFrameBeyondTheBudgetNeverBelowTheSizeAskedFor) {
         {"-lossless", 2553, 1, 1, kWidth, kHeight},
     };
     ToolFixtures files;
-    files.write(QStringLiteral("in.ppm"),
-                pnmOf(gradientSamples(kWidth, kHeight, 3), kWidth, kHeight, 3));
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.cwebp << " budget " << c.budget << " least "
                                           << c.leastWidth << "x" << c.leastHeight);
-        files.run(
-            QStringLiteral("cwebp -quiet %1 in.ppm -o out.webp").arg(QString::fromUtf8(c.cwebp)));
+        const QByteArray webp = gradientWebp(files, c.cwebp);
         DecodeOptions options;
         options.wholeFrameBudget = c.budget;
-        const QByteArray webp = files.read(QStringLiteral("out.webp"));
         const auto decoder = openWebpDecoder(webp, options);
         decoder->reduceToAtLeast(c.leastWidth, c.leastHeight);
         ASSERT_EQ(decoder->width(), c.width);
@@ -247,10 +243,7 @@ TEST(WebpDecoder, ReducesAFrameBeyondTheBudgetNeverBelowTheSizeAskedFor) {
 // still comes to a JPEG of that size, turned or not.
 TEST(WebpDecoder, ConvertsAFrameBeyondTheBudgetToTheChosenSize) {
     ToolFixtures files;
-    files.write(QStringLiteral("in.ppm"),
-                pnmOf(gradientSamples(kWidth, kHeight, 3), kWidth, kHeight, 3));
-    files.run(QStringLiteral("cwebp -quiet -lossless in.ppm -o out.webp"));
-    const QByteArray webp = files.read(QStringLiteral("out.webp"));
+    const QByteArray webp = gradientWebp(files, "-lossless");
     for (const RotationMode rotation : {RotationMode::rmNone, RotationMode::rmRight90}) {
         ConversionSettings settings;
         settings.SizePos = SizeMode::smLongSide;
