@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QListView>
 #include <QTemporaryDir>
@@ -58,9 +59,14 @@ int main(int argc, char* argv[]) {
         kobaru::ToolState state = main->state();
         state.saveFolder = out.path();
         main->setState(state);
+        QEventLoop runEnd;
+        QObject::connect(main, &kobaru::TMainForm::runEnded, &runEnd, &QEventLoop::quit);
         heartbeat.start();
         elapsed.start();
         main->convert();
+        if (main->runningJob() != nullptr) {
+            runEnd.exec();  // the run goes on while the window handles its events
+        }
     } else if (mode == QLatin1String("preview")) {
         main->previewCheck->setChecked(true);
         main->fileList->setFocus();

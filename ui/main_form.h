@@ -33,6 +33,7 @@ class Registry;
 namespace kobaru {
 
 struct BatchResult;
+class BatchJob;
 class FileListModel;
 class LatestTask;
 class PresetsMenu;
@@ -163,7 +164,11 @@ class TMainForm : public QMainWindow {
     void showRunSummary(const BatchResult& result);
 
     // --- handlers -----------------------------------------------------------
-    void convert();  // the batch run
+    // The batch run: started as a job, the command returns at once;
+    // `runEnded` says when it has ended and the window has shown how.
+    void convert();
+    // The run in work, or nothing.
+    BatchJob* runningJob() const { return batchJob; }
     void tickAllClick();
     void untickAllClick();
     void chooseLoadFolder();
@@ -201,6 +206,9 @@ class TMainForm : public QMainWindow {
 
     // How many files a batch run converts at once.
     int batchJobs = platform::processorCount();
+
+  signals:
+    void runEnded();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -263,6 +271,10 @@ class TMainForm : public QMainWindow {
     // option changes. Empty: the load folder.
     PathsToList listedPaths;
     bool listFromSeveralFolders = false;  // the load folder is the one that holds them
+    void showJobInDialogs(BatchJob* job);
+    void endRun();
+
+    BatchJob* batchJob = nullptr;             // the run in work
     bool runActive = false;                   // a batch run is going on
     bool closeAfterRun = false;               // the window was asked to close meanwhile
 };

@@ -2,6 +2,8 @@
 // The option handlers, the menu, and the commands that open the dialogs.
 #include "ui/main_form.h"
 
+#include "ui/batch_job.h"
+
 #include "controls/sa_num_edit.h"
 #include "controls/window_buttons.h"
 #include "core/conversion_error.h"
@@ -10,6 +12,7 @@
 #include "messages/failure_text.h"
 #include "files/native_path.h"
 #include "ui/about_form.h"
+#include "ui/batch_job.h"
 #include "ui/config_form.h"
 #include "ui/help_viewer.h"
 #include "ui/message_box.h"
@@ -224,7 +227,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         // The run holds the window: stop it after the file in work (a
         // question waiting is answered " 全て中止": nothing is replaced
         // unasked), then close as asked.
-        progressDialog->cancelRequested = true;
+        batchJob->cancel();
         overwriteDialog->stopAsking();
         closeAfterRun = true;
         event->ignore();
