@@ -85,6 +85,7 @@ TEST(WorkerFailure, AnythingTheWindowsRunThrowsEndsItFailedWithTheProgressClosed
         end.exec();
         EXPECT_EQ(job.result().end, BatchEnd::Failed);
         EXPECT_EQ(job.result().failure, c.expected);
+        EXPECT_EQ(job.result().summary.stop, RunStop::ByFault);  // the summary says why it stopped
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(closed, 1);
     }
