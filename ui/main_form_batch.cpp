@@ -65,6 +65,9 @@ void TMainForm::convert() {
     connect(batchJob, &BatchJob::finished, this, &TMainForm::endRun);
     runActive = true;
     closeAfterRun = false;
+    // Off at once, before anything of the run: a second click cannot start
+    // another run. (Its repaint also comes a turn before the progress's.)
+    setInputEnabled(false);
     batchJob->start();
 }
 
@@ -73,9 +76,8 @@ void TMainForm::convert() {
 void TMainForm::showJobInDialogs(BatchJob* job) {
     TProgressForm* progress = progressDialog;
     TFileCheckForm* question = overwriteDialog;
-    connect(job, &BatchJob::progressShown, progress, [this, progress](int totalCount) {
+    connect(job, &BatchJob::progressShown, progress, [progress](int totalCount) {
         progress->totalCount = totalCount;
-        setInputEnabled(false);
         progress->show();
     });
     connect(job, &BatchJob::pathsShown, progress,
@@ -105,6 +107,7 @@ void TMainForm::endRun() {
     batchJob->deleteLater();
     batchJob = nullptr;
     runActive = false;
+    setInputEnabled(true);  // also when the run ended before showing any progress
     notifyRunEnd(result);
     switch (result.end) {
         case BatchEnd::MissingSaveFolder:
