@@ -23,7 +23,8 @@ class BatchJob::WorkerUser : public BatchUser {
         });
     }
     void setPaths(const QString& inputPath, const QString& outputPath) override {
-        job.post([inputPath, outputPath](BatchJob& j) { emit j.pathsShown(inputPath, outputPath); });
+        job.post(
+            [inputPath, outputPath](BatchJob& j) { emit j.pathsShown(inputPath, outputPath); });
     }
     StepAnswer StepProgress() override {
         job.post([](BatchJob& j) { emit j.fileDone(); });

@@ -63,7 +63,8 @@ void record(BatchJob& job, QStringList& seen, bool& offThread) {
     QObject::connect(&job, &BatchJob::fileDone, [note] { note(QStringLiteral("done")); });
     QObject::connect(&job, &BatchJob::progressClosed, [note] { note(QStringLiteral("closed")); });
     QObject::connect(&job, &BatchJob::questionAsked, [note](const QString& path, bool source) {
-        note(QStringLiteral("asked %1%2").arg(path, source ? QStringLiteral(" (source)") : QString()));
+        note(QStringLiteral("asked %1%2")
+                 .arg(path, source ? QStringLiteral(" (source)") : QString()));
     });
     QObject::connect(&job, &BatchJob::finished, [note] { note(QStringLiteral("finished")); });
 }
@@ -88,7 +89,8 @@ TEST(BatchJob, TheRunsCallsArriveInOrderAndEachQuestionWaitsForItsAnswer) {
     record(job, seen, offThread);
     // Answered from the event loop, later: the interface thread is free
     // while the run waits.
-    std::vector<OverwriteAnswer> answers = {OverwriteAnswer::SkipAll, OverwriteAnswer::ReplaceSource};
+    std::vector<OverwriteAnswer> answers = {OverwriteAnswer::SkipAll,
+                                            OverwriteAnswer::ReplaceSource};
     QObject::connect(&job, &BatchJob::questionAsked, &job, [&] {
         const OverwriteAnswer given = answers.front();
         answers.erase(answers.begin());
@@ -126,8 +128,8 @@ TEST(BatchJob, CancelDuringAQuestionAnswersItAndStopsTheRun) {
     });
     runToEnd(job);
     EXPECT_EQ(told, (QStringList{u"cancel"_qs, u"cancel"_qs, u"cancel"_qs}));
-    EXPECT_EQ(seen, (QStringList{u"shown 2"_qs, u"asked /out/a-s.jpg"_qs, u"done"_qs,
-                                 u"closed"_qs, u"finished"_qs}));
+    EXPECT_EQ(seen, (QStringList{u"shown 2"_qs, u"asked /out/a-s.jpg"_qs, u"done"_qs, u"closed"_qs,
+                                 u"finished"_qs}));
 }
 
 // The run goes on only once the progress has been shown, so a cancel
