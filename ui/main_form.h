@@ -260,6 +260,10 @@ class TMainForm : public QMainWindow {
     std::optional<QString> chooseFolder(const QString& caption, const QString& prompt,
                                         const QString& current);
     QString shortenForDisplay(const QString& path, const QLabel* display) const;
+    // The run's progress and question shown in the dialogs, their answers
+    // sent back; then how it ended.
+    void showJobInDialogs(BatchJob* job);
+    void endRun();
 
     ToolState toolState;
     FileListModel* fileListModel = nullptr;
@@ -271,9 +275,6 @@ class TMainForm : public QMainWindow {
     // option changes. Empty: the load folder.
     PathsToList listedPaths;
     bool listFromSeveralFolders = false;  // the load folder is the one that holds them
-    void showJobInDialogs(BatchJob* job);
-    void endRun();
-
     BatchJob* batchJob = nullptr;             // the run in work
     bool runActive = false;                   // a batch run is going on
     bool closeAfterRun = false;               // the window was asked to close meanwhile

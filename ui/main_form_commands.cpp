@@ -2,8 +2,6 @@
 // The option handlers, the menu, and the commands that open the dialogs.
 #include "ui/main_form.h"
 
-#include "ui/batch_job.h"
-
 #include "controls/sa_num_edit.h"
 #include "controls/window_buttons.h"
 #include "core/conversion_error.h"
