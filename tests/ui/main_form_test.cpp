@@ -1153,18 +1153,25 @@ TEST_F(BatchFromTheWindowTest, TheCloseBoxDuringARunOrItsQuestionEndsTheRunAndCl
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
         bool nothingModal = false;
         bool closedAtOnce = true;
+        bool questionAnswered = false;
         if (duringQuestion) {
             whenShown(main->overwriteDialog, [&] {
                 nothingModal = QApplication::activeModalWidget() == nullptr &&
                                QGuiApplication::modalWindow() == nullptr;
                 closedAtOnce = closeBox();
+                questionAnswered = !main->overwriteDialog->isVisible();
+                if (!questionAnswered) {
+                    main->overwriteDialog->noButton->click();  // lets the run end
+                }
             });
             runConversion();
         } else {
             runConversion([&] { closedAtOnce = closeBox(); });
             nothingModal = true;
+            questionAnswered = true;
         }
         EXPECT_TRUE(nothingModal);
+        EXPECT_TRUE(questionAnswered);
         EXPECT_FALSE(closedAtOnce) << "the run holds the window until it has ended";
         EXPECT_FALSE(main->overwriteDialog->isVisible());
         EXPECT_EQ(readFile(out + QStringLiteral("/2-s.jpg")), "old");
