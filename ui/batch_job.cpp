@@ -42,6 +42,7 @@ class BatchJob::WorkerUser : public BatchUser {
     OverwriteAnswer askReplaceSource(const QString& outputPath) override {
         return job.ask(outputPath, true);
     }
+    const StopFlag* cancelNow() const override { return &job.stopNow; }
 
   private:
     BatchJob& job;
@@ -63,6 +64,7 @@ BatchJob::BatchJob(Run run, QObject* parent) : QObject(parent), run(std::move(ru
 
 BatchJob::~BatchJob() {
     cancelled = true;
+    stopNow.request();
     {
         const std::lock_guard<std::mutex> guard(lock);
         abandoned = true;
@@ -155,6 +157,7 @@ void BatchJob::answer(OverwriteAnswer answerGiven) {
 
 void BatchJob::cancel() {
     cancelled = true;
+    stopNow.request();
     answer(OverwriteAnswer::Cancel);
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/batch_run.h"
 #include "core/batch_user.h"
+#include "core/stop_flag.h"
 
 #include <QObject>
 #include <QString>
@@ -33,8 +34,8 @@ class BatchJob : public QObject {
     using Run = std::function<BatchResult(BatchUser&)>;
 
     explicit BatchJob(Run run, QObject* parent = nullptr);
-    // Cancels the run, answers a waiting question " 全て中止" and waits for
-    // the files in work; no signal comes after.
+    // Cancels the run (as `cancel`) and waits for it to end; no signal
+    // comes after.
     ~BatchJob() override;
     BatchJob(const BatchJob&) = delete;
     BatchJob& operator=(const BatchJob&) = delete;
@@ -49,8 +50,9 @@ class BatchJob : public QObject {
   public slots:
     // The answer to the question asked last; nothing when none waits.
     void answer(OverwriteAnswer given);
-    // The run ends after the files in work; a waiting question is answered
-    // " 全て中止", so nothing is replaced unasked.
+    // The run ends as cancelled: the files in work stop at once (the run's
+    // stop flag), and a waiting question is answered " 全て中止", so nothing
+    // is replaced unasked.
     void cancel();
 
   signals:
@@ -85,6 +87,7 @@ class BatchJob : public QObject {
     bool progressOpen = false;  // on this job's thread: shown and not yet closed
 
     std::atomic<bool> cancelled{false};
+    StopFlag stopNow;  // the run's own: read by the files in work
     std::mutex lock;
     std::condition_variable changed;
     bool abandoned = false;                // the job is going away

@@ -222,7 +222,7 @@ void TMainForm::openAbout() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (runActive) {
-        // The run holds the window: stop it after the file in work (a
+        // The run holds the window: stop it and the files in work (a
         // question waiting is answered " 全て中止": nothing is replaced
         // unasked), then close as asked.
         batchJob->cancel();

@@ -99,8 +99,8 @@ void TProgressForm::reject() {
 void TProgressForm::closeEvent(QCloseEvent* event) {
     if (event->spontaneous()) {
         // The close box (or the window manager's close) is ｷｬﾝｾﾙ: the run
-        // stops after the file in work and closes the dialog itself. While
-        // a question waits it is no answer to it.
+        // stops the files in work and closes the dialog itself. While a
+        // question waits it is no answer to it.
         if (isEnabled()) {
             stopClick();
         }

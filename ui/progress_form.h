@@ -11,7 +11,7 @@ namespace kobaru {
 
 // The progress of a batch run: the file in work and its output file, a bar
 // and a counter of handled files over all ticked files, and a cancel button
-// (`stopRequested`) that takes effect between files. Shown without being
+// (`stopRequested`) that stops the files in work. Shown without being
 // modal. Esc and the close box are the cancel button; only the run closes
 // the dialog. Disabled (while a question waits), it takes no cancel.
 class TProgressForm : public QDialog {

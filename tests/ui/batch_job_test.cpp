@@ -48,6 +48,12 @@ QString stepName(StepAnswer answer) {
     return answer == StepAnswer::Cancel ? QStringLiteral("cancel") : QStringLiteral("go on");
 }
 
+// Whether the run's stop flag, which the files in work read, is raised.
+QString stopFlagOf(const BatchUser& user) {
+    return user.cancelNow() != nullptr && user.cancelNow()->requested() ? QStringLiteral("stop")
+                                                                          : QStringLiteral("no stop");
+}
+
 // Every signal of `job` as a line of `seen`, each checked to arrive on the
 // interface thread.
 void record(BatchJob& job, QStringList& seen, bool& offThread) {
@@ -75,6 +81,7 @@ TEST(BatchJob, TheRunsCallsArriveInOrderAndEachQuestionWaitsForItsAnswer) {
         user.showProgress(2);
         user.setPaths(QStringLiteral("/in/a.jpg"), QStringLiteral("/out/a-s.jpg"));
         told.append(answerName(user.askOverwrite(QStringLiteral("/out/a-s.jpg"))));
+        told.append(stopFlagOf(user));
         told.append(stepName(user.StepProgress()));
         user.setPaths(QStringLiteral("/in/b.jpg"), QStringLiteral("/in/b.jpg"));
         told.append(answerName(user.askReplaceSource(QStringLiteral("/in/b.jpg"))));
@@ -102,7 +109,8 @@ TEST(BatchJob, TheRunsCallsArriveInOrderAndEachQuestionWaitsForItsAnswer) {
                                  u"paths /in/b.jpg /in/b.jpg"_qs, u"asked /in/b.jpg (source)"_qs,
                                  u"done"_qs, u"closed"_qs, u"finished"_qs}));
     EXPECT_FALSE(offThread);
-    EXPECT_EQ(told, (QStringList{u"skip all"_qs, u"go on"_qs, u"replace source"_qs, u"go on"_qs}));
+    EXPECT_EQ(told, (QStringList{u"skip all"_qs, u"no stop"_qs, u"go on"_qs, u"replace source"_qs,
+                                 u"go on"_qs}));
     EXPECT_EQ(job.result().end, BatchEnd::Completed);
     EXPECT_FALSE(job.isRunning());
 }
@@ -114,6 +122,7 @@ TEST(BatchJob, CancelDuringAQuestionAnswersItAndStopsTheRun) {
     BatchJob job([&told](BatchUser& user) {
         user.showProgress(2);
         told.append(answerName(user.askOverwrite(QStringLiteral("/out/a-s.jpg"))));
+        told.append(stopFlagOf(user));
         told.append(stepName(user.StepProgress()));
         told.append(answerName(user.askOverwrite(QStringLiteral("/out/b-s.jpg"))));
         user.closeProgress();
@@ -127,17 +136,19 @@ TEST(BatchJob, CancelDuringAQuestionAnswersItAndStopsTheRun) {
         job.answer(OverwriteAnswer::Yes);
     });
     runToEnd(job);
-    EXPECT_EQ(told, (QStringList{u"cancel"_qs, u"cancel"_qs, u"cancel"_qs}));
+    EXPECT_EQ(told, (QStringList{u"cancel"_qs, u"stop"_qs, u"cancel"_qs, u"cancel"_qs}));
     EXPECT_EQ(seen, (QStringList{u"shown 2"_qs, u"asked /out/a-s.jpg"_qs, u"done"_qs, u"closed"_qs,
                                  u"finished"_qs}));
 }
 
 // The run goes on only once the progress has been shown, so a cancel
-// pressed the moment it appears counts at the first step.
+// pressed the moment it appears stops the first file and counts at the
+// first step.
 TEST(BatchJob, ACancelAsTheProgressAppearsCountsAtTheFirstStep) {
     QStringList told;
     BatchJob job([&told](BatchUser& user) {
         user.showProgress(3);
+        told.append(stopFlagOf(user));
         for (int i = 0; i < 3; ++i) {
             const StepAnswer step = user.StepProgress();
             told.append(stepName(step));
@@ -150,7 +161,7 @@ TEST(BatchJob, ACancelAsTheProgressAppearsCountsAtTheFirstStep) {
     });
     QObject::connect(&job, &BatchJob::progressShown, &job, &BatchJob::cancel);
     runToEnd(job);
-    EXPECT_EQ(told, QStringList{u"cancel"_qs});
+    EXPECT_EQ(told, (QStringList{u"stop"_qs, u"cancel"_qs}));
 }
 
 // The job going away while its question waits (the window is destroyed)

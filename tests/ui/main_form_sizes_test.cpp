@@ -403,6 +403,30 @@ TEST_F(RunFromTheWindowTest, ACancelledRunSaysItWasStoppedAndHowManyItLeft) {
         << notices[0].body.toStdString();
 }
 
+// A photo cut short is written, counted apart and named in a list of its
+// own; a run without one hides the list.
+TEST_F(RunFromTheWindowTest, TheSummaryNamesAPhotoThatWasCutShort) {
+    const QByteArray whole = readFile(in + u"/2.jpg"_s);
+    writeFile(in + u"/2.jpg"_s, whole.left(whole.size() - 2));  // no end of image
+    startWithList();
+    runConversion();
+    RunSummaryBox* box = main->runSummary;
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->countsLabel->text().startsWith(
+        u"書き出し 2、途中で切れたまま書き出し 1、スキップ 0、失敗 0 ファイル"_s))
+        << box->countsLabel->text().toStdString();
+    ASSERT_EQ(box->fileLists.size(), 1u);
+    EXPECT_EQ(box->fileLists[0].heading->text(),
+              u"途中で切れています（1 個、欠けた部分を補って書き出しました）:"_s);
+    ASSERT_EQ(box->fileLists[0].files->count(), 1);
+    EXPECT_EQ(box->fileLists[0].files->item(0)->text(), in + u"/2.jpg"_s);
+
+    emptyOut();
+    writeFile(in + u"/2.jpg"_s, whole);
+    runConversion();
+    EXPECT_TRUE(box->fileLists.empty());
+}
+
 // The end of a run is told on the desktop only when the program is not the
 // active one and the run took more than 10 seconds: the run's result carries
 // its time, so no test waits that long.

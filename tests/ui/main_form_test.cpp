@@ -1061,7 +1061,14 @@ TEST_F(BatchFromTheWindowTest, ANamedPipeIsNeitherPreviewedNorWaitedFor) {
               (QStringList{u"1-s.jpg"_s, u"2-s.jpg"_s, u"3-s.jpg"_s}));
 }
 
-TEST_F(BatchFromTheWindowTest, CancelEndsTheRunAfterTheFileInWork) {
+// The stop button stops the file in work too (it may have been written
+// just before), and no later one is written.
+bool writtenAtMostTheFirst(const QString& folder) {
+    const QStringList written = QDir(folder).entryList(QDir::Files);
+    return written.isEmpty() || written == QStringList{u"1-s.jpg"_s};
+}
+
+TEST_F(BatchFromTheWindowTest, CancelEndsTheRunAtTheFileInWork) {
     for (const int jobs : {1, 2}) {
         SCOPED_TRACE(jobs);
         QDir(out).removeRecursively();
@@ -1069,7 +1076,9 @@ TEST_F(BatchFromTheWindowTest, CancelEndsTheRunAfterTheFileInWork) {
         startWithList();
         main->batchJobs = jobs;
         runConversion([this] { main->progressDialog->stopButton->click(); });
-        EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{u"1-s.jpg"_s});
+        EXPECT_TRUE(writtenAtMostTheFirst(out));
+        EXPECT_TRUE(main->runSummary->countsLabel->text().startsWith(u"中止しました"_s))
+            << main->runSummary->countsLabel->text().toStdString();
         EXPECT_TRUE(main->isEnabledForInput());
         stop();
     }
@@ -1124,7 +1133,7 @@ TEST_F(BatchFromTheWindowTest, TheProgressCloseBoxIsCancelAndTheDialogStays) {
         stillShown = progress->isVisible() && progress->cancelRequested;
     });
     EXPECT_TRUE(stillShown);
-    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{u"1-s.jpg"_s});
+    EXPECT_TRUE(writtenAtMostTheFirst(out));
     EXPECT_FALSE(main->progressDialog->isVisible());  // the run closed it
     EXPECT_TRUE(main->isEnabledForInput());
 }
@@ -1134,8 +1143,8 @@ TEST_F(BatchFromTheWindowTest, TheProgressCloseBoxIsCancelAndTheDialogStays) {
 // for a window that a modal dialog blocks), so the request reaches it as the
 // spontaneous close event Qt makes of it. The question is answered
 // " 全て中止", nothing is replaced unasked, the run ends and the window
-// closes. Closing it while the run only converts does the same after the
-// files in work.
+// closes. Closing it while the run only converts stops it, the files in
+// work too, and closes.
 TEST_F(BatchFromTheWindowTest, TheCloseBoxDuringARunOrItsQuestionEndsTheRunAndCloses) {
     const auto closeBox = [this] {
         QCloseEvent request;
@@ -1175,7 +1184,11 @@ TEST_F(BatchFromTheWindowTest, TheCloseBoxDuringARunOrItsQuestionEndsTheRunAndCl
         EXPECT_FALSE(closedAtOnce) << "the run holds the window until it has ended";
         EXPECT_FALSE(main->overwriteDialog->isVisible());
         EXPECT_EQ(readFile(out + QStringLiteral("/2-s.jpg")), "old");
-        EXPECT_EQ(QDir(out).entryList(QDir::Files), (QStringList{u"1-s.jpg"_s, u"2-s.jpg"_s}));
+        const QStringList written = QDir(out).entryList(QDir::Files);
+        EXPECT_FALSE(written.contains(u"3-s.jpg"_s));
+        // 1-s.jpg is written before the question comes; without one, the
+        // close may stop it in work.
+        EXPECT_TRUE(written.contains(u"1-s.jpg"_s) || !duringQuestion);
         EXPECT_FALSE(main->progressDialog->isVisible());
         EXPECT_FALSE(main->isVisible());
         stop();
