@@ -28,7 +28,7 @@ class BatchJob::WorkerUser : public BatchUser {
     }
     StepAnswer StepProgress() override {
         job.post([](BatchJob& j) { emit j.fileDone(); });
-        return job.cancelled ? StepAnswer::Cancel : StepAnswer::GoOn;
+        return job.stopNow.requested() ? StepAnswer::Cancel : StepAnswer::GoOn;
     }
     void closeProgress() override {
         job.post([](BatchJob& j) {
@@ -63,7 +63,6 @@ BatchResult failedWith(const Failure& failure) {
 BatchJob::BatchJob(Run run, QObject* parent) : QObject(parent), run(std::move(run)) {}
 
 BatchJob::~BatchJob() {
-    cancelled = true;
     stopNow.request();
     {
         const std::lock_guard<std::mutex> guard(lock);
@@ -131,7 +130,7 @@ void BatchJob::postAndWait(Emit emitIt) {
 OverwriteAnswer BatchJob::ask(const QString& outputPath, bool aboutSource) {
     {
         const std::lock_guard<std::mutex> guard(lock);
-        if (cancelled || abandoned) {
+        if (stopNow.requested() || abandoned) {
             return OverwriteAnswer::Cancel;
         }
         waitingForAnswer = true;
@@ -156,7 +155,6 @@ void BatchJob::answer(OverwriteAnswer answerGiven) {
 }
 
 void BatchJob::cancel() {
-    cancelled = true;
     stopNow.request();
     answer(OverwriteAnswer::Cancel);
 }

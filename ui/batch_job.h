@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -86,8 +85,7 @@ class BatchJob : public QObject {
     bool running = false;
     bool progressOpen = false;  // on this job's thread: shown and not yet closed
 
-    std::atomic<bool> cancelled{false};
-    StopFlag stopNow;  // the run's own: read by the files in work
+    StopFlag stopNow;  // raised by cancel: read by the steps and the files in work
     std::mutex lock;
     std::condition_variable changed;
     bool abandoned = false;                // the job is going away
