@@ -27,15 +27,16 @@ constexpr int kEventPollMs = 200;
 constexpr std::uint32_t kDataFileNameAttempts = 1000;
 constexpr int kFolderAttempts = 3;
 
-// The running program, copied byte for byte into the private folder and
-// made executable for the user only.
+// The running program, copied byte for byte into the private folder,
+// executable for the user only. Another uninstaller started at the same time
+// writes its copy under the same name and may be starting it at this very
+// moment: the copy is executable before it takes the name, so whichever
+// copy that start finds can run.
 bool copyProgram(const QString& image, const QString& copy) {
     QByteArray bytes;
-    if (platform::readWholeFile(image, bytes) != platform::ReadResult::Read ||
-        platform::writeFileAtomically(copy, bytes) != platform::AtomicWriteResult::Written) {
-        return false;
-    }
-    return QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return platform::readWholeFile(image, bytes) == platform::ReadResult::Read &&
+           platform::writeFileAtomicallyWithMode(copy, bytes, 0700) ==
+               platform::AtomicWriteResult::Written;
 }
 
 }  // namespace
@@ -118,12 +119,16 @@ int RunFirstStage(const FirstStageContext& context) {
     UninstallData(dataFile).writeGeneral(context.ownProgramPath, ::getpid());
 
     const QString copy = platform::withTrailingDelimiter(folder) + QStringLiteral("qbuninst.bin");
-    copyProgram(context.programImage, copy);
-
     platform::NamedEvent event;
-    event.create(kSyncEventName);
-    const pid_t secondStage =
-        platform::startProcess(copy, {QStringLiteral("/u") + dataFile}, folder);
+    event.create(syncEventNameFor(folder));
+    // The second stage of another uninstaller that ends just now removes its
+    // own copy of that name, which may be ours by then: the copy is made
+    // again and started again.
+    pid_t secondStage = -1;
+    for (int attempt = 0; attempt < kFolderAttempts && secondStage <= 0; ++attempt) {
+        copyProgram(context.programImage, copy);
+        secondStage = platform::startProcess(copy, {QStringLiteral("/u") + dataFile}, folder);
+    }
     if (secondStage <= 0) {
         context.showError(ErrorNumber::Start);
         return 0;

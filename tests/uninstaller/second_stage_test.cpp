@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace qbuninst {
@@ -69,7 +72,14 @@ class SecondStageTest : public ::testing::Test {
         entry->writeString(u"DisplayName"_s, u"Kobaru 1.0"_s);
         installed = writeFile(home.filePath(u"opt/k/bin/kobaru"_s));
         firstStage = writeFile(home.filePath(u"opt/k/bin/qbuninst"_s));
-        copy = writeFile(home.filePath(u"tmp/qbuninst.bin"_s));
+        // The running copy: removed only while its name still names the
+        // running program.
+        copy = home.filePath(u"tmp/qbuninst.bin"_s);
+        ASSERT_TRUE(QDir().mkpath(home.filePath(u"tmp"_s)));
+        ASSERT_EQ(::linkat(AT_FDCWD, "/proc/self/exe", AT_FDCWD, QFile::encodeName(copy).constData(),
+                           AT_SYMLINK_FOLLOW),
+                  0)
+            << "the temporary folder lies on another file system than the test";
         QDir().mkpath(home.filePath(u"data/applications/Kobaru"_s));
         ASSERT_TRUE(event.create(eventName));
     }
