@@ -113,27 +113,32 @@ std::optional<mode_t> modeForReplacing(const QByteArray& target) {
 
 }  // namespace
 
-namespace {
-
-// The cause is taken as the failing call left it, before any clean-up.
-AtomicWriteResult failedWith(AtomicWriteResult result, int cause, int* errorNumber) {
-    if (errorNumber != nullptr) {
-        *errorNumber = cause;
+AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& data,
+                                      Durability durability, const std::optional<FileTimes>& times,
+                                      int* errorNumber) {
+    // The cause is taken as the failing call left it, before any clean-up.
+    const auto failed = [errorNumber](AtomicWriteResult result, int cause) {
+        if (errorNumber != nullptr) {
+            *errorNumber = cause;
+        }
+        return result;
+    };
+    const std::optional<QByteArray> target = endOfLinks(nativePath(path));
+    if (!target) {
+        return failed(AtomicWriteResult::CannotCreate, ELOOP);
     }
-    return result;
-}
+    errno = 0;
+    const std::optional<mode_t> mode = modeForReplacing(*target);
+    if (!mode) {
+        return failed(AtomicWriteResult::CannotCreate, errno);  // 0: not a plain file
+    }
 
-// Writes `data` to a temporary file beside `target` with the permission bits
-// `mode`, then renames it over `target`.
-AtomicWriteResult writeAndRename(const QByteArray& target, const QByteArray& data, mode_t mode,
-                                 Durability durability, const std::optional<FileTimes>& times,
-                                 int* errorNumber) {
-    TemporaryFile temporary(folderOf(target));
+    TemporaryFile temporary(folderOf(*target));
     if (!temporary.isOpen()) {
-        return failedWith(AtomicWriteResult::CannotCreate, errno, errorNumber);
+        return failed(AtomicWriteResult::CannotCreate, errno);
     }
     const int fd = temporary.fd();
-    bool written = writeAll(fd, data.constData(), data.size()) && ::fchmod(fd, mode) == 0;
+    bool written = writeAll(fd, data.constData(), data.size()) && ::fchmod(fd, *mode) == 0;
     if (written && times) {
         const timespec both[2] = {times->accessed, times->modified};
         written = ::futimens(fd, both) == 0;
@@ -147,34 +152,12 @@ AtomicWriteResult writeAndRename(const QByteArray& target, const QByteArray& dat
         written = false;
     }
     if (!written) {
-        return failedWith(AtomicWriteResult::WriteFailed, cause, errorNumber);
+        return failed(AtomicWriteResult::WriteFailed, cause);
     }
-    if (!temporary.renameTo(target)) {
-        return failedWith(AtomicWriteResult::CannotCreate, errno, errorNumber);
+    if (!temporary.renameTo(*target)) {
+        return failed(AtomicWriteResult::CannotCreate, errno);
     }
     return AtomicWriteResult::Written;
-}
-
-}  // namespace
-
-AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& data,
-                                      Durability durability, const std::optional<FileTimes>& times,
-                                      int* errorNumber) {
-    const std::optional<QByteArray> target = endOfLinks(nativePath(path));
-    if (!target) {
-        return failedWith(AtomicWriteResult::CannotCreate, ELOOP, errorNumber);
-    }
-    errno = 0;
-    const std::optional<mode_t> mode = modeForReplacing(*target);
-    if (!mode) {
-        return failedWith(AtomicWriteResult::CannotCreate, errno, errorNumber);  // 0: not a plain file
-    }
-    return writeAndRename(*target, data, *mode, durability, times, errorNumber);
-}
-
-AtomicWriteResult writeFileAtomicallyWithMode(const QString& path, const QByteArray& data,
-                                              mode_t mode) {
-    return writeAndRename(nativePath(path), data, mode, Durability::Normal, std::nullopt, nullptr);
 }
 
 }  // namespace platform

@@ -8,8 +8,6 @@
 
 #include <optional>
 
-#include <sys/types.h>
-
 namespace platform {
 
 enum class AtomicWriteResult {
@@ -38,13 +36,5 @@ AtomicWriteResult writeFileAtomically(const QString& path, const QByteArray& dat
                                       Durability durability = Durability::Normal,
                                       const std::optional<FileTimes>& times = std::nullopt,
                                       int* errorNumber = nullptr);
-
-// Writes `data` to `path` as writeFileAtomically does, but the new file has
-// exactly the permission bits `mode` while still under its temporary name,
-// and `path` itself is replaced (a link there is not followed). A program
-// written so never appears under its name unable to run, so another process
-// that starts it meanwhile starts either the old program or the new one.
-AtomicWriteResult writeFileAtomicallyWithMode(const QString& path, const QByteArray& data,
-                                              mode_t mode);
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/first_stage.h"
 
-#include "files/atomic_file.h"
 #include "files/file_reader.h"
 #include "processes/named_event.h"
 #include "files/path_rules.h"
@@ -17,6 +16,7 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 
@@ -27,18 +27,6 @@ constexpr int kEventPollMs = 200;
 constexpr std::uint32_t kDataFileNameAttempts = 1000;
 constexpr int kFolderAttempts = 3;
 
-// The running program, copied byte for byte into the private folder,
-// executable for the user only. Another uninstaller started at the same time
-// writes its copy under the same name and may be starting it at this very
-// moment: the copy is executable before it takes the name, so whichever
-// copy that start finds can run.
-bool copyProgram(const QString& image, const QString& copy) {
-    QByteArray bytes;
-    return platform::readWholeFile(image, bytes) == platform::ReadResult::Read &&
-           platform::writeFileAtomicallyWithMode(copy, bytes, 0700) ==
-               platform::AtomicWriteResult::Written;
-}
-
 }  // namespace
 
 QString dataFilePath(const QString& folder, std::uint32_t tick) {
@@ -47,10 +35,19 @@ QString dataFilePath(const QString& folder, std::uint32_t tick) {
 }
 
 DataFileResult writeDataFile(const QString& path, const QByteArray& body) {
+    return writeNewFile(path, body, 0600);
+}
+
+DataFileResult writeNewFile(const QString& path, const QByteArray& body, mode_t mode) {
     platform::UniqueFd file(::open(QFile::encodeName(path).constData(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (!file.isValid()) {
         return errno == EEXIST ? DataFileResult::NameTaken : DataFileResult::Failed;
+    }
+    if (::fchmod(file.get(), mode) != 0) {  // whatever the umask took away
+        file.reset();
+        ::unlink(QFile::encodeName(path).constData());
+        return DataFileResult::Failed;
     }
     qsizetype written = 0;
     while (written < body.size()) {
@@ -67,6 +64,24 @@ DataFileResult writeDataFile(const QString& path, const QByteArray& body) {
         written += result;
     }
     return DataFileResult::Written;
+}
+
+bool copyProgram(const QString& image, const QString& copy) {
+    QByteArray bytes;
+    if (platform::readWholeFile(image, bytes) != platform::ReadResult::Read) {
+        return false;
+    }
+    const QString staging = copy + u'.' + QString::number(::getpid());
+    const QByteArray stagingName = QFile::encodeName(staging);
+    ::unlink(stagingName.constData());  // left by an ended run that had our id
+    if (writeNewFile(staging, bytes, 0700) != DataFileResult::Written) {
+        return false;
+    }
+    if (::rename(stagingName.constData(), QFile::encodeName(copy).constData()) != 0) {
+        ::unlink(stagingName.constData());
+        return false;
+    }
+    return true;
 }
 
 namespace {

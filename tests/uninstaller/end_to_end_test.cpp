@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <semaphore.h>
 #include <csignal>
 #include <optional>
@@ -176,8 +177,11 @@ class InstalledMachineTest : public ::testing::Test {
     }
 
     // Starts the installed uninstaller as the menu entry does; its second
-    // stage is its child once the confirmation box shows.
+    // stage is its child once the confirmation box shows. Should this test
+    // program be killed (a test's time limit), the first stage goes with it,
+    // a held one too, and its second stage is no longer kept waiting.
     void startFirstStage(QProcess& firstStage) {
+        firstStage.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         firstStage.start(prefix + u"/bin/qbuninst"_s, {u"/s"_s});
         ASSERT_TRUE(firstStage.waitForStarted());
     }
@@ -471,8 +475,7 @@ class WithoutADisplayTest : public InstalledMachineTest {
     QString uninstallAnswering(const QByteArray& answer) {
         QProcess firstStage;
         firstStage.setProcessEnvironment(withoutADisplay());
-        firstStage.start(prefix + u"/bin/qbuninst"_s, {u"/s"_s});
-        EXPECT_TRUE(firstStage.waitForStarted());
+        startFirstStage(firstStage);
         const platform::ProcessHandle secondStage =
             platform::ProcessHandle::open(secondStageOf(firstStage));
         EXPECT_TRUE(secondStage.isValid()) << "no second stage";
