@@ -70,13 +70,11 @@ int reportEnd(const BatchResult& result, const TerminalUser& user) {
             break;
     }
     // The answer "全て中止" is a normal end; Ctrl+C (also while waiting for
-    // more of a list) and Ctrl+D at the question are not.
+    // more of a list) and Ctrl+D at the question are not, nor a run with
+    // files it could not convert (the summary names them). How a stopped
+    // run ended is the summary's first line.
     const bool interrupted = interruptRequested() || user.questionAbandoned();
-    if (result.end == BatchEnd::Completed && !interrupted) {
-        return 0;
-    }
-    printLine(stderr, QStringLiteral("中止しました（%1 ファイル処理済み）").arg(result.handled));
-    return interrupted ? 1 : 0;
+    return interrupted || !result.summary.failures.empty() ? 1 : 0;
 }
 
 // What the store did on its own (a damaged file moved aside), said at once:

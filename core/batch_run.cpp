@@ -3,6 +3,7 @@
 
 #include "core/conversion_error.h"
 #include "core/conversion_scheduler.h"
+#include "core/failure_scope.h"
 #include "core/photo_image.h"
 #include "core/output_file_name.h"
 #include "files/file_status.h"
@@ -126,27 +127,14 @@ class ConversionQueue {
             user_.setPaths(pending.inputPath, pending.outputPath);
         }
         if (pending.job) {
-            ConversionResult converted = scheduler_.take(pending.job);
-            try {
-                if (converted.failure) {
-                    throw ConversionError(*converted.failure);
+            if (const std::optional<Failure> failed = write(pending)) {
+                summary_.failures.push_back({pending.inputPath, *failed});
+                if (stopsTheRun(*failed, saveFolder_)) {
+                    failure_ = failed;
+                    failedPath_ = pending.inputPath;
+                    abandon();
+                    return false;
                 }
-                // The folders are made as the file is written, in list
-                // order, so that a file an earlier item wrote in the way is
-                // met as it would be one at a time.
-                if (!platform::makeSubFolders(saveFolder_, pending.outputSubFolder)) {
-                    throw ConversionError(
-                        Failure{FailureKind::CannotCreate, pending.outputPath, errno});
-                }
-                writeJpegFile(pending.outputPath, converted.converted.bytes,
-                              converted.converted.sourceTimes);
-                count(pending.inputPath, converted.converted);
-            } catch (const ConversionError& e) {
-                ++summary_.failed;
-                failure_ = withPath(e.failure(), pending.inputPath);
-                failedPath_ = pending.inputPath;
-                abandon();
-                return false;
             }
         } else {
             ++summary_.skipped;
@@ -158,6 +146,28 @@ class ConversionQueue {
             return false;
         }
         return true;
+    }
+
+    // Takes the file's conversion and writes it; its failure, if any.
+    std::optional<Failure> write(const Pending& pending) {
+        ConversionResult converted = scheduler_.take(pending.job);
+        try {
+            if (converted.failure) {
+                throw ConversionError(*converted.failure);
+            }
+            // The folders are made as the file is written, in list
+            // order, so that a file an earlier item wrote in the way is
+            // met as it would be one at a time.
+            if (!platform::makeSubFolders(saveFolder_, pending.outputSubFolder)) {
+                throw ConversionError(Failure{FailureKind::CannotCreate, pending.outputPath, errno});
+            }
+            writeJpegFile(pending.outputPath, converted.converted.bytes,
+                          converted.converted.sourceTimes);
+        } catch (const ConversionError& e) {
+            return withPath(e.failure(), pending.inputPath);
+        }
+        count(pending.inputPath, converted.converted);
+        return std::nullopt;
     }
 
     void count(const QString& inputPath, const ConvertedFile& written) {
@@ -215,6 +225,28 @@ class ItemsOfAList : public BatchItemSource {
     std::vector<BatchItem> items_;
     std::size_t next_ = 0;
 };
+
+// How the summary tells a run that ended early, and how many of its
+// `ticked` files (-1 unknown) it never reached.
+void noteStop(BatchResult& result, int ticked) {
+    BatchSummary& summary = result.summary;
+    switch (result.end) {
+        case BatchEnd::Completed:
+        case BatchEnd::MissingSaveFolder:
+            return;
+        case BatchEnd::Cancelled:
+        case BatchEnd::Aborted:
+            summary.stop = RunStop::ByUser;
+            break;
+        case BatchEnd::SameOutputs:
+        case BatchEnd::Failed:
+            summary.stop = RunStop::ByFault;
+            break;
+    }
+    const int reached =
+        summary.written + summary.skipped + static_cast<int>(summary.failures.size());
+    summary.left = ticked < 0 ? -1 : ticked - reached;
+}
 
 }  // namespace
 
@@ -415,6 +447,7 @@ BatchResult BatchRun::run(BatchUser& user) {
     } else if (queue.cancelled()) {
         result.end = BatchEnd::Cancelled;
     }
+    noteStop(result, items_->tickedCount());
     result.summary.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
     return result;

@@ -80,14 +80,36 @@ enum class BatchEnd {
     MissingSaveFolder,  // nothing was done
     SameOutputs,        // items would write one name: `sameOutputs` (none written
                         // for a list known whole, the earlier ones for a list read on)
-    Failed,             // a file failed; `failure` says why
+    Failed,             // a fault of the whole run; `failure` says why
+};
+
+// A ticked file that could not be converted, and why (`failure.kind` is the
+// reason's kind, `failure.path` the file the fault met: the source or its
+// output).
+struct FileFailure {
+    QString sourcePath;
+    Failure failure;
+    bool operator==(const FileFailure&) const = default;
+};
+
+// Whether and why a run ended before its last ticked file.
+enum class RunStop {
+    None,     // every ticked file was handled
+    ByUser,   // a cancel or the answer "全て中止"
+    ByFault,  // a fault of the whole run (BatchResult::failure)
 };
 
 // What a run did, for the summary at its end.
 struct BatchSummary {
     int written = 0;
     int skipped = 0;  // kept: the user chose not to replace them
-    int failed = 0;
+    // The files that failed, in list order: each file's own failures, then
+    // the one a fault of the whole run met, if any.
+    std::vector<FileFailure> failures;
+    RunStop stop = RunStop::None;
+    // For a stopped run, the ticked files it never reached; -1 when the
+    // list's length is not known (a list read as it arrives).
+    int left = -1;
     qint64 bytesBefore = 0;  // the sources of the written files
     qint64 bytesAfter = 0;   // the written files
     std::chrono::milliseconds elapsed{0};
@@ -98,17 +120,20 @@ struct BatchSummary {
 
 struct BatchResult {
     BatchEnd end = BatchEnd::Completed;
-    std::optional<Failure> failure;  // for MissingSaveFolder and Failed
-    int handled = 0;                 // ticked files converted or skipped
-    QString failedPath;              // for Failed: the source file that could not be converted
+    std::optional<Failure> failure;  // for MissingSaveFolder and Failed: the run's fault
+    int handled = 0;                 // ticked files converted, skipped or failed on their own
+    QString failedPath;              // for Failed: the source file the run's fault met
     BatchSummary summary;
     std::vector<SameOutput> sameOutputs;  // for SameOutputs
 };
 
 // Converts every ticked entry into the save folder, in list order, asking
-// before it replaces a file. A failure ends the run at that file: the files
-// before it are written, none after it. Files are replaced whole (a temporary
-// file renamed over the target), so a failed file leaves the old one intact.
+// before it replaces a file. A file that cannot be read or converted is
+// counted and named in the summary, and the run goes on; a fault of the
+// whole run (stopsTheRun: the save folder gone, a full disk, …) ends it at
+// that file: the files before it are written, none after it. Files are
+// replaced whole (a temporary file renamed over the target), so a failed
+// file leaves the old one intact.
 class BatchRun {
   public:
     BatchRun(QString loadFolder, QString saveFolder, std::vector<BatchItem> items,
@@ -119,7 +144,8 @@ class BatchRun {
 
     // The window's size field held no integer: every ticked file fails with
     // `failure`, so the run ends at the first one (after the save-folder
-    // check, the progress and any question for that file, as a failure does).
+    // check, the progress and any question for that file, as a fault of the
+    // whole run does).
     void setSizeError(Failure failure) { sizeError_ = std::move(failure); }
 
     // Converts up to `jobs` files at once. The bytes written, the questions

@@ -21,6 +21,14 @@ constexpr qsizetype kInfoHeaderAt = 14;
     throw ConversionError(badPicture(QStringLiteral("BMP"), QString::fromUtf8(reason)));
 }
 
+// The file ended inside the runs, before their end-of-picture mark and
+// before the last row: the rest of the picture is missing, not white.
+[[noreturn]] void cutShort(const RunLengthBmp& layout, int rowsDone) {
+    throw ConversionError(pictureFailure(
+        FailureKind::DataCutShort, QStringLiteral("BMP"),
+        QStringLiteral("the runs end after %1 of %2 rows").arg(rowsDone).arg(layout.height)));
+}
+
 // Where the runs put their pixels: bottom row first (or top row first in a
 // top-down file), each index looked up in the palette.
 class RunTarget {
@@ -119,6 +127,7 @@ void decodeRunLengths(const QByteArray& bytes, const RunLengthBmp& layout, std::
     qsizetype at = layout.dataAt;
     RunTarget target(layout, rgb);
     const bool four = layout.bits == 4;
+    bool endMarked = false;
     while (at + 2 <= end && target.inPicture()) {
         const unsigned count = data[at];
         const unsigned value = data[at + 1];
@@ -136,17 +145,21 @@ void decodeRunLengths(const QByteArray& bytes, const RunLengthBmp& layout, std::
                 throwIfStopped(stop);
             }
         } else if (value == 1) {  // end of the picture
+            endMarked = true;
             break;
         } else if (value == 2) {  // a move right and up
             if (at + 2 > end) {
-                break;
+                cutShort(layout, target.row());
             }
             target.move(data[at], data[at + 1]);
             at += 2;
         } else {  // `value` indexes as they are, the bytes padded to an even count
             const qsizetype length = four ? (value + 1) / 2 : value;
             const qsizetype padded = length + (length % 2);
-            const qsizetype present = std::min<qsizetype>(length, end - at);
+            if (end - at < length) {
+                cutShort(layout, target.row());
+            }
+            const qsizetype present = length;
             for (unsigned i = 0; i < value && static_cast<qsizetype>(four ? i / 2 : i) < present;
                  ++i) {
                 const unsigned byte = data[at + (four ? i / 2 : i)];
@@ -154,6 +167,9 @@ void decodeRunLengths(const QByteArray& bytes, const RunLengthBmp& layout, std::
             }
             at += std::min<qsizetype>(padded, end - at);
         }
+    }
+    if (!endMarked && target.inPicture()) {
+        cutShort(layout, target.row());
     }
     throwIfStopped(stop);
 }

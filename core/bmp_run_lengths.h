@@ -33,7 +33,9 @@ std::optional<RunLengthBmp> runLengthBmpOf(const QByteArray& bytes);
 // Decodes the runs into `rgb` (three bytes a pixel, `width` x `height`,
 // top row first). No run writes outside the picture: a run past a row's end
 // is cut there, a move past the picture ends it. Pixels no run reaches are
-// white, as a viewer shows them (transparent, over white). Stops between
+// white, as a viewer shows them (transparent, over white). Runs that end
+// with the file, before their end-of-picture mark and above the last row,
+// throw ConversionError (cut short): the rest of the picture is missing. Stops between
 // rows when `stop` asks (ConversionStopped).
 void decodeRunLengths(const QByteArray& bytes, const RunLengthBmp& layout, std::uint8_t* rgb,
                       const StopFlag* stop);

@@ -71,6 +71,10 @@ FileKind fileKind(const QString& path) {
     return FileKind::Device;
 }
 
+bool isWritableFolder(const QString& path) {
+    return isFolder(path) && ::access(nativePath(path).constData(), W_OK | X_OK) == 0;
+}
+
 qint64 fileSize(const QString& path) {
     struct stat info {};
     return statPath(path, info) ? static_cast<qint64>(info.st_size) : -1;

@@ -19,6 +19,8 @@ bool isRegularFile(const QString& path);
 // What kind of file the path names, links followed.
 enum class FileKind { Missing, Regular, Folder, NamedPipe, Device, Socket };
 FileKind fileKind(const QString& path);
+// A folder this process may make files in (write and search permission).
+bool isWritableFolder(const QString& path);
 // The size in bytes of what the path names, or -1 when there is nothing.
 qint64 fileSize(const QString& path);
 

@@ -2,27 +2,91 @@
 #include "messages/run_summary_text.h"
 
 #include "files/native_path.h"
+#include "messages/failure_text.h"
 
 #include <QLocale>
+
+#include <array>
 
 namespace kobaru {
 namespace {
 
-// "12.3 MB (12,912,345 バイト)": readable, and exact for a script.
-QString bytesText(qint64 bytes) {
-    const QLocale c = QLocale::c();
-    return QStringLiteral("%1 (%2 バイト)")
-        .arg(c.formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat),
-             QLocale(QLocale::English).toString(bytes));
+// "<source>: <reason>", the reason alone when it names the source itself.
+QString failureLine(const FileFailure& failed) {
+    const QString reason = failureText(failed.failure);
+    if (failed.failure.path == failed.sourcePath) {
+        return reason;
+    }
+    return QStringLiteral("%1: %2").arg(platform::displayPath(failed.sourcePath), reason);
+}
+
+SummaryList failuresList(const BatchSummary& summary) {
+    SummaryList list{QStringLiteral("変換できなかったファイル（%1 個）:").arg(summary.failures.size()),
+                     {}};
+    for (const FileFailure& failed : summary.failures) {
+        list.lines.append(failureLine(failed));
+    }
+    return list;
+}
+
+SummaryList overSizeLimitList(const BatchSummary& summary) {
+    SummaryList list{
+        QStringLiteral("最低画質でもファイルサイズ上限を超えたファイル（%1 個、最低画質で保存）:")
+            .arg(summary.overSizeLimit.size()),
+        {}};
+    for (const QString& path : summary.overSizeLimit) {
+        list.lines.append(platform::displayPath(path));
+    }
+    return list;
 }
 
 }  // namespace
 
+// Readable, and exact for a script: the decimal units, then the bytes.
+QString bytesText(qint64 bytes) {
+    const QString exact = QStringLiteral("%1 バイト").arg(QLocale(QLocale::English).toString(bytes));
+    if (bytes < 1000) {
+        return exact;
+    }
+    static constexpr std::array<const char*, 6> kUnits = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    double value = static_cast<double>(bytes) / 1000.0;
+    std::size_t unit = 0;
+    // 999,950 bytes read "1.0 MB", not "1000.0 KB".
+    while (value >= 999.95 && unit + 1 < kUnits.size()) {
+        value /= 1000.0;
+        ++unit;
+    }
+    return QStringLiteral("%1 %2 (%3)")
+        .arg(QString::number(value, 'f', 1), QLatin1String(kUnits[unit]), exact);
+}
+
+QString stopText(const BatchSummary& summary) {
+    QString stopped;
+    switch (summary.stop) {
+        case RunStop::None:
+            return {};
+        case RunStop::ByUser:
+            stopped = QStringLiteral("中止しました");
+            break;
+        case RunStop::ByFault:
+            stopped = QStringLiteral("エラーのため中止しました");
+            break;
+    }
+    const QString left = summary.left < 0
+                             ? QStringLiteral("残りのファイルは変換していません")
+                             : QStringLiteral("残り %1 ファイルは変換していません").arg(summary.left);
+    return QStringLiteral("%1（%2）").arg(stopped, left);
+}
+
 QString summaryCountsText(const BatchSummary& summary) {
-    QString text = QStringLiteral("書き出し %1、スキップ %2、失敗 %3 ファイル\n")
-                       .arg(summary.written)
-                       .arg(summary.skipped)
-                       .arg(summary.failed);
+    QString text;
+    if (const QString stopped = stopText(summary); !stopped.isEmpty()) {
+        text += stopped + u'\n';
+    }
+    text += QStringLiteral("書き出し %1、スキップ %2、失敗 %3 ファイル\n")
+                .arg(summary.written)
+                .arg(summary.skipped)
+                .arg(summary.failures.size());
     text += QStringLiteral("合計サイズ: 変換前 %1 → 変換後 %2\n")
                 .arg(bytesText(summary.bytesBefore), bytesText(summary.bytesAfter));
     text += QStringLiteral("時間: %1 秒\n")
@@ -30,20 +94,23 @@ QString summaryCountsText(const BatchSummary& summary) {
     return text;
 }
 
-QString overSizeLimitHeading(const BatchSummary& summary) {
-    if (summary.overSizeLimit.isEmpty()) {
-        return {};
+std::vector<SummaryList> summaryLists(const BatchSummary& summary) {
+    std::vector<SummaryList> lists;
+    if (!summary.failures.empty()) {
+        lists.push_back(failuresList(summary));
     }
-    return QStringLiteral("最低画質でもファイルサイズ上限を超えたファイル（%1 個、最低画質で保存）:")
-        .arg(summary.overSizeLimit.size());
+    if (!summary.overSizeLimit.isEmpty()) {
+        lists.push_back(overSizeLimitList(summary));
+    }
+    return lists;
 }
 
 QString summaryText(const BatchSummary& summary) {
     QString text = summaryCountsText(summary);
-    if (!summary.overSizeLimit.isEmpty()) {
-        text += overSizeLimitHeading(summary) + u'\n';
-        for (const QString& path : summary.overSizeLimit) {
-            text += QStringLiteral("  ") + platform::displayPath(path) + u'\n';
+    for (const SummaryList& list : summaryLists(summary)) {
+        text += list.heading + u'\n';
+        for (const QString& line : list.lines) {
+            text += QStringLiteral("  ") + line + u'\n';
         }
     }
     return text;

@@ -52,6 +52,7 @@ BatchResult failedWith(const Failure& failure) {
     BatchResult result;
     result.end = BatchEnd::Failed;
     result.failure = failure;
+    result.summary.stop = RunStop::ByFault;
     return result;
 }
 

@@ -13,9 +13,13 @@
 namespace kobaru {
 namespace {
 
-QString endTitle(BatchEnd end) {
-    switch (end) {
+QString endTitle(const BatchResult& result) {
+    switch (result.end) {
         case BatchEnd::Completed:
+            if (!result.summary.failures.empty()) {
+                return QStringLiteral("Kobaru: 変換が終わりました（失敗 %1 ファイル）")
+                    .arg(result.summary.failures.size());
+            }
             return QStringLiteral("Kobaru: 変換が終わりました");
         case BatchEnd::Failed:
             return QStringLiteral("Kobaru: 変換中にエラーが発生しました");
@@ -38,7 +42,7 @@ void TMainForm::notifyRunEnd(const BatchResult& result) {
     }
     const bool programActive = QApplication::activeWindow() != nullptr;
     if (runEndIsNotified(programActive, result.summary.elapsed)) {
-        notifyDesktop({endTitle(result.end), summaryText(result.summary).trimmed()});
+        notifyDesktop({endTitle(result), summaryText(result.summary).trimmed()});
     }
 }
 

@@ -6,18 +6,22 @@
 #include <QDialog>
 #include <QString>
 
+#include <vector>
+
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
 
 namespace kobaru {
 
-// The box at the end of a run from the window: the files written, skipped
-// and failed, the bytes before and after and the time (worded as
-// kobaru-batch words them), the files that stayed over the file-size limit
-// by name, and a button that opens the save folder in the file manager. It
-// is not modal: the window can be used while it is shown, and the next run
-// shows its own summary in it.
+// The box at the end of a run from the window: how a stopped run ended, the
+// files written, skipped and failed, the bytes before and after and the
+// time (worded as kobaru-batch words them), the files that failed with
+// their reasons and those that stayed over the file-size limit, a button
+// that copies all of it as kobaru-batch writes it and one that opens the
+// save folder in the file manager. It is not modal: the window can be used
+// while it is shown, and the next run shows its own summary in it.
 class RunSummaryBox : public QDialog {
     Q_OBJECT
 
@@ -27,16 +31,27 @@ class RunSummaryBox : public QDialog {
     // Shows the summary of a run that wrote into `saveFolder`.
     void showSummary(const BatchSummary& summary, const QString& saveFolder);
 
+    // One list of files the summary names, under its heading.
+    struct ShownList {
+        QLabel* heading = nullptr;
+        QListWidget* files = nullptr;
+    };
+
     QLabel* countsLabel = nullptr;
-    QLabel* overLimitLabel = nullptr;        // the heading over the files, when there are any
-    QListWidget* overLimitList = nullptr;    // the files over the limit
+    std::vector<ShownList> fileLists;         // in the summary's order, only those with files
+    QPushButton* copyButton = nullptr;        // "結果をコピー"
     QPushButton* openFolderButton = nullptr;  // "保存フォルダを開く"
     QPushButton* closeButton = nullptr;       // "閉じる"
 
     void openSaveFolder();
+    void copySummary();
 
   private:
+    void showLists(const BatchSummary& summary);
+
+    QVBoxLayout* listsLayout = nullptr;
     QString saveFolder;
+    QString text;  // the whole summary, as copied
 };
 
 }  // namespace kobaru

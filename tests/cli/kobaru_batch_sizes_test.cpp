@@ -108,18 +108,20 @@ TEST_F(KobaruBatchSizesTest, TheSummaryCountsWrittenSkippedAndFailedFiles) {
 
     const Outcome result = runBatch({u"-o"_s, out(), in()});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.err.contains(u"書き出し 1、スキップ 1、失敗 1 ファイル"_s))
+    EXPECT_TRUE(result.err.contains(u"書き出し 2、スキップ 1、失敗 1 ファイル"_s))
         << result.err.toStdString();
     const QLocale english(QLocale::English);
-    const QString before = english.toString(fileSize(in() + u"/2.jpg"_s));
-    const QString after = english.toString(fileSize(out() + u"/2-s.jpg"_s));
-    EXPECT_TRUE(result.err.contains(u"変換前 "_s) &&
-                result.err.contains(u"(%1 バイト) → 変換後 "_s.arg(before)) &&
+    const QString before = english.toString(fileSize(in() + u"/2.jpg"_s) + fileSize(in() + u"/4.jpg"_s));
+    const QString after =
+        english.toString(fileSize(out() + u"/2-s.jpg"_s) + fileSize(out() + u"/4-s.jpg"_s));
+    EXPECT_TRUE(result.err.contains(u"(%1 バイト) → 変換後 "_s.arg(before)) &&
                 result.err.contains(u"(%1 バイト)\n"_s.arg(after)))
         << result.err.toStdString();
     EXPECT_TRUE(result.err.contains(u"時間: "_s)) << result.err.toStdString();
-    // The failure is said before the summary.
-    EXPECT_LT(result.err.indexOf(u"/3.jpg: "_s), result.err.indexOf(u"書き出し "_s));
+    // The failure is named under the counts, as the window's box names it.
+    EXPECT_TRUE(result.err.endsWith(u"変換できなかったファイル（1 個）:\n"
+                                    u"  ファイル %1/3.jpg は JPEG ファイルではありません\n"_s.arg(in())))
+        << result.err.toStdString();
 }
 
 }  // namespace

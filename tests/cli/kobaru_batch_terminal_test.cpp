@@ -107,21 +107,22 @@ TEST_F(KobaruBatchTerminalTest, TheQuestionIsAskedAndAnsweredOnTheTerminal) {
     } cases[] = {
         {"no, then yes", {"n\r", "y\r"}, 0, false, true, "2/2"},
         {"全てスキップ", {"s\r"}, 0, false, false, "2/2"},
-        {"全て中止", {"c\r"}, 0, false, false, "中止しました（0 ファイル処理済み）"},
+        {"全て中止", {"c\r"}, 0, false, false, "中止しました（残り 2 ファイルは変換していません）"},
         {"Ctrl+C at the first question",
          {"\x03"},
          1,
          false,
          false,
-         "中止しました（0 ファイル処理済み）"},
+         "中止しました（残り 2 ファイルは変換していません）"},
         {"Ctrl+C at the second question",
          {"y\r", "\x03"},
          1,
          true,
          false,
-         "中止しました（1 ファイル処理済み）"},
+         "中止しました（残り 1 ファイルは変換していません）"},
         // The end of input is no answer: nobody chose "全て中止".
-        {"Ctrl+D at the first question", {"\x04"}, 1, false, false, "中止しました（0 ファイル処理済み）"},
+        {"Ctrl+D at the first question", {"\x04"}, 1, false, false,
+         "中止しました（残り 2 ファイルは変換していません）"},
     };
     for (const auto& c : cases) {
         writeFile(in() + QStringLiteral("/a.jpg"), jpegOf(gradientPicture(64, 48)));
@@ -165,7 +166,9 @@ TEST_F(KobaruBatchTerminalTest, ASourceIsReplacedOnlyByItsOwnAnswer) {
 // A damaged file between two that ask: every job count asks only the first
 // question, as one job at a time reaches no further, and ends with the
 // damaged file's error.
-TEST_F(KobaruBatchTerminalTest, NoQuestionIsAskedPastADamagedFileWhateverTheJobs) {
+// A damaged file is named and the run goes on: the question for a later
+// file is still asked, in list order, whatever the jobs.
+TEST_F(KobaruBatchTerminalTest, QuestionsGoOnPastADamagedFileWhateverTheJobs) {
     for (const char* jobs : {"1", "2", "3"}) {
         writeFile(in() + QStringLiteral("/a.jpg"), jpegOf(gradientPicture(64, 48)));
         writeFile(in() + QStringLiteral("/b.jpg"), "damaged");
@@ -175,12 +178,14 @@ TEST_F(KobaruBatchTerminalTest, NoQuestionIsAskedPastADamagedFileWhateverTheJobs
 
         const TerminalOutcome result = runOnTerminal(
             {QStringLiteral("--jobs"), QLatin1String(jobs), QStringLiteral("-o"), out(), in()},
-            {"y\r", "y\r"}, path(QStringLiteral("log")));
+            {"y\r", "n\r"}, path(QStringLiteral("log")));
         EXPECT_EQ(result.exitCode, 1) << "jobs " << jobs << "\n" << result.log.toStdString();
-        EXPECT_EQ(result.terminal.count(QStringLiteral("上書きしますか？")), 1)
+        EXPECT_EQ(result.terminal.count(QStringLiteral("上書きしますか？")), 2)
             << "jobs " << jobs << "\n"
             << result.terminal.toStdString();
-        EXPECT_TRUE(result.terminal.contains(QStringLiteral("a-s.jpg"))) << "jobs " << jobs;
+        EXPECT_LT(result.terminal.indexOf(QStringLiteral("a-s.jpg")),
+                  result.terminal.indexOf(QStringLiteral("c-s.jpg")))
+            << "jobs " << jobs;
         EXPECT_TRUE(result.log.contains(QStringLiteral("/b.jpg は JPEG ファイルではありません")))
             << "jobs " << jobs << "\n"
             << result.log.toStdString();

@@ -2,11 +2,12 @@
 // kobaru-batch as a user runs it: the real program on real files.
 #include "batch_folders.h"
 #include "core/photo_image.h"
-#include "photo_tree.h"
-#include "run_batch.h"
 #include "files/directory_search.h"
 #include "files/native_path.h"
+#include "photo_tree.h"
+#include "run_batch.h"
 #include "test_pictures.h"
+#include "unreadable_photos.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -20,6 +21,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -82,22 +85,46 @@ TEST_F(KobaruBatchTest, OverwritePoliciesAndTheQuestion) {
     EXPECT_NE(readFile(out() + QStringLiteral("/a-s.jpg")), "old a");
 }
 
-TEST_F(KobaruBatchTest, AFailureEndsTheRunWithItsTextAndExitCodeOne) {
-    writeFile(in() + QStringLiteral("/1.jpg"), jpegOf(gradientPicture(64, 48)));
-    writeFile(in() + QStringLiteral("/2.jpg"), "broken");
-    writeFile(in() + QStringLiteral("/3.jpg"), jpegOf(gradientPicture(64, 48)));
-    for (const char* jobs : {"1", "2"}) {
-        QDir(out()).removeRecursively();
-        QDir().mkpath(out());
-        const Outcome result = runBatch(
-            {QStringLiteral("--jobs"), QLatin1String(jobs), QStringLiteral("-o"), out(), in()});
+// The summary from its first line to its end, without the time it took.
+QString summaryWithoutTime(const QString& err) {
+    QStringList lines = err.mid(err.indexOf(u"書き出し "_s)).split(u'\n');
+    lines.removeIf([](const QString& line) { return line.startsWith(u"時間: "_s); });
+    return lines.join(u'\n');
+}
+
+// Twenty photos of which three cannot be read: the other seventeen are
+// written, the three named one a line with their reasons, exit code 1; two
+// jobs write the same bytes and the same summary as one.
+TEST_F(KobaruBatchTest, UnreadablePhotosAreNamedAndTheRunGoesOnWithExitCodeOne) {
+    const std::vector<UnreadablePhoto> unreadable = writePhotosWithThreeUnreadable(in(), 20);
+    std::map<QString, QString> summaries;
+    std::map<QString, std::map<QString, QByteArray>> written;
+    for (const QString& jobs : {u"1"_s, u"3"_s}) {
+        SCOPED_TRACE("jobs " + jobs.toStdString());
+        const QString folder = dir_.filePath(u"out"_s + jobs);
+        QDir().mkpath(folder);
+        const Outcome result = runBatch({u"--jobs"_s, jobs, u"-o"_s, folder, in()});
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(result.err.contains(
-            QStringLiteral("kobaru-batch: ファイル %1/2.jpg は JPEG ファイルではありません\n")
-                .arg(in())))
+        const QString failures = result.err.mid(result.err.indexOf(u"変換できなかった"_s));
+        const QStringList lines = failures.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 4) << result.err.toStdString();
+        EXPECT_EQ(lines[0], u"変換できなかったファイル（3 個）:"_s);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(lines[i + 1].startsWith(
+                u"  ファイル %1/%2 "_s.arg(in(), unreadable[i].name) + unreadable[i].saying))
+                << lines[i + 1].toStdString();
+        }
+        EXPECT_TRUE(result.err.contains(u"書き出し 17、スキップ 0、失敗 3 ファイル\n"_s))
             << result.err.toStdString();
-        EXPECT_EQ(outputs(), QStringList{QStringLiteral("1-s.jpg")}) << "jobs " << jobs;
+        EXPECT_FALSE(result.err.contains(u"中止"_s));
+        summaries[jobs] = summaryWithoutTime(result.err);
+        for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+            written[jobs][name] = readFile(folder + u'/' + name);
+        }
     }
+    EXPECT_EQ(written[u"1"_s].size(), 17u);
+    EXPECT_TRUE(written[u"1"_s] == written[u"3"_s]) << "the bytes differ between one job and three";
+    EXPECT_EQ(summaries[u"1"_s], summaries[u"3"_s]);
 
     const Outcome missing = runBatch({QStringLiteral("-o"), dir_.filePath(u"nowhere"_s), in()});
     EXPECT_EQ(missing.exitCode, 1);
@@ -167,7 +194,7 @@ TEST_F(KobaruBatchTest, ANamedPipeIsRefusedAtOnce) {
         const Outcome result = runBatch({QStringLiteral("-o"), out(), source});
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.err.contains(
-            QStringLiteral("kobaru-batch: ファイル %1 は開けません"
+            QStringLiteral("  ファイル %1 は開けません"
                            "（通常のファイルではなく名前付きパイプ（FIFO）です）\n")
                 .arg(pipe)))
             << result.err.toStdString();
@@ -251,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilesFromCase{"Nul", true, false, {u"a b.jpg"_s, u"line\nbreak.jpg"_s, u"\nfirst.jpg"_s}},
         FilesFromCase{"NulOnStandardInput", true, true, {u"line\nbreak.jpg"_s, u" lead.jpg"_s}},
         // Shift-JIS "カメラ": bytes that are no UTF-8 name the file as they are.
-        FilesFromCase{"NotUtf8Lines", false, false, {platform::pathFromNative("\x83\x4A\x83\x81.jpg")}},
+        FilesFromCase{
+            "NotUtf8Lines", false, false, {platform::pathFromNative("\x83\x4A\x83\x81.jpg")}},
         FilesFromCase{"NotUtf8Nul", true, true, {platform::pathFromNative("\x83\x89 x.jpg")}}),
     [](const ::testing::TestParamInfo<FilesFromCase>& param) { return param.param.name; });
 
@@ -286,16 +314,21 @@ TEST_F(KobaruBatchTest, OverwriteNoneSaysWhatItKept) {
 TEST_F(KobaruBatchTest, ASourceIsReplacedOnlyWithReplaceSources) {
     const QByteArray original = jpegOf(gradientPicture(640, 480));
     writeFile(in() + QStringLiteral("/a.jpg"), original);
-    const QStringList inPlace = {QStringLiteral("--suffix"), QString(), QStringLiteral("--overwrite"),
-                                 QStringLiteral("all"), QStringLiteral("-o"), in(), in()};
+    const QStringList inPlace = {QStringLiteral("--suffix"),
+                                 QString(),
+                                 QStringLiteral("--overwrite"),
+                                 QStringLiteral("all"),
+                                 QStringLiteral("-o"),
+                                 in(),
+                                 in()};
     const Outcome refused = runBatch(inPlace);
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains(in() + QStringLiteral("/a.jpg"))) << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains(QStringLiteral("--replace-sources")));
     EXPECT_EQ(readFile(in() + QStringLiteral("/a.jpg")), original);
 
-    const Outcome kept = runBatch({QStringLiteral("--suffix"), QString(), QStringLiteral("-o"),
-                                   in(), in()});
+    const Outcome kept =
+        runBatch({QStringLiteral("--suffix"), QString(), QStringLiteral("-o"), in(), in()});
     EXPECT_EQ(kept.exitCode, 0) << kept.err.toStdString();
     EXPECT_EQ(readFile(in() + QStringLiteral("/a.jpg")), original);
 
@@ -348,7 +381,9 @@ TEST_F(KobaruBatchTest, TheSaveFolderInsideTheLoadFolderIsNoSource) {
 // the jobs, as one at a time would read it.
 TEST_F(KobaruBatchTest, TheSameFileThroughTwoNamesIsOneFile) {
     const QString link = path(QStringLiteral("link"));
-    ASSERT_EQ(::symlink(platform::nativePath(in()).constData(), platform::nativePath(link).constData()), 0);
+    ASSERT_EQ(
+        ::symlink(platform::nativePath(in()).constData(), platform::nativePath(link).constData()),
+        0);
     QByteArray written[2];
     for (const int jobs : {1, 2}) {
         writeFile(in() + QStringLiteral("/a.jpg"), jpegOf(gradientPicture(300, 200)));
@@ -356,8 +391,9 @@ TEST_F(KobaruBatchTest, TheSameFileThroughTwoNamesIsOneFile) {
         ::unlink(platform::nativePath(in() + QStringLiteral("/a-s-s.jpg")).constData());
         const Outcome result =
             // a.jpg's output replaces a-s.jpg, a source: explicitly allowed.
-            runBatch({QStringLiteral("--jobs"), QString::number(jobs), QStringLiteral("--overwrite=all"),
-                      QStringLiteral("--replace-sources"), QStringLiteral("-o"), link, in() + QStringLiteral("/a.jpg"),
+            runBatch({QStringLiteral("--jobs"), QString::number(jobs),
+                      QStringLiteral("--overwrite=all"), QStringLiteral("--replace-sources"),
+                      QStringLiteral("-o"), link, in() + QStringLiteral("/a.jpg"),
                       in() + QStringLiteral("/a-s.jpg")});
         EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
         written[jobs - 1] = readFile(in() + QStringLiteral("/a-s-s.jpg"));
@@ -405,20 +441,46 @@ TEST_F(KobaruBatchTest, EndlessAndWrongListsFailWithAReason) {
         QStringList options;
         QString error;
         QStringList written;
+        int exitCode = 1;
     };
     const Case cases[] = {
-        {"endless lines", QStringLiteral("yes"), {}, QStringLiteral("ファイル ./y は開けません"), {}},
-        {"one endless line", QStringLiteral("yes | tr -d '\\n'"), {}, QStringLiteral("1 番目の項目が長すぎます"), {}},
-        {"a NUL list without -0", QStringLiteral("printf '%s\\0%s\\0' \"$a\" \"$a\""), {},
-         QStringLiteral("-0 を付けてください"), {}},
-        {"a long line after a good one", QStringLiteral("printf '%s\\n' \"$a\"; yes | tr -d '\\n' | head -c 5000"), {},
-         QStringLiteral("2 番目の項目が長すぎます"), {QStringLiteral("a-s.jpg")}},
-        {"a line list with -0", QStringLiteral("yes \"$a\" | head -n 1000"), {QStringLiteral("-0")},
-         QStringLiteral("-0 を外してください"), {}},
-        {"endless empty lines", QStringLiteral("printf '%s\\n' \"$a\"; yes ''"), {},
-         QStringLiteral("空の項目が 4096 個を超えて続きます"), {QStringLiteral("a-s.jpg")}},
-        {"endless NUL bytes with -0", QStringLiteral("cat /dev/zero"), {QStringLiteral("-0")},
-         QStringLiteral("空の項目が 4096 個を超えて続きます"), {}},
+        // The first "y" cannot be opened; the second would write its name.
+        {"endless lines",
+         QStringLiteral("yes"),
+         {},
+         QStringLiteral("ファイル ./y は開けません"),
+         {},
+         2},
+        {"one endless line",
+         QStringLiteral("yes | tr -d '\\n'"),
+         {},
+         QStringLiteral("1 番目の項目が長すぎます"),
+         {}},
+        {"a NUL list without -0",
+         QStringLiteral("printf '%s\\0%s\\0' \"$a\" \"$a\""),
+         {},
+         QStringLiteral("-0 を付けてください"),
+         {}},
+        {"a long line after a good one",
+         QStringLiteral("printf '%s\\n' \"$a\"; yes | tr -d '\\n' | head -c 5000"),
+         {},
+         QStringLiteral("2 番目の項目が長すぎます"),
+         {QStringLiteral("a-s.jpg")}},
+        {"a line list with -0",
+         QStringLiteral("yes \"$a\" | head -n 1000"),
+         {QStringLiteral("-0")},
+         QStringLiteral("-0 を外してください"),
+         {}},
+        {"endless empty lines",
+         QStringLiteral("printf '%s\\n' \"$a\"; yes ''"),
+         {},
+         QStringLiteral("空の項目が 4096 個を超えて続きます"),
+         {QStringLiteral("a-s.jpg")}},
+        {"endless NUL bytes with -0",
+         QStringLiteral("cat /dev/zero"),
+         {QStringLiteral("-0")},
+         QStringLiteral("空の項目が 4096 個を超えて続きます"),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -426,15 +488,17 @@ TEST_F(KobaruBatchTest, EndlessAndWrongListsFailWithAReason) {
         QDir().mkpath(out());
         QProcess shell;
         shell.setChildProcessModifier([] { ::setsid(); });
-        shell.start(QStringLiteral("/bin/sh"),
-                    QStringList{QStringLiteral("-c"),
-                                QStringLiteral("a=$1 o=$2; shift 2; { %1; } | \"$0\" -o \"$o\" --files-from - \"$@\"")
-                                    .arg(c.feed),
-                                QStringLiteral(KOBARU_BATCH_PATH), QString::fromLocal8Bit(a), out()} +
-                        c.options);
+        shell.start(
+            QStringLiteral("/bin/sh"),
+            QStringList{QStringLiteral("-c"),
+                        QStringLiteral(
+                            "a=$1 o=$2; shift 2; { %1; } | \"$0\" -o \"$o\" --files-from - \"$@\"")
+                            .arg(c.feed),
+                        QStringLiteral(KOBARU_BATCH_PATH), QString::fromLocal8Bit(a), out()} +
+                c.options);
         ASSERT_TRUE(shell.waitForFinished(120000));
         const QString err = QString::fromUtf8(shell.readAllStandardError());
-        EXPECT_EQ(shell.exitCode(), 1) << err.toStdString();
+        EXPECT_EQ(shell.exitCode(), c.exitCode) << err.toStdString();
         EXPECT_TRUE(err.contains(c.error)) << err.toStdString();
         EXPECT_EQ(outputs(), c.written);
     }
@@ -444,7 +508,8 @@ TEST_F(KobaruBatchTest, EndlessAndWrongListsFailWithAReason) {
 TEST_F(KobaruBatchTest, DevZeroAsAListEndsWithAnError) {
     const Outcome result = runBatch({u"-0"_s, u"--files-from"_s, u"/dev/zero"_s, u"-o"_s, out()});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.err.contains(u"空の項目が 4096 個を超えて続きます"_s)) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(u"空の項目が 4096 個を超えて続きます"_s))
+        << result.err.toStdString();
 }
 
 // Names that hold a carriage return or an escape sequence reach the terminal
@@ -455,8 +520,8 @@ TEST_F(KobaruBatchTest, ControlCharactersInNamesAreShownWrittenOut) {
     writeFile(red, jpegOf(gradientPicture(64, 48)));
     writeFile(in() + u"/a.jpg"_s, jpegOf(gradientPicture(64, 48)));
     writeFile(out() + u"/\x1b[31mred-s.jpg"_s, "kept");  // not replaced, and named with -v
-    const QByteArray list = platform::nativePath(red) + '\n' +
-                            platform::nativePath(in() + u"/a.jpg"_s) + "\r\n";
+    const QByteArray list =
+        platform::nativePath(red) + '\n' + platform::nativePath(in() + u"/a.jpg"_s) + "\r\n";
     const Outcome result = runBatch({u"-v"_s, u"-o"_s, out(), u"--files-from"_s, u"-"_s}, list);
     const std::string err = result.err.toStdString();
     EXPECT_EQ(result.exitCode, 1) << err;  // no file "a.jpg\r"

@@ -5,6 +5,7 @@
 #include "photo_tree.h"
 #include "files/native_path.h"
 #include "test_pictures.h"
+#include "unreadable_photos.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -133,6 +134,8 @@ TEST_P(BatchRunTest, CancelDuringTheFourthOfTenEndsAfterIt) {
     EXPECT_EQ(written(),
               (QStringList{u"p01-s.jpg"_s, u"p02-s.jpg"_s, u"p03-s.jpg"_s, u"p04-s.jpg"_s}));
     EXPECT_EQ(user.events.back(), "close");
+    EXPECT_EQ(result.summary.stop, RunStop::ByUser);
+    EXPECT_EQ(result.summary.left, 6);
 }
 
 TEST_P(BatchRunTest, AbortAtTheFifthLeavesItAndTheRestUntouched) {
@@ -144,6 +147,8 @@ TEST_P(BatchRunTest, AbortAtTheFifthLeavesItAndTheRestUntouched) {
     const BatchResult result = run(items, user);
     EXPECT_EQ(result.end, BatchEnd::Aborted);
     EXPECT_EQ(user.counter, 4);
+    EXPECT_EQ(result.summary.stop, RunStop::ByUser);
+    EXPECT_EQ(result.summary.left, 6);  // the fifth too
     EXPECT_EQ(readFile(out() + QStringLiteral("/p05-s.jpg")), "old");
     EXPECT_EQ(written(), (QStringList{u"p01-s.jpg"_s, u"p02-s.jpg"_s, u"p03-s.jpg"_s,
                                       u"p04-s.jpg"_s, u"p05-s.jpg"_s, u"p07-s.jpg"_s}));
@@ -161,9 +166,8 @@ TEST_P(BatchRunTest, NoKeepsTheFileAndStillCountsIt) {
     EXPECT_NE(readFile(out() + QStringLiteral("/p03-s.jpg")), "");
 }
 
-// The summary counts what happened to each ticked file before the run
-// ended, whatever ran ahead on other jobs: the damaged fifth file ends it,
-// so the sixth is neither written nor counted.
+// The summary counts what happened to each ticked file: the damaged fifth
+// file is named with its reason and the sixth is still written.
 TEST_P(BatchRunTest, TheSummaryCountsWrittenSkippedAndFailedFilesAndTheirBytes) {
     std::vector<BatchItem> items = makePhotos(6);
     items[0].ticked = false;
@@ -174,16 +178,22 @@ TEST_P(BatchRunTest, TheSummaryCountsWrittenSkippedAndFailedFilesAndTheirBytes) 
     ConversionSettings limited;
     limited.MaxFileSize = 100;  // under any JPEG file's tables: over at every quality
     const BatchResult result = run(items, user, limited);
-    EXPECT_EQ(result.end, BatchEnd::Failed);
-    EXPECT_EQ(result.summary.written, 2);
+    EXPECT_EQ(result.end, BatchEnd::Completed);
+    EXPECT_EQ(result.summary.stop, RunStop::None);
+    EXPECT_EQ(result.summary.written, 3);
     EXPECT_EQ(result.summary.skipped, 1);
-    EXPECT_EQ(result.summary.failed, 1);
+    ASSERT_EQ(result.summary.failures.size(), 1u);
+    EXPECT_EQ(result.summary.failures[0].sourcePath, in() + u"/p05.jpg"_s);
+    EXPECT_EQ(result.summary.failures[0].failure.kind, FailureKind::NotJpeg);
     const auto sizeOf = [](const QString& path) { return QFileInfo(path).size(); };
-    EXPECT_EQ(result.summary.bytesBefore, sizeOf(in() + u"/p03.jpg"_s) + sizeOf(in() + u"/p04.jpg"_s));
-    EXPECT_EQ(result.summary.bytesAfter,
-              sizeOf(out() + u"/p03-s.jpg"_s) + sizeOf(out() + u"/p04-s.jpg"_s));
+    EXPECT_EQ(result.summary.bytesBefore, sizeOf(in() + u"/p03.jpg"_s) +
+                                              sizeOf(in() + u"/p04.jpg"_s) +
+                                              sizeOf(in() + u"/p06.jpg"_s));
+    EXPECT_EQ(result.summary.bytesAfter, sizeOf(out() + u"/p03-s.jpg"_s) +
+                                             sizeOf(out() + u"/p04-s.jpg"_s) +
+                                             sizeOf(out() + u"/p06-s.jpg"_s));
     EXPECT_EQ(result.summary.overSizeLimit,
-              (QStringList{in() + u"/p03.jpg"_s, in() + u"/p04.jpg"_s}));
+              (QStringList{in() + u"/p03.jpg"_s, in() + u"/p04.jpg"_s, in() + u"/p06.jpg"_s}));
 }
 
 TEST_P(BatchRunTest, AllAnswersForTheRestOfThisRunOnly) {
@@ -229,40 +239,95 @@ TEST_P(BatchRunTest, ASaveFolderThatIsAFileIsSaidToBeOne) {
     EXPECT_TRUE(user.events.empty());
 }
 
-TEST_P(BatchRunTest, ADamagedThirdOfFiveEndsTheRunWithTheLibrarysErrorForThatFile) {
+// A photo that cannot be read is its own failure: the run names it with the
+// library's error, counts it in the progress and converts the others.
+TEST_P(BatchRunTest, ADamagedThirdOfFiveIsNamedWithTheLibrarysErrorAndTheOthersAreWritten) {
     std::vector<BatchItem> items = makePhotos(5);
     QByteArray damaged = readFile(in() + QStringLiteral("/p03.jpg"));
     damaged.truncate(2);  // only the start-of-image marker
     damaged.append("\xFF\xD9", 2);
     writeFile(in() + QStringLiteral("/p03.jpg"), damaged);
+    writeFile(out() + QStringLiteral("/p04-s.jpg"), "old");
     ScriptedUser user;
+    user.answers = {OverwriteAnswer::Yes};  // a question past the failure is asked
+    const BatchResult result = run(items, user);
+    EXPECT_EQ(result.end, BatchEnd::Completed);
+    EXPECT_FALSE(result.failure);
+    ASSERT_EQ(result.summary.failures.size(), 1u);
+    const Failure& failure = result.summary.failures[0].failure;
+    EXPECT_EQ(failure.kind, FailureKind::BadJpeg);
+    EXPECT_NE(failure.jpegCode, 0);
+    EXPECT_FALSE(failure.detail.isEmpty()) << "the library's own message";
+    EXPECT_EQ(failure.path, in() + QStringLiteral("/p03.jpg"));
+    EXPECT_EQ(result.summary.failures[0].sourcePath, in() + QStringLiteral("/p03.jpg"));
+    EXPECT_EQ(written(), (QStringList{u"p01-s.jpg"_s, u"p02-s.jpg"_s, u"p04-s.jpg"_s,
+                                      u"p05-s.jpg"_s}));
+    EXPECT_NE(readFile(out() + QStringLiteral("/p04-s.jpg")), "old");
+    EXPECT_EQ(user.events,
+              (std::vector<std::string>{"show 5", "paths p01.jpg", "step 1/5", "paths p02.jpg",
+                                        "step 2/5", "paths p03.jpg", "step 3/5", "paths p04.jpg",
+                                        "ask p04-s.jpg", "step 4/5", "paths p05.jpg", "step 5/5",
+                                        "close"}));
+}
+
+// Plays a user who, at one step, takes the save folder away (moves it), so
+// that every later file meets a fault of the whole run at a known place.
+class SaveFolderTakenAway : public ScriptedUser {
+  public:
+    SaveFolderTakenAway(QString saveFolder, int atStep) : folder(std::move(saveFolder)), at(atStep) {}
+    StepAnswer StepProgress() override {
+        const StepAnswer answer = ScriptedUser::StepProgress();
+        if (counter == at) {
+            EXPECT_TRUE(QDir().rename(folder, folder + u".moved"_s));
+        }
+        return answer;
+    }
+    QString folder;
+    int at;
+};
+
+// The fault of the whole run stops it at the file that meets it: no later
+// file is named, asked about or written, however far the conversions ran
+// ahead, and the earlier ones stay written.
+TEST_P(BatchRunTest, NoQuestionIsAskedPastAFaultOfTheWholeRun) {
+    std::vector<BatchItem> items = makePhotos(5);
+    writeFile(out() + QStringLiteral("/p04-s.jpg"), "old");
+    writeFile(out() + QStringLiteral("/p05-s.jpg"), "old");
+    SaveFolderTakenAway user(out(), 2);  // any question fails the test
     const BatchResult result = run(items, user);
     EXPECT_EQ(result.end, BatchEnd::Failed);
     ASSERT_TRUE(result.failure);
-    EXPECT_EQ(result.failure->kind, FailureKind::BadJpeg);
-    EXPECT_NE(result.failure->jpegCode, 0);
-    EXPECT_FALSE(result.failure->detail.isEmpty()) << "the library's own message";
-    EXPECT_EQ(result.failure->path, in() + QStringLiteral("/p03.jpg"));
+    EXPECT_EQ(result.failure->kind, FailureKind::CannotCreate);
     EXPECT_EQ(result.failedPath, in() + QStringLiteral("/p03.jpg"));
-    EXPECT_EQ(written(), (QStringList{u"p01-s.jpg"_s, u"p02-s.jpg"_s}));
-    EXPECT_EQ(user.events.back(), "close");
-}
-
-TEST_P(BatchRunTest, NoQuestionIsAskedPastAFileThatFails) {
-    // One at a time, the run ends at the damaged third file and never reaches
-    // the questions for the fourth and fifth; several jobs must not ask them
-    // either, nor name any file after the third.
-    std::vector<BatchItem> items = makePhotos(5);
-    writeFile(in() + QStringLiteral("/p03.jpg"), QByteArray("\xFF\xD8\xFF\xD9", 4));
-    writeFile(out() + QStringLiteral("/p04-s.jpg"), "old");
-    writeFile(out() + QStringLiteral("/p05-s.jpg"), "old");
-    ScriptedUser user;  // any question fails the test
-    const BatchResult result = run(items, user);
-    EXPECT_EQ(result.end, BatchEnd::Failed);
     EXPECT_EQ(user.events,
               (std::vector<std::string>{"show 5", "paths p01.jpg", "step 1/5", "paths p02.jpg",
                                         "step 2/5", "paths p03.jpg", "close"}));
-    EXPECT_EQ(readFile(out() + QStringLiteral("/p04-s.jpg")), "old");
+    EXPECT_EQ(QDir(out() + u".moved"_s).entryList(QDir::Files, QDir::Name),
+              (QStringList{u"p01-s.jpg"_s, u"p02-s.jpg"_s, u"p04-s.jpg"_s, u"p05-s.jpg"_s}));
+    EXPECT_EQ(readFile(out() + QStringLiteral(".moved/p04-s.jpg")), "old");
+    EXPECT_EQ(result.summary.stop, RunStop::ByFault);
+    EXPECT_EQ(result.summary.left, 2);
+}
+
+// More files than may run ahead of the oldest unwritten one (eight a job):
+// the fault comes while later conversions are done and waiting, and every
+// one of them is dropped unwritten and unnamed.
+TEST_P(BatchRunTest, AFaultOfTheWholeRunDropsEveryConversionAheadOfIt) {
+    const int count = 8 * 3 + 6;
+    SaveFolderTakenAway user(out(), 2);
+    const BatchResult result = run(makePhotos(count), user);
+    EXPECT_EQ(result.end, BatchEnd::Failed);
+    const std::string total = std::to_string(count);
+    EXPECT_EQ(user.events,
+              (std::vector<std::string>{"show " + total, "paths p01.jpg", "step 1/" + total,
+                                        "paths p02.jpg", "step 2/" + total, "paths p03.jpg",
+                                        "close"}));
+    ASSERT_EQ(result.summary.failures.size(), 1u);
+    EXPECT_EQ(result.summary.failures[0].sourcePath, in() + QStringLiteral("/p03.jpg"));
+    EXPECT_EQ(result.summary.written, 2);
+    EXPECT_EQ(result.summary.left, count - 3);
+    EXPECT_EQ(QDir(out() + u".moved"_s).entryList(QDir::Files, QDir::Name),
+              (QStringList{u"p01-s.jpg"_s, u"p02-s.jpg"_s}));
 }
 
 TEST_P(BatchRunTest, QuestionsComeInListOrderAfterEveryEarlierFileIsWritten) {
@@ -284,18 +349,20 @@ TEST_P(BatchRunTest, QuestionsComeInListOrderAfterEveryEarlierFileIsWritten) {
 
 // An empty file is said to be empty, turned or not (the library would only
 // say its input ended, the size rule that 0/0 is invalid).
-TEST_P(BatchRunTest, AnEmptyFileEndsTheRunAsEmpty) {
+TEST_P(BatchRunTest, AnEmptyFileIsNamedAsEmpty) {
     std::vector<BatchItem> items = makePhotos(2);
     writeFile(in() + QStringLiteral("/p02.jpg"), {});
-    const Failure empty(FailureKind::EmptyFile, in() + QStringLiteral("/p02.jpg"));
+    const std::vector<FileFailure> empty{
+        {in() + QStringLiteral("/p02.jpg"),
+         Failure(FailureKind::EmptyFile, in() + QStringLiteral("/p02.jpg"))}};
     ScriptedUser user;
-    EXPECT_EQ(run(items, user).failure, empty);
+    EXPECT_EQ(run(items, user).summary.failures, empty);
 
     ConversionSettings turned;
     turned.Rotation = RotationMode::rmRight90;
     ScriptedUser again;
     again.answers = {OverwriteAnswer::All};
-    EXPECT_EQ(run(items, again, turned).failure, empty);
+    EXPECT_EQ(run(items, again, turned).summary.failures, empty);
 }
 
 TEST_P(BatchRunTest, ASizeThatIsNoIntegerFailsAtTheFirstTickedFile) {
@@ -309,6 +376,7 @@ TEST_P(BatchRunTest, ASizeThatIsNoIntegerFailsAtTheFirstTickedFile) {
     EXPECT_EQ(result.failure->detail, QStringLiteral("16a"));
     EXPECT_EQ(user.events.front(), "show 2");
     EXPECT_TRUE(written().isEmpty());
+    EXPECT_EQ(result.summary.left, 1);
 }
 
 // "全てスキップ", as an answer or chosen before the run, keeps every later
@@ -481,23 +549,26 @@ TEST_P(BatchRunTest, ATreeIsMirroredInTheSaveFolder) {
 }
 
 // A folder of the tree that cannot be made in the save folder (a file
-// stands in its place, which stops root too) fails its file like any file
-// that cannot be created, and ends the run there.
-TEST_P(BatchRunTest, ASubFolderThatCannotBeMadeFailsItsFileAndEndsTheRun) {
+// stands in its place, which stops root too) fails the files that go there,
+// each as a file that cannot be created; the save folder still takes the
+// others.
+TEST_P(BatchRunTest, ASubFolderThatCannotBeMadeFailsOnlyTheFilesGoingThere) {
     makePhotoTree(in());
     writeFile(out() + QStringLiteral("/2024"), "in the way");
     ScriptedUser user;
     const BatchResult result = run(itemsOf(photoTreeListing()), user);
-    EXPECT_EQ(result.end, BatchEnd::Failed);
-    ASSERT_TRUE(result.failure);
-    EXPECT_EQ(result.failure->kind, FailureKind::CannotCreate);
-    EXPECT_EQ(result.failure->path, out() + QStringLiteral("/2024/c-s.JPG"));
-    EXPECT_EQ(result.failure->errorNumber, EEXIST);
-    EXPECT_EQ(result.failedPath, in() + QStringLiteral("/2024/c.JPG"));
-    EXPECT_EQ(result.handled, 3);
-    EXPECT_EQ(user.events.back(), "close");
-    EXPECT_EQ(filesBelow(out()),
-              (QStringList{u"2024"_s, u"A b-s.jpg"_s, u"b-s.jpg"_s, u"link-s.jpg"_s}));
+    EXPECT_EQ(result.end, BatchEnd::Completed);
+    ASSERT_EQ(result.summary.failures.size(), 2u);
+    const FileFailure& first = result.summary.failures[0];
+    EXPECT_EQ(first.failure.kind, FailureKind::CannotCreate);
+    EXPECT_EQ(first.failure.path, out() + QStringLiteral("/2024/c-s.JPG"));
+    EXPECT_EQ(first.failure.errorNumber, EEXIST);
+    EXPECT_EQ(first.sourcePath, in() + QStringLiteral("/2024/c.JPG"));
+    EXPECT_EQ(result.summary.failures[1].sourcePath,
+              in() + QStringLiteral("/2024/03 春/IMG_0001.jpg"));
+    EXPECT_EQ(result.handled, 6);
+    EXPECT_EQ(filesBelow(out()), (QStringList{u"2024"_s, u"A b-s.jpg"_s,
+                                              u"album/d-s.jpg"_s, u"b-s.jpg"_s, u"link-s.jpg"_s}));
 }
 
 timespec modifiedTime(const QString& path) {
@@ -541,6 +612,56 @@ TEST_P(BatchRunTest, KeepDatesGivesEachOutputItsSourcesTimesToTheNanosecond) {
     EXPECT_EQ(run(items, again).end, BatchEnd::Completed);  // the option off
     EXPECT_FALSE(modifiedTime(output) == modified);
     EXPECT_GT(modifiedTime(output).tv_sec, modified.tv_sec);
+}
+
+// Twenty photos of which three cannot be read: seventeen outputs and the
+// three named with their reasons; with three jobs the same bytes and the same
+// summary as with one.
+TEST(BatchRunFailuresTest, SeventeenOfTwentyAreWrittenTheSameWithOneJobOrThree) {
+    QTemporaryDir root;
+    const QString in = root.filePath(u"in"_s);
+    ASSERT_TRUE(QDir().mkpath(in));
+    const std::vector<UnreadablePhoto> unreadable = writePhotosWithThreeUnreadable(in, 20);
+    std::vector<BatchItem> items;
+    for (const QString& name : photoNames(20)) {
+        items.push_back({name, true, {}});
+    }
+    std::map<int, BatchSummary> summaries;
+    std::map<int, std::map<QString, QByteArray>> outputs;
+    for (const int jobs : {1, 3}) {
+        const QString out = root.filePath(u"out%1"_s.arg(jobs));
+        ASSERT_TRUE(QDir().mkpath(out));
+        ConversionSettings options;
+        options.Size = 16;
+        BatchRun batch(in, out, items, options);
+        batch.setJobs(jobs);
+        ScriptedUser user;
+        const BatchResult result = batch.run(user);
+        EXPECT_EQ(result.end, BatchEnd::Completed);
+        EXPECT_EQ(user.counter, 20) << "a failed file moves the bar too";
+        summaries[jobs] = result.summary;
+        summaries[jobs].elapsed = {};
+        for (const QString& name : QDir(out).entryList(QDir::Files)) {
+            outputs[jobs][name] = readFile(out + u'/' + name);
+        }
+    }
+    const BatchSummary& summary = summaries[1];
+    EXPECT_EQ(summary.written, 17);
+    EXPECT_EQ(outputs[1].size(), 17u);
+    EXPECT_EQ(outputs[1].count(u"p04-s.jpg"_s), 1u);
+    ASSERT_EQ(summary.failures.size(), unreadable.size());
+    for (std::size_t i = 0; i < unreadable.size(); ++i) {
+        SCOPED_TRACE(unreadable[i].name.toStdString());
+        EXPECT_EQ(summary.failures[i].sourcePath, in + u'/' + unreadable[i].name);
+        EXPECT_EQ(summary.failures[i].failure.kind, unreadable[i].kind);
+        EXPECT_EQ(summary.failures[i].failure.path, in + u'/' + unreadable[i].name);
+    }
+    EXPECT_EQ(summary.stop, RunStop::None);
+    EXPECT_TRUE(outputs[1] == outputs[3]) << "the bytes differ between one job and three";
+    EXPECT_EQ(summaries[3].written, summary.written);
+    EXPECT_EQ(summaries[3].failures, summary.failures);
+    EXPECT_EQ(summaries[3].bytesBefore, summary.bytesBefore);
+    EXPECT_EQ(summaries[3].bytesAfter, summary.bytesAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, BatchRunTest, ::testing::Values(1, 3),

@@ -72,8 +72,9 @@ TEST_P(BmpPixels, AreTheReferenceDecodeOverWhite) {
     if (c.topDown) {
         bmp = topDown(bmp);
     }
-    testing::expectSamePixels(decodePhoto(bmp, {}), folder.referenceOverWhite(
-                                                        QStringLiteral("f.bmp"), 8, c.channels == 4));
+    testing::expectSamePixels(
+        decodePhoto(bmp, {}),
+        folder.referenceOverWhite(QStringLiteral("f.bmp"), 8, c.channels == 4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BmpPixels, ::testing::ValuesIn(kBmpCases),
@@ -81,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BmpPixels, ::testing::ValuesIn(kBmpCases),
 
 TEST(BmpDecoder, HoldsThePictureWholeAndRefusesWhatMemoryCannotHold) {
     FixtureFolder folder;
-    folder.write(QStringLiteral("src.pam"), pamOf(testing::randomSamples(kWidth, kHeight, 3, 255, 22)));
+    folder.write(QStringLiteral("src.pam"),
+                 pamOf(testing::randomSamples(kWidth, kHeight, 3, 255, 22)));
     folder.run(QStringLiteral("ppmtobmp src.pam > f.bmp"));
     const QByteArray bmp = folder.read(QStringLiteral("f.bmp"));
     EXPECT_EQ(openBmpDecoder(bmp, {})->decodeMemory(), std::uint64_t{kWidth} * kHeight * 3);
@@ -98,7 +100,8 @@ TEST(BmpDecoder, HoldsThePictureWholeAndRefusesWhatMemoryCannotHold) {
 
 TEST(BmpDecoder, RefusesDamagedFilesNamingTheFormat) {
     FixtureFolder folder;
-    folder.write(QStringLiteral("src.pam"), pamOf(testing::randomSamples(kWidth, kHeight, 3, 255, 23)));
+    folder.write(QStringLiteral("src.pam"),
+                 pamOf(testing::randomSamples(kWidth, kHeight, 3, 255, 23)));
     folder.run(QStringLiteral("ppmtobmp src.pam > f.bmp"));
     const QByteArray bmp = folder.read(QStringLiteral("f.bmp"));
     QByteArray badDepth = bmp;
@@ -216,10 +219,6 @@ TEST(BmpDecoder, RunsWriteOnlyInsideThePicture) {
          4,
          bytes({0, 3, 0x56, 0x70, 0, 1}),
          {255, 255, 255, 255, 255, 255, 255, 255, 80, 96, 112, 255}},
-        {"runs ending without an end of picture",
-         8,
-         bytes({2, 1}),
-         {255, 255, 255, 255, 255, 255, 255, 255, 16, 16, 255, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,6 +227,31 @@ TEST(BmpDecoder, RunsWriteOnlyInsideThePicture) {
     // Top-down: the first row coded is the top one.
     EXPECT_EQ(greys(runLengthBmp(8, bytes({4, 1, 0, 1}), -3)),
               (std::vector<int>{16, 16, 16, 16, 255, 255, 255, 255, 255, 255, 255, 255}));
+}
+
+// Runs that stop with the file, above the last row and without their
+// end-of-picture mark, are a file cut short, not a picture with white rows.
+TEST(BmpDecoder, RunsEndingWithTheFileBeforeThePictureIsWholeAreCutShort) {
+    const auto runs = [](std::initializer_list<int> values) {
+        QByteArray b;
+        for (const int v : values) {
+            b += static_cast<char>(v);
+        }
+        return b;
+    };
+    const QByteArray cut[] = {
+        runs({2, 1}),                 // one run, then nothing
+        runs({4, 1, 0, 0, 0, 2, 1}),  // a move without its offsets
+        runs({0, 6, 7, 8}),           // absolute indexes that go past the end
+    };
+    for (const QByteArray& data : cut) {
+        SCOPED_TRACE(data.toHex().toStdString());
+        EXPECT_TRUE(testing::refusedAs(runLengthBmp(8, data), FailureKind::DataCutShort,
+                                       QStringLiteral("BMP")));
+    }
+    // The last row ended without the mark: the picture is whole.
+    EXPECT_EQ(greys(runLengthBmp(8, runs({4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0}))),
+              (std::vector<int>{48, 48, 48, 48, 32, 32, 32, 32, 16, 16, 16, 16}));
 }
 
 TEST(BmpDecoder, RefusesRunsTooFewForThePictureBeforeAllocatingIt) {

@@ -5,8 +5,8 @@
 #include "core/batch_run.h"
 #include "core/photo_image.h"
 #include "messages/run_summary_text.h"
-#include "settings/presets.h"
 #include "reference_decode.h"
+#include "settings/presets.h"
 #include "test_pictures.h"
 #include "ui/desktop_notification.h"
 #include "ui/input_box.h"
@@ -16,9 +16,11 @@
 #include "ui/run_summary_box.h"
 #include "ui/url_opener.h"
 #include "ui_test_fixture.h"
+#include "unreadable_photos.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -230,7 +232,7 @@ TEST_F(RunFromTheWindowTest, APresetIsSavedAppliedReplacedAndRemovedThroughTheMe
         s.sizeText = u"160"_s;
     });
     presets->presetItems()[0]->trigger();
-    ToolState expected = saved;  // every option back; folders and list untouched
+    ToolState expected = saved;             // every option back; folders and list untouched
     expected.sizesAside.pixels = u"160"_s;  // the long side's, for choosing it again
     EXPECT_EQ(main->state(), expected);
     EXPECT_TRUE(shown(main->boxHeightField));
@@ -282,7 +284,8 @@ TEST_F(RunFromTheWindowTest, AStoreThatCannotBeReadIsSaidInThePresetsMenu) {
 }
 
 // A kept file, a written one over the file-size limit and a failure: the
-// box counts each, names the file over the limit and opens the save folder.
+// box counts each, names the failed file with its reason and the file over
+// the limit, copies it all and opens the save folder.
 TEST_F(RunFromTheWindowTest, TheSummaryCountsWhatTheRunDidAndOpensTheSaveFolder) {
     writeFile(out + u"/2-s.jpg"_s, "old");
     writeFile(in + u"/3.jpg"_s, "broken");
@@ -290,7 +293,7 @@ TEST_F(RunFromTheWindowTest, TheSummaryCountsWhatTheRunDidAndOpensTheSaveFolder)
     editState([&](ToolState& s) { s.options.MaxFileSize = 100; });  // no JPEG fits
     whenShown(main->overwriteDialog, [&] { main->overwriteDialog->noButton->click(); });
     main->convertButton->click();
-    ASSERT_EQ(messages.size(), 1u);  // the failure, as before
+    EXPECT_TRUE(messages.empty()) << "a file's own failure is named in the summary, not a box";
 
     RunSummaryBox* box = main->runSummary;
     ASSERT_TRUE(box->isVisible());
@@ -303,9 +306,20 @@ TEST_F(RunFromTheWindowTest, TheSummaryCountsWhatTheRunDidAndOpensTheSaveFolder)
     EXPECT_TRUE(lines[1].contains(u"(%1 バイト) → "_s.arg(before))) << lines[1].toStdString();
     EXPECT_TRUE(lines[1].endsWith(u"(%1 バイト)"_s.arg(after))) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(u"時間: "_s));
-    ASSERT_EQ(box->overLimitList->count(), 1);
-    EXPECT_EQ(box->overLimitList->item(0)->text(), in + u"/1.jpg"_s);
-    EXPECT_FALSE(box->overLimitLabel->isHidden());
+    ASSERT_EQ(box->fileLists.size(), 2u);
+    EXPECT_EQ(box->fileLists[0].heading->text(), u"変換できなかったファイル（1 個）:"_s);
+    ASSERT_EQ(box->fileLists[0].files->count(), 1);
+    EXPECT_EQ(box->fileLists[0].files->item(0)->text(),
+              u"ファイル %1/3.jpg は JPEG ファイルではありません"_s.arg(in));
+    ASSERT_EQ(box->fileLists[1].files->count(), 1);
+    EXPECT_EQ(box->fileLists[1].files->item(0)->text(), in + u"/1.jpg"_s);
+    EXPECT_TRUE(box->fileLists[1].heading->text().startsWith(u"最低画質でも"_s));
+    box->copyButton->click();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(
+        u"変換できなかったファイル（1 個）:\n  ファイル %1/3.jpg は JPEG ファイルではありません\n"
+        u"最低画質でもファイルサイズ上限を超えたファイル（1 個、最低画質で保存）:\n  %1/1.jpg\n"_s
+            .arg(in)))
+        << QGuiApplication::clipboard()->text().toStdString();
 
     std::vector<QUrl> opened;
     UrlOpenerOverride opener([&](const QUrl& address) { opened.push_back(address); });
@@ -324,7 +338,69 @@ TEST_F(RunFromTheWindowTest, TheSummaryCountsWhatTheRunDidAndOpensTheSaveFolder)
     main->convertButton->click();
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(box->countsLabel->text().startsWith(u"書き出し 2、スキップ 0、失敗 0 ファイル"_s));
-    EXPECT_TRUE(box->overLimitList->isHidden());
+    EXPECT_TRUE(box->fileLists.empty());
+}
+
+// Twenty photos, three of which cannot be read: the window writes the other
+// seventeen, shows no error box and names the three with their reasons,
+// exactly as kobaru-batch words them.
+TEST_F(RunFromTheWindowTest, ThreeUnreadableOfTwentyAreNamedAndTheRestWritten) {
+    emptyOut();
+    QDir(in).removeRecursively();
+    QDir().mkpath(in);
+    const std::vector<UnreadablePhoto> unreadable = writePhotosWithThreeUnreadable(in, 20);
+    startWithList();
+    main->convertButton->click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 17);
+    const RunSummaryBox* box = main->runSummary;
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_TRUE(
+        box->countsLabel->text().startsWith(u"書き出し 17、スキップ 0、失敗 3 ファイル\n"_s))
+        << box->countsLabel->text().toStdString();
+    ASSERT_EQ(box->fileLists.size(), 1u);
+    const QListWidget* failed = box->fileLists[0].files;
+    ASSERT_EQ(failed->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QString line = failed->item(i)->text();
+        EXPECT_TRUE(line.startsWith(u"ファイル %1/%2 "_s.arg(in, unreadable[i].name) +
+                                    unreadable[i].saying))
+            << line.toStdString();
+    }
+    EXPECT_TRUE(failed->item(2)->text().contains(u"BMP"_s))
+        << failed->item(2)->text().toStdString();
+}
+
+// A cancelled run says so, and how many files it left, in the box and in the
+// desktop's notice, which is titled as a cancel.
+TEST_F(RunFromTheWindowTest, ACancelledRunSaysItWasStoppedAndHowManyItLeft) {
+    start();
+    BatchResult result;
+    result.end = BatchEnd::Cancelled;
+    result.summary.written = 5831;
+    result.summary.stop = RunStop::ByUser;
+    result.summary.left = 4169;
+    result.summary.elapsed = std::chrono::seconds(600);
+    main->notifyRunEnd(result);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].title, u"Kobaru: 変換を中止しました"_s);
+    EXPECT_TRUE(
+        notices[0].body.startsWith(u"中止しました（残り 4169 ファイルは変換していません）\n"_s))
+        << notices[0].body.toStdString();
+    main->showRunSummary(result);
+    EXPECT_TRUE(main->runSummary->countsLabel->text().startsWith(
+        u"中止しました（残り 4169 ファイルは変換していません）\n書き出し 5831、"_s));
+
+    // A run that reached its end with files it could not convert says so too.
+    notices.clear();
+    result.end = BatchEnd::Completed;
+    result.summary.stop = RunStop::None;
+    result.summary.failures = {{u"/in/a.jpg"_s, Failure(FailureKind::EmptyFile, u"/in/a.jpg"_s)}};
+    main->notifyRunEnd(result);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].title, u"Kobaru: 変換が終わりました（失敗 1 ファイル）"_s);
+    EXPECT_TRUE(notices[0].body.endsWith(u"ファイル /in/a.jpg は空です（0 バイト）"_s))
+        << notices[0].body.toStdString();
 }
 
 // The end of a run is told on the desktop only when the program is not the

@@ -16,6 +16,7 @@
 #include "ui/picture_file_dialog.h"
 #include "ui/progress_form.h"
 #include "ui/radio_group.h"
+#include "ui/run_summary_box.h"
 #include "ui_test_fixture.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -1039,7 +1041,8 @@ TEST_F(BatchFromTheWindowTest, ANameThatIsNotUtf8IsListedAndConverted) {
 }
 
 // A named pipe called like a picture is listed, but the preview neither
-// waits for it nor complains, and the run refuses it at once.
+// waits for it nor complains, and the run refuses it at once, names it in
+// the summary and converts the others.
 TEST_F(BatchFromTheWindowTest, ANamedPipeIsNeitherPreviewedNorWaitedFor) {
     ASSERT_EQ(::mkfifo(platform::nativePath(in + QStringLiteral("/0.jpg")).constData(), 0644), 0);
     startWithList();
@@ -1048,12 +1051,15 @@ TEST_F(BatchFromTheWindowTest, ANamedPipeIsNeitherPreviewedNorWaitedFor) {
     EXPECT_FALSE(main->previewImage->isVisibleTo(main));
     EXPECT_TRUE(messages.empty());
     main->convertButton->click();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text,
-              QStringLiteral("ファイル %1/0.jpg は開けません"
-                             "（通常のファイルではなく名前付きパイプ（FIFO）です）.")
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(main->runSummary->fileLists.size(), 1u);
+    const QListWidget* failed = main->runSummary->fileLists[0].files;
+    ASSERT_EQ(failed->count(), 1);
+    EXPECT_EQ(failed->item(0)->text(), QStringLiteral("ファイル %1/0.jpg は開けません"
+                                 "（通常のファイルではなく名前付きパイプ（FIFO）です）")
                   .arg(in));
-    EXPECT_EQ(messages[0].text.count(QStringLiteral("0.jpg")), 1) << "the file is named once";
+    EXPECT_EQ(QDir(out).entryList(QDir::Files),
+              (QStringList{u"1-s.jpg"_s, u"2-s.jpg"_s, u"3-s.jpg"_s}));
 }
 
 TEST_F(BatchFromTheWindowTest, CancelEndsTheRunAfterTheFileInWork) {
@@ -1221,9 +1227,12 @@ TEST_F(BatchFromTheWindowTest, HelpOpenedDuringTheQuestionStaysUsable) {
     helpViewer().quit();
 }
 
-TEST_F(BatchFromTheWindowTest, AFailureIsShownAfterTheDialogsClose) {
-    writeFile(in + QStringLiteral("/2.jpg"), "broken");
+// A fault of the whole run (here a size that is no integer, which every
+// file would meet) stops it at the first file; its box comes once the
+// dialogs are closed, and the summary says the run was stopped.
+TEST_F(BatchFromTheWindowTest, AFaultOfTheWholeRunIsShownAfterTheDialogsClose) {
     startWithList();
+    editState([&](ToolState& s) { s.sizeText = u"16a"_s; });
     bool progressHiddenWhenShown = false;
     MessageBoxOverride checkOrder([&](QWidget*, const ShownMessage& message) {
         progressHiddenWhenShown = !main->progressDialog->isVisible() && main->isEnabledForInput();
@@ -1231,10 +1240,12 @@ TEST_F(BatchFromTheWindowTest, AFailureIsShownAfterTheDialogsClose) {
     });
     main->convertButton->click();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text,
-              QStringLiteral("ファイル %1/2.jpg は JPEG ファイルではありません.").arg(in));
+    EXPECT_EQ(messages[0].text, QStringLiteral("'16a' は整数ではありません."));
     EXPECT_TRUE(progressHiddenWhenShown);
-    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{u"1-s.jpg"_s});
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(main->runSummary->countsLabel->text().startsWith(
+        u"エラーのため中止しました（残り 2 ファイルは変換していません）\n"_s))
+        << main->runSummary->countsLabel->text().toStdString();
 }
 
 TEST_F(BatchFromTheWindowTest, AMissingSaveFolderIsSaidAndNothingElseHappens) {
