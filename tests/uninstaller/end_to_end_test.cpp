@@ -130,8 +130,12 @@ class SecondStageUser {
     }
 
   private:
+    // The shown windows of this process with the uninstaller's caption.
+    // --all: xdotool's default takes a window that meets any one condition,
+    // so the caption alone would bring in every uninstaller's windows, the
+    // other run's or those an earlier test left.
     QStringList ownWindows() const {
-        return outputOf(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s,
+        return outputOf(u"xdotool"_s, {u"search"_s, u"--all"_s, u"--onlyvisible"_s, u"--pid"_s,
                                        QString::number(pid_), u"--name"_s, kWindowName})
             .split(u'\n', Qt::SkipEmptyParts);
     }

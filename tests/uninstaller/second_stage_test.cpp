@@ -140,6 +140,19 @@ TEST_F(SecondStageTest, CompletedRunRemovesEverythingInOrder) {
     EXPECT_FALSE(QFileInfo::exists(home.filePath(u"tmp"_s))) << "the emptied private folder";
 }
 
+// The first stage names the event after its private folder, the second
+// after its data file's folder, which may be spelled otherwise ("//" from a
+// runtime folder given with a trailing "/").
+TEST(SyncEventName, IsOneForOneFolderHoweverSpelledAndAnotherForAnotherFolder) {
+    const QString name = syncEventNameFor(u"/run/user/1000//kobaru"_s);
+    EXPECT_TRUE(name.startsWith(kSyncEventName + u'.')) << name.toStdString();
+    EXPECT_EQ(syncEventNameFor(QFileInfo(u"/run/user/1000//kobaru/$$$qbuninst5.ini"_s).absolutePath()),
+              name);
+    EXPECT_EQ(syncEventNameFor(u"/run/user/1000/kobaru/"_s), name);
+    EXPECT_NE(syncEventNameFor(u"/run/user/1001/kobaru"_s), name);
+    EXPECT_NE(syncEventNameFor(u"/tmp/kobaru-1000"_s), name);
+}
+
 TEST_F(SecondStageTest, EachPhaseLastsAtLeastItsMinimumTime) {
     run(writeData("[Options]\nUninstallKey=Kobaru\n"), 1000);
     ASSERT_EQ(view.phaseLengths.size(), 3);
