@@ -12,6 +12,7 @@ namespace kobaru::cli {
 namespace {
 
 std::atomic<bool> requested = false;
+StopFlag stopNow;
 int wakeRead = -1;
 int wakeWrite = -1;
 
@@ -24,6 +25,7 @@ void onInterrupt(int) {
         std::raise(SIGINT);
         return;
     }
+    stopNow.request();
     if (wakeWrite >= 0) {
         const char byte = 1;
         [[maybe_unused]] const ssize_t ignored = ::write(wakeWrite, &byte, 1);
@@ -47,6 +49,10 @@ void installInterruptHandler() {
 
 bool interruptRequested() {
     return requested;
+}
+
+const StopFlag& interruptStop() {
+    return stopNow;
 }
 
 int interruptWakeDescriptor() {

@@ -187,5 +187,7 @@ int main(int argc, char* argv[]) {
     if (started) {
         std::fputs(summaryText(result.summary).toUtf8().constData(), stderr);
     }
-    return exitCode == 0 && !unreadable.isEmpty() ? 1 : exitCode;
+    // A photo written cut short (named in the summary) is not a clean run either.
+    const bool incomplete = !unreadable.isEmpty() || !result.summary.cutShort.isEmpty();
+    return exitCode == 0 && incomplete ? 1 : exitCode;
 }

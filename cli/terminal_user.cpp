@@ -46,6 +46,10 @@ StepAnswer TerminalUser::StepProgress() {
     return interruptRequested() ? StepAnswer::Cancel : StepAnswer::GoOn;
 }
 
+const StopFlag* TerminalUser::cancelNow() const {
+    return &interruptStop();
+}
+
 void TerminalUser::closeProgress() {
     if (lineOpen_) {
         std::fputc('\n', progress_);

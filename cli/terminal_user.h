@@ -15,8 +15,8 @@ namespace kobaru::cli {
 // The batch run's user on a terminal: a progress line on `progress`
 // (standard error), the overwrite question asked on the controlling terminal
 // or answered by the chosen policy, and Ctrl+C as the cancel button (see
-// interrupt.h): between files it ends the run after the file in work, at the
-// question it ends the run at once.
+// interrupt.h): it stops the files in work (cancelNow) and ends the run, at
+// the question at once.
 class TerminalUser : public BatchUser {
   public:
     // `terminal` is where the Ask policy asks; without one every question
@@ -32,6 +32,7 @@ class TerminalUser : public BatchUser {
     // Asked on the terminal with its own answer [r]; the All policy does not
     // replace a source: the file is refused and named at once.
     OverwriteAnswer askReplaceSource(const QString& outputPath) override;
+    const StopFlag* cancelNow() const override;
 
     // With `name`, each output the None policy leaves as it was is named
     // as it is met (-v); it is counted either way.

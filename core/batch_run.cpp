@@ -55,7 +55,9 @@ class ConversionQueue {
                              throw ConversionError(*sizeError);
                          }
                          return convertFile(inputPath, settings, &stop);
-                     }) {}
+                     }) {
+        scheduler_.followStop(user.cancelNow());
+    }
 
     ~ConversionQueue() { abandon(); }
 
@@ -127,7 +129,13 @@ class ConversionQueue {
             user_.setPaths(pending.inputPath, pending.outputPath);
         }
         if (pending.job) {
-            if (const std::optional<Failure> failed = write(pending)) {
+            ConversionResult converted = scheduler_.take(pending.job);
+            if (converted.stopped) {  // the user cancelled while it was in work
+                cancelled_ = true;
+                abandon();
+                return false;
+            }
+            if (const std::optional<Failure> failed = write(pending, converted)) {
                 summary_.failures.push_back({pending.inputPath, *failed});
                 if (stopsTheRun(*failed, saveFolder_)) {
                     failure_ = failed;
@@ -148,9 +156,8 @@ class ConversionQueue {
         return true;
     }
 
-    // Takes the file's conversion and writes it; its failure, if any.
-    std::optional<Failure> write(const Pending& pending) {
-        ConversionResult converted = scheduler_.take(pending.job);
+    // Writes the file's conversion; its failure, if any.
+    std::optional<Failure> write(const Pending& pending, const ConversionResult& converted) {
         try {
             if (converted.failure) {
                 throw ConversionError(*converted.failure);
@@ -171,7 +178,11 @@ class ConversionQueue {
     }
 
     void count(const QString& inputPath, const ConvertedFile& written) {
-        ++summary_.written;
+        if (written.cutShort) {
+            summary_.cutShort.append(inputPath);
+        } else {
+            ++summary_.written;
+        }
         summary_.bytesBefore += written.sourceBytes;
         summary_.bytesAfter += written.bytes.size();
         if (written.overSizeLimit) {

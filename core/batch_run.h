@@ -101,7 +101,7 @@ enum class RunStop {
 
 // What a run did, for the summary at its end.
 struct BatchSummary {
-    int written = 0;
+    int written = 0;  // whole: cut-short ones are counted apart
     int skipped = 0;  // kept: the user chose not to replace them
     // The files that failed, in list order: each file's own failures, then
     // the one a fault of the whole run met, if any.
@@ -116,6 +116,10 @@ struct BatchSummary {
     // The sources whose files stayed over the file-size limit even at the
     // lowest quality (written at that quality), in list order.
     QStringList overSizeLimit;
+    // The sources whose data ended before their picture did: written with
+    // the missing part filled in, and not counted in `written`, in list
+    // order.
+    QStringList cutShort;
 };
 
 struct BatchResult {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/stop_flag.h"
+
 #include <QString>
 
 namespace kobaru {
@@ -44,6 +46,10 @@ class BatchUser {
     // ReplaceSource replaces it; No, SkipAll and Cancel act as in
     // askOverwrite.
     virtual OverwriteAnswer askReplaceSource(const QString& outputPath) = 0;
+    // A flag the user raises, from any thread, to cancel at once: the files
+    // in work stop between scans and rows, and the run ends as cancelled.
+    // None: the user cancels only through StepProgress.
+    virtual const StopFlag* cancelNow() const { return nullptr; }
 };
 
 }  // namespace kobaru

@@ -17,6 +17,8 @@ enum class FailureKind {
     NotJpeg,            // the source does not start as a JPEG: `jpegCode`, `detail`
     BadJpeg,            // the JPEG library refused the source: `jpegCode`, `detail`
     BadPicture,         // another format's library refused it: `format`, `detail` its words
+    TooManyScans,       // a JPEG whose scans ask for far more work than its size: `jpegCode`
+    SourceChanged,      // the source changed (size or time) while it was read
     OutOfMemory,        // the picture does not fit in memory
     PictureTooLarge,    // sides beyond what the program reads or makes at all: `detail` "W × H"
     InvalidSize,        // a header's sides that no picture has (negative): `detail` "W × H"

@@ -56,6 +56,9 @@ class ConversionScheduler {
     // and asks the running ones to stop; returns when no worker converts any
     // more.
     void stopAll();
+    // A request of `cancel` stops the conversions as stopAll's does; set
+    // before the first submit.
+    void followStop(const StopFlag* cancel) { stop_.follow(cancel); }
 
   private:
     void work();

@@ -34,10 +34,13 @@ ConvertedFile convertFile(const QString& inputPath, const ConversionSettings& se
                           const StopFlag* stop) {
     return namingFile(inputPath, [&]() -> ConvertedFile {
         std::optional<platform::FileTimes> times;
-        const QByteArray source = settings.KeepDates ? readPhotoFile(inputPath, &times.emplace())
-                                                     : readPhotoFile(inputPath);
-        EncodedJpeg encoded = convertToJpeg(source, settings, stop);
-        return {std::move(encoded.bytes), times, source.size(), !encoded.withinSizeLimit};
+        const PhotoSource source(inputPath, settings.KeepDates ? &times.emplace() : nullptr);
+        EncodedJpeg encoded = convertToJpeg(source.bytes(), settings, stop);
+        // Another program wrote the file while it was read: what was read
+        // may be neither the old photo nor the new one.
+        source.checkUnchanged();
+        return {std::move(encoded.bytes), times, source.bytes().size(),
+                !encoded.withinSizeLimit, encoded.cutShort};
     });
 }
 
@@ -110,13 +113,17 @@ EncodedJpeg convertDecoded(PhotoDecoder& decoder, const ConversionSettings& sett
         resample(rows, decoder.width(), decoder.height(), size.width, size.height,
                  converted.input(), stop);
         rows.finish();
-        return converted.finish();
+        EncodedJpeg encoded = converted.finish();
+        encoded.cutShort = decoder.cutShort();
+        return encoded;
     }
     // Turned, the resampled picture is held whole to be turned: it is small.
     const Picture resampled = resampleTurned(rows, decoder.width(), decoder.height(), turn,
                                              size.width, size.height, stop);
     rows.finish();
-    return encodeConverted(resampled, settings, source);
+    EncodedJpeg encoded = encodeConverted(resampled, settings, source);
+    encoded.cutShort = decoder.cutShort();
+    return encoded;
 }
 
 PictureSize convertedSize(int width, int height, const ConversionSettings& settings) {

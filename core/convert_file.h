@@ -33,6 +33,9 @@ struct EncodedJpeg {
     QByteArray bytes;
     int quality = 0;
     bool withinSizeLimit = true;  // false: over the limit even at quality 1
+    // The source's data ended before its picture did: the rest is the
+    // library's fill (JPEG), and the file is said to be cut short.
+    bool cutShort = false;
 };
 
 // The same for the bytes of a file already read.

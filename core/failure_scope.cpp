@@ -42,6 +42,8 @@ bool stopsTheRun(const Failure& failure, const QString& saveFolder) {
         case FailureKind::NotJpeg:
         case FailureKind::BadJpeg:
         case FailureKind::BadPicture:
+        case FailureKind::TooManyScans:
+        case FailureKind::SourceChanged:
         case FailureKind::OutOfMemory:
         case FailureKind::PictureTooLarge:
         case FailureKind::InvalidSize:

@@ -71,6 +71,8 @@ typedef struct HeldSource {
     /* Set while the picture's data is read: data that ends before the
      * picture is mostly there then fails instead of being made up. */
     boolean refuse_early_end;
+    void (*data_ended)(void* context);
+    void* data_ended_context;
     JOCTET end_of_image[2];
 } HeldSource;
 
@@ -99,8 +101,12 @@ static boolean source_fill(j_decompress_ptr cinfo) {
         if (src->refuse_early_end && !mostly_read(cinfo)) {
             ERREXIT(cinfo, JERR_INPUT_EOF);
         }
-        /* The data ended early: let the library finish with what it has. */
+        /* The data ended early: let the library finish with what it has,
+         * and tell the caller, whose picture is then partly made up. */
         WARNMS(cinfo, JWRN_JPEG_EOF);
+        if (src->data_ended != NULL) {
+            src->data_ended(src->data_ended_context);
+        }
         src->end_of_image[0] = (JOCTET)0xFF;
         src->end_of_image[1] = (JOCTET)JPEG_EOI;
         src->pub.next_input_byte = src->end_of_image;
@@ -162,6 +168,8 @@ struct KobaruJpegDecoder {
     void* convert_cmyk_context;
     int failed;
     KobaruJpegStatus failure;
+    int counted_scan;                 /* the last scan whose work was counted */
+    unsigned long long scan_work;     /* the work of the scans read so far */
 };
 
 static KobaruJpegDecoder* decoder_of(j_common_ptr cinfo) {
@@ -249,16 +257,53 @@ static int is_cmyk(const struct jpeg_decompress_struct* cinfo) {
     return cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
 }
 
+unsigned long long kobaru_jpeg_scan_work(unsigned long long blocks, int ss, int se) {
+    const int band = se >= ss ? se - ss + 1 : 1;
+    return blocks * (unsigned long long)(band + KOBARU_JPEG_BLOCK_VISIT);
+}
+
+static unsigned long long component_blocks(const jpeg_component_info* component) {
+    return (unsigned long long)component->width_in_blocks * component->height_in_blocks;
+}
+
+/* Adds the work of the scan now being read, once; fails the decode when the
+ * scans so far ask for more than the allowed passes over the picture. */
+static void count_scan_work(KobaruJpegDecoder* decoder) {
+    j_decompress_ptr cinfo = &decoder->cinfo;
+    unsigned long long picture_blocks = 0;
+    int i;
+    if (decoder->options.max_scan_passes <= 0 || cinfo->input_scan_number == decoder->counted_scan ||
+        cinfo->comps_in_scan <= 0) {
+        return;
+    }
+    decoder->counted_scan = cinfo->input_scan_number;
+    for (i = 0; i < cinfo->comps_in_scan; ++i) {
+        decoder->scan_work +=
+            kobaru_jpeg_scan_work(component_blocks(cinfo->cur_comp_info[i]), cinfo->Ss, cinfo->Se);
+    }
+    for (i = 0; i < cinfo->num_components; ++i) {
+        picture_blocks += component_blocks(&cinfo->comp_info[i]);
+    }
+    if (decoder->scan_work > (unsigned long long)decoder->options.max_scan_passes *
+                                 kobaru_jpeg_scan_work(picture_blocks, 0, DCTSIZE2 - 1)) {
+        decoder->failure.too_much_work = 1;
+        ERREXIT(cinfo, JERR_BAD_PROGRESSION);
+    }
+}
+
 /* Called by the library now and then while it decodes: ends a file with
- * more scans than allowed (each scan of a progressive file may cost a pass
- * over the whole picture, so a small file could otherwise keep a decode busy
- * for hours), and a decode the caller no longer wants. */
+ * more scans, or scans asking for more work, than allowed (each scan of a
+ * progressive file may cost a pass over the whole picture, so a small file
+ * could otherwise keep a decode busy for hours), and a decode the caller no
+ * longer wants. */
 static void on_progress(j_common_ptr cinfo) {
     KobaruJpegDecoder* decoder = decoder_of(cinfo);
     const KobaruDecodeOptions* options = &decoder->options;
     if (options->max_scans > 0 && decoder->cinfo.input_scan_number > options->max_scans) {
+        decoder->failure.too_much_work = 1;
         ERREXIT(cinfo, JERR_BAD_PROGRESSION);
     }
+    count_scan_work(decoder);
     if (options->should_stop != NULL && options->should_stop(options->stop_context)) {
         decoder->failure.stopped = 1;
         ERREXIT(cinfo, JERR_BAD_STATE);
@@ -323,12 +368,15 @@ static int open_decoder(KobaruJpegDecoder* decoder, const unsigned char* data, s
     if (setjmp(decoder->err.jump)) {
         fill_status(status, &decoder->err);
         status->stopped = decoder->failure.stopped;
+        status->too_much_work = decoder->failure.too_much_work;
         return 0;
     }
     jpeg_create_decompress(cinfo);
     decoder->progress.progress_monitor = on_progress;
     cinfo->progress = &decoder->progress;
     install_source(cinfo, &decoder->src, data, size);
+    decoder->src.data_ended = decoder->options.data_ended;
+    decoder->src.data_ended_context = decoder->options.data_ended_context;
     prepare_decoding(cinfo, &decoder->options);
     jpeg_calc_output_dimensions(cinfo);
 

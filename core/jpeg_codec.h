@@ -19,6 +19,7 @@ typedef struct KobaruJpegStatus {
     int out_of_memory; /* the error was the library running out of memory */
     int stopped;       /* the caller's stop request ended the decode */
     int not_jpeg;      /* the data does not start with a JPEG's SOI marker */
+    int too_much_work; /* the scans ask for more work than the picture's size allows */
     char message[200]; /* the library's own words for the error (JMSG_LENGTH_MAX) */
 } KobaruJpegStatus;
 
@@ -29,12 +30,28 @@ typedef struct KobaruDecodeOptions {
     unsigned long max_memory; /* the library's memory limit; 0 leaves its default */
     int save_markers;         /* keep the APP1, APP2 and APP13 markers */
     int max_scans;            /* more scans than this fail the decode; 0: no limit */
+    /* The scans may ask for at most this many times the work of one full
+     * pass over the picture (kobaru_jpeg_scan_work); 0: no limit. */
+    int max_scan_passes;
     int planes;               /* a YCbCr file's planes as stored (KOBARU_PLANES_*), not RGB */
     /* Asked now and then while decoding; answering non-zero ends the decode
      * as failed, with `stopped` set. May be NULL. */
     int (*should_stop)(void* context);
     void* stop_context;
+    /* Called (from the decoding thread) when the data ends before the
+     * picture does and the library fills in the rest. May be NULL. */
+    void (*data_ended)(void* context);
+    void* data_ended_context;
 } KobaruDecodeOptions;
+
+/* The work a scan asks for, in coefficients: for each block of each
+ * component it covers, the coefficients of its band (Ss to Se) and 8 more
+ * for visiting the block at all, so that a scan of one coefficient is not
+ * free. A full pass over a picture of `blocks` blocks is blocks * 72; the
+ * decode of a file whose scans ask for more than max_scan_passes such
+ * passes fails with too_much_work before the scan that goes beyond. */
+unsigned long long kobaru_jpeg_scan_work(unsigned long long blocks, int ss, int se);
+#define KOBARU_JPEG_BLOCK_VISIT 8
 
 /* What rows a YCbCr file gives instead of RGB: its Y plane alone (one byte a
  * pixel, the colour planes neither transformed nor upsampled), or its three

@@ -6,10 +6,12 @@
 #include "core/least_data.h"
 #include "core/photo_metadata.h"
 #include "core/plane_decodes.h"
+#include "core/progressive_scans.h"
 #include "files/memory_info.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 namespace kobaru {
 namespace {
@@ -20,12 +22,23 @@ static_assert(kMaxSavedMarkerBytes == KOBARU_MAX_SAVED_MARKER_BYTES);
 // libjpeg-turbo's own tools stop a progressive file after this many scans;
 // real encoders write about ten.
 constexpr int kMaxScans = 500;
+// The work the scans of a file may ask for, in full passes over the picture
+// (kobaru_jpeg_scan_work). Every encoder's progression stays far below:
+// libjpeg's default script asks for about 3, the deepest successive
+// approximation an 8-bit file can hold for about 12. A small file of many
+// scans over a large picture asks for hundreds.
+constexpr int kMaxScanPasses = 16;
 
 int stopRequested(void* context) {
     return static_cast<const StopFlag*>(context)->requested() ? 1 : 0;
 }
 
-KobaruDecodeOptions codecOptions(const DecodeOptions& options, std::uint64_t budget) {
+void noteDataEnded(void* context) {
+    static_cast<std::atomic<bool>*>(context)->store(true, std::memory_order_relaxed);
+}
+
+KobaruDecodeOptions codecOptions(const DecodeOptions& options, std::uint64_t budget,
+                                 std::atomic<bool>* dataEnded) {
     KobaruDecodeOptions codec{};
     codec.scale_denom = static_cast<int>(options.scale);
     codec.block_smoothing = options.smoothing ? 1 : 0;
@@ -33,6 +46,9 @@ KobaruDecodeOptions codecOptions(const DecodeOptions& options, std::uint64_t bud
     codec.max_memory = static_cast<unsigned long>(budget);
     codec.save_markers = options.saveMarkers || options.colour ? 1 : 0;
     codec.max_scans = kMaxScans;
+    codec.max_scan_passes = kMaxScanPasses;
+    codec.data_ended = noteDataEnded;
+    codec.data_ended_context = dataEnded;
     if (options.stop != nullptr) {
         codec.should_stop = stopRequested;
         codec.stop_context = const_cast<StopFlag*>(options.stop);
@@ -55,8 +71,12 @@ void convertCmykRow(void* conversion, const unsigned char* cmyk, unsigned char* 
 }  // namespace
 
 JpegDecoder::JpegDecoder(const QByteArray& bytes, const DecodeOptions& options)
-    : PhotoDecoder(options), bytes_(bytes) {
-    const KobaruDecodeOptions codec = codecOptions(options_, budget());
+    : JpegDecoder(bytes, options, std::make_shared<std::atomic<bool>>(false)) {}
+
+JpegDecoder::JpegDecoder(const QByteArray& bytes, const DecodeOptions& options,
+                         std::shared_ptr<std::atomic<bool>> dataEnded)
+    : PhotoDecoder(options), bytes_(bytes), dataEnded_(std::move(dataEnded)) {
+    const KobaruDecodeOptions codec = codecOptions(options_, budget(), dataEnded_.get());
     KobaruJpegHeader header{};
     KobaruJpegStatus status{};
     decoder_ =
@@ -101,6 +121,9 @@ void throwJpegFailure(const KobaruJpegStatus& status) {
     }
     if (status.out_of_memory != 0) {
         throw ConversionError(Failure{FailureKind::OutOfMemory});
+    }
+    if (status.too_much_work != 0) {
+        throw ConversionError(Failure{FailureKind::TooManyScans});
     }
     // The library's own code and words, for the user and for a bug report.
     throw ConversionError(
@@ -171,10 +194,16 @@ void JpegDecoder::start() {
     checkPictureSize(width_, height_);
     // Nor may a header claim more than the file's scan data can hold.
     checkJpegData(bytes_);
+    // A small file of many scans over a large picture is refused at once,
+    // not after the work the bound allows.
+    if (progressive_ && scansAskTooMuch(bytes_, kMaxScanPasses)) {
+        throw ConversionError(Failure{FailureKind::TooManyScans});
+    }
     ensureMemoryFor(decodeMemory());
     if (progressive_ && ycc_ && !palette_) {
-        planes_ = PlaneDecodes::startIfWorthIt(bytes_, codecOptions(options_, budget()), width_,
-                                               height_, decodeMemory(), budget(), kMaxScans);
+        planes_ = PlaneDecodes::startIfWorthIt(
+            bytes_, codecOptions(options_, budget(), dataEnded_.get()), width_, height_,
+            decodeMemory(), budget(), kMaxScans);
         if (planes_) {
             return;
         }
@@ -230,7 +259,8 @@ std::unique_ptr<PhotoDecoder> JpegDecoder::secondDecoder() const {
     if (!passesOverRowsCheaply()) {
         return PhotoDecoder::secondDecoder();
     }
-    return std::make_unique<JpegDecoder>(bytes_, options_);
+    // Where the data ends, it ends for both parts.
+    return std::unique_ptr<PhotoDecoder>(new JpegDecoder(bytes_, options_, dataEnded_));
 }
 
 void JpegDecoder::skipRows(int count) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -69,6 +70,8 @@ class JpegDecoder : public PhotoDecoder {
     int rowsRead() const override { return rowsRead_; }
     void finish() override;
 
+    bool cutShort() const override { return dataEnded_->load(std::memory_order_relaxed); }
+
     bool passesOverRowsCheaply() const override { return !progressive_ && !palette_; }
     std::unique_ptr<PhotoDecoder> secondDecoder() const override;
     // Passes over whole bands of MCUs at once and leaves the rest of a band
@@ -77,12 +80,17 @@ class JpegDecoder : public PhotoDecoder {
     void skipRows(int count) override;
 
   private:
+    JpegDecoder(const QByteArray& bytes, const DecodeOptions& options,
+                std::shared_ptr<std::atomic<bool>> dataEnded);
     [[noreturn]] void fail(const KobaruJpegStatus& status) const;
     void passOverInLibraryTo(int row);
     void manageColour(ColourMode mode);
 
     // Shared, not copied: for a second decoder of the same file.
     const QByteArray bytes_;
+    // Set by whichever decoder of these bytes (a second one, a plane's) met
+    // their end before the picture's.
+    const std::shared_ptr<std::atomic<bool>> dataEnded_;
     KobaruJpegDecoder* decoder_ = nullptr;
     int width_ = 0;
     int height_ = 0;

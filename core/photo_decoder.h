@@ -89,6 +89,10 @@ class PhotoDecoder {
     virtual int rowsRead() const = 0;
     // After the last row: reads the rest of the file.
     virtual void finish() = 0;
+    // After finish(): whether the data ended before the picture did, so
+    // that its last part is the library's fill, not the photo (a JPEG cut
+    // short; other formats refuse such data).
+    virtual bool cutShort() const { return false; }
 
     // Whether rows can be passed over (skipRows) at a fraction of the cost of
     // decoding them, and a second decoder of the same bytes can decode a

@@ -31,19 +31,43 @@ QString whatIsNotAFile(const QString& path) {
 
 }  // namespace
 
-QByteArray readPhotoFile(const QString& path, platform::FileTimes* timesBeforeReading) {
-    QByteArray bytes;
-    int cause = 0;
-    switch (platform::readWholeFile(path, bytes, timesBeforeReading, &cause)) {
+namespace {
+
+void throwUnlessRead(platform::ReadResult result, const QString& path, int cause) {
+    switch (result) {
         case platform::ReadResult::Read:
-            break;
+            return;
         case platform::ReadResult::CannotOpen:
             throw ConversionError(Failure{FailureKind::CannotOpen, path, cause, 0,
                                           cause == 0 ? whatIsNotAFile(path) : QString()});
         case platform::ReadResult::ReadFailed:
             throw ConversionError(Failure{FailureKind::ReadFailed, path, cause});
     }
+}
+
+}  // namespace
+
+QByteArray readPhotoFile(const QString& path, platform::FileTimes* timesBeforeReading) {
+    QByteArray bytes;
+    int cause = 0;
+    const platform::ReadResult result =
+        platform::readWholeFile(path, bytes, timesBeforeReading, &cause);
+    throwUnlessRead(result, path, cause);
     return bytes;
+}
+
+PhotoSource::PhotoSource(const QString& path, platform::FileTimes* timesBeforeReading) {
+    platform::ReadResult result = platform::ReadResult::Read;
+    int cause = 0;
+    file_ = platform::MappedFile::open(path, result, timesBeforeReading, &cause);
+    throwUnlessRead(result, path, cause);
+    bytes_ = file_->bytes();
+}
+
+void PhotoSource::checkUnchanged() const {
+    if (file_->changedSinceOpened()) {
+        throw ConversionError(Failure{FailureKind::SourceChanged});
+    }
 }
 
 void PhotoImage::loadFromFile(const QString& path) {

@@ -5,6 +5,7 @@
 #include "core/jpeg_marker.h"
 #include "core/picture.h"
 #include "files/file_times.h"
+#include "files/mapped_file.h"
 
 #include <QByteArray>
 #include <QString>
@@ -87,6 +88,23 @@ class PhotoImage {
 // `timesBeforeReading`, when given, receives the file's times from just
 // before it was read.
 QByteArray readPhotoFile(const QString& path, platform::FileTimes* timesBeforeReading = nullptr);
+
+// A photo file opened for converting: mapped, so that only what the decode
+// reads costs memory (the same failures as readPhotoFile). The bytes are
+// valid while it lives.
+class PhotoSource {
+  public:
+    explicit PhotoSource(const QString& path, platform::FileTimes* timesBeforeReading = nullptr);
+    const QByteArray& bytes() const { return bytes_; }
+    // Throws ConversionError (SourceChanged) when the file's size or time
+    // changed since it was opened: another program wrote it meanwhile, and
+    // what was read may be part old, part new.
+    void checkUnchanged() const;
+
+  private:
+    std::unique_ptr<platform::MappedFile> file_;
+    QByteArray bytes_;
+};
 
 // Writes the bytes of a JPEG file as a whole: after a failure the old file,
 // if any, is unchanged. `times`, when given, are the new file's from the

@@ -45,7 +45,7 @@ std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpe
     if (!core) {
         return nullptr;
     }
-    std::optional<PlaneScans> planes = splitScansByPlane(jpeg, maxScans);
+    std::optional<PlaneScans> planes = splitScansByPlane(jpeg, maxScans, codec.max_scan_passes);
     // What the asker is spared is reading the smaller of the two plane's own
     // scans; what it costs is a few more passes over the pixels (a second
     // decoder's memory and transforms, the joining). Light scans over many

@@ -257,7 +257,11 @@ class TiffDecoder final : public PhotoDecoder {
     int alphaSample_ = -1;  // the channel of the alpha sample, -1 for none
     bool associatedAlpha_ = false;
     bool tiled_ = false;
-    std::uint32_t bandHeight_ = 1;  // rows per strip or tile
+    std::uint32_t bandHeight_ = 1;  // rows per strip or tile (1: read a row at a time)
+    // Rows of samples that libtiff's RGBA interface converts pixel by pixel
+    // (CIELAB): read a row at a time and converted by the interface's own
+    // routine, so that a picture of one strip is not held whole.
+    bool rgbaByRows_ = false;
     std::uint32_t tileWidth_ = 0;
     std::array<std::vector<std::uint16_t>, 3> colourMap_;
     int orientation_ = 1;
@@ -274,6 +278,7 @@ class TiffDecoder final : public PhotoDecoder {
     int bandFirst_ = 0;
     int bandRows_ = 0;
     TIFFRGBAImage rgbaImage_{};
+    std::vector<std::uint8_t> rgbaSamples_;  // the row read, with rgbaByRows_
     bool rgbaStarted_ = false;
     int rowsRead_ = 0;
 };
@@ -417,6 +422,11 @@ void TiffDecoder::readLayout() {
         bandHeight_ = std::clamp<std::uint32_t>(rowsPerStrip, 1, height);
     }
     checkDataPresent(compression);
+    rgbaByRows_ = pixels_ == Pixels::Rgba && photometric == PHOTOMETRIC_CIELAB && bits_ == 8 &&
+                  samples_ == 3 && !tiled_ && !separatePlanes_;
+    if (rgbaByRows_) {
+        bandHeight_ = 1;
+    }
     if (pixels_ == Pixels::Rgba) {
         char reason[1024] = {};
         if (TIFFRGBAImageOK(tiff_, reason) == 0) {
@@ -543,6 +553,10 @@ void TiffDecoder::start() {
         if (pixels_ == Pixels::Rgba) {
             startRgbaImage();
             rgba_.resize(static_cast<std::size_t>(bandBytes() / 4u));
+            if (rgbaByRows_) {
+                rgbaSamples_.resize(
+                    static_cast<std::size_t>(std::max<tmsize_t>(TIFFScanlineSize64(tiff_), 0)));
+            }
             return;
         }
         const std::size_t planes = separatePlanes_ ? static_cast<std::size_t>(samples_) : 1u;
@@ -661,6 +675,17 @@ void TiffDecoder::readTiles() {
 void TiffDecoder::readRgbaBand() {
     bandRows_ = static_cast<int>(
         std::min<std::uint32_t>(bandHeight_, static_cast<std::uint32_t>(height_ - rowsRead_)));
+    if (rgbaByRows_) {
+        if (TIFFReadScanline(tiff_, rgbaSamples_.data(), static_cast<std::uint32_t>(rowsRead_),
+                             0) < 0) {
+            fail("a row cannot be read");
+        }
+        // The routine TIFFRGBAImageGet would call on the whole strip.
+        rgbaImage_.put.contig(&rgbaImage_, rgba_.data(), 0, 0,
+                              static_cast<std::uint32_t>(width_), 1, 0, 0,
+                              rgbaSamples_.data());
+        return;
+    }
     rgbaImage_.row_offset = rowsRead_;
     rgbaImage_.col_offset = 0;
     if (TIFFRGBAImageGet(&rgbaImage_, rgba_.data(), static_cast<std::uint32_t>(width_),

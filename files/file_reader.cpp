@@ -57,22 +57,39 @@ bool openForWritingElsewhere(int fd) {
 
 }  // namespace
 
+UniqueFd openForReading(const QString& path, ReadResult& result, int* errorNumber) {
+    // The cause is taken as the failing call left it.
+    const auto failed = [&](ReadResult why, int cause) {
+        result = why;
+        if (errorNumber != nullptr) {
+            *errorNumber = cause;
+        }
+        return UniqueFd();
+    };
+    errno = 0;
+    UniqueFd file = openRegularFile(nativePath(path));
+    if (!file.isValid()) {
+        return failed(ReadResult::CannotOpen, errno);  // 0: not a plain file
+    }
+    if (openForWritingElsewhere(file.get())) {
+        return failed(ReadResult::CannotOpen, EBUSY);
+    }
+    result = ReadResult::Read;
+    return file;
+}
+
 ReadResult readWholeFile(const QString& path, QByteArray& bytes, FileTimes* timesBeforeReading,
                          int* errorNumber) {
-    // The cause is taken as the failing call left it.
     const auto failed = [errorNumber](ReadResult result, int cause) {
         if (errorNumber != nullptr) {
             *errorNumber = cause;
         }
         return result;
     };
-    errno = 0;
-    const UniqueFd file = openRegularFile(nativePath(path));
+    ReadResult opened = ReadResult::Read;
+    const UniqueFd file = openForReading(path, opened, errorNumber);
     if (!file.isValid()) {
-        return failed(ReadResult::CannotOpen, errno);  // 0: not a plain file
-    }
-    if (openForWritingElsewhere(file.get())) {
-        return failed(ReadResult::CannotOpen, EBUSY);
+        return opened;
     }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/file_times.h"
+#include "files/unique_fd.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,5 +25,9 @@ enum class ReadResult {
 // for a file another program is writing, 0 for one that is no plain file.
 ReadResult readWholeFile(const QString& path, QByteArray& bytes,
                          FileTimes* timesBeforeReading = nullptr, int* errorNumber = nullptr);
+
+// Opens a file for reading under the same rules (a plain file nobody else
+// is writing): the open file, or none with `result` and `errorNumber` set.
+UniqueFd openForReading(const QString& path, ReadResult& result, int* errorNumber = nullptr);
 
 }  // namespace platform

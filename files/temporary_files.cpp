@@ -53,9 +53,9 @@ void onTerminatingSignal(int signal) {
 }
 
 // Once per process; a signal the program handles itself is left to it (the
-// command line's Ctrl+C during a run finishes the file in work, and so its
-// write; its handler removes the files in work itself when it ends the
-// program).
+// command line's Ctrl+C during a run stops the conversions in work, but
+// never a write under way; its handler removes the files in work itself
+// when it ends the program).
 void installSignalHandlers() {
     static std::once_flag once;
     std::call_once(once, [] {

@@ -117,6 +117,14 @@ QString failureText(const Failure& failure) {
                    QStringLiteral("（JPEG エラー #%1: %2）")
                        .arg(failure.jpegCode)
                        .arg(failure.detail);
+        case FailureKind::TooManyScans:
+            return fileSentence(
+                QStringLiteral("%1 はスキャンが多すぎるため読み込みません（画像の大きさに比べて処理が多すぎる JPEG です）"),
+                path);
+        case FailureKind::SourceChanged:
+            return fileSentence(
+                QStringLiteral("%1 は読み込み中に変更されました（ほかのプログラムが書き込み中の可能性があります）"),
+                path);
         case FailureKind::OutOfMemory:
             return path.isEmpty()
                        ? QStringLiteral("メモリが足りません")

@@ -29,6 +29,17 @@ SummaryList failuresList(const BatchSummary& summary) {
     return list;
 }
 
+SummaryList cutShortList(const BatchSummary& summary) {
+    SummaryList list{
+        QStringLiteral("途中で切れています（%1 個、欠けた部分を補って書き出しました）:")
+            .arg(summary.cutShort.size()),
+        {}};
+    for (const QString& path : summary.cutShort) {
+        list.lines.append(platform::displayPath(path));
+    }
+    return list;
+}
+
 SummaryList overSizeLimitList(const BatchSummary& summary) {
     SummaryList list{
         QStringLiteral("最低画質でもファイルサイズ上限を超えたファイル（%1 個、最低画質で保存）:")
@@ -83,8 +94,13 @@ QString summaryCountsText(const BatchSummary& summary) {
     if (const QString stopped = stopText(summary); !stopped.isEmpty()) {
         text += stopped + u'\n';
     }
-    text += QStringLiteral("書き出し %1、スキップ %2、失敗 %3 ファイル\n")
+    const QString cutShort =
+        summary.cutShort.isEmpty()
+            ? QString()
+            : QStringLiteral("、途中で切れたまま書き出し %1").arg(summary.cutShort.size());
+    text += QStringLiteral("書き出し %1%2、スキップ %3、失敗 %4 ファイル\n")
                 .arg(summary.written)
+                .arg(cutShort)
                 .arg(summary.skipped)
                 .arg(summary.failures.size());
     text += QStringLiteral("合計サイズ: 変換前 %1 → 変換後 %2\n")
@@ -98,6 +114,9 @@ std::vector<SummaryList> summaryLists(const BatchSummary& summary) {
     std::vector<SummaryList> lists;
     if (!summary.failures.empty()) {
         lists.push_back(failuresList(summary));
+    }
+    if (!summary.cutShort.isEmpty()) {
+        lists.push_back(cutShortList(summary));
     }
     if (!summary.overSizeLimit.isEmpty()) {
         lists.push_back(overSizeLimitList(summary));

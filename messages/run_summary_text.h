@@ -27,7 +27,7 @@ struct SummaryList {
 };
 // The lists the summary names files in, in the order shown (the files that
 // failed with their reasons, those over the file-size limit); only lists
-// that hold files.
+// that hold files (the photos written cut short come between the two).
 std::vector<SummaryList> summaryLists(const BatchSummary& summary);
 
 // All of it: the counts, then each list's heading and its lines, indented.

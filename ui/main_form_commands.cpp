@@ -10,6 +10,7 @@
 #include "messages/failure_text.h"
 #include "files/native_path.h"
 #include "ui/about_form.h"
+#include "ui/batch_job.h"
 #include "ui/config_form.h"
 #include "ui/help_viewer.h"
 #include "ui/message_box.h"
@@ -221,10 +222,10 @@ void TMainForm::openAbout() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (runActive) {
-        // The run holds the window: stop it after the file in work (a
+        // The run holds the window: stop it and the files in work (a
         // question waiting is answered " 全て中止": nothing is replaced
         // unasked), then close as asked.
-        progressDialog->cancelRequested = true;
+        batchJob->cancel();
         overwriteDialog->stopAsking();
         closeAfterRun = true;
         event->ignore();

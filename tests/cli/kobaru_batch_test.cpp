@@ -131,6 +131,30 @@ TEST_F(KobaruBatchTest, UnreadablePhotosAreNamedAndTheRunGoesOnWithExitCodeOne) 
     EXPECT_TRUE(missing.err.contains(QStringLiteral("保存フォルダがありません！")));
 }
 
+// A photo cut short is written with its missing part filled in, but counted
+// apart and named, and the run exits with 1.
+TEST_F(KobaruBatchTest, ACutShortPhotoIsWrittenCountedApartAndNamed) {
+    const QByteArray photo = jpegOf(randomPicture(320, 240, 5));
+    writeFile(in() + QStringLiteral("/1.jpg"), photo);
+    writeFile(in() + QStringLiteral("/2.jpg"), photo.left(photo.size() * 2 / 3));
+    for (const char* jobs : {"1", "2"}) {
+        SCOPED_TRACE(jobs);
+        QDir(out()).removeRecursively();
+        QDir().mkpath(out());
+        const Outcome result = runBatch(
+            {QStringLiteral("--jobs"), QLatin1String(jobs), QStringLiteral("-o"), out(), in()});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains(
+            QStringLiteral("書き出し 1、途中で切れたまま書き出し 1、スキップ 0、失敗 0 ファイル\n")))
+            << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(
+            QStringLiteral("途中で切れています（1 個、欠けた部分を補って書き出しました）:\n  %1/2.jpg\n")
+                .arg(in())))
+            << result.err.toStdString();
+        EXPECT_EQ(outputs(), (QStringList{QStringLiteral("1-s.jpg"), QStringLiteral("2-s.jpg")}));
+    }
+}
+
 // Shift-JIS names from an old camera card: listed from a folder and taken
 // from the command line, converted, and written under the same bytes.
 TEST_F(KobaruBatchTest, NamesThatAreNotUtf8AreConvertedUnderTheirOwnBytes) {

@@ -46,6 +46,7 @@ class ScriptedUser : public BatchUser {
         return cancelAtStep == counter ? StepAnswer::Cancel : StepAnswer::GoOn;
     }
     void closeProgress() override { events.push_back("close"); }
+    const StopFlag* cancelNow() const override { return &cancelled; }
     OverwriteAnswer askOverwrite(const QString& outputPath) override {
         return answer("ask " + QFileInfo(outputPath).fileName().toStdString());
     }
@@ -66,6 +67,7 @@ class ScriptedUser : public BatchUser {
     std::vector<std::string> events;
     std::deque<OverwriteAnswer> answers;
     int cancelAtStep = -1;
+    StopFlag cancelled;  // raised: the files in work stop at once
     int total = 0;
     int counter = 0;
 };
@@ -136,6 +138,18 @@ TEST_P(BatchRunTest, CancelDuringTheFourthOfTenEndsAfterIt) {
     EXPECT_EQ(user.events.back(), "close");
     EXPECT_EQ(result.summary.stop, RunStop::ByUser);
     EXPECT_EQ(result.summary.left, 6);
+}
+
+// A cancel raised while a file is in work stops it there: nothing is
+// written, and the run ends as cancelled, not failed.
+TEST_P(BatchRunTest, CancelNowStopsTheFileInWork) {
+    ScriptedUser user;
+    user.cancelled.request();
+    const BatchResult result = run(makePhotos(3), user);
+    EXPECT_EQ(result.end, BatchEnd::Cancelled);
+    EXPECT_TRUE(result.summary.failures.empty());
+    EXPECT_TRUE(written().isEmpty());
+    EXPECT_EQ(user.events, (std::vector<std::string>{"show 3", "paths p01.jpg", "close"}));
 }
 
 TEST_P(BatchRunTest, AbortAtTheFifthLeavesItAndTheRestUntouched) {

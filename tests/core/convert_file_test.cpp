@@ -11,7 +11,11 @@
 #include "shrink.h"
 #include "split_at.h"
 #include "test_pictures.h"
+#include "reference_decode.h"
 #include "use_cores.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -248,14 +252,117 @@ TEST(ConvertFileTest, DataThatEndsLongBeforeThePictureFails) {
     }
 }
 
-TEST(ConvertFileTest, AProgressiveFileWithEndlessScansIsStoppedWithTheLibrarysError) {
+// A photo whose data ends before its picture converts with the missing
+// part filled in, and is said to be cut short; one that ends where it
+// should, whatever follows it, is not. The file is read from disk as a run
+// reads it.
+TEST(ConvertFileTest, ACutShortPhotoConvertsAndIsSaidToBeCutShort) {
+    const QByteArray photo = jpegOf(randomPicture(320, 480, 7));
+    const QByteArray progressive = jpegOf(randomPicture(320, 480, 7), true);
+    const QByteArray grey = cjpegOf(randomPicture(320, 480, 8), {QStringLiteral("-grayscale")});
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool cutShort;
+    };
+    const Case cases[] = {
+        {"whole", photo, false},
+        {"whole, zeros after its end", photo + QByteArray(100000, '\0'), false},
+        {"whole progressive", progressive, false},
+        {"no end marker", photo.left(photo.size() - 2), true},
+        {"cut at half", cutInFirstScan(photo, 0.5), true},
+        {"progressive cut past its first scan", progressive.left(progressive.size() / 2), true},
+        {"grey cut at two thirds", grey.left(grey.size() * 2 / 3), true},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    const ConversionSettings s = plainSettings(SizeMode::smLongSide, 160);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, c.bytes);
+        const ConvertedFile converted = convertFile(path, s);
+        EXPECT_EQ(converted.cutShort, c.cutShort);
+        // The rule of old stays: the rest is the library's fill.
+        EXPECT_EQ(converted.bytes, convertJpeg(c.bytes, s));
+    }
+}
+
+TEST(ConvertFileTest, AFileAnotherProgramIsWritingIsRefused) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("busy.jpg"));
+    writeFile(path, jpegOf(gradientPicture(16, 16)));
+    QFile writer(path);
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Append));
+    try {
+        convertFile(path, plainSettings(SizeMode::smLongSide, 8));
+        ADD_FAILURE() << "converted";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(e.failure(), Failure(FailureKind::CannotOpen, path, EBUSY));
+    }
+}
+
+// The work a file's scans ask for is bounded by its picture's size: 16
+// passes over every block, a block costing its band of coefficients and 8
+// more. A 24 x 16 picture at 4:2:0 has 10 blocks (720 a pass, 11520 in
+// all); libjpeg's progression asks for 2074, and each repetition of its last
+// scan (luma, coefficients 1 to 63) 6 x 71 = 426 more.
+// Such a file is refused from its scan headers before it is decoded; one
+// whose headers cannot be followed (a stray byte between two scans, which
+// the library passes over) by the decode's own count.
+TEST(ConvertFileTest, AProgressiveFileAskingForTooMuchWorkIsRefused) {
     const QByteArray progressive = jpegOf(gradientPicture(24, 16), true);
     const ConversionSettings s = plainSettings(SizeMode::smLongSide, 16);
-    EXPECT_EQ(failureOf(withRepeatedLastScan(progressive, 400), s), std::nullopt);
-    const std::optional<Failure> endless = failureOf(withRepeatedLastScan(progressive, 600), s);
-    ASSERT_TRUE(endless);
-    EXPECT_EQ(endless->kind, FailureKind::BadJpeg);
-    EXPECT_NE(endless->jpegCode, 0);
+    const auto withStrayByte = [](QByteArray jpeg) {
+        const qsizetype firstScan = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+        return jpeg.insert(jpeg.indexOf(QByteArray("\xFF\xDA", 2), firstScan + 2), 'x');
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"as written", progressive, false},
+        {"22 more", withRepeatedLastScan(progressive, 22), false},
+        {"23 more", withRepeatedLastScan(progressive, 23), true},
+        {"600 more", withRepeatedLastScan(progressive, 600), true},
+        {"22 more behind a stray byte", withStrayByte(withRepeatedLastScan(progressive, 22)), false},
+        {"23 more behind a stray byte", withStrayByte(withRepeatedLastScan(progressive, 23)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Failure> failure = failureOf(c.bytes, s);
+        EXPECT_EQ(failure.has_value(), c.refused);
+        if (failure) {
+            EXPECT_EQ(failure->kind, FailureKind::TooManyScans);
+        }
+    }
+}
+
+// The deepest progression an 8-bit file can hold (every coefficient sent a
+// bit at a time from bit 9 down) asks for about 11 passes: under the bound.
+TEST(ConvertFileTest, TheDeepestRealProgressionIsNotRefused) {
+    QString script;
+    for (const char* components : {"0,1,2: 0-0", "0: 1-63", "1: 1-63", "2: 1-63"}) {
+        script += QStringLiteral("%1, 0, 9;\n").arg(QLatin1StringView(components));
+        for (int bit = 9; bit > 0; --bit) {
+            script += QStringLiteral("%1, %2, %3;\n")
+                          .arg(QLatin1StringView(components))
+                          .arg(bit)
+                          .arg(bit - 1);
+        }
+    }
+    QTemporaryDir dir;
+    const QString scripts = dir.filePath(QStringLiteral("scans.txt"));
+    QFile file(scripts);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(script.toUtf8());
+    file.close();
+    const Picture picture = randomPicture(64, 48, 3);
+    const QByteArray deep = cjpegOf(picture, {QStringLiteral("-scans"), scripts});
+    ASSERT_EQ(deep.count(QByteArray("\xFF\xDA", 2)), 40);
+    const ConversionSettings s = plainSettings(SizeMode::smLongSide, 32);
+    EXPECT_EQ(failureOf(deep, s), std::nullopt);
 }
 
 // `jpeg` with `count` APPn markers of `payload` bytes each right after SOI.

@@ -26,6 +26,7 @@ namespace {
 using namespace kobaru::testing;
 
 constexpr int kMaxScans = 500;
+constexpr int kMaxScanPasses = 16;
 
 // A scan script that reads chroma before luma, gives every plane a DC scan of
 // its own and refines luma between the chroma scans.
@@ -88,7 +89,7 @@ class PlaneDecodesTest : public ::testing::Test {
 TEST_F(PlaneDecodesTest, AProgressiveFileIsCutIntoItsLumaAndChromaScans) {
     const Picture picture = gradientPicture(320, 240);
     const QByteArray progressive = cjpegOf(picture, {QStringLiteral("-progressive")});
-    const std::optional<PlaneScans> planes = splitScansByPlane(progressive, kMaxScans);
+    const std::optional<PlaneScans> planes = splitScansByPlane(progressive, kMaxScans, kMaxScanPasses);
     ASSERT_TRUE(planes);
     // Every byte goes somewhere: the shared markers and DC scans twice.
     EXPECT_GT(planes->luma.size() + planes->chroma.size(), progressive.size());
@@ -114,9 +115,9 @@ TEST_F(PlaneDecodesTest, AProgressiveFileIsCutIntoItsLumaAndChromaScans) {
         {"not a JPEG", QByteArray("GIF89a")},
     };
     for (const auto& [name, bytes] : refused) {
-        EXPECT_FALSE(splitScansByPlane(bytes, kMaxScans)) << name;
+        EXPECT_FALSE(splitScansByPlane(bytes, kMaxScans, kMaxScanPasses)) << name;
     }
-    EXPECT_FALSE(splitScansByPlane(progressive, 3)) << "more scans than allowed";
+    EXPECT_FALSE(splitScansByPlane(progressive, 3, kMaxScanPasses)) << "more scans than allowed";
 }
 
 // libjpeg's own conversion of the planes it decoded, against the kernel of

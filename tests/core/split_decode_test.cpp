@@ -12,6 +12,8 @@
 #include "test_pictures.h"
 #include "use_cores.h"
 
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -187,6 +189,9 @@ TEST(SplitDecodeTest, AConversionInTwoPartsWritesTheBytesAndFailuresOfOneDecode)
                 const UseCores busy(1);
                 alone = conversionOutcome(bytes, s);
             }
+            // Only the later part meets the end of data that is cut short:
+            // one decoder or two, the file is said to be cut short.
+            EXPECT_EQ(alone.cutShort, std::string_view(name).starts_with("cut at nine"));
             for (const int begin : {1, 500, 999}) {
                 SCOPED_TRACE(std::string(name) + " to " + std::to_string(s.Size) + " from row " +
                              std::to_string(begin));

@@ -91,6 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
         TiffCase{"ycbcr_uncompressed", 3, 255,
                  "convert in.pnm -colorspace YCbCr -compress none out.tif",
                  "tiff2rgba -c none out.tif rgba.tif && tifftopnm -quiet rgba.tif"},
+        // Read a row at a time, converted by the RGBA interface's routine.
+        TiffCase{"cielab_one_strip", 3, 255, "convert in.pnm -colorspace Lab -compress zip out.tif",
+                 "tiff2rgba -c none out.tif rgba.tif && tifftopnm -quiet rgba.tif"},
+        TiffCase{"cielab_strips", 3, 255,
+                 "convert in.pnm -colorspace Lab -compress lzw -define tiff:rows-per-strip=4 "
+                 "out.tif",
+                 "tiff2rgba -c none out.tif rgba.tif && tifftopnm -quiet rgba.tif"},
         TiffCase{"grey_8_bit", 1, 255, "convert in.pnm -compress lzw out.tif"},
         TiffCase{"grey_16_bit", 1, 65535, "convert in.pnm -depth 16 out.tif",
                  "convert out.tif -depth 16 pgm:-"},

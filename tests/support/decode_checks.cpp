@@ -42,7 +42,8 @@ QSize convertedSize(const QByteArray& photo, int longSide, bool followOrientatio
 
 ConversionOutcome conversionOutcome(const QByteArray& bytes, const ConversionSettings& settings) {
     try {
-        return {convertJpeg(bytes, settings), std::nullopt};
+        EncodedJpeg converted = convertToJpeg(bytes, settings);
+        return {std::move(converted.bytes), std::nullopt, converted.cutShort};
     } catch (const ConversionError& e) {
         return {{}, e.failure()};
     }

@@ -30,6 +30,7 @@ QSize convertedSize(const QByteArray& photo, int longSide, bool followOrientatio
 struct ConversionOutcome {
     QByteArray bytes;
     std::optional<Failure> failure;
+    bool cutShort = false;  // the data ended before the picture
     friend bool operator==(const ConversionOutcome&, const ConversionOutcome&) = default;
 };
 ConversionOutcome conversionOutcome(const QByteArray& bytes, const ConversionSettings& settings);

@@ -169,7 +169,7 @@ TEST_F(RunFromTheWindowTest, SameOutputNamesAreAskedAboutBeforeTheRun) {
             asked.append(question.text);
             return go;
         });
-        main->convertButton->click();
+        runConversion();
         ASSERT_EQ(asked.size(), 1);
         EXPECT_TRUE(asked[0].contains(u"1.jpg, 1.png → "_s + out + u"/1-s.jpg"_s))
             << asked[0].toStdString();
@@ -183,14 +183,14 @@ TEST_F(RunFromTheWindowTest, TheBoxAndThePercentGiveTheRunsSizes) {
     startWithList();
     main->sideScaleAction->trigger();
     editState([&](ToolState& s) { s.sizeText = u"50"_s; });
-    main->convertButton->click();
+    runConversion();
     EXPECT_EQ(sizeOf(out + u"/1-s.jpg"_s), QSize(32, 24));
 
     emptyOut();
     main->sideBoxAction->trigger();
     editState([&](ToolState& s) { s.sizeText = u"40"_s; });
     editState([&](ToolState& s) { s.options.BoxHeight = 20; });
-    main->convertButton->click();
+    runConversion();
     EXPECT_EQ(sizeOf(out + u"/2-s.jpg"_s), QSize(27, 20));  // 64x48 meets the box's height
     EXPECT_TRUE(messages.empty());
 
@@ -200,7 +200,7 @@ TEST_F(RunFromTheWindowTest, TheBoxAndThePercentGiveTheRunsSizes) {
         s.options.SizePos = SizeMode::smScale;
         s.sizeText = u"150"_s;
     });
-    main->convertButton->click();
+    runConversion();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, u"倍率 150% は 1～100% の範囲にありません."_s);
 }
@@ -292,7 +292,7 @@ TEST_F(RunFromTheWindowTest, TheSummaryCountsWhatTheRunDidAndOpensTheSaveFolder)
     startWithList();
     editState([&](ToolState& s) { s.options.MaxFileSize = 100; });  // no JPEG fits
     whenShown(main->overwriteDialog, [&] { main->overwriteDialog->noButton->click(); });
-    main->convertButton->click();
+    runConversion();
     EXPECT_TRUE(messages.empty()) << "a file's own failure is named in the summary, not a box";
 
     RunSummaryBox* box = main->runSummary;
@@ -335,7 +335,7 @@ TEST_F(RunFromTheWindowTest, TheSummaryCountsWhatTheRunDidAndOpensTheSaveFolder)
         s.options.MaxFileSize = 0;
         s.files.pop_back();  // 3.jpg
     });
-    main->convertButton->click();
+    runConversion();
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(box->countsLabel->text().startsWith(u"書き出し 2、スキップ 0、失敗 0 ファイル"_s));
     EXPECT_TRUE(box->fileLists.empty());
@@ -350,7 +350,7 @@ TEST_F(RunFromTheWindowTest, ThreeUnreadableOfTwentyAreNamedAndTheRestWritten) {
     QDir().mkpath(in);
     const std::vector<UnreadablePhoto> unreadable = writePhotosWithThreeUnreadable(in, 20);
     startWithList();
-    main->convertButton->click();
+    runConversion();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 17);
     const RunSummaryBox* box = main->runSummary;
@@ -401,6 +401,30 @@ TEST_F(RunFromTheWindowTest, ACancelledRunSaysItWasStoppedAndHowManyItLeft) {
     EXPECT_EQ(notices[0].title, u"Kobaru: 変換が終わりました（失敗 1 ファイル）"_s);
     EXPECT_TRUE(notices[0].body.endsWith(u"ファイル /in/a.jpg は空です（0 バイト）"_s))
         << notices[0].body.toStdString();
+}
+
+// A photo cut short is written, counted apart and named in a list of its
+// own; a run without one hides the list.
+TEST_F(RunFromTheWindowTest, TheSummaryNamesAPhotoThatWasCutShort) {
+    const QByteArray whole = readFile(in + u"/2.jpg"_s);
+    writeFile(in + u"/2.jpg"_s, whole.left(whole.size() - 2));  // no end of image
+    startWithList();
+    runConversion();
+    RunSummaryBox* box = main->runSummary;
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->countsLabel->text().startsWith(
+        u"書き出し 2、途中で切れたまま書き出し 1、スキップ 0、失敗 0 ファイル"_s))
+        << box->countsLabel->text().toStdString();
+    ASSERT_EQ(box->fileLists.size(), 1u);
+    EXPECT_EQ(box->fileLists[0].heading->text(),
+              u"途中で切れています（1 個、欠けた部分を補って書き出しました）:"_s);
+    ASSERT_EQ(box->fileLists[0].files->count(), 1);
+    EXPECT_EQ(box->fileLists[0].files->item(0)->text(), in + u"/2.jpg"_s);
+
+    emptyOut();
+    writeFile(in + u"/2.jpg"_s, whole);
+    runConversion();
+    EXPECT_TRUE(box->fileLists.empty());
 }
 
 // The end of a run is told on the desktop only when the program is not the
