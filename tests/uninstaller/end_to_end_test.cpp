@@ -3,11 +3,11 @@
 // the real programs and windows: the first stage started as a process, the
 // second stage as its real temporary copy, the confirmation and the
 // completed dialog answered through the X server with xdotool.
+#include "process_waits.h"
 #include "processes/named_event.h"
 #include "processes/process_handle.h"
-#include "store/registry.h"
-#include "process_waits.h"
 #include "qstring_printer.h"
+#include "store/registry.h"
 #include "uninstaller/second_stage.h"
 
 #include <QDir>
@@ -20,9 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <semaphore.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
-#include <semaphore.h>
 #include <csignal>
 #include <optional>
 #include <vector>
@@ -92,15 +92,28 @@ class SecondStageUser {
     // has ended: the run is over only when the process is.
     bool waitForEnd() const { return process_.isValid() && process_.waitForEnd(kTimeoutMs); }
 
-    // Answers Yes until the box has gone: a key pressed while another
-    // window takes the focus (the other uninstaller's box, when two run)
-    // goes to that window instead.
-    bool confirm() {
+    // Waits until the confirmation box shows: the second stage has then
+    // opened the uninstall entry, which a run that was let go on first
+    // would take away.
+    bool waitForConfirmation() {
+        if (!confirmation_.isEmpty()) {
+            return true;
+        }
         QStringList windows;
         if (!waitFor([&] { return !(windows = ownWindows()).isEmpty(); })) {
             return false;
         }
         confirmation_ = windows.first();
+        return true;
+    }
+
+    // Answers Yes until the box has gone: a key pressed while another
+    // window takes the focus (the other uninstaller's box, when two run)
+    // goes to that window instead.
+    bool confirm() {
+        if (!waitForConfirmation()) {
+            return false;
+        }
         return waitFor([&] {
             pressKey(confirmation_, u"alt+y"_s);
             return !ownWindows().contains(confirmation_);
@@ -358,6 +371,12 @@ TEST_F(EndToEndTest, TwoUninstallersAtOnceBothFinish) {
         ASSERT_GT(pid, 0);
         users.emplace_back(pid);
     }
+    // Both ask before either is answered: on a loaded machine the second
+    // could otherwise start only after the first had removed everything,
+    // and rightly find nothing to uninstall.
+    for (SecondStageUser& user : users) {
+        ASSERT_TRUE(user.waitForConfirmation()) << "no confirmation box";
+    }
     for (SecondStageUser& user : users) {
         ASSERT_TRUE(user.confirm()) << "no confirmation box";
     }
@@ -398,8 +417,8 @@ class DefaultViewerTest : public InstalledMachineTest {
         outputOf(u"update-desktop-database"_s, {system + u"/applications"_s});
         qputenv("XDG_DATA_DIRS", QFile::encodeName(system));
         // xdg-mime's own lookup, not a desktop's tool.
-        for (const char* variable :
-             {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"}) {
+        for (const char* variable : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                     "GNOME_DESKTOP_SESSION_ID"}) {
             qunsetenv(variable);
         }
     }
@@ -505,7 +524,8 @@ TEST_F(WithoutADisplayTest, HelpAndUninstallWorkOnTheTerminal) {
     ASSERT_TRUE(help.waitForFinished(kTimeoutMs));
     EXPECT_EQ(help.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(help.exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(help.readAllStandardOutput()).startsWith(u"使い方: qbuninst /s\n"_s));
+    EXPECT_TRUE(
+        QString::fromUtf8(help.readAllStandardOutput()).startsWith(u"使い方: qbuninst /s\n"_s));
 
     const QString declined = uninstallAnswering("n\n");
     EXPECT_TRUE(declined.isEmpty()) << declined.toStdString();
