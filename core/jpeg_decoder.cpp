@@ -126,12 +126,11 @@ void throwJpegFailure(const KobaruJpegStatus& status) {
         throw ConversionError(Failure{FailureKind::TooManyScans});
     }
     // The library's own code and words, for the user and for a bug report.
-    throw ConversionError(
-        Failure{status.not_jpeg != 0 ? FailureKind::NotJpeg : FailureKind::BadJpeg,
-                {},
-                0,
-                status.msg_code,
-                QString::fromLocal8Bit(status.message)});
+    const QString words = QString::fromLocal8Bit(status.message);
+    if (status.not_jpeg != 0) {
+        throw ConversionError(Failure{FailureKind::NotAPicture, {}, 0, status.msg_code, words});
+    }
+    throw ConversionError(libraryError(QStringLiteral("JPEG"), status.msg_code, words));
 }
 
 namespace {

@@ -245,9 +245,9 @@ TEST(ConvertFileTest, DataThatEndsLongBeforeThePictureFails) {
             EXPECT_EQ(failure->kind, FailureKind::DataCutShort);
             continue;
         }
-        EXPECT_EQ(failure ? failure->jpegCode : 0, c.expected);
+        EXPECT_EQ(failure ? failure->libraryCode : 0, c.expected);
         if (failure) {
-            EXPECT_EQ(failure->kind, FailureKind::BadJpeg);
+            EXPECT_EQ(failure->kind, FailureKind::LibraryError);
         }
     }
 }

@@ -36,7 +36,7 @@ std::optional<Failure> failureOf(const std::function<void()>& action) {
 
 // The library's code, with its own words for it.
 bool isJpegError(const std::optional<Failure>& failure, FailureKind kind, int code) {
-    return failure && failure->kind == kind && failure->jpegCode == code &&
+    return failure && failure->kind == kind && failure->libraryCode == code &&
            !failure->detail.isEmpty();
 }
 
@@ -107,12 +107,12 @@ TEST_F(JpegImageTest, BrokenDataFailsWithTheLibrarysCode) {
     bytes[sof + 5] = 0;
     bytes[sof + 6] = 0;
     PhotoImage image;
-    EXPECT_TRUE(isJpegError(failureOf([&] { image.loadFromBytes(bytes); }), FailureKind::BadJpeg,
+    EXPECT_TRUE(isJpegError(failureOf([&] { image.loadFromBytes(bytes); }), FailureKind::LibraryError,
                             JERR_EMPTY_IMAGE));
 
     const std::optional<Failure> notJpeg =
         failureOf([&] { image.loadFromBytes(QByteArray("not a jpeg at all")); });
-    EXPECT_TRUE(isJpegError(notJpeg, FailureKind::NotJpeg, JERR_NO_SOI));
+    EXPECT_TRUE(isJpegError(notJpeg, FailureKind::NotAPicture, JERR_NO_SOI));
     EXPECT_TRUE(notJpeg->detail.startsWith(u"Not a JPEG file"_s)) << notJpeg->detail.toStdString();
 }
 
