@@ -32,7 +32,7 @@ kobaru::ConversionSettings defaults() {
 void BM_ConvertWithEmptyMarkers(benchmark::State& state) {
     const QByteArray file = withEmptyMarkers(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(kobaru::convertJpeg(file, defaults()));
+        benchmark::DoNotOptimize(kobaru::convertedBytes(file, defaults()));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -42,7 +42,7 @@ BENCHMARK(BM_ConvertWithEmptyMarkers)->Arg(10000)->Arg(100000)->Arg(1000000)->Un
 void BM_ConvertPlainPhoto(benchmark::State& state) {
     const QByteArray file = plainPhoto();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(kobaru::convertJpeg(file, defaults()));
+        benchmark::DoNotOptimize(kobaru::convertedBytes(file, defaults()));
     }
 }
 BENCHMARK(BM_ConvertPlainPhoto)->Unit(benchmark::kMillisecond);

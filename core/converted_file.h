@@ -19,7 +19,7 @@ struct ConvertedFile {
     // Under a file-size limit: the file is over it even at the lowest
     // quality (and written at that quality).
     bool overSizeLimit = false;
-    // The source was cut short: its missing part is filled in (EncodedJpeg).
+    // The source was cut short: its missing part is filled in (EncodedPhoto).
     bool cutShort = false;
 };
 

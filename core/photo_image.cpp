@@ -167,7 +167,7 @@ QByteArray encodeJpeg(const Picture& picture, int quality, bool progressive,
     if (picture.format() != PixelFormat::Rgb24) {
         return encodeJpeg(picture.toRgb24(), quality, progressive, iccProfile, markers);
     }
-    JpegEncoder encoder(picture.width(), picture.height(), quality, progressive, iccProfile,
+    JpegRowEncoder encoder(picture.width(), picture.height(), quality, progressive, iccProfile,
                         markers);
     sendRows(picture, encoder);
     encoder.finish();

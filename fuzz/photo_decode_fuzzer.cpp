@@ -90,7 +90,7 @@ void convertAsTheBatchDoes(const QByteArray& file, std::uint8_t settings, std::u
             }
         }
     }
-    const QByteArray converted = kobaru::convertJpeg(file, s);
+    const QByteArray converted = kobaru::convertedBytes(file, s);
     sink = sink + checksum(reinterpret_cast<const std::uint8_t*>(converted.constData()),
                            static_cast<std::size_t>(converted.size()));
 }

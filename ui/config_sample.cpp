@@ -123,7 +123,7 @@ ConvertedSample ConfigSample::convert(Source& source, const ConversionSettings& 
     ConvertedSample converted;
     {
         const std::unique_ptr<PhotoDecoder> decoder = source.decoded().decoder();
-        EncodedJpeg encoded = convertDecoded(*decoder, settings, &stop);
+        EncodedPhoto encoded = convertDecoded(*decoder, settings, &stop);
         converted.jpeg = std::move(encoded.bytes);
         converted.quality = encoded.quality;
         converted.withinSizeLimit = encoded.withinSizeLimit;
