@@ -6,6 +6,7 @@
 // the count grows when the work is linear.
 #include "cli/file_list.h"
 #include "core/convert_file.h"
+#include "core/jpeg_encoder.h"
 #include "core/photo_image.h"
 
 #include <benchmark/benchmark.h>

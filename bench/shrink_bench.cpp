@@ -5,6 +5,7 @@
 #include "core/convert_file.h"
 #include "core/core_claims.h"
 #include "core/decoded_photo.h"
+#include "core/jpeg_encoder.h"
 #include "core/photo_decoder.h"
 #include "core/photo_image.h"
 #include "core/picture.h"

@@ -42,7 +42,7 @@ KobaruDecodeOptions codecOptions(const DecodeOptions& options, std::uint64_t bud
     KobaruDecodeOptions codec{};
     codec.scale_denom = static_cast<int>(options.scale);
     codec.block_smoothing = options.smoothing ? 1 : 0;
-    codec.best_speed = options.performance == JpegPerformance::BestSpeed ? 1 : 0;
+    codec.best_speed = options.performance == DecodePerformance::BestSpeed ? 1 : 0;
     codec.max_memory = static_cast<unsigned long>(budget);
     codec.save_markers = options.saveMarkers || options.colour ? 1 : 0;
     codec.max_scans = kMaxScans;

@@ -72,4 +72,16 @@ std::unique_ptr<EncodingRows> JpegEncoder::start(int quality) const {
                                             markers_);
 }
 
+QByteArray encodeJpeg(const Picture& picture, int quality, bool progressive,
+                      const QByteArray& iccProfile, const std::vector<JpegMarker>& markers) {
+    if (picture.format() != PixelFormat::Rgb24) {
+        return encodeJpeg(picture.toRgb24(), quality, progressive, iccProfile, markers);
+    }
+    JpegRowEncoder encoder(picture.width(), picture.height(), quality, progressive, iccProfile,
+                           markers);
+    sendRows(picture, encoder);
+    encoder.finish();
+    return encoder.takeBytes();
+}
+
 }  // namespace kobaru

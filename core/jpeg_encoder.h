@@ -3,6 +3,7 @@
 
 #include "core/jpeg_marker.h"
 #include "core/photo_encoder.h"
+#include "core/picture.h"
 
 #include <QByteArray>
 
@@ -51,5 +52,12 @@ class JpegEncoder : public Encoder {
     QByteArray iccProfile_;
     std::vector<JpegMarker> markers_;
 };
+
+// Encodes a 24-bit (or palette) picture as a baseline-compatible JPEG with the
+// library's defaults for three-component input; after the JFIF marker come
+// `markers` in their order and `iccProfile` (if any) in APP2 markers.
+QByteArray encodeJpeg(const Picture& picture, int quality, bool progressive,
+                      const QByteArray& iccProfile = {},
+                      const std::vector<JpegMarker>& markers = {});
 
 }  // namespace kobaru

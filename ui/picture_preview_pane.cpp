@@ -28,11 +28,11 @@ struct FittedPreview {
 FittedPreview fittedPreview(const QString& path, const StopFlag& stop) {
     PhotoImage jpeg;
     jpeg.setStopFlag(&stop);
-    jpeg.setPerformance(JpegPerformance::BestSpeed);
+    jpeg.setPerformance(DecodePerformance::BestSpeed);
     jpeg.loadFromFile(path);
     const QSize fullSize(jpeg.width(), jpeg.height());
     const int longer = std::max(jpeg.width(), jpeg.height());
-    for (const JpegScale scale : {JpegScale::Eighth, JpegScale::Quarter, JpegScale::Half}) {
+    for (const DecodeScale scale : {DecodeScale::Eighth, DecodeScale::Quarter, DecodeScale::Half}) {
         if (longer / static_cast<int>(scale) >= kBox) {
             jpeg.setScale(scale);
             break;

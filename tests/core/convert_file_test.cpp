@@ -4,6 +4,7 @@
 #include "core/core_claims.h"
 #include "core/decoded_rows.h"
 #include "core/jpeg_decoder.h"
+#include "core/jpeg_encoder.h"
 #include "core/photo_image.h"
 #include "core/sharpen.h"
 #include "core/target_size.h"

@@ -4,6 +4,7 @@
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
 #include "core/jpeg_decoder.h"
+#include "core/jpeg_encoder.h"
 #include "core/photo_image.h"
 #include "core/photo_metadata.h"
 #include "core/picture_turn.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "test_pictures.h"
 
+#include "core/jpeg_encoder.h"
 #include "core/photo_image.h"
 #include "jpeg_fixtures.h"
 #include "files/native_path.h"
