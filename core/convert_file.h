@@ -20,7 +20,7 @@
 
 namespace kobaru {
 
-// Converts one file into the bytes of the new JPEG: load, turn upright and as
+// Converts one file into the bytes of its new file: load, turn upright and as
 // chosen, compute the new size, resample and sharpen, encode, carry the
 // chosen metadata over (and, with KeepDates, the source's times). Throws
 // ConversionError (an empty file: EmptyFile), or ConversionStopped when
@@ -35,7 +35,7 @@ struct EncodedPhoto {
     int quality = 0;
     bool withinSizeLimit = true;  // false: over the limit even at quality 1
     // The source's data ended before its picture did: the rest is the
-    // library's fill (JPEG), and the file is said to be cut short.
+    // decoder's fill, and the file is said to be cut short.
     bool cutShort = false;
 };
 
