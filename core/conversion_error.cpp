@@ -34,7 +34,8 @@ QByteArray describe(const Failure& failure) {
         text += QByteArray(": ") + ::strerrordesc_np(failure.errorNumber);
     }
     if (failure.libraryCode != 0) {
-        text += ": " + failure.format.toUtf8() + " #" + QByteArray::number(failure.libraryCode);
+        const QByteArray library = failure.format.isEmpty() ? "library" : failure.format.toUtf8();
+        text += ": " + library + " #" + QByteArray::number(failure.libraryCode);
     }
     if (!failure.detail.isEmpty()) {
         text += ": " + failure.detail.toUtf8();

@@ -33,6 +33,9 @@ TEST(FailureText, SaysWhatWentWrongAndWhyNamingTheFileOnce) {
         {withPath(libraryError(u"JPEG"_s, 68, u"Premature end of JPEG file"_s), in),
          u"ファイル /photos/IMG_0001.jpg は壊れているか読めない JPEG です"
          u"（JPEG エラー #68: Premature end of JPEG file）"_s},
+        // The library's format is named, whichever refused the picture.
+        {withPath(libraryError(u"TIFF"_s, 3, u"Bad strip offset"_s), u"/photos/scan.tif"_s),
+         u"ファイル /photos/scan.tif は壊れているか読めない TIFF です（TIFF エラー #3: Bad strip offset）"_s},
         {{FailureKind::CannotOpen, in, ENOENT},
          u"ファイル /photos/IMG_0001.jpg は開けません（見つかりません）"_s},
         {{FailureKind::CannotOpen, in, EACCES},
