@@ -169,7 +169,7 @@ class ConversionQueue {
                 throw ConversionError(Failure{FailureKind::CannotCreate, pending.outputPath, errno});
             }
             writePhotoFile(pending.outputPath, converted.converted.bytes,
-                          converted.converted.sourceTimes);
+                           converted.converted.sourceTimes);
         } catch (const ConversionError& e) {
             return withPath(e.failure(), pending.inputPath);
         }

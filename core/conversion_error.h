@@ -15,7 +15,7 @@ enum class FailureKind {
     ReadFailed,         // the source, opened: `errorNumber`
     EmptyFile,          // the source has no bytes
     NotAPicture,        // the source starts as no format read: `libraryCode`, `detail`
-    LibraryError,       // a library refused the source with its own code: `format`, `libraryCode`, `detail`
+    LibraryError,       // its library refused it with a code: `format`, `libraryCode`, `detail`
     BadPicture,         // a library refused it in its own words only: `format`, `detail`
     TooManyScans,       // a progressive JPEG whose scans ask for far more work than its size
     SourceChanged,      // the source changed (size or time) while it was read

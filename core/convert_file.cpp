@@ -84,7 +84,7 @@ PictureSize convertedSize(const PhotoDecoder& decoder, const ConversionSettings&
 }
 
 EncodedPhoto convertDecoded(PhotoDecoder& decoder, const ConversionSettings& settings,
-                           const StopFlag* stop) {
+                            const StopFlag* stop) {
     const CoreClaim core = CoreClaim::forConversion();
     const Turn turn = conversionTurn(decoder, settings);
     const PictureSize size = convertedSize(decoder, settings);
@@ -145,7 +145,8 @@ namespace {
 
 // What the settings carry from the source into the new file: nothing, the
 // colour profile only, or the profile and the EXIF, XMP and IPTC.
-OutgoingMetadata outgoingMetadata(const ConversionSettings& settings, const SourceMetadata& source) {
+OutgoingMetadata outgoingMetadata(const ConversionSettings& settings,
+                                  const SourceMetadata& source) {
     OutgoingMetadata metadata;
     if (settings.Metadata == MetadataMode::None) {
         return metadata;
@@ -196,7 +197,7 @@ EncodedPhoto ConvertedRows::finish() {
 }
 
 EncodedPhoto encodeConverted(const Picture& resampled, const ConversionSettings& settings,
-                            const SourceMetadata& source) {
+                             const SourceMetadata& source) {
     ConvertedRows converted(resampled.width(), resampled.height(), settings, source);
     sendRows(resampled, converted.input());
     return converted.finish();

@@ -43,7 +43,7 @@ struct EncodedPhoto {
 EncodedPhoto convertPhoto(const QByteArray& bytes, const ConversionSettings& settings,
                           const StopFlag* stop = nullptr);
 inline QByteArray convertedBytes(const QByteArray& bytes, const ConversionSettings& settings,
-                              const StopFlag* stop = nullptr) {
+                                 const StopFlag* stop = nullptr) {
     return convertPhoto(bytes, settings, stop).bytes;
 }
 
@@ -62,7 +62,7 @@ DecodeOptions conversionDecodeOptions(const ConversionSettings& settings,
 // photo already decoded (DecodedPhoto) gives the same bytes as one of its
 // file.
 EncodedPhoto convertDecoded(PhotoDecoder& decoder, const ConversionSettings& settings,
-                           const StopFlag* stop = nullptr);
+                            const StopFlag* stop = nullptr);
 
 // The size convertDecoded gives the picture of `decoder`: turned upright and
 // as chosen, then brought to the settings' size.
@@ -103,6 +103,6 @@ class ConvertedRows {
 
 // The same for a resampled picture held whole.
 EncodedPhoto encodeConverted(const Picture& resampled, const ConversionSettings& settings,
-                            const SourceMetadata& source);
+                             const SourceMetadata& source);
 
 }  // namespace kobaru

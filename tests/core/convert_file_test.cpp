@@ -8,11 +8,11 @@
 #include "core/photo_image.h"
 #include "core/sharpen.h"
 #include "core/target_size.h"
+#include "reference_decode.h"
 #include "rotate_image.h"
 #include "shrink.h"
 #include "split_at.h"
 #include "test_pictures.h"
-#include "reference_decode.h"
 #include "use_cores.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/jpeg_decoder.h"
-#include "core/jpeg_encoder.h"
 #include "core/photo_image.h"
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
+#include "core/jpeg_decoder.h"
+#include "core/jpeg_encoder.h"
 #include "test_pictures.h"
 
 #include <QDir>
@@ -110,8 +110,8 @@ TEST_F(JpegImageTest, BrokenDataFailsWithTheLibrarysCode) {
     bytes[sof + 5] = 0;
     bytes[sof + 6] = 0;
     PhotoImage image;
-    EXPECT_TRUE(isJpegError(failureOf([&] { image.loadFromBytes(bytes); }), FailureKind::LibraryError,
-                            JERR_EMPTY_IMAGE));
+    EXPECT_TRUE(isJpegError(failureOf([&] { image.loadFromBytes(bytes); }),
+                            FailureKind::LibraryError, JERR_EMPTY_IMAGE));
 
     const std::optional<Failure> notJpeg =
         failureOf([&] { image.loadFromBytes(QByteArray("not a jpeg at all")); });
@@ -257,9 +257,9 @@ TEST_F(JpegImageTest, ReducedScalesGiveTheLibrarysOutputSize) {
     PhotoImage image;
     image.loadFromBytes(jpegOf(gradientPicture(401, 203)));
     const std::pair<DecodeScale, std::pair<int, int>> scales[] = {{DecodeScale::Full, {401, 203}},
-                                                                {DecodeScale::Half, {201, 102}},
-                                                                {DecodeScale::Quarter, {101, 51}},
-                                                                {DecodeScale::Eighth, {51, 26}}};
+                                                                  {DecodeScale::Half, {201, 102}},
+                                                                  {DecodeScale::Quarter, {101, 51}},
+                                                                  {DecodeScale::Eighth, {51, 26}}};
     for (const auto& [scale, size] : scales) {
         image.setScale(scale);
         EXPECT_EQ(image.width(), size.first);

@@ -3,8 +3,8 @@
 
 #include "core/jpeg_encoder.h"
 #include "core/photo_image.h"
-#include "jpeg_fixtures.h"
 #include "files/native_path.h"
+#include "jpeg_fixtures.h"
 
 #include <cstdio>
 #include <cstdlib>
