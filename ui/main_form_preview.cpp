@@ -29,13 +29,13 @@ Picture decodePreview(const QString& path, RotationMode rotation, bool followOri
                       const StopFlag& stop) {
     PhotoImage photo;
     photo.setStopFlag(&stop);
-    photo.setPerformance(JpegPerformance::BestSpeed);
-    photo.setScale(JpegScale::Eighth);
+    photo.setPerformance(DecodePerformance::BestSpeed);
+    photo.setScale(DecodeScale::Eighth);
     photo.setApplyOwnTurns(followOrientation);
     photo.setLeastSize(kPreviewFit, kPreviewFit);
     photo.loadFromFile(path);
-    const JpegScale scale = previewScale(photo.width(), photo.height());
-    if (scale != JpegScale::Eighth) {
+    const DecodeScale scale = previewScale(photo.width(), photo.height());
+    if (scale != DecodeScale::Eighth) {
         photo.setScale(scale);
     }
     const Turn upright =

@@ -4,14 +4,15 @@
 #include "core/core_claims.h"
 #include "core/decoded_rows.h"
 #include "core/jpeg_decoder.h"
+#include "core/jpeg_encoder.h"
 #include "core/photo_image.h"
 #include "core/sharpen.h"
 #include "core/target_size.h"
+#include "reference_decode.h"
 #include "rotate_image.h"
 #include "shrink.h"
 #include "split_at.h"
 #include "test_pictures.h"
-#include "reference_decode.h"
 #include "use_cores.h"
 
 #include <QFile>
@@ -70,7 +71,7 @@ TEST(ConvertFileTest, StreamingTheRowsGivesTheBytesOfTheWholePictureWay) {
             s.Metadata = MetadataMode::None;
             SCOPED_TRACE(std::string(name) + " size " + std::to_string(setting.size) +
                          " rotation " + std::to_string(static_cast<int>(setting.rotation)));
-            EXPECT_EQ(convertJpeg(bytes, s), convertedOneStepAtATime(bytes, s));
+            EXPECT_EQ(convertedBytes(bytes, s), convertedOneStepAtATime(bytes, s));
         }
     }
 }
@@ -109,9 +110,9 @@ TEST(ConvertFileTest, NeverEnlargeKeepsTheSourcesSizeWhereEitherSideWouldGrow) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         const QByteArray bytes = jpegOf(gradientPicture(c.width, c.height));
         ConversionSettings s = plainSettings(c.side, c.size);
-        const QByteArray enlarging = convertJpeg(bytes, s);
+        const QByteArray enlarging = convertedBytes(bytes, s);
         s.NoEnlarge = true;
-        const QByteArray kept = convertJpeg(bytes, s);
+        const QByteArray kept = convertedBytes(bytes, s);
         EXPECT_EQ(sizeOf(kept), c.expected);
         if (c.expected.width < c.width) {
             EXPECT_EQ(kept, enlarging);
@@ -126,7 +127,7 @@ TEST(ConvertFileTest, AtItsOwnSizeAPictureIsOnlySharpened) {
     s.Sharp = 4;
     Picture sharpened = decodePhoto(bytes, {});
     sharpen(sharpened, 4);
-    EXPECT_EQ(convertJpeg(bytes, s), encodeJpeg(sharpened, s.Quality, false));
+    EXPECT_EQ(convertedBytes(bytes, s), encodeJpeg(sharpened, s.Quality, false));
 }
 
 // A JPEG whose header claims `width` x `height`, whatever its data holds.
@@ -153,7 +154,7 @@ QByteArray withRepeatedLastScan(const QByteArray& progressive, int repetitions) 
 
 std::optional<Failure> failureOf(const QByteArray& bytes, const ConversionSettings& s) {
     try {
-        convertJpeg(bytes, s);
+        convertedBytes(bytes, s);
     } catch (const ConversionError& e) {
         return e.failure();
     }
@@ -245,9 +246,9 @@ TEST(ConvertFileTest, DataThatEndsLongBeforeThePictureFails) {
             EXPECT_EQ(failure->kind, FailureKind::DataCutShort);
             continue;
         }
-        EXPECT_EQ(failure ? failure->jpegCode : 0, c.expected);
+        EXPECT_EQ(failure ? failure->libraryCode : 0, c.expected);
         if (failure) {
-            EXPECT_EQ(failure->kind, FailureKind::BadJpeg);
+            EXPECT_EQ(failure->kind, FailureKind::LibraryError);
         }
     }
 }
@@ -283,7 +284,7 @@ TEST(ConvertFileTest, ACutShortPhotoConvertsAndIsSaidToBeCutShort) {
         const ConvertedFile converted = convertFile(path, s);
         EXPECT_EQ(converted.cutShort, c.cutShort);
         // The rule of old stays: the rest is the library's fill.
-        EXPECT_EQ(converted.bytes, convertJpeg(c.bytes, s));
+        EXPECT_EQ(converted.bytes, convertedBytes(c.bytes, s));
     }
 }
 
@@ -384,7 +385,7 @@ TEST(ConvertFileTest, AFileOfCountlessMarkersConvertsAtOnce) {
         ConversionSettings s;
         s.Metadata = mode;
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(convertJpeg(bytes, s).isEmpty());
+        EXPECT_FALSE(convertedBytes(bytes, s).isEmpty());
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     }
 }
@@ -429,7 +430,7 @@ TEST(ConvertFileTest, AStopRequestEndsTheConversion) {
     const QByteArray bytes = jpegOf(randomPicture(300, 200, 2));
     StopFlag stop;
     stop.request();
-    EXPECT_THROW(convertJpeg(bytes, {}, &stop), ConversionStopped);
+    EXPECT_THROW(convertedBytes(bytes, {}, &stop), ConversionStopped);
 }
 
 // The same file once with every core busy (decoded on the converting
@@ -469,13 +470,13 @@ TEST(ConvertFileTest, DecodingAheadOnASpareCoreChangesNoByteAndNoFailure) {
                 const UseCores busy(1);
                 aloneFailure = failureOf(bytes, s);
                 if (!aloneFailure) {
-                    alone = convertJpeg(bytes, s);
+                    alone = convertedBytes(bytes, s);
                 }
             }
             const UseCores spare(8);
             EXPECT_EQ(failureOf(bytes, s), aloneFailure);
             if (!aloneFailure) {
-                EXPECT_EQ(convertJpeg(bytes, s), alone);
+                EXPECT_EQ(convertedBytes(bytes, s), alone);
             }
         }
     }
