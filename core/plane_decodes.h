@@ -2,17 +2,13 @@
 #pragma once
 
 #include "core/core_claims.h"
+#include "core/helper_thread.h"
 #include "core/jpeg_codec.h"
 
 #include <QByteArray>
 
-#include <condition_variable>
 #include <cstdint>
-#include <exception>
 #include <memory>
-#include <mutex>
-#include <optional>
-#include <thread>
 #include <vector>
 
 namespace kobaru {
@@ -52,7 +48,7 @@ class PlaneDecodes {
     PlaneDecodes(QByteArray luma, QByteArray chroma, int width, int height, bool holdEveryRow);
     bool open(const KobaruDecodeOptions& codec);
     bool startBoth();
-    void runHelper(CoreClaim core);
+    void runHelper();
     bool makeChromaRows(KobaruJpegStatus& status);
     std::uint8_t* slot(int y);
 
@@ -65,19 +61,16 @@ class PlaneDecodes {
     int rowsRead_ = 0;
     std::vector<std::uint8_t> lumaRows_;
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    // Shared with the helper (under its lock).
     const int slots_;  // rows the ring holds: all of them, or kRingRows
     // Chroma rows made ahead (Cb, Cr a pixel), left unset: every byte is
     // written before it is read.
     std::unique_ptr<std::uint8_t[]> ring_;
-    int chromaStarted_ = 0;  // 0 not yet, 1 started, -1 failed to start
+    enum class ChromaStart { NotYet, Started, Failed, Stopped };
+    ChromaStart chromaStart_ = ChromaStart::NotYet;
     int decoded_ = 0;
     int consumed_ = 0;
-    bool helperDone_ = false;
-    bool cancelled_ = false;
-    std::optional<KobaruJpegStatus> failure_;
-    std::thread helper_;
+    HelperThread helper_;
 };
 
 }  // namespace kobaru

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <exception>
 #include <system_error>
 
 namespace kobaru {
@@ -73,9 +74,8 @@ std::unique_ptr<SplitDecode> SplitDecode::startIfWorthIt(const PhotoDecoder& dec
     // The helper reads of `decoder` only what never changes (its bytes and
     // options), to open its own.
     try {
-        split->helper_ = std::thread([s = split.get(), &decoder, claim = std::move(*core)]() mutable {
-            s->run(decoder, std::move(claim));
-        });
+        split->helper_.start(
+            [s = split.get(), &decoder, claim = std::move(*core)] { s->run(decoder); });
     } catch (const std::system_error&) {
         return nullptr;
     }
@@ -89,34 +89,12 @@ SplitDecode::SplitDecode(const PhotoDecoder& decoder, Destination destination)
       claimedAt_(Clock::now()),
       begin_(decoder.height()) {}
 
-SplitDecode::~SplitDecode() {
-    {
-        std::lock_guard lock(mutex_);
-        cancelled_ = true;
+void SplitDecode::run(const PhotoDecoder& decoder) {
+    second_ = decoder.secondDecoder();
+    second_->start();
+    if (passOverUntilChosen()) {
+        decodeLaterRows();
     }
-    changed_.notify_all();
-    if (helper_.joinable()) {
-        helper_.join();
-    }
-}
-
-void SplitDecode::run(const PhotoDecoder& decoder, CoreClaim core) {
-    (void)core;  // held until the helper ends
-    try {
-        second_ = decoder.secondDecoder();
-        second_->start();
-        if (passOverUntilChosen()) {
-            decodeLaterRows();
-        }
-    } catch (...) {
-        std::lock_guard lock(mutex_);
-        failure_ = std::current_exception();
-    }
-    {
-        std::lock_guard lock(mutex_);
-        helperDone_ = true;
-    }
-    changed_.notify_all();
 }
 
 bool SplitDecode::passOverUntilChosen() {
@@ -124,8 +102,8 @@ bool SplitDecode::passOverUntilChosen() {
     double passSeconds = 0;
     for (;;) {
         {
-            std::lock_guard lock(mutex_);
-            if (cancelled_) {
+            const HelperThread::Lock lock = helper_.lock();
+            if (helper_.stopRequested()) {
                 return false;
             }
         }
@@ -134,13 +112,13 @@ bool SplitDecode::passOverUntilChosen() {
             return false;  // decoding ahead does better: see bestBegin
         }
         if (best && passed >= *best && makeRoomForLaterRows(passed)) {
-            std::unique_lock lock(mutex_);
+            HelperThread::Lock lock = helper_.lock();
             // The asker may have decoded past this row meanwhile: then pass on.
             if (claimedEnd_ <= passed) {
                 begin_ = passed;
                 begunLaterParts.fetch_add(1, std::memory_order_relaxed);
                 lock.unlock();
-                changed_.notify_all();
+                helper_.notify();
                 return true;
             }
         }
@@ -171,7 +149,7 @@ std::optional<int> SplitDecode::bestBegin(int passed, double passSeconds) {
     int m = 0;
     AskerSpeed speed;
     {
-        std::lock_guard lock(mutex_);
+        const HelperThread::Lock lock = helper_.lock();
         m = decodedByAsker_;
         speed = askerSpeed_;
     }
@@ -237,8 +215,8 @@ void SplitDecode::decodeLaterRows() {
     std::array<std::uint8_t*, kBatch> rows{};
     for (int y = begin_; y < height_;) {
         {
-            std::lock_guard lock(mutex_);
-            if (cancelled_) {
+            const HelperThread::Lock lock = helper_.lock();
+            if (helper_.stopRequested()) {
                 return;
             }
         }
@@ -252,20 +230,20 @@ void SplitDecode::decodeLaterRows() {
         }
         y += read;
         {
-            std::lock_guard lock(mutex_);
+            const HelperThread::Lock lock = helper_.lock();
             laterDecoded_ = y - begin_;
         }
-        changed_.notify_all();
+        helper_.notify();
     }
     second_->finish();
 }
 
 int SplitDecode::claim(int first, int wanted) {
-    std::unique_lock lock(mutex_);
+    HelperThread::Lock lock = helper_.lock();
     const int forced = forcedSplitRow.load(std::memory_order_relaxed);
     if (forced >= 0 && first + wanted > forced) {
         // A test's row: the asker waits there for the helper to begin at it.
-        changed_.wait(lock, [&] { return begin_ < height_ || helperDone_; });
+        helper_.awaitReadyOrEnd(lock, [&] { return begin_ < height_; });
     }
     const int allowed = std::clamp(begin_ - first, 0, wanted);
     claimedEnd_ = first + allowed;
@@ -282,29 +260,25 @@ int SplitDecode::claim(int first, int wanted) {
 }
 
 void SplitDecode::decoded() {
-    std::lock_guard lock(mutex_);
+    const HelperThread::Lock lock = helper_.lock();
     askerDecodeSeconds_ += secondsSince(claimedAt_);
     decodedByAsker_ = claimedEnd_;
 }
 
 bool SplitDecode::endedWithoutBeginning() {
-    std::lock_guard lock(mutex_);
-    return helperDone_ && begin_ == height_;
+    const HelperThread::Lock lock = helper_.lock();
+    return helper_.ended() && begin_ == height_;
 }
 
 int SplitDecode::laterRowsBegin() {
-    std::lock_guard lock(mutex_);
+    const HelperThread::Lock lock = helper_.lock();
     return begin_;
 }
 
 const std::uint8_t* SplitDecode::laterRow(int y) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return laterDecoded_ > y - begin_ || helperDone_; });
-    if (laterDecoded_ > y - begin_) {
+    HelperThread::Lock lock = helper_.lock();
+    if (helper_.awaitFromOwner(lock, [&] { return laterDecoded_ > y - begin_; })) {
         return destinationRow(y);
-    }
-    if (failure_) {
-        std::rethrow_exception(failure_);
     }
     throw ConversionError(Failure{FailureKind::ReadFailed});  // asked for a row past the end
 }
@@ -312,23 +286,19 @@ const std::uint8_t* SplitDecode::laterRow(int y) {
 bool SplitDecode::finish() {
     bool chosen = false;
     {
-        std::lock_guard lock(mutex_);
+        const HelperThread::Lock lock = helper_.lock();
         chosen = begin_ < height_;
         if (!chosen) {
-            cancelled_ = true;  // the asker decoded every row itself
+            helper_.requestStop(lock);  // the asker decoded every row itself
         }
     }
-    changed_.notify_all();
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return helperDone_; });
-    }
-    helper_.join();
+    helper_.notify();
+    const std::exception_ptr failure = helper_.joinForFailure();
     if (!chosen) {
         return false;
     }
-    if (failure_) {
-        std::rethrow_exception(failure_);
+    if (failure) {
+        std::rethrow_exception(failure);
     }
     return true;
 }

@@ -2,18 +2,14 @@
 #pragma once
 
 #include "core/core_claims.h"
+#include "core/helper_thread.h"
 #include "core/photo_decoder.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
-#include <vector>
 
 namespace kobaru {
 
@@ -45,7 +41,7 @@ class SplitDecode {
     static std::unique_ptr<SplitDecode> startIfWorthIt(const PhotoDecoder& decoder,
                                                        Destination destination = {});
     // Stops the helper wherever it is and joins it.
-    ~SplitDecode();
+    ~SplitDecode() = default;
     SplitDecode(const SplitDecode&) = delete;
     SplitDecode& operator=(const SplitDecode&) = delete;
 
@@ -73,7 +69,7 @@ class SplitDecode {
 
   private:
     SplitDecode(const PhotoDecoder& decoder, Destination destination);
-    void run(const PhotoDecoder& decoder, CoreClaim core);
+    void run(const PhotoDecoder& decoder);
     bool passOverUntilChosen();
     // The row to begin at, as far as the speeds measured so far tell (none
     // yet while they tell nothing; -1: give up).
@@ -89,9 +85,7 @@ class SplitDecode {
     Destination destination_;
     std::unique_ptr<std::uint8_t[]> ownRows_;
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    // The asking thread's progress.
+    // Shared with the helper (under its lock). The asking thread's progress.
     int claimedEnd_ = 0;
     int decodedByAsker_ = 0;
     double askerDecodeSeconds_ = 0;
@@ -112,10 +106,7 @@ class SplitDecode {
     // The helper's.
     int begin_;             // height_ until chosen
     int laterDecoded_ = 0;  // rows of the later part ready
-    bool helperDone_ = false;
-    bool cancelled_ = false;
-    std::exception_ptr failure_;
-    std::thread helper_;
+    HelperThread helper_;   // last: it ends before the rest goes
 };
 
 // For tests and benchmarks: how many helpers have begun a later part since
