@@ -2,7 +2,7 @@
 #include "core/convert_file.h"
 
 #include "core/conversion_error.h"
-#include "core/core_claims.h"
+#include "core/core_pool.h"
 #include "core/decoded_rows.h"
 #include "core/file_size_limit.h"
 #include "core/photo_decoder.h"
@@ -44,8 +44,10 @@ ConvertedFile convertFile(const QString& inputPath, const ConversionSettings& se
     });
 }
 
-DecodeOptions conversionDecodeOptions(const ConversionSettings& settings, const StopFlag* stop) {
+DecodeOptions conversionDecodeOptions(const ConversionSettings& settings, const StopFlag* stop,
+                                      const DecodePolicy& policy) {
     DecodeOptions options;
+    options.policy = policy;
     options.saveMarkers = settings.FollowOrientation || settings.Metadata != MetadataMode::None;
     options.colour = settings.Colour;
     options.stop = stop;
@@ -54,14 +56,14 @@ DecodeOptions conversionDecodeOptions(const ConversionSettings& settings, const 
 }
 
 EncodedJpeg convertToJpeg(const QByteArray& bytes, const ConversionSettings& settings,
-                          const StopFlag* stop) {
+                          const StopFlag* stop, const DecodePolicy& policy) {
     if (bytes.isEmpty()) {
         // Said as it is: the library would only say that the input ended.
         throw ConversionError(Failure{FailureKind::EmptyFile});
     }
-    const CoreClaim core = CoreClaim::forConversion();
+    const CorePool::Claim core = policy.pool().forConversion();
     const std::unique_ptr<PhotoDecoder> decoder =
-        openPhotoDecoder(bytes, conversionDecodeOptions(settings, stop));
+        openPhotoDecoder(bytes, conversionDecodeOptions(settings, stop, policy));
     return convertDecoded(*decoder, settings, stop);
 }
 
@@ -85,7 +87,7 @@ PictureSize convertedSize(const PhotoDecoder& decoder, const ConversionSettings&
 
 EncodedJpeg convertDecoded(PhotoDecoder& decoder, const ConversionSettings& settings,
                            const StopFlag* stop) {
-    const CoreClaim core = CoreClaim::forConversion();
+    const CorePool::Claim core = decoder.policy().pool().forConversion();
     const Turn turn = conversionTurn(decoder, settings);
     const PictureSize size = convertedSize(decoder, settings);
     checkPictureSize(size.width, size.height);

@@ -38,9 +38,10 @@ struct EncodedJpeg {
     bool cutShort = false;
 };
 
-// The same for the bytes of a file already read.
+// The same for the bytes of a file already read, its decode shared out by
+// `policy`.
 EncodedJpeg convertToJpeg(const QByteArray& bytes, const ConversionSettings& settings,
-                          const StopFlag* stop = nullptr);
+                          const StopFlag* stop = nullptr, const DecodePolicy& policy = {});
 inline QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settings,
                               const StopFlag* stop = nullptr) {
     return convertToJpeg(bytes, settings, stop).bytes;
@@ -54,7 +55,8 @@ PictureSize convertedSize(int width, int height, const ConversionSettings& setti
 
 // The options a conversion with `settings` decodes its source with.
 DecodeOptions conversionDecodeOptions(const ConversionSettings& settings,
-                                      const StopFlag* stop = nullptr);
+                                      const StopFlag* stop = nullptr,
+                                      const DecodePolicy& policy = {});
 
 // Every conversion after its source's header is read: `decoder` was opened
 // with conversionDecodeOptions(settings) and is not started. A decoder of a

@@ -111,7 +111,7 @@ void DecodedRows::startHelperIfSpare() {
     if (decoder_.height() - decoder_.rowsRead() < kRowsWorthAHelper) {
         return;
     }
-    std::optional<CoreClaim> core = CoreClaim::spare();
+    std::optional<CorePool::Claim> core = decoder_.policy().pool().spare();
     if (!core) {
         return;
     }

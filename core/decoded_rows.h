@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/core_claims.h"
+#include "core/core_pool.h"
 #include "core/helper_thread.h"
 #include "core/photo_decoder.h"
 #include "core/resample.h"
@@ -19,7 +19,7 @@ namespace kobaru {
 // bits.
 //
 // The rows are decoded on the asking thread until a core is spare
-// (CoreClaim::spare). From then on, a picture whose rows can be passed over
+// (the decoder's CorePool). From then on, a picture whose rows can be passed over
 // cheaply (a baseline JPEG) is decoded in two parts at once (SplitDecode):
 // the asking thread goes on decoding the first part while a helper decodes
 // the later part into a buffer of its own. Any other picture gets a helper

@@ -32,7 +32,8 @@ constexpr std::uint64_t kMostHeldChroma = std::uint64_t{80} << 20;
 std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpeg,
                                                            KobaruDecodeOptions codec, int width,
                                                            int height, std::uint64_t decodeMemory,
-                                                           std::uint64_t budget, int maxScans) {
+                                                           std::uint64_t budget, int maxScans,
+                                                           CorePool& cores) {
     const std::uint64_t staging = static_cast<std::uint64_t>(width) * 3 * kBatch;
     const std::uint64_t ringRows = static_cast<std::uint64_t>(width) * 2 * kRingRows;
     const std::uint64_t everyRow =
@@ -41,7 +42,7 @@ std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpe
         2 * decodeMemory + staging + ringRows + width * kBatch > budget) {
         return nullptr;
     }
-    std::optional<CoreClaim> core = CoreClaim::spare();
+    std::optional<CorePool::Claim> core = cores.spare();
     if (!core) {
         return nullptr;
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/core_claims.h"
+#include "core/core_pool.h"
 #include "core/helper_thread.h"
 #include "core/jpeg_codec.h"
 
@@ -24,7 +24,7 @@ namespace kobaru {
 // rows are the whole decode's.
 class PlaneDecodes {
   public:
-    // Both decodes started, or nullptr: no core is spare, the file is not
+    // Both decodes started, or nullptr: no core of `cores` is spare, the file is not
     // cleanly cut in two, `budget` cannot hold two decodes' coefficients
     // (`decodeMemory` each), or a decode failed to start (the caller then
     // decodes the whole file, which fails as it fails). Throws
@@ -32,7 +32,8 @@ class PlaneDecodes {
     static std::unique_ptr<PlaneDecodes> startIfWorthIt(const QByteArray& jpeg,
                                                         KobaruDecodeOptions codec, int width,
                                                         int height, std::uint64_t decodeMemory,
-                                                        std::uint64_t budget, int maxScans);
+                                                        std::uint64_t budget, int maxScans,
+                                                        CorePool& cores);
     // Stops the helper wherever it is and joins it.
     ~PlaneDecodes();
     PlaneDecodes(const PlaneDecodes&) = delete;

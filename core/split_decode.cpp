@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <exception>
 #include <system_error>
@@ -32,9 +31,6 @@ constexpr std::uint64_t kMostOwnRowBytes = std::uint64_t{40} << 20;
 // Rows each thread must have behind it before its speed is believed.
 constexpr int kMeasuredRows = 2 * kBatch;
 
-std::atomic<int> forcedSplitRow{-1};
-std::atomic<int> begunLaterParts{0};
-
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
@@ -42,14 +38,6 @@ double secondsSince(Clock::time_point start) {
 }
 
 }  // namespace
-
-int laterPartsBegun() {
-    return begunLaterParts.load(std::memory_order_relaxed);
-}
-
-void overrideSplitRow(std::optional<int> row) {
-    forcedSplitRow.store(row.value_or(-1), std::memory_order_relaxed);
-}
 
 std::unique_ptr<SplitDecode> SplitDecode::startIfWorthIt(const PhotoDecoder& decoder,
                                                          Destination destination) {
@@ -65,7 +53,7 @@ std::unique_ptr<SplitDecode> SplitDecode::startIfWorthIt(const PhotoDecoder& dec
     if (!destination && ownRows < 2 * kMinLaterRows) {
         return nullptr;
     }
-    std::optional<CoreClaim> core = CoreClaim::spare();
+    std::optional<CorePool::Claim> core = decoder.policy().pool().spare();
     if (!core) {
         return nullptr;
     }
@@ -85,6 +73,8 @@ std::unique_ptr<SplitDecode> SplitDecode::startIfWorthIt(const PhotoDecoder& dec
 SplitDecode::SplitDecode(const PhotoDecoder& decoder, Destination destination)
     : height_(decoder.height()),
       stride_(3 * static_cast<std::size_t>(decoder.width())),
+      forcedBegin_(decoder.policy().splitRow),
+      laterPartBegun_(decoder.policy().laterPartBegun),
       destination_(std::move(destination)),
       claimedAt_(Clock::now()),
       begin_(decoder.height()) {}
@@ -116,9 +106,11 @@ bool SplitDecode::passOverUntilChosen() {
             // The asker may have decoded past this row meanwhile: then pass on.
             if (claimedEnd_ <= passed) {
                 begin_ = passed;
-                begunLaterParts.fetch_add(1, std::memory_order_relaxed);
                 lock.unlock();
                 helper_.notify();
+                if (laterPartBegun_) {
+                    laterPartBegun_();
+                }
                 return true;
             }
         }
@@ -142,9 +134,8 @@ bool SplitDecode::passOverUntilChosen() {
 // the rest of its work) and the helper at row p, taking c_p a row to pass
 // over, N the rows. That gives S (2 c_d - c_p) = m c_a - p c_p + N (c_d - e).
 std::optional<int> SplitDecode::bestBegin(int passed, double passSeconds) {
-    const int forced = forcedSplitRow.load(std::memory_order_relaxed);
-    if (forced >= 0) {
-        return forced;
+    if (forcedBegin_) {
+        return std::max(*forcedBegin_, 0);
     }
     int m = 0;
     AskerSpeed speed;
@@ -240,8 +231,7 @@ void SplitDecode::decodeLaterRows() {
 
 int SplitDecode::claim(int first, int wanted) {
     HelperThread::Lock lock = helper_.lock();
-    const int forced = forcedSplitRow.load(std::memory_order_relaxed);
-    if (forced >= 0 && first + wanted > forced) {
+    if (forcedBegin_ && first + wanted > *forcedBegin_) {
         // A test's row: the asker waits there for the helper to begin at it.
         helper_.awaitReadyOrEnd(lock, [&] { return begin_ < height_; });
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/core_claims.h"
+#include "core/core_pool.h"
 #include "core/helper_thread.h"
 #include "core/photo_decoder.h"
 
@@ -35,8 +35,8 @@ class SplitDecode {
     // half the picture and 40 MB, asked for with laterRow().
     using Destination = std::function<std::uint8_t*(int y)>;
 
-    // A helper started on a spare core for `decoder` (started, no row read
-    // yet), or nullptr: no core is spare, the format cannot pass over rows,
+    // A helper started on a spare core of the decoder's policy for
+    // `decoder` (started, no row read yet), or nullptr: no core is spare, the format cannot pass over rows,
     // or the picture is too small to be worth a thread.
     static std::unique_ptr<SplitDecode> startIfWorthIt(const PhotoDecoder& decoder,
                                                        Destination destination = {});
@@ -81,6 +81,8 @@ class SplitDecode {
 
     const int height_;
     const std::size_t stride_;
+    const std::optional<int> forcedBegin_;  // DecodePolicy::splitRow
+    const std::function<void()> laterPartBegun_;
     std::unique_ptr<PhotoDecoder> second_;  // the helper's
     Destination destination_;
     std::unique_ptr<std::uint8_t[]> ownRows_;
@@ -108,14 +110,5 @@ class SplitDecode {
     int laterDecoded_ = 0;  // rows of the later part ready
     HelperThread helper_;   // last: it ends before the rest goes
 };
-
-// For tests and benchmarks: how many helpers have begun a later part since
-// the program started.
-int laterPartsBegun();
-
-// For tests: the later part begins at this row, whatever the speeds (the
-// asking thread waits there for the helper); std::nullopt goes back to the
-// speeds.
-void overrideSplitRow(std::optional<int> row);
 
 }  // namespace kobaru

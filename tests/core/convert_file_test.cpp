@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/convert_file.h"
 #include "core/conversion_error.h"
-#include "core/core_claims.h"
+#include "core/core_pool.h"
 #include "core/decoded_rows.h"
 #include "core/jpeg_decoder.h"
 #include "core/photo_image.h"
@@ -151,9 +151,10 @@ QByteArray withRepeatedLastScan(const QByteArray& progressive, int repetitions) 
     return progressive.left(end) + scan.repeated(repetitions) + progressive.mid(end);
 }
 
-std::optional<Failure> failureOf(const QByteArray& bytes, const ConversionSettings& s) {
+std::optional<Failure> failureOf(const QByteArray& bytes, const ConversionSettings& s,
+                                 const DecodePolicy& policy = {}) {
     try {
-        convertJpeg(bytes, s);
+        convertToJpeg(bytes, s, nullptr, policy);
     } catch (const ConversionError& e) {
         return e.failure();
     }
@@ -467,20 +468,21 @@ TEST(ConvertFileTest, DecodingAheadOnASpareCoreChangesNoByteAndNoFailure) {
             std::optional<Failure> aloneFailure;
             {
                 const UseCores busy(1);
-                aloneFailure = failureOf(bytes, s);
+                aloneFailure = failureOf(bytes, s, busy.policy());
                 if (!aloneFailure) {
-                    alone = convertJpeg(bytes, s);
+                    alone = convertToJpeg(bytes, s, nullptr, busy.policy()).bytes;
                 }
             }
             const UseCores spare(8);
-            EXPECT_EQ(failureOf(bytes, s), aloneFailure);
+            EXPECT_EQ(failureOf(bytes, s, spare.policy()), aloneFailure);
             if (!aloneFailure) {
-                EXPECT_EQ(convertJpeg(bytes, s), alone);
+                EXPECT_EQ(convertToJpeg(bytes, s, nullptr, spare.policy()).bytes, alone);
             }
         }
     }
     const UseCores spare(8);
-    EXPECT_TRUE(failureOf(damagedAtTheEnd, plainSettings(SizeMode::smLongSide, 100)));
+    EXPECT_TRUE(
+        failureOf(damagedAtTheEnd, plainSettings(SizeMode::smLongSide, 100), spare.policy()));
 }
 
 // With a core to spare, a baseline photo of a megapixel or more is decoded
@@ -509,14 +511,13 @@ TEST(ConvertFileTest, ASpareCoreDecodesInTwoPartsOrAheadAndABusyOneDoesNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Picture whole = [&] {
-            const UseCores one(1);
-            const CoreClaim busy = CoreClaim::forConversion();
-            return decodePhoto(c.bytes, {});
+            UseCores one(1);
+            const CorePool::Claim busy = one.pool().forConversion();
+            return decodePhoto(c.bytes, one.options());
         }();
-        const UseCores use(c.cores);
-        const SplitAt half(whole.height() / 2);
-        const CoreClaim converting = CoreClaim::forConversion();
-        JpegDecoder decoder(c.bytes, {});
+        SplitAt half(whole.height() / 2, c.cores);
+        const CorePool::Claim converting = half.pool().forConversion();
+        JpegDecoder decoder(c.bytes, half.options());
         decoder.start();
         DecodedRows rows(decoder);
         rows.prepare(3);

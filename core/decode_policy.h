@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/core_pool.h"
+
+#include <functional>
+#include <optional>
+
+namespace kobaru {
+
+// How a decode shares its work out, apart from what it decodes: the cores
+// its helpers may take and, for tests and benchmarks, where a two-part
+// decode splits and a word when it does. What it decodes never changes with
+// it. The defaults are the program's own.
+struct DecodePolicy {
+    // The cores the decode's helpers may take; nullptr: the process's.
+    CorePool* cores = nullptr;
+    // The later part of a two-part decode begins at this row, whatever the
+    // speeds (the asking thread waits there for the helper); none: the
+    // speeds measured choose.
+    std::optional<int> splitRow;
+    // Told, on the helper, as it begins a later part.
+    std::function<void()> laterPartBegun;
+
+    CorePool& pool() const { return cores != nullptr ? *cores : CorePool::processWide(); }
+};
+
+}  // namespace kobaru
