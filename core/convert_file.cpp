@@ -108,12 +108,13 @@ EncodedJpeg convertDecoded(PhotoDecoder& decoder, const ConversionSettings& sett
     // the source is never held whole. With a core to spare the decoder runs
     // ahead on a thread of its own.
     DecodedRows rows(decoder);
+    const SimdLevel level = decoder.policy().simdLevel;
     if (turn.isIdentity()) {
         // The common case: the resampled rows go on through the sharpening
         // and the encoder as they come, too.
-        ConvertedRows converted(size.width, size.height, settings, source);
+        ConvertedRows converted(size.width, size.height, settings, source, level);
         resample(rows, decoder.width(), decoder.height(), size.width, size.height,
-                 converted.input(), stop);
+                 converted.input(), stop, level);
         rows.finish();
         EncodedJpeg encoded = converted.finish();
         encoded.cutShort = decoder.cutShort();
@@ -121,9 +122,9 @@ EncodedJpeg convertDecoded(PhotoDecoder& decoder, const ConversionSettings& sett
     }
     // Turned, the resampled picture is held whole to be turned: it is small.
     const Picture resampled = resampleTurned(rows, decoder.width(), decoder.height(), turn,
-                                             size.width, size.height, stop);
+                                             size.width, size.height, stop, level);
     rows.finish();
-    EncodedJpeg encoded = encodeConverted(resampled, settings, source);
+    EncodedJpeg encoded = encodeConverted(resampled, settings, source, level);
     encoded.cutShort = decoder.cutShort();
     return encoded;
 }
@@ -157,13 +158,13 @@ std::vector<JpegMarker> markersFor(int width, int height, const ConversionSettin
 }  // namespace
 
 ConvertedRows::ConvertedRows(int width, int height, const ConversionSettings& settings,
-                             const SourceMetadata& source)
+                             const SourceMetadata& source, SimdLevel level)
     : width_(width),
       height_(height),
       settings_(settings),
       iccProfile_(settings.Metadata == MetadataMode::None ? QByteArray() : source.iccProfile),
       markers_(markersFor(width, height, settings, source)),
-      sharpening_(width, height, settings.Sharp, sharpenedRowsDestination()) {}
+      sharpening_(width, height, settings.Sharp, sharpenedRowsDestination(), level) {}
 
 RowSink& ConvertedRows::sharpenedRowsDestination() {
     if (settings_.MaxFileSize > 0) {
@@ -193,8 +194,8 @@ EncodedJpeg ConvertedRows::finish() {
 }
 
 EncodedJpeg encodeConverted(const Picture& resampled, const ConversionSettings& settings,
-                            const SourceMetadata& source) {
-    ConvertedRows converted(resampled.width(), resampled.height(), settings, source);
+                            const SourceMetadata& source, SimdLevel level) {
+    ConvertedRows converted(resampled.width(), resampled.height(), settings, source, level);
     sendRows(resampled, converted.input());
     return converted.finish();
 }

@@ -84,7 +84,7 @@ struct SourceMetadata {
 class ConvertedRows {
   public:
     ConvertedRows(int width, int height, const ConversionSettings& settings,
-                  const SourceMetadata& source);
+                  const SourceMetadata& source, SimdLevel level = activeSimdLevel());
     RowSink& input() { return sharpening_; }
     // After the last row: the new file.
     EncodedJpeg finish();
@@ -105,6 +105,6 @@ class ConvertedRows {
 
 // The same for a resampled picture held whole.
 EncodedJpeg encodeConverted(const Picture& resampled, const ConversionSettings& settings,
-                            const SourceMetadata& source);
+                            const SourceMetadata& source, SimdLevel level = activeSimdLevel());
 
 }  // namespace kobaru

@@ -33,7 +33,7 @@ std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpe
                                                            KobaruDecodeOptions codec, int width,
                                                            int height, std::uint64_t decodeMemory,
                                                            std::uint64_t budget, int maxScans,
-                                                           CorePool& cores) {
+                                                           const DecodePolicy& policy) {
     const std::uint64_t staging = static_cast<std::uint64_t>(width) * 3 * kBatch;
     const std::uint64_t ringRows = static_cast<std::uint64_t>(width) * 2 * kRingRows;
     const std::uint64_t everyRow =
@@ -42,7 +42,7 @@ std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpe
         2 * decodeMemory + staging + ringRows + width * kBatch > budget) {
         return nullptr;
     }
-    std::optional<CorePool::Claim> core = cores.spare();
+    std::optional<CorePool::Claim> core = policy.pool().spare();
     if (!core) {
         return nullptr;
     }
@@ -62,7 +62,8 @@ std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpe
     const bool holdEveryRow =
         2 * decodeMemory + staging + everyRow + width * kBatch <= budget && everyRow <= kMostHeldChroma;
     std::unique_ptr<PlaneDecodes> decodes(new PlaneDecodes(
-        std::move(planes->luma), std::move(planes->chroma), width, height, holdEveryRow));
+        std::move(planes->luma), std::move(planes->chroma), width, height, holdEveryRow,
+        policy.simdLevel));
     codec.save_markers = 0;
     if (!decodes->open(codec)) {
         return nullptr;
@@ -79,11 +80,12 @@ std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpe
 }
 
 PlaneDecodes::PlaneDecodes(QByteArray luma, QByteArray chroma, int width, int height,
-                           bool holdEveryRow)
+                           bool holdEveryRow, SimdLevel level)
     : lumaFile_(std::move(luma)),
       chromaFile_(std::move(chroma)),
       width_(width),
       height_(height),
+      level_(level),
       lumaRows_(static_cast<std::size_t>(width) * kBatch),
       slots_(holdEveryRow ? std::max(height, 1) : std::min(kRingRows, std::max(height, 1))),
       ring_(new std::uint8_t[static_cast<std::size_t>(width) * 2 * static_cast<std::size_t>(slots_)]) {}
@@ -211,7 +213,7 @@ int PlaneDecodes::readRows(std::uint8_t** rows, int count) {
             throw ConversionError(Failure{FailureKind::ReadFailed});  // a row past the end
         }
     }
-    const PictureKernels& kernels = pictureKernels();
+    const PictureKernels& kernels = pictureKernels(level_);
     for (int i = 0; i < read; ++i) {
         kernels.joinPlanes(luma[static_cast<std::size_t>(i)], slot(rowsRead_ + i), rows[i], width_);
     }

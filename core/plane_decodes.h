@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/core_pool.h"
+#include "core/decode_policy.h"
 #include "core/helper_thread.h"
 #include "core/jpeg_codec.h"
 
@@ -24,7 +25,7 @@ namespace kobaru {
 // rows are the whole decode's.
 class PlaneDecodes {
   public:
-    // Both decodes started, or nullptr: no core of `cores` is spare, the file is not
+    // Both decodes started, or nullptr: no core of the policy's is spare, the file is not
     // cleanly cut in two, `budget` cannot hold two decodes' coefficients
     // (`decodeMemory` each), or a decode failed to start (the caller then
     // decodes the whole file, which fails as it fails). Throws
@@ -33,7 +34,7 @@ class PlaneDecodes {
                                                         KobaruDecodeOptions codec, int width,
                                                         int height, std::uint64_t decodeMemory,
                                                         std::uint64_t budget, int maxScans,
-                                                        CorePool& cores);
+                                                        const DecodePolicy& policy);
     // Stops the helper wherever it is and joins it.
     ~PlaneDecodes();
     PlaneDecodes(const PlaneDecodes&) = delete;
@@ -46,7 +47,8 @@ class PlaneDecodes {
     void finish();
 
   private:
-    PlaneDecodes(QByteArray luma, QByteArray chroma, int width, int height, bool holdEveryRow);
+    PlaneDecodes(QByteArray luma, QByteArray chroma, int width, int height, bool holdEveryRow,
+                 SimdLevel level);
     bool open(const KobaruDecodeOptions& codec);
     bool startBoth();
     void runHelper();
@@ -57,6 +59,7 @@ class PlaneDecodes {
     const QByteArray chromaFile_;
     const int width_;
     const int height_;
+    const SimdLevel level_;
     KobaruJpegDecoder* luma_ = nullptr;    // the asker's
     KobaruJpegDecoder* chroma_ = nullptr;  // the helper's
     int rowsRead_ = 0;

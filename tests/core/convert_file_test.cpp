@@ -7,6 +7,7 @@
 #include "core/photo_image.h"
 #include "core/sharpen.h"
 #include "core/target_size.h"
+#include "every_simd_level.h"
 #include "rotate_image.h"
 #include "shrink.h"
 #include "split_at.h"
@@ -483,6 +484,32 @@ TEST(ConvertFileTest, DecodingAheadOnASpareCoreChangesNoByteAndNoFailure) {
     const UseCores spare(8);
     EXPECT_TRUE(
         failureOf(damagedAtTheEnd, plainSettings(SizeMode::smLongSide, 100), spare.policy()));
+}
+
+// The kernels' level a conversion is given changes none of its bytes:
+// resampled, sharpened, turned, and a progressive photo's planes joined.
+TEST(ConvertFileTest, EveryKernelLevelWritesTheSameBytes) {
+    const QByteArray photos[] = {jpegOf(randomPicture(900, 700, 5)),
+                                 jpegOf(randomPicture(900, 700, 6), true)};
+    ConversionSettings settings[2];
+    settings[0].SizePos = SizeMode::smLongSide;
+    settings[0].Size = 301;
+    settings[0].Sharp = 3;
+    settings[1] = settings[0];
+    settings[1].Rotation = RotationMode::rmRight90;
+    for (const QByteArray& photo : photos) {
+        for (const ConversionSettings& s : settings) {
+            UseCores cores(8);
+            DecodePolicy policy = cores.policy();
+            policy.simdLevel = SimdLevel::Scalar;
+            const QByteArray scalar = convertToJpeg(photo, s, nullptr, policy).bytes;
+            for (const SimdLevel level : testing::runnableSimdLevels()) {
+                policy.simdLevel = level;
+                EXPECT_EQ(convertToJpeg(photo, s, nullptr, policy).bytes, scalar)
+                    << simdLevelName(level) << " rotation " << static_cast<int>(s.Rotation);
+            }
+        }
+    }
 }
 
 // With a core to spare, a baseline photo of a megapixel or more is decoded
