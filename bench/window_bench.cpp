@@ -4,7 +4,8 @@
 // interface thread did not handle its events (a heartbeat timer that should
 // fire every 2 ms records its gaps).
 //
-//   window_bench batch PHOTO_FOLDER JOBS      converts every photo to long side 160
+//   window_bench batch PHOTO_FOLDER JOBS [OUT] converts every photo to long side 160
+//                                             (into OUT when given, to compare)
 //   window_bench preview PHOTO_FOLDER         arrows down the list, one key a 150 ms
 //
 // Prints "seconds <s> longest_gap_ms <ms>". The settings go to a temporary
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QListView>
 #include <QTemporaryDir>
@@ -27,7 +29,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: window_bench batch FOLDER JOBS | window_bench preview FOLDER\n");
+    std::fprintf(stderr, "usage: window_bench batch FOLDER JOBS [OUT] | window_bench preview FOLDER\n");
     return 2;
 }
 
@@ -56,11 +58,16 @@ int main(int argc, char* argv[]) {
     if (mode == QLatin1String("batch") && args.size() >= 4) {
         main->batchJobs = args[3].toInt();
         kobaru::ToolState state = main->state();
-        state.saveFolder = out.path();
+        state.saveFolder = args.size() >= 5 ? args[4] : out.path();
         main->setState(state);
+        QEventLoop runEnd;
+        QObject::connect(main, &kobaru::TMainForm::runEnded, &runEnd, &QEventLoop::quit);
         heartbeat.start();
         elapsed.start();
         main->convert();
+        if (main->runningJob() != nullptr) {
+            runEnd.exec();  // the run goes on while the window handles its events
+        }
     } else if (mode == QLatin1String("preview")) {
         main->previewCheck->setChecked(true);
         main->fileList->setFocus();

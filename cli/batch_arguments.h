@@ -4,20 +4,49 @@
 #include "cli/file_list.h"
 #include "core/batch_run.h"
 #include "core/conversion_settings.h"
+#include "settings/conversion_options.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kobaru::cli {
 
 enum class OverwritePolicy { Ask, All, None };
 
+// The size options given on the command line. They make one of three
+// choices: a side and its pixels (--side and --size, each optional), a box
+// (--fit) or a percent (--scale); the choice replaces the starting one
+// (a preset's) whole.
+struct SizeChoice {
+    std::optional<SizeMode> side;
+    std::optional<int> size;
+    std::optional<std::pair<int, int>> box;
+    std::optional<int> percent;
+    QStringList given;  // the first option of each choice, in the order given
+};
+
+// The conversion options the command line gives, read once and applied on
+// top of any start: the defaults, or a preset's.
+struct GivenOptions {
+    struct Value {
+        const ConversionOption* option;
+        int number;    // a number, a choice's value, 1 for a switch
+        QString text;  // the suffix
+    };
+    std::vector<Value> values;  // in the order given: a later one wins
+    SizeChoice size;
+
+    ConversionSettings appliedTo(ConversionSettings start) const;
+};
+
 struct BatchArguments {
     QString saveFolder;
-    ConversionSettings options;
+    ConversionSettings options;  // `given` applied to the start options
+    GivenOptions given;
     std::optional<OverwritePolicy> overwrite;  // unset: ask on a terminal, else none
     int jobs = 1;  // parseBatchArguments sets it to the processor count unless given
     QStringList sources;     // files and folders, as given
@@ -59,6 +88,10 @@ std::vector<BatchItem> listSources(const QStringList& sources, bool recursive,
                                    const QString& saveFolder, QStringList* unreadable);
 
 QString usageText();
+
+// Every option's spellings, in the order --help lists them ("-o",
+// "--output", "--side", …).
+QStringList optionSpellings();
 
 // "kobaru-batch <version>", the answer to --version.
 QString versionText();

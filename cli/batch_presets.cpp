@@ -71,8 +71,9 @@ std::optional<BatchArguments> parseWithPreset(const QStringList& arguments, QStr
                          load.error ? *load.error : failureText(*preset.sizeError));
         return std::nullopt;
     }
-    // Read again, now on top of the preset, so that every option given wins.
-    return parseBatchArguments(arguments, error, preset.settings);
+    // The options given, now on top of the preset: every one of them wins.
+    parsed->options = parsed->given.appliedTo(preset.settings);
+    return parsed;
 }
 
 std::optional<QString> storePreset(platform::Registry& registry, const QString& name,

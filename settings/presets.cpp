@@ -2,6 +2,7 @@
 #include "settings/presets.h"
 
 #include "files/native_path.h"
+#include "settings/conversion_options.h"
 #include "settings/registry_texts.h"
 #include "settings/stored_values.h"
 #include "store/registry_error.h"
@@ -38,26 +39,15 @@ QString presetKeyPath(const QString& name) {
     return presetsKeyPath() + u'\\' + keyNameOf(name);
 }
 
-// The options every preset has held since presets were first stored. Each
-// save writes all of a preset's values in one replacement of the store's
-// file, so a preset without one of these was cut short by a program of
-// another time that wrote a preset value by value. It is refused rather than
-// completed with defaults it never held. An option added since then is not
-// listed (the colour choice, the turn): a preset saved before it existed
-// takes its default.
-const QStringList& valuesOfEveryPreset() {
-    static const QStringList names = {
-        QStringLiteral("Size"),        QStringLiteral("Sharp"),     QStringLiteral("Quality"),
-        QStringLiteral("Prog"),        QStringLiteral("Pos"),       QStringLiteral("AddName"),
-        QStringLiteral("Orientation"), QStringLiteral("Metadata"),  QStringLiteral("NoEnlarge"),
-        QStringLiteral("KeepDates"),   QStringLiteral("BoxHeight"), QStringLiteral("MaxFileSize")};
-    return names;
-}
-
+// A preset without an option every preset has held since presets were first
+// stored was cut short by a program of another time that wrote a preset
+// value by value: each save writes all of a preset's values in one
+// replacement of the store's file. It is refused rather than completed with
+// defaults it never held. The first one missing, in the stored order.
 std::optional<QString> missingValue(const platform::RegistryKeyValues& values) {
-    for (const QString& name : valuesOfEveryPreset()) {
-        if (!values.valueExists(name)) {
-            return name;
+    for (const platform::RegistryValue& value : storedValues(ToolState(), true)) {
+        if (optionStoredAs(value.name)->everyPresetHolds && !values.valueExists(value.name)) {
+            return value.name;
         }
     }
     return std::nullopt;

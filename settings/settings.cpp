@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/settings.h"
 
-#include "store/registry_error.h"
+#include "settings/conversion_options.h"
 #include "settings/registry_texts.h"
 #include "settings/store_notices.h"
 #include "settings/stored_values.h"
+#include "store/registry_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <array>
 #include <exception>
 
 namespace kobaru {
@@ -21,50 +24,50 @@ enum class WhenMissing {
     Zero,         // a missing value reads as 0
 };
 
-// Every stored value, in the order of reading and writing: its registry
-// name (never renamed: stored files rely on it), the state's field that
-// holds it and whether it is a conversion option (kept in presets too). The
-// value's stored type follows the field's type (see readField/writeField).
-// The only place the state meets the store.
-template <class State, class Visit>
-void forEachStoredValue(State& s, Visit&& visit) {
-    using enum StoredValueKind;
-    visit(u"Top", s.top, Window, WhenMissing::Zero);
-    visit(u"Left", s.left, Window, WhenMissing::Zero);
-    visit(u"LoadFolder", s.loadFolder, Window);
-    visit(u"SaveFolder", s.saveFolder, Window);
-    visit(u"Size", s.sizeText, Option);
-    visit(u"Sharp", s.options.Sharp, Option);
-    visit(u"Quality", s.options.Quality, Option);
-    visit(u"Prog", s.options.Progressive, Option);
-    visit(u"Preview", s.preview, Window);
-    visit(u"Pos", s.options.SizePos, Option);
-    visit(u"AddName", s.options.AddName, Option);
-    visit(u"Rendou", s.folderLink, Window);
-    visit(u"Orientation", s.options.FollowOrientation, Option);
-    visit(u"Metadata", s.options.Metadata, Option);
-    visit(u"ConvertToSrgb", s.options.Colour, Option);
-    visit(u"NoEnlarge", s.options.NoEnlarge, Option);
-    visit(u"KeepDates", s.options.KeepDates, Option);
-    visit(u"SubFolders", s.includeSubFolders, Window);
-    visit(u"BoxHeight", s.options.BoxHeight, Option);
-    visit(u"MaxFileSize", s.options.MaxFileSize, Option);
-    visit(u"Rotation", s.options.Rotation, PresetOption);
-    visit(u"ExistingFiles", s.existingFiles, Window);
+// Every stored value, in the order of reading and writing: the window's
+// own values by their registry name (never renamed: stored files rely on
+// it) and the state's field that holds them, and the conversion options by
+// their row of the options table. Files have been written in this order, so
+// it stays; an option the table gains later is stored after all of these.
+// The value's stored type follows the field's type (see readField) or the
+// option's stored form. The only place the state meets the store.
+template <class State, class VisitWindow, class VisitOption>
+void forEachStoredValue(State& s, VisitWindow&& window, VisitOption&& option) {
+    static const std::array<QStringView, 14> kOptionsStoredBefore = {
+        u"Size",      u"Sharp",       u"Quality",     u"Prog",          u"Pos",
+        u"AddName",   u"Orientation", u"Metadata",    u"ConvertToSrgb", u"NoEnlarge",
+        u"KeepDates", u"BoxHeight",   u"MaxFileSize", u"Rotation"};
+    const auto options = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            option(*optionStoredAs(kOptionsStoredBefore[i]));
+        }
+    };
+    window(u"Top", s.top, WhenMissing::Zero);
+    window(u"Left", s.left, WhenMissing::Zero);
+    window(u"LoadFolder", s.loadFolder);
+    window(u"SaveFolder", s.saveFolder);
+    options(0, 4);
+    window(u"Preview", s.preview);
+    options(4, 6);
+    window(u"Rendou", s.folderLink);
+    options(6, 11);
+    window(u"SubFolders", s.includeSubFolders);
+    options(11, 14);
+    window(u"ExistingFiles", s.existingFiles);
+    for (const ConversionOption& later : conversionOptions()) {
+        if (later.stored != StoredForm::None &&
+            std::none_of(kOptionsStoredBefore.begin(), kOptionsStoredBefore.end(),
+                         [&](QStringView name) { return name == later.storedName; })) {
+            option(later);
+        }
+    }
 }
 
-// Whether the settings (`optionsOnly` false) or a preset (true) keep a
-// value of this kind.
-bool keeps(bool optionsOnly, StoredValueKind kind) {
-    switch (kind) {
-        case StoredValueKind::Option:
-            return true;
-        case StoredValueKind::PresetOption:
-            return optionsOnly;
-        case StoredValueKind::Window:
-            return !optionsOnly;
-    }
-    return false;
+// Whether the settings (`optionsOnly` false) or a preset (true) keep the
+// option.
+bool keeps(bool optionsOnly, const ConversionOption& option) {
+    return option.stored != StoredForm::None &&
+           (optionsOnly || option.keptBy == KeptBy::SettingsAndPresets);
 }
 
 using platform::RegistryKeyValues;
@@ -80,26 +83,6 @@ void readField(const RegistryKeyValues& key, const QString& name, bool& field) {
 void readField(const RegistryKeyValues& key, const QString& name, QString& field) {
     field = key.readString(name);
 }
-// The side's index, taken as stored: a number that names no side leaves
-// the window's side group without a checked item, as it always has.
-void readField(const RegistryKeyValues& key, const QString& name, SizeMode& field) {
-    field = static_cast<SizeMode>(key.readInteger(name));
-}
-// A number outside 0-2 (written by hand, or by a later version with more
-// choices) is taken as the default, colour profile only, rather than handed
-// on as a mode no one knows.
-void readField(const RegistryKeyValues& key, const QString& name, MetadataMode& field) {
-    const int stored = key.readInteger(name);
-    field = stored >= static_cast<int>(MetadataMode::None) &&
-                    stored <= static_cast<int>(MetadataMode::All)
-                ? static_cast<MetadataMode>(stored)
-                : ConversionSettings().Metadata;
-}
-
-// Stored as the check item it is: on means every picture goes to sRGB.
-void readField(const RegistryKeyValues& key, const QString& name, ColourMode& field) {
-    field = key.readBool(name) ? ColourMode::Srgb : ColourMode::Keep;
-}
 
 // A number that names no policy (written by hand, or by a later version)
 // asks, the one choice that replaces nothing unasked.
@@ -111,14 +94,38 @@ void readField(const RegistryKeyValues& key, const QString& name, ExistingFilePo
                 : ExistingFilePolicy::Ask;
 }
 
-// A number that names no turn (written by hand, or by a later version with
-// more choices) is no turn.
-void readField(const RegistryKeyValues& key, const QString& name, RotationMode& field) {
-    const int stored = key.readInteger(name);
-    field = stored >= static_cast<int>(RotationMode::rmNone) &&
-                    stored <= static_cast<int>(RotationMode::rmFlipVertical)
-                ? static_cast<RotationMode>(stored)
-                : RotationMode::rmNone;
+bool isChoice(const ConversionOption& option, int value) {
+    return std::any_of(option.choices.begin(), option.choices.end(),
+                       [value](const OptionChoice& c) { return c.value == value; });
+}
+
+// A number that names no choice (written by hand, or by a later version
+// with more choices) takes the default where the option says so; the side
+// is taken as stored: a number that names no side leaves the window's side
+// group without a checked item, as it always has.
+void readOption(const RegistryKeyValues& key, const QString& name, const ConversionOption& option,
+                ToolState& state) {
+    switch (option.stored) {
+        case StoredForm::None:
+            return;
+        case StoredForm::Number: {
+            int stored = key.readInteger(name);
+            if (option.unknownStoredTakesDefault && !isChoice(option, stored)) {
+                stored = option.get(ConversionSettings());
+            }
+            option.set(state.options, stored);
+            return;
+        }
+        case StoredForm::Check:
+            option.set(state.options, key.readBool(name) ? 1 : 0);
+            return;
+        case StoredForm::Text:
+            state.options.*option.text = key.readString(name);
+            return;
+        case StoredForm::SizeText:
+            state.sizeText = key.readString(name);
+            return;
+    }
 }
 
 RegistryValue numberValue(const QString& name, int number) {
@@ -126,6 +133,14 @@ RegistryValue numberValue(const QString& name, int number) {
     value.name = name;
     value.type = RegistryValueType::Number;
     value.number = static_cast<std::uint32_t>(number);
+    return value;
+}
+
+RegistryValue textValue(const QString& name, const QString& text) {
+    RegistryValue value;
+    value.name = name;
+    value.type = RegistryValueType::String;
+    value.text = text;
     return value;
 }
 
@@ -137,59 +152,71 @@ RegistryValue storedField(const QString& name, bool field) {
     return numberValue(name, field ? 1 : 0);
 }
 RegistryValue storedField(const QString& name, const QString& field) {
-    RegistryValue value;
-    value.name = name;
-    value.type = RegistryValueType::String;
-    value.text = field;
-    return value;
-}
-RegistryValue storedField(const QString& name, SizeMode field) {
-    return numberValue(name, static_cast<int>(field));
-}
-RegistryValue storedField(const QString& name, MetadataMode field) {
-    return numberValue(name, static_cast<int>(field));
+    return textValue(name, field);
 }
 RegistryValue storedField(const QString& name, ExistingFilePolicy field) {
     return numberValue(name, static_cast<int>(field));
 }
-RegistryValue storedField(const QString& name, ColourMode field) {
-    return storedField(name, field == ColourMode::Srgb);
-}
-RegistryValue storedField(const QString& name, RotationMode field) {
-    return numberValue(name, static_cast<int>(field));
+
+RegistryValue storedOption(const ConversionOption& option, const ToolState& state) {
+    const QString name = option.storedName;
+    switch (option.stored) {
+        case StoredForm::Check:
+            return numberValue(name, option.get(state.options) != 0 ? 1 : 0);
+        case StoredForm::Text:
+            return textValue(name, state.options.*option.text);
+        case StoredForm::SizeText:
+            return textValue(name, state.sizeText);
+        case StoredForm::None:
+        case StoredForm::Number:
+            break;
+    }
+    return numberValue(name, option.get(state.options));
 }
 
 }  // namespace
 
 void readStoredValues(const RegistryKeyValues& key, ToolState& state, bool optionsOnly) {
-    forEachStoredValue(state, [&](QStringView stored, auto& field, StoredValueKind kind,
-                                  WhenMissing missing = WhenMissing::KeepInitial) {
-        if (!keeps(optionsOnly, kind)) {
-            return;
-        }
-        const QString name = stored.toString();
-        if (key.valueExists(name)) {
-            readField(key, name, field);
-        } else if (missing == WhenMissing::Zero) {
-            field = std::remove_reference_t<decltype(field)>();
-        }
-    });
+    forEachStoredValue(
+        state,
+        [&](QStringView stored, auto& field, WhenMissing missing = WhenMissing::KeepInitial) {
+            if (optionsOnly) {
+                return;
+            }
+            const QString name = stored.toString();
+            if (key.valueExists(name)) {
+                readField(key, name, field);
+            } else if (missing == WhenMissing::Zero) {
+                field = std::remove_reference_t<decltype(field)>();
+            }
+        },
+        [&](const ConversionOption& option) {
+            const QString name = option.storedName;
+            if (keeps(optionsOnly, option) && key.valueExists(name)) {
+                readOption(key, name, option, state);
+            }
+        });
 }
 
 std::vector<RegistryValue> storedValues(const ToolState& state, bool optionsOnly) {
     std::vector<RegistryValue> values;
-    forEachStoredValue(state, [&](QStringView name, const auto& field, StoredValueKind kind,
-                                  WhenMissing = {}) {
-        if (keeps(optionsOnly, kind)) {
-            values.push_back(storedField(name.toString(), field));
-        }
-    });
+    forEachStoredValue(
+        state,
+        [&](QStringView name, const auto& field, WhenMissing = {}) {
+            if (!optionsOnly) {
+                values.push_back(storedField(name.toString(), field));
+            }
+        },
+        [&](const ConversionOption& option) {
+            if (keeps(optionsOnly, option)) {
+                values.push_back(storedOption(option, state));
+            }
+        });
     return values;
 }
 
-void writeStoredValues(platform::Registry& registry, const QString& keyPath,
-                       const ToolState& state, bool optionsOnly,
-                       platform::Registry::ValuesRule rule, SettingsSave& save) {
+void writeStoredValues(platform::Registry& registry, const QString& keyPath, const ToolState& state,
+                       bool optionsOnly, platform::Registry::ValuesRule rule, SettingsSave& save) {
     const std::vector<RegistryValue> values = storedValues(state, optionsOnly);
     try {
         registry.writeKey(platform::RegistryRoot::CurrentUser, keyPath, values, rule);
@@ -211,12 +238,10 @@ std::optional<platform::RegistryKey> openSettingsKey(platform::Registry& registr
 
 QStringList storedValueNames() {
     QStringList names;
-    ToolState state;
-    forEachStoredValue(state, [&](QStringView name, auto&, StoredValueKind kind, WhenMissing = {}) {
-        if (keeps(false, kind)) {
-            names.append(name.toString());
-        }
-    });
+    const ToolState state;
+    for (const RegistryValue& value : storedValues(state, false)) {
+        names.append(value.name);
+    }
     return names;
 }
 

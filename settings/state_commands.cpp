@@ -6,6 +6,7 @@
 #include "files/native_path.h"
 #include "files/path_rules.h"
 #include "files/photo_file_names.h"
+#include "settings/conversion_options.h"
 
 #include <QUrl>
 
@@ -245,14 +246,19 @@ QString entryPath(const ToolState& state, const FileEntry& entry) {
 }
 
 void takeDetailSettings(ToolState& state, const ToolState& fromDialog) {
-    state.options.SizePos = fromDialog.options.SizePos;
-    state.sizeText = fromDialog.sizeText;
+    for (const ConversionOption& option : conversionOptions()) {
+        if (!option.inDetailDialog) {
+            continue;
+        }
+        if (option.stored == StoredForm::SizeText) {
+            state.sizeText = fromDialog.sizeText;
+        } else if (option.text != nullptr) {
+            state.options.*option.text = fromDialog.options.*option.text;
+        } else {
+            option.set(state.options, option.get(fromDialog.options));
+        }
+    }
     state.sizesAside = fromDialog.sizesAside;
-    state.options.Sharp = fromDialog.options.Sharp;
-    state.options.Quality = fromDialog.options.Quality;
-    state.options.Progressive = fromDialog.options.Progressive;
-    state.options.BoxHeight = fromDialog.options.BoxHeight;
-    state.options.MaxFileSize = fromDialog.options.MaxFileSize;
 }
 
 }  // namespace kobaru

@@ -57,9 +57,9 @@ QStringList absolutePaths(const QStringList& paths, const QString& currentFolder
 // The path an entry is read from.
 QString entryPath(const ToolState& state, const FileEntry& entry);
 
-// The detail dialog's result: what it shows and changes (the side, the
-// size and the box's height, the sharpness, the quality, progressive output
-// and the file-size limit).
+// The detail dialog's result: the options it shows and changes (those of
+// the table with `inDetailDialog`: the side, the size and the box's height,
+// the sharpness, the quality, progressive output and the file-size limit).
 void takeDetailSettings(ToolState& state, const ToolState& fromDialog);
 
 }  // namespace kobaru

@@ -6,11 +6,6 @@
 
 namespace kobaru {
 
-// What a stored value belongs to: a conversion option, which presets keep
-// as well; one only presets keep (the turn: every start of the window
-// begins without one); or the window (its place, folders and list options).
-enum class StoredValueKind { Option, PresetOption, Window };
-
 // Reads the stored values of one reading of a key into `state` (only the
 // conversion options with `optionsOnly`), in their order; a missing value
 // keeps the state's, except Top and Left, which become 0. Throws

@@ -33,6 +33,7 @@ class Registry;
 namespace kobaru {
 
 struct BatchResult;
+class BatchJob;
 class FileListModel;
 class LatestTask;
 class PresetsMenu;
@@ -163,7 +164,11 @@ class TMainForm : public QMainWindow {
     void showRunSummary(const BatchResult& result);
 
     // --- handlers -----------------------------------------------------------
-    void convert();  // the batch run
+    // The batch run: started as a job, the command returns at once;
+    // `runEnded` says when it has ended and the window has shown how.
+    void convert();
+    // The run in work, or nothing.
+    BatchJob* runningJob() const { return batchJob; }
     void tickAllClick();
     void untickAllClick();
     void chooseLoadFolder();
@@ -201,6 +206,9 @@ class TMainForm : public QMainWindow {
 
     // How many files a batch run converts at once.
     int batchJobs = platform::processorCount();
+
+  signals:
+    void runEnded();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -252,6 +260,10 @@ class TMainForm : public QMainWindow {
     std::optional<QString> chooseFolder(const QString& caption, const QString& prompt,
                                         const QString& current);
     QString shortenForDisplay(const QString& path, const QLabel* display) const;
+    // The run's progress and question shown in the dialogs, their answers
+    // sent back; then how it ended.
+    void showJobInDialogs(BatchJob* job);
+    void endRun();
 
     ToolState toolState;
     FileListModel* fileListModel = nullptr;
@@ -263,6 +275,7 @@ class TMainForm : public QMainWindow {
     // option changes. Empty: the load folder.
     PathsToList listedPaths;
     bool listFromSeveralFolders = false;  // the load folder is the one that holds them
+    BatchJob* batchJob = nullptr;             // the run in work
     bool runActive = false;                   // a batch run is going on
     bool closeAfterRun = false;               // the window was asked to close meanwhile
 };

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The convert command: the batch run over the ticked entries, shown in the
-// progress dialog and asking through the overwrite dialog. The files are
-// converted on worker threads; the window keeps handling its events.
+// The convert command: the batch run over the ticked entries as a job,
+// shown in the progress dialog and asking through the overwrite dialog. The
+// files are converted on worker threads; the command returns at once and
+// the window goes on handling its events until the job ends.
 #include "ui/main_form.h"
 
 #include "core/batch_run.h"
 #include "core/conversion_error.h"
+#include "files/native_path.h"
 #include "messages/failure_text.h"
 #include "messages/same_outputs_text.h"
-#include "ui/background_batch.h"
-#include "ui/batch_dialogs_user.h"
+#include "ui/batch_job.h"
 #include "ui/message_box.h"
 #include "ui/message_form.h"
 #include "ui/progress_form.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QListView>
 #include <QMenuBar>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -49,18 +52,62 @@ void TMainForm::convert() {
                       .arg(sameOutputsText(same, kMaxSameOutputLines)))) {
         return;
     }
-    BatchRun run(toolState.loadFolder, toolState.saveFolder, std::move(items), settings);
-    run.allowSameOutputs(true);
-    run.setExistingFilePolicy(toolState.existingFiles);
+    auto run = std::make_shared<BatchRun>(toolState.loadFolder, toolState.saveFolder,
+                                          std::move(items), settings);
+    run->allowSameOutputs(true);
+    run->setExistingFilePolicy(toolState.existingFiles);
     if (sizeError) {
-        run.setSizeError(*sizeError);
+        run->setSizeError(*sizeError);
     }
-    run.setJobs(batchJobs);
-    BatchDialogsUser user([this](bool enabled) { setInputEnabled(enabled); }, progressDialog,
-                          overwriteDialog);
+    run->setJobs(batchJobs);
+    batchJob = new BatchJob([run](BatchUser& user) { return run->run(user); }, this);
+    showJobInDialogs(batchJob);
+    connect(batchJob, &BatchJob::finished, this, &TMainForm::endRun);
     runActive = true;
-    const BatchResult result = runInBackground(run, user, this);
+    closeAfterRun = false;
+    // Off at once, before anything of the run: a second click cannot start
+    // another run. (Its repaint also comes a turn before the progress's.)
+    setInputEnabled(false);
+    batchJob->start();
+}
+
+// The run's calls reach the progress and the question; their answers and a
+// cancel go back. Every connection goes with the job.
+void TMainForm::showJobInDialogs(BatchJob* job) {
+    TProgressForm* progress = progressDialog;
+    TFileCheckForm* question = overwriteDialog;
+    connect(job, &BatchJob::progressShown, progress, [progress](int totalCount) {
+        progress->totalCount = totalCount;
+        progress->show();
+    });
+    connect(job, &BatchJob::pathsShown, progress,
+            [progress](const QString& inputPath, const QString& outputPath) {
+                progress->setPaths(platform::displayPath(inputPath),
+                                   platform::displayPath(outputPath));
+            });
+    connect(job, &BatchJob::fileDone, progress, &TProgressForm::stepProgress);
+    connect(job, &BatchJob::progressClosed, progress, [this, progress] {
+        progress->hide();
+        setInputEnabled(true);
+    });
+    connect(progress, &TProgressForm::stopRequested, job, &BatchJob::cancel);
+    connect(job, &BatchJob::questionAsked, question,
+            [progress, question](const QString& outputPath, bool aboutSource) {
+                progress->setEnabled(false);  // its ｷｬﾝｾﾙ is no answer
+                question->ask(platform::displayPath(outputPath), aboutSource);
+            });
+    connect(question, &TFileCheckForm::answered, job, [progress, job](OverwriteAnswer given) {
+        progress->setEnabled(true);
+        job->answer(given);
+    });
+}
+
+void TMainForm::endRun() {
+    const BatchResult result = batchJob->result();
+    batchJob->deleteLater();
+    batchJob = nullptr;
     runActive = false;
+    setInputEnabled(true);  // also when the run ended before showing any progress
     notifyRunEnd(result);
     switch (result.end) {
         case BatchEnd::MissingSaveFolder:
@@ -88,6 +135,7 @@ void TMainForm::convert() {
     } else {
         showRunSummary(result);
     }
+    emit runEnded();
 }
 
 void TMainForm::setInputEnabled(bool enabled) {

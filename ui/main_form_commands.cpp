@@ -10,6 +10,7 @@
 #include "messages/failure_text.h"
 #include "files/native_path.h"
 #include "ui/about_form.h"
+#include "ui/batch_job.h"
 #include "ui/config_form.h"
 #include "ui/help_viewer.h"
 #include "ui/message_box.h"
@@ -224,8 +225,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         // The run holds the window: stop it and the files in work (a
         // question waiting is answered " 全て中止": nothing is replaced
         // unasked), then close as asked.
-        progressDialog->cancelRequested = true;
-        progressDialog->cancelNow.request();
+        batchJob->cancel();
         overwriteDialog->stopAsking();
         closeAfterRun = true;
         event->ignore();

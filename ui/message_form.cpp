@@ -2,17 +2,18 @@
 #include "ui/message_form.h"
 
 #include "ui/app_fonts.h"
-#include "ui/close_request_passage.h"
 #include "ui/dialog_frame.h"
 #include "ui/dialog_placement.h"
 #include "ui/help_viewer.h"
 #include "ui/path_display.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QWindow>
 
 namespace kobaru {
 namespace {
@@ -24,6 +25,10 @@ constexpr int kPathWidth = 297;
 TFileCheckForm::TFileCheckForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("確認"));
     setUpFixedDialog(this, {356, 130}, msGothic(12));
+    // Nothing blocks the owner, whose close box must reach it; the question
+    // keeps the focus from the owner's windows all the same.
+    setWindowModality(Qt::NonModal);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TFileCheckForm::keepFocus);
 
     questionIcon = new QLabel(this);
     questionIcon->setGeometry(8, 8, 32, 32);
@@ -65,17 +70,11 @@ TFileCheckForm::TFileCheckForm(QWidget* parent) : QDialog(parent) {
     skipAllButton->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
     replaceSourceButton->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
     replaceSourceButton->hide();
+    // Every way the dialog closes (a button, a key, the close box) ends here.
+    connect(this, &QDialog::finished, this, [this] { emit answered(result); });
 }
 
-OverwriteAnswer TFileCheckForm::ask(const QString& outputPath) {
-    return askAbout(outputPath, false);
-}
-
-OverwriteAnswer TFileCheckForm::askReplaceSource(const QString& outputPath) {
-    return askAbout(outputPath, true);
-}
-
-OverwriteAnswer TFileCheckForm::askAbout(const QString& outputPath, bool source) {
+void TFileCheckForm::ask(const QString& outputPath, bool source) {
     askingAboutSource = source;
     questionLabel->setText(source ? QStringLiteral("は、変換する元の画像です。置き換えますか？")
                                   : QStringLiteral("は、同名のファイルがあります。上書きしますか？"));
@@ -87,15 +86,33 @@ OverwriteAnswer TFileCheckForm::askAbout(const QString& outputPath, bool source)
     noButton->setDefault(source);
     pathLabel->setText(u'"' + shortenedPath(outputPath, kPathWidth, font()) + u'"');
     result = OverwriteAnswer::Cancel;
-    const CloseRequestPassage ownerCloseBox(parentWidget());
-    exec();
-    return result;
+    show();
+    raise();
+    activateWindow();
 }
 
 void TFileCheckForm::showEvent(QShowEvent* event) {
     placeCentredOver(this, parentWidget(), true);
     (askingAboutSource ? noButton : yesButton)->setFocus();
     QDialog::showEvent(event);
+}
+
+// A window of the owner (the main window, the progress) that takes the
+// focus while the question waits gives it back, as to a modal dialog: the
+// owner's input is off, and the answer is what the run waits for.
+void TFileCheckForm::keepFocus(QWindow* now) {
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (!isVisible() || now == nullptr || owner == nullptr || now == windowHandle()) {
+        return;
+    }
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        const QWidget* windowOwner =
+            window->parentWidget() != nullptr ? window->parentWidget()->window() : nullptr;
+        if (window->windowHandle() == now && (window == owner || windowOwner == owner)) {
+            activateWindow();
+            return;
+        }
+    }
 }
 
 void TFileCheckForm::stopAsking() {

@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class QWindow;
 
 namespace kobaru {
 
@@ -14,9 +15,10 @@ namespace kobaru {
 // it, replace every one from here on, keep every one from here on, or stop
 // the run. Asked about one of the run's own sources, it says so and offers
 // its own answer " 元画像を置換" instead of the two that replace, with
-// "上書しない" as the default. It blocks its owner
-// and the owner's other dialogs, but not the owner's close box: the owner
-// hears it as a close event and decides (TMainForm answers " 全て中止").
+// "上書しない" as the default. Shown without being modal, so that nothing
+// blocks its owner: the owner's close box still reaches the owner, which
+// decides (TMainForm answers " 全て中止"). The owner keeps its own input and
+// its other dialogs off while the question waits.
 class TFileCheckForm : public QDialog {
     Q_OBJECT
 
@@ -33,12 +35,16 @@ class TFileCheckForm : public QDialog {
     QPushButton* replaceSourceButton = nullptr;  // the source question's replace
     QPushButton* stopButton = nullptr;  // cancel (also the close box)
 
-    // Shows the question for `outputPath` modally and returns the answer.
-    OverwriteAnswer ask(const QString& outputPath);
-    // The same for an output that is one of the run's own sources.
-    OverwriteAnswer askReplaceSource(const QString& outputPath);
+    // Shows the question for `outputPath` (an output that exists, or with
+    // `aboutSource` one of the run's own sources) and returns at once; the
+    // answer comes as `answered`.
+    void ask(const QString& outputPath, bool aboutSource);
     // Answers a question that is open as " 全て中止" does; nothing when none is.
     void stopAsking();
+
+  signals:
+    // The question was answered (a button, a key, or the close box: " 全て中止").
+    void answered(OverwriteAnswer given);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -46,8 +52,8 @@ class TFileCheckForm : public QDialog {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    OverwriteAnswer askAbout(const QString& outputPath, bool source);
     void answer(OverwriteAnswer given);
+    void keepFocus(QWindow* now);
     bool askingAboutSource = false;
     OverwriteAnswer result = OverwriteAnswer::Cancel;
 };

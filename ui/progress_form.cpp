@@ -68,7 +68,6 @@ void TProgressForm::showEvent(QShowEvent* event) {
 void TProgressForm::beforeShowing() {
     placeCentredOver(this, parentWidget(), true);
     cancelRequested = false;
-    cancelNow.clear();
     progressBar->setRange(0, totalCount);
     progressBar->setValue(0);
     counterLabel->setText(QStringLiteral("0/%1").arg(totalCount));
@@ -82,15 +81,14 @@ void TProgressForm::setPaths(const QString& inputPath, const QString& outputPath
     outputPathLabel->setText(shortenedPath(outputPath, outputPathLabel->width(), font()));
 }
 
-StepAnswer TProgressForm::stepProgress() {
+void TProgressForm::stepProgress() {
     progressBar->setValue(progressBar->value() + 1);
     counterLabel->setText(QStringLiteral("%1/%2").arg(progressBar->value()).arg(totalCount));
-    return cancelRequested ? StepAnswer::Cancel : StepAnswer::GoOn;
 }
 
 void TProgressForm::stopClick() {
     cancelRequested = true;
-    cancelNow.request();
+    emit stopRequested();
 }
 
 // Esc (the dialog's cancel key) presses ｷｬﾝｾﾙ; the dialog stays.
@@ -101,8 +99,11 @@ void TProgressForm::reject() {
 void TProgressForm::closeEvent(QCloseEvent* event) {
     if (event->spontaneous()) {
         // The close box (or the window manager's close) is ｷｬﾝｾﾙ: the run
-        // stops the files in work and closes the dialog itself.
-        stopClick();
+        // stops the files in work and closes the dialog itself. While a
+        // question waits it is no answer to it.
+        if (isEnabled()) {
+            stopClick();
+        }
         event->ignore();
         return;
     }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/batch_user.h"
-
 #include <QDialog>
 
 class QLabel;
@@ -13,8 +11,9 @@ namespace kobaru {
 
 // The progress of a batch run: the file in work and its output file, a bar
 // and a counter of handled files over all ticked files, and a cancel button
-// that takes effect between files. Shown without being modal. Esc and the
-// close box are the cancel button; only the run closes the dialog.
+// (`stopRequested`) that stops the files in work. Shown without being
+// modal. Esc and the close box are the cancel button; only the run closes
+// the dialog. Disabled (while a question waits), it takes no cancel.
 class TProgressForm : public QDialog {
     Q_OBJECT
 
@@ -22,9 +21,6 @@ class TProgressForm : public QDialog {
     explicit TProgressForm(QWidget* parent = nullptr);
 
     bool cancelRequested = false;
-    // Raised with cancelRequested by the stop button: the files in work
-    // stop at once instead of being finished.
-    StopFlag cancelNow;
     int totalCount = 0;
 
     QLabel* inputCaption = nullptr;
@@ -37,11 +33,13 @@ class TProgressForm : public QDialog {
 
     // Shows both paths, each shortened to its line.
     void setPaths(const QString& inputPath, const QString& outputPath);
-    // One more file handled: advances the bar and the counter and answers
-    // whether cancel was pressed (the run goes on off the interface thread,
-    // so a press is taken the moment it is made).
-    StepAnswer stepProgress();
+    // One more file handled: advances the bar and the counter.
+    void stepProgress();
     void stopClick();
+
+  signals:
+    // ｷｬﾝｾﾙ, Esc or the close box.
+    void stopRequested();
 
   protected:
     void showEvent(QShowEvent* event) override;

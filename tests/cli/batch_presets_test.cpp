@@ -51,5 +51,62 @@ TEST_F(BatchPresetsTest, APresetKeepsEveryConversionOption) {
     }
 }
 
+// The values the command line gives an option of the table: every choice,
+// both ends of a range, a switch.
+std::vector<QStringList> valuesOf(const ConversionOption& option) {
+    const QString name = option.commandLine;
+    const QString least = QString::number(option.least);
+    const QString most = QString::number(option.most);
+    std::vector<QStringList> values;
+    switch (option.kind) {
+        case OptionKind::Switch:
+            values.push_back({name});
+            break;
+        case OptionKind::Integer:
+        case OptionKind::SizePixels:
+        case OptionKind::SizePercent:
+            values.push_back({name, least});
+            values.push_back({name, most});
+            break;
+        case OptionKind::Choice:
+        case OptionKind::SizeSide:
+            for (const OptionChoice& choice : option.choices) {
+                values.push_back({name, QString::fromLatin1(choice.word)});
+            }
+            break;
+        case OptionKind::FileSize:
+            values.push_back({name, u"1M"_s});
+            values.push_back({name, u"0"_s});
+            break;
+        case OptionKind::Suffix:
+            values.push_back({name, u""_s});
+            values.push_back({name, u"_小"_s});
+            break;
+        case OptionKind::SizeBox:
+            values.push_back({name, least + u'x' + most});
+            values.push_back({name, most + u'x' + least});
+            break;
+    }
+    return values;
+}
+
+// Whatever an option of the table is given, a preset saved with it gives it
+// back, and the record is one the options hold.
+TEST_F(BatchPresetsTest, EveryValueOfEveryOptionComesBackFromAPreset) {
+    for (const ConversionOption& option : conversionOptions()) {
+        for (const QStringList& value : valuesOf(option)) {
+            SCOPED_TRACE(value.join(u' ').toStdString());
+            const auto given = parse(QStringList{u"--save-preset"_s, u"p"_s} + value);
+            ASSERT_TRUE(given);
+            EXPECT_FALSE(outOfRangeOption(given->options));
+            ASSERT_FALSE(storePreset(registry, u"p"_s, given->options));
+
+            const auto used = parse({u"--preset"_s, u"p"_s, u"-o"_s, u"out"_s, u"in"_s});
+            ASSERT_TRUE(used);
+            EXPECT_EQ(used->options, given->options);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kobaru::cli

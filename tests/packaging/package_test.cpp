@@ -78,6 +78,8 @@ TEST(Package, HoldsTheProgramsAndWhatTheyNeed) {
                                    u"libqt6widgets6"_s}) {
         EXPECT_TRUE(depends.contains(library)) << library.toStdString() << " in " << depends.toStdString();
     }
+    // Only Qt's public interface: no dependency pins one Qt build.
+    EXPECT_FALSE(depends.contains(u"qt6-base-abi"_s)) << depends.toStdString();
 }
 
 // The licence travels with the programs: the Debian copyright names it for

@@ -215,7 +215,7 @@ TEST_F(ConfigFormTest, TheSampleIsTheFileTheRunThenWrites) {
         dialog()->reject();
 
         QFile::remove(written);
-        main->convertButton->click();
+        runConversion();
         ASSERT_TRUE(QFileInfo::exists(written));
         EXPECT_TRUE(testing::readFile(written) == shown);
         if (c.limit > 0) {

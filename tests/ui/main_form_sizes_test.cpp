@@ -169,7 +169,7 @@ TEST_F(RunFromTheWindowTest, SameOutputNamesAreAskedAboutBeforeTheRun) {
             asked.append(question.text);
             return go;
         });
-        main->convertButton->click();
+        runConversion();
         ASSERT_EQ(asked.size(), 1);
         EXPECT_TRUE(asked[0].contains(u"1.jpg, 1.png → "_s + out + u"/1-s.jpg"_s))
             << asked[0].toStdString();
@@ -183,14 +183,14 @@ TEST_F(RunFromTheWindowTest, TheBoxAndThePercentGiveTheRunsSizes) {
     startWithList();
     main->sideScaleAction->trigger();
     editState([&](ToolState& s) { s.sizeText = u"50"_s; });
-    main->convertButton->click();
+    runConversion();
     EXPECT_EQ(sizeOf(out + u"/1-s.jpg"_s), QSize(32, 24));
 
     emptyOut();
     main->sideBoxAction->trigger();
     editState([&](ToolState& s) { s.sizeText = u"40"_s; });
     editState([&](ToolState& s) { s.options.BoxHeight = 20; });
-    main->convertButton->click();
+    runConversion();
     EXPECT_EQ(sizeOf(out + u"/2-s.jpg"_s), QSize(27, 20));  // 64x48 meets the box's height
     EXPECT_TRUE(messages.empty());
 
@@ -200,7 +200,7 @@ TEST_F(RunFromTheWindowTest, TheBoxAndThePercentGiveTheRunsSizes) {
         s.options.SizePos = SizeMode::smScale;
         s.sizeText = u"150"_s;
     });
-    main->convertButton->click();
+    runConversion();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, u"倍率 150% は 1～100% の範囲にありません."_s);
 }
@@ -292,7 +292,7 @@ TEST_F(RunFromTheWindowTest, TheSummaryCountsWhatTheRunDidAndOpensTheSaveFolder)
     startWithList();
     editState([&](ToolState& s) { s.options.MaxFileSize = 100; });  // no JPEG fits
     whenShown(main->overwriteDialog, [&] { main->overwriteDialog->noButton->click(); });
-    main->convertButton->click();
+    runConversion();
     EXPECT_TRUE(messages.empty()) << "a file's own failure is named in the summary, not a box";
 
     RunSummaryBox* box = main->runSummary;
@@ -335,7 +335,7 @@ TEST_F(RunFromTheWindowTest, TheSummaryCountsWhatTheRunDidAndOpensTheSaveFolder)
         s.options.MaxFileSize = 0;
         s.files.pop_back();  // 3.jpg
     });
-    main->convertButton->click();
+    runConversion();
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(box->countsLabel->text().startsWith(u"書き出し 2、スキップ 0、失敗 0 ファイル"_s));
     EXPECT_TRUE(box->fileLists.empty());
@@ -350,7 +350,7 @@ TEST_F(RunFromTheWindowTest, ThreeUnreadableOfTwentyAreNamedAndTheRestWritten) {
     QDir().mkpath(in);
     const std::vector<UnreadablePhoto> unreadable = writePhotosWithThreeUnreadable(in, 20);
     startWithList();
-    main->convertButton->click();
+    runConversion();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 17);
     const RunSummaryBox* box = main->runSummary;
@@ -409,7 +409,7 @@ TEST_F(RunFromTheWindowTest, TheSummaryNamesAPhotoThatWasCutShort) {
     const QByteArray whole = readFile(in + u"/2.jpg"_s);
     writeFile(in + u"/2.jpg"_s, whole.left(whole.size() - 2));  // no end of image
     startWithList();
-    main->convertButton->click();
+    runConversion();
     RunSummaryBox* box = main->runSummary;
     ASSERT_TRUE(box->isVisible());
     EXPECT_TRUE(box->countsLabel->text().startsWith(
@@ -423,7 +423,7 @@ TEST_F(RunFromTheWindowTest, TheSummaryNamesAPhotoThatWasCutShort) {
 
     emptyOut();
     writeFile(in + u"/2.jpg"_s, whole);
-    main->convertButton->click();
+    runConversion();
     EXPECT_TRUE(box->fileLists.empty());
 }
 

@@ -77,7 +77,7 @@ TEST_F(MainFormSourcesTest, FilesOfThreeFoldersConvertEachFromItsOwnAsKobaruBatc
     QDir::setCurrent(started);
     EXPECT_EQ(main->state().files.size(), 4u);
     editState([&](ToolState& s) { s.saveFolder = path(u"window"_s); });
-    main->convertButton->click();
+    runConversion();
     stop();
 
     start();
@@ -91,7 +91,7 @@ TEST_F(MainFormSourcesTest, FilesOfThreeFoldersConvertEachFromItsOwnAsKobaruBatc
                                                       QItemSelectionModel::ClearAndSelect);
     EXPECT_EQ(main->detailsSamplePath(), path(u"dB/p2.jpg"_s));
     editState([&](ToolState& s) { s.saveFolder = path(u"dropped"_s); });
-    main->convertButton->click();
+    runConversion();
 
     for (const QString& run : {u"window"_s, u"dropped"_s}) {
         ASSERT_EQ(outputs(path(run)), expected) << run.toStdString();
@@ -120,7 +120,7 @@ TEST_F(MainFormSourcesTest, OutputNamesSharedAcrossFoldersAreAskedAboutBeforeThe
         questions.append(question.text);
         return false;
     });
-    main->convertButton->click();
+    runConversion();
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions[0].contains(path(u"dA/p.jpg"_s)) && questions[0].contains(path(u"dB/p.jpg"_s)))
         << questions[0].toStdString();
@@ -141,7 +141,7 @@ TEST_F(MainFormSourcesTest, SkipAllKeepsEveryLaterExistingFile) {
     start({in});
     editState([&](ToolState& s) { s.saveFolder = out; });
     answerWith([this] { return main->overwriteDialog->skipAllButton; });
-    main->convertButton->click();
+    runConversion();
     EXPECT_EQ(asked.size(), 1);
     EXPECT_FALSE(readFile(out + u"/1-s.jpg"_s).isEmpty());
     for (const char* name : {"/2-s.jpg", "/3-s.jpg", "/4-s.jpg"}) {
@@ -157,7 +157,7 @@ TEST_F(MainFormSourcesTest, SkipAllKeepsEveryLaterExistingFile) {
     editState([&](ToolState& s) { s.saveFolder = out; });
     asked.clear();
     QFile::remove(out + u"/1-s.jpg"_s);
-    main->convertButton->click();
+    runConversion();
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_FALSE(readFile(out + u"/1-s.jpg"_s).isEmpty());
     EXPECT_EQ(readFile(out + u"/3-s.jpg"_s), "old");
@@ -193,7 +193,7 @@ TEST_F(MainFormSourcesTest, ASourceIsReplacedOnlyThroughItsOwnAnswer) {
                       [&] { main->overwriteDialog->replaceSourceButton->click(); });
         });
     });
-    main->convertButton->click();
+    runConversion();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(question, 1);
     EXPECT_EQ(asked[0], u"は、変換する元の画像です。置き換えますか？"_s);

@@ -47,7 +47,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <qpa/qwindowsysteminterface.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -346,7 +345,7 @@ TEST_F(MainFormTest, SubFoldersListTheTreeAndTheRunMirrorsIt) {
 
     editState([&](ToolState& s) { s.saveFolder = out; });
     editState([&](ToolState& s) { s.sizeText = QStringLiteral("32"); });
-    main->convertButton->click();
+    runConversion();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(main->progressDialog->counterLabel->text(), QStringLiteral("7/7"));
     EXPECT_EQ(filesBelow(out).mid(0, 6),
@@ -967,7 +966,7 @@ TEST_F(BatchFromTheWindowTest, ConvertsAskingThroughTheOverwriteDialog) {
         EXPECT_FALSE(main->isEnabledForInput());
         main->overwriteDialog->noButton->click();  // "上書しない"
     });
-    main->convertButton->click();
+    runConversion();
     EXPECT_TRUE(asked.startsWith(u'"') && asked.endsWith(QStringLiteral("2-s.jpg\"")))
         << asked.toStdString();
     EXPECT_EQ(readFile(out + QStringLiteral("/2-s.jpg")), "old");
@@ -988,7 +987,7 @@ TEST_F(BatchFromTheWindowTest, ADropDuringARunChangesNothing) {
     startWithList();
     const QStringList listed = entries(main->fileList);
     bool refused = false;
-    whenShown(main->progressDialog, [&] {
+    runConversion([&] {
         auto* data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(other)});
         QDragEnterEvent enter({10, 100}, Qt::CopyAction, data, Qt::LeftButton, {});
@@ -998,7 +997,6 @@ TEST_F(BatchFromTheWindowTest, ADropDuringARunChangesNothing) {
         refused = !enter.isAccepted() && !drop.isAccepted();
         delete data;
     });
-    main->convertButton->click();
     EXPECT_TRUE(refused);
     EXPECT_EQ(entries(main->fileList), listed);
     EXPECT_EQ(main->state().loadFolder, in);
@@ -1013,6 +1011,7 @@ TEST_F(BatchFromTheWindowTest, AfterARunStartedWithTheMouseTheListHasTheFocus) {
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     QTest::mouseClick(main->convertButton, Qt::LeftButton);
+    waitForRunEnd();
     EXPECT_FALSE(main->progressDialog->isVisible());
     EXPECT_EQ(main->focusWidget(), main->fileList);
     main->activateWindow();  // as the window manager does when the progress goes
@@ -1030,7 +1029,7 @@ TEST_F(BatchFromTheWindowTest, ANameThatIsNotUtf8IsListedAndConverted) {
     EXPECT_EQ(entries(main->fileList),
               (QStringList{u"1.jpg"_s, u"2.jpg"_s, u"3.jpg"_s,
                            QStringLiteral("\\x83J\\x83\\x81\\x83\\x89.jpg")}));
-    main->convertButton->click();
+    runConversion();
     EXPECT_TRUE(messages.empty());
     const QString written = platform::pathFromNative("\x83\x4A\x83\x81\x83\x89-s.jpg");
     EXPECT_EQ(platform::listPhotoFolder(out),
@@ -1050,7 +1049,7 @@ TEST_F(BatchFromTheWindowTest, ANamedPipeIsNeitherPreviewedNorWaitedFor) {
     select(0);
     EXPECT_FALSE(main->previewImage->isVisibleTo(main));
     EXPECT_TRUE(messages.empty());
-    main->convertButton->click();
+    runConversion();
     EXPECT_TRUE(messages.empty());
     ASSERT_EQ(main->runSummary->fileLists.size(), 1u);
     const QListWidget* failed = main->runSummary->fileLists[0].files;
@@ -1076,10 +1075,10 @@ TEST_F(BatchFromTheWindowTest, CancelEndsTheRunAtTheFileInWork) {
         QDir().mkpath(out);
         startWithList();
         main->batchJobs = jobs;
-        whenShown(main->progressDialog, [this] { main->progressDialog->stopButton->click(); });
-        main->convertButton->click();
+        runConversion([this] { main->progressDialog->stopButton->click(); });
         EXPECT_TRUE(writtenAtMostTheFirst(out));
-        EXPECT_TRUE(main->progressDialog->cancelNow.requested());
+        EXPECT_TRUE(main->runSummary->countsLabel->text().startsWith(u"中止しました"_s))
+            << main->runSummary->countsLabel->text().toStdString();
         EXPECT_TRUE(main->isEnabledForInput());
         stop();
     }
@@ -1108,7 +1107,7 @@ TEST_F(BatchFromTheWindowTest, TwoJobsWriteTheBytesAndAskTheQuestionsOfOne) {
             }
         };
         whenShown(main->overwriteDialog, answer);
-        main->convertButton->click();
+        runConversion();
         for (const QString& name : QDir(out).entryList(QDir::Files)) {
             runs[jobs].second[name] = readFile(out + u'/' + name);
         }
@@ -1126,44 +1125,74 @@ TEST_F(BatchFromTheWindowTest, TwoJobsWriteTheBytesAndAskTheQuestionsOfOne) {
 TEST_F(BatchFromTheWindowTest, TheProgressCloseBoxIsCancelAndTheDialogStays) {
     startWithList();
     bool stillShown = false;
-    whenShown(main->progressDialog, [&] {
+    runConversion([&] {
         TProgressForm* progress = main->progressDialog;
         QCloseEvent closeBox;
         QSpontaneKeyEvent::setSpontaneous(&closeBox);
         QApplication::instance()->notify(progress, &closeBox);
         stillShown = progress->isVisible() && progress->cancelRequested;
     });
-    main->convertButton->click();
     EXPECT_TRUE(stillShown);
     EXPECT_TRUE(writtenAtMostTheFirst(out));
     EXPECT_FALSE(main->progressDialog->isVisible());  // the run closed it
     EXPECT_TRUE(main->isEnabledForInput());
 }
 
-// The main window's close box while the overwrite question waits, sent as a
-// window manager sends it (a window that a modal dialog blocks never hears of
-// it): the question is answered " 全て中止", nothing is replaced unasked, the
-// run ends and the window closes.
-TEST_F(BatchFromTheWindowTest, TheCloseBoxDuringTheQuestionEndsTheRunAndCloses) {
-    writeFile(out + QStringLiteral("/2-s.jpg"), "old");
-    startWithList();
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-    bool questionAnswered = false;
-    whenShown(main->overwriteDialog, [&] {
-        QWindowSystemInterface::handleCloseEvent(main->windowHandle());
-        questionAnswered =
-            QTest::qWaitFor([&] { return !main->overwriteDialog->isVisible(); }, 2000);
-        if (!questionAnswered) {
-            main->overwriteDialog->noButton->click();  // lets the run end
+// The main window's close box while the overwrite question waits: nothing
+// modal blocks the main window (Qt drops the window manager's close request
+// for a window that a modal dialog blocks), so the request reaches it as the
+// spontaneous close event Qt makes of it. The question is answered
+// " 全て中止", nothing is replaced unasked, the run ends and the window
+// closes. Closing it while the run only converts stops it, the files in
+// work too, and closes.
+TEST_F(BatchFromTheWindowTest, TheCloseBoxDuringARunOrItsQuestionEndsTheRunAndCloses) {
+    const auto closeBox = [this] {
+        QCloseEvent request;
+        QSpontaneKeyEvent::setSpontaneous(&request);
+        QApplication::instance()->notify(main, &request);
+        return request.isAccepted();
+    };
+    for (const bool duringQuestion : {true, false}) {
+        SCOPED_TRACE(duringQuestion);
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        writeFile(out + QStringLiteral("/2-s.jpg"), "old");
+        startWithList();
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        bool nothingModal = false;
+        bool closedAtOnce = true;
+        bool questionAnswered = false;
+        if (duringQuestion) {
+            whenShown(main->overwriteDialog, [&] {
+                nothingModal = QApplication::activeModalWidget() == nullptr &&
+                               QGuiApplication::modalWindow() == nullptr;
+                closedAtOnce = closeBox();
+                questionAnswered = !main->overwriteDialog->isVisible();
+                if (!questionAnswered) {
+                    main->overwriteDialog->noButton->click();  // lets the run end
+                }
+            });
+            runConversion();
+        } else {
+            runConversion([&] { closedAtOnce = closeBox(); });
+            nothingModal = true;
+            questionAnswered = true;
         }
-    });
-    main->convertButton->click();
-    EXPECT_TRUE(questionAnswered);
-    EXPECT_EQ(readFile(out + QStringLiteral("/2-s.jpg")), "old");
-    EXPECT_EQ(QDir(out).entryList(QDir::Files), (QStringList{u"1-s.jpg"_s, u"2-s.jpg"_s}));
-    EXPECT_FALSE(main->progressDialog->isVisible());
-    EXPECT_FALSE(main->isVisible());
+        EXPECT_TRUE(nothingModal);
+        EXPECT_TRUE(questionAnswered);
+        EXPECT_FALSE(closedAtOnce) << "the run holds the window until it has ended";
+        EXPECT_FALSE(main->overwriteDialog->isVisible());
+        EXPECT_EQ(readFile(out + QStringLiteral("/2-s.jpg")), "old");
+        const QStringList written = QDir(out).entryList(QDir::Files);
+        EXPECT_FALSE(written.contains(u"3-s.jpg"_s));
+        // 1-s.jpg is written before the question comes; without one, the
+        // close may stop it in work.
+        EXPECT_TRUE(written.contains(u"1-s.jpg"_s) || !duringQuestion);
+        EXPECT_FALSE(main->progressDialog->isVisible());
+        EXPECT_FALSE(main->isVisible());
+        stop();
+    }
 }
 
 // Where a link of a help page lies, in the help window's coordinates.
@@ -1226,7 +1255,7 @@ TEST_F(BatchFromTheWindowTest, HelpOpenedDuringTheQuestionStaysUsable) {
         useHelpAndProgress();
         question->noButton->click();  // "上書しない"
     });
-    main->convertButton->click();
+    runConversion();
     EXPECT_EQ(topic, QStringLiteral("topic-36.html"));
     EXPECT_EQ(afterLink, QStringLiteral("index.html"));
     EXPECT_FALSE(progressTookClick);
@@ -1246,7 +1275,7 @@ TEST_F(BatchFromTheWindowTest, AFaultOfTheWholeRunIsShownAfterTheDialogsClose) {
         progressHiddenWhenShown = !main->progressDialog->isVisible() && main->isEnabledForInput();
         messages.push_back(message);
     });
-    main->convertButton->click();
+    runConversion();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("'16a' は整数ではありません."));
     EXPECT_TRUE(progressHiddenWhenShown);
@@ -1259,7 +1288,7 @@ TEST_F(BatchFromTheWindowTest, AFaultOfTheWholeRunIsShownAfterTheDialogsClose) {
 TEST_F(BatchFromTheWindowTest, AMissingSaveFolderIsSaidAndNothingElseHappens) {
     startWithList();
     editState([&](ToolState& s) { s.saveFolder = path(QStringLiteral("gone")); });
-    main->convertButton->click();
+    runConversion();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, QStringLiteral("エラー"));
     EXPECT_EQ(messages[0].text, QStringLiteral("保存フォルダがありません！"));

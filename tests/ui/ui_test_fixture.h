@@ -4,11 +4,14 @@
 #include "store/registry.h"
 #include "qstring_printer.h"
 #include "registry_test_folder.h"
+#include "ui/batch_job.h"
 #include "ui/main_form.h"
 #include "ui/message_box.h"
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEventLoop>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -56,6 +59,29 @@ class UiTest : public ::testing::Test {
 
     QString programFolder() const { return dir.filePath(QStringLiteral("program")); }
     QString path(const QString& name) const { return dir.filePath(name); }
+
+    // Presses the convert button and handles the window's events until the
+    // run has ended (the command itself returns at once).
+    void runConversion(const std::function<void()>& whenProgressShown = {}) {
+        main->convertButton->click();
+        waitForRunEnd(whenProgressShown);
+    }
+    // Until the run started has ended and the window has shown how; nothing
+    // when none was started. `whenProgressShown` runs as the progress dialog
+    // appears, before the run has converted anything: the run waits for it.
+    void waitForRunEnd(const std::function<void()>& whenProgressShown = {}) {
+        BatchJob* job = main->runningJob();
+        if (job == nullptr) {
+            return;
+        }
+        if (whenProgressShown) {
+            QObject::connect(job, &BatchJob::progressShown, job,
+                             [whenProgressShown] { whenProgressShown(); });
+        }
+        QEventLoop runEnd;
+        QObject::connect(main, &TMainForm::runEnded, &runEnd, &QEventLoop::quit);
+        runEnd.exec();
+    }
 
     // Runs `action` as soon as `dialog` is shown (it may be modal): checked
     // at every turn of the event loop.

@@ -6,9 +6,10 @@
 #include "core/conversion_error.h"
 #include "core/stop_flag.h"
 #include "messages/failure_text.h"
-#include "ui/background_batch.h"
+#include "ui/batch_job.h"
 #include "ui/latest_task.h"
 
+#include <QEventLoop>
 #include <QObject>
 #include <QTest>
 
@@ -66,36 +67,27 @@ TEST(WorkerFailure, AnythingTheBackgroundWorkThrowsIsDeliveredAsItsFailure) {
     }
 }
 
-// Records what the run told its user.
-class RecordingUser : public BatchUser {
-  public:
-    void showProgress(int) override { ++shown; }
-    void setPaths(const QString&, const QString&) override {}
-    StepAnswer StepProgress() override { return StepAnswer::GoOn; }
-    void closeProgress() override { ++closed; }
-    OverwriteAnswer askOverwrite(const QString&) override { return OverwriteAnswer::No; }
-    OverwriteAnswer askReplaceSource(const QString&) override { return OverwriteAnswer::No; }
-
-    int shown = 0;
-    int closed = 0;
-};
-
 TEST(WorkerFailure, AnythingTheWindowsRunThrowsEndsItFailedWithTheProgressClosed) {
-    QObject context;
     for (const ThrowCase& c : throwCases()) {
         SCOPED_TRACE(c.name);
-        RecordingUser user;
-        const BatchResult result = runInBackground(
-            [&c](BatchUser& carried) -> BatchResult {
-                carried.showProgress(3);
-                c.throwIt();
-                return {};
-            },
-            user, &context);
-        EXPECT_EQ(result.end, BatchEnd::Failed);
-        EXPECT_EQ(result.failure, c.expected);
-        EXPECT_EQ(user.shown, 1);
-        EXPECT_EQ(user.closed, 1);
+        BatchJob job([&c](BatchUser& user) -> BatchResult {
+            user.showProgress(3);
+            c.throwIt();
+            return {};
+        });
+        int shown = 0;
+        int closed = 0;
+        QObject::connect(&job, &BatchJob::progressShown, [&shown] { ++shown; });
+        QObject::connect(&job, &BatchJob::progressClosed, [&closed] { ++closed; });
+        QEventLoop end;
+        QObject::connect(&job, &BatchJob::finished, &end, &QEventLoop::quit);
+        job.start();
+        end.exec();
+        EXPECT_EQ(job.result().end, BatchEnd::Failed);
+        EXPECT_EQ(job.result().failure, c.expected);
+        EXPECT_EQ(job.result().summary.stop, RunStop::ByFault);  // the summary says why it stopped
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(closed, 1);
     }
 }
 
