@@ -6,6 +6,7 @@
 // the count grows when the work is linear.
 #include "cli/file_list.h"
 #include "core/convert_file.h"
+#include "core/jpeg_encoder.h"
 #include "core/photo_image.h"
 
 #include <benchmark/benchmark.h>
@@ -32,7 +33,7 @@ kobaru::ConversionSettings defaults() {
 void BM_ConvertWithEmptyMarkers(benchmark::State& state) {
     const QByteArray file = withEmptyMarkers(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(kobaru::convertJpeg(file, defaults()));
+        benchmark::DoNotOptimize(kobaru::convertedBytes(file, defaults()));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -42,7 +43,7 @@ BENCHMARK(BM_ConvertWithEmptyMarkers)->Arg(10000)->Arg(100000)->Arg(1000000)->Un
 void BM_ConvertPlainPhoto(benchmark::State& state) {
     const QByteArray file = plainPhoto();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(kobaru::convertJpeg(file, defaults()));
+        benchmark::DoNotOptimize(kobaru::convertedBytes(file, defaults()));
     }
 }
 BENCHMARK(BM_ConvertPlainPhoto)->Unit(benchmark::kMillisecond);

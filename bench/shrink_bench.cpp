@@ -5,6 +5,7 @@
 #include "core/convert_file.h"
 #include "core/core_pool.h"
 #include "core/decoded_photo.h"
+#include "core/jpeg_encoder.h"
 #include "core/photo_decoder.h"
 #include "core/photo_image.h"
 #include "core/picture.h"
@@ -102,7 +103,7 @@ void BM_ConvertJpeg_5640x3172_to_1600(benchmark::State& state) {
     settings.Size = 1600;
     settings.Metadata = kobaru::MetadataMode::None;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(kobaru::convertToJpeg(jpeg, settings, nullptr, policy).bytes);
+        benchmark::DoNotOptimize(kobaru::convertPhoto(jpeg, settings, nullptr, policy).bytes);
     }
     state.SetItemsProcessed(state.iterations() * 5640 * 3172);
 }
@@ -133,7 +134,7 @@ void BM_SampleAgain_5640x3172_to_1600(benchmark::State& state) {
         if (state.range(0) != 0) {
             benchmark::DoNotOptimize(kobaru::convertDecoded(*held.decoder(), settings));
         } else {
-            benchmark::DoNotOptimize(kobaru::convertToJpeg(jpeg, settings));
+            benchmark::DoNotOptimize(kobaru::convertPhoto(jpeg, settings));
         }
     }
     state.SetItemsProcessed(state.iterations() * 5640 * 3172);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// kobaru-batch: converts JPEG files and folders from the command line with the
+// kobaru-batch: converts photo files and folders from the command line with the
 // same conversion as the tool.
 #include "cli/batch_arguments.h"
 #include "cli/batch_presets.h"

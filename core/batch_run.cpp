@@ -168,8 +168,8 @@ class ConversionQueue {
             if (!platform::makeSubFolders(saveFolder_, pending.outputSubFolder)) {
                 throw ConversionError(Failure{FailureKind::CannotCreate, pending.outputPath, errno});
             }
-            writeJpegFile(pending.outputPath, converted.converted.bytes,
-                          converted.converted.sourceTimes);
+            writePhotoFile(pending.outputPath, converted.converted.bytes,
+                           converted.converted.sourceTimes);
         } catch (const ConversionError& e) {
             return withPath(e.failure(), pending.inputPath);
         }

@@ -17,6 +17,12 @@ Failure pictureFailure(FailureKind kind, QString format, QString reason) {
     return failure;
 }
 
+Failure libraryError(QString format, int code, QString reason) {
+    Failure failure{FailureKind::LibraryError, {}, 0, code, std::move(reason)};
+    failure.format = std::move(format);
+    return failure;
+}
+
 namespace {
 
 QByteArray describe(const Failure& failure) {
@@ -27,8 +33,9 @@ QByteArray describe(const Failure& failure) {
     if (failure.errorNumber != 0) {
         text += QByteArray(": ") + ::strerrordesc_np(failure.errorNumber);
     }
-    if (failure.jpegCode != 0) {
-        text += ": JPEG #" + QByteArray::number(failure.jpegCode);
+    if (failure.libraryCode != 0) {
+        const QByteArray library = failure.format.isEmpty() ? "library" : failure.format.toUtf8();
+        text += ": " + library + " #" + QByteArray::number(failure.libraryCode);
     }
     if (!failure.detail.isEmpty()) {
         text += ": " + failure.detail.toUtf8();

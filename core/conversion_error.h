@@ -8,16 +8,16 @@
 namespace kobaru {
 
 // Why a conversion (or a run) failed, with its cause as the layer that met it
-// saw it: the system's error number, the JPEG library's own code and message.
+// saw it: the system's error number, the picture library's own code and message.
 // It is worded for the user only where it is shown (failureText).
 enum class FailureKind {
     CannotOpen,         // the source: `errorNumber` (0: no plain file, `detail` what it is)
     ReadFailed,         // the source, opened: `errorNumber`
     EmptyFile,          // the source has no bytes
-    NotJpeg,            // the source does not start as a JPEG: `jpegCode`, `detail`
-    BadJpeg,            // the JPEG library refused the source: `jpegCode`, `detail`
-    BadPicture,         // another format's library refused it: `format`, `detail` its words
-    TooManyScans,       // a JPEG whose scans ask for far more work than its size: `jpegCode`
+    NotAPicture,        // the source starts as no format read: `libraryCode`, `detail`
+    LibraryError,       // its library refused it with a code: `format`, `libraryCode`, `detail`
+    BadPicture,         // a library refused it in its own words only: `format`, `detail`
+    TooManyScans,       // a progressive JPEG whose scans ask for far more work than its size
     SourceChanged,      // the source changed (size or time) while it was read
     OutOfMemory,        // the picture does not fit in memory
     PictureTooLarge,    // sides beyond what the program reads or makes at all: `detail` "W × H"
@@ -44,18 +44,18 @@ inline constexpr char16_t kSocket[] = u"socket";
 
 struct Failure {
     Failure() = default;
-    Failure(FailureKind kind, QString path = {}, int errorNumber = 0, int jpegCode = 0,
+    Failure(FailureKind kind, QString path = {}, int errorNumber = 0, int libraryCode = 0,
             QString detail = {})
         : kind(kind),
           path(std::move(path)),
           errorNumber(errorNumber),
-          jpegCode(jpegCode),
+          libraryCode(libraryCode),
           detail(std::move(detail)) {}
 
     FailureKind kind = FailureKind::Unexpected;
     QString path;         // the file concerned; empty until a layer that knows it fills it in
     int errorNumber = 0;  // errno
-    int jpegCode = 0;     // the JPEG library's msg_code
+    int libraryCode = 0;  // the picture library's own code for what it refused
     QString detail;
     QString format;  // the format of a picture its library refused ("PNG")
 
@@ -67,6 +67,9 @@ struct Failure {
 Failure badPicture(QString format, QString reason);
 // A failure of `kind` about a picture of `format`, for `reason`.
 Failure pictureFailure(FailureKind kind, QString format, QString reason);
+// A picture of `format` its library refused with its own `code` and words
+// (`reason`, as the library gave them).
+Failure libraryError(QString format, int code, QString reason);
 
 // A failure thrown through the layers; the layer that knows the file's path
 // fills it in (withPath) and the edge words it.

@@ -35,7 +35,7 @@ ConvertedFile convertFile(const QString& inputPath, const ConversionSettings& se
     return namingFile(inputPath, [&]() -> ConvertedFile {
         std::optional<platform::FileTimes> times;
         const PhotoSource source(inputPath, settings.KeepDates ? &times.emplace() : nullptr);
-        EncodedJpeg encoded = convertToJpeg(source.bytes(), settings, stop);
+        EncodedPhoto encoded = convertPhoto(source.bytes(), settings, stop);
         // Another program wrote the file while it was read: what was read
         // may be neither the old photo nor the new one.
         source.checkUnchanged();
@@ -55,7 +55,7 @@ DecodeOptions conversionDecodeOptions(const ConversionSettings& settings, const 
     return options;
 }
 
-EncodedJpeg convertToJpeg(const QByteArray& bytes, const ConversionSettings& settings,
+EncodedPhoto convertPhoto(const QByteArray& bytes, const ConversionSettings& settings,
                           const StopFlag* stop, const DecodePolicy& policy) {
     if (bytes.isEmpty()) {
         // Said as it is: the library would only say that the input ended.
@@ -85,7 +85,7 @@ PictureSize convertedSize(const PhotoDecoder& decoder, const ConversionSettings&
                          turn.turnedHeight(decoder.width(), decoder.height()), settings);
 }
 
-EncodedJpeg convertDecoded(PhotoDecoder& decoder, const ConversionSettings& settings,
+EncodedPhoto convertDecoded(PhotoDecoder& decoder, const ConversionSettings& settings,
                            const StopFlag* stop) {
     const CorePool::Claim core = decoder.policy().pool().forConversion();
     const Turn turn = conversionTurn(decoder, settings);
@@ -116,7 +116,7 @@ EncodedJpeg convertDecoded(PhotoDecoder& decoder, const ConversionSettings& sett
         resample(rows, decoder.width(), decoder.height(), size.width, size.height,
                  converted.input(), stop, level);
         rows.finish();
-        EncodedJpeg encoded = converted.finish();
+        EncodedPhoto encoded = converted.finish();
         encoded.cutShort = decoder.cutShort();
         return encoded;
     }
@@ -124,7 +124,7 @@ EncodedJpeg convertDecoded(PhotoDecoder& decoder, const ConversionSettings& sett
     const Picture resampled = resampleTurned(rows, decoder.width(), decoder.height(), turn,
                                              size.width, size.height, stop, level);
     rows.finish();
-    EncodedJpeg encoded = encodeConverted(resampled, settings, source, level);
+    EncodedPhoto encoded = encodeConverted(resampled, settings, source, level);
     encoded.cutShort = decoder.cutShort();
     return encoded;
 }
@@ -146,13 +146,19 @@ PictureSize convertedSize(int width, int height, const ConversionSettings& setti
 
 namespace {
 
-// EXIF, XMP and IPTC go right after the JFIF marker, then the colour profile.
-std::vector<JpegMarker> markersFor(int width, int height, const ConversionSettings& settings,
-                                   const SourceMetadata& source) {
-    if (settings.Metadata != MetadataMode::All) {
-        return {};
+// What the settings carry from the source into the new file: nothing, the
+// colour profile only, or the profile and the EXIF, XMP and IPTC.
+OutgoingMetadata outgoingMetadata(const ConversionSettings& settings,
+                                  const SourceMetadata& source) {
+    OutgoingMetadata metadata;
+    if (settings.Metadata == MetadataMode::None) {
+        return metadata;
     }
-    return carriedMetadataMarkers(readCarriedMetadata(source.markers), width, height);
+    metadata.iccProfile = source.iccProfile;
+    if (settings.Metadata == MetadataMode::All) {
+        metadata.carried = readCarriedMetadata(source.markers);
+    }
+    return metadata;
 }
 
 }  // namespace
@@ -162,30 +168,30 @@ ConvertedRows::ConvertedRows(int width, int height, const ConversionSettings& se
     : width_(width),
       height_(height),
       settings_(settings),
-      iccProfile_(settings.Metadata == MetadataMode::None ? QByteArray() : source.iccProfile),
-      markers_(markersFor(width, height, settings, source)),
+      encoder_(encoderFor(OutputFormat::Jpeg, width, height, settings.Progressive,
+                          outgoingMetadata(settings, source))),
       sharpening_(width, height, settings.Sharp, sharpenedRowsDestination(), level) {}
 
 RowSink& ConvertedRows::sharpenedRowsDestination() {
     if (settings_.MaxFileSize > 0) {
         return kept_.emplace(width_, height_);
     }
-    return encoder_.emplace(width_, height_, encoderQuality(settings_.Quality),
-                            settings_.Progressive, iccProfile_, markers_);
+    encoding_ = encoder_->start(encoderQuality(settings_.Quality));
+    return *encoding_;
 }
 
 QByteArray ConvertedRows::encodeKept(const Picture& sharpened, int quality) const {
-    JpegEncoder encoder(width_, height_, quality, settings_.Progressive, iccProfile_, markers_);
-    sendRows(sharpened, encoder);
-    encoder.finish();
-    return encoder.takeBytes();
+    const std::unique_ptr<EncodingRows> encoding = encoder_->start(quality);
+    sendRows(sharpened, *encoding);
+    encoding->finish();
+    return encoding->takeBytes();
 }
 
-EncodedJpeg ConvertedRows::finish() {
+EncodedPhoto ConvertedRows::finish() {
     sharpening_.finish();
     const int quality = encoderQuality(settings_.Quality);
-    if (encoder_) {
-        return {encoder_->takeBytes(), quality, true};
+    if (encoding_) {
+        return {encoding_->takeBytes(), quality, true};
     }
     const Picture sharpened = kept_->take();
     LimitedEncoding limited = encodeWithinSize(
@@ -193,7 +199,7 @@ EncodedJpeg ConvertedRows::finish() {
     return {std::move(limited.bytes), limited.quality, limited.fits};
 }
 
-EncodedJpeg encodeConverted(const Picture& resampled, const ConversionSettings& settings,
+EncodedPhoto encodeConverted(const Picture& resampled, const ConversionSettings& settings,
                             const SourceMetadata& source, SimdLevel level) {
     ConvertedRows converted(resampled.width(), resampled.height(), settings, source, level);
     sendRows(resampled, converted.input());

@@ -3,9 +3,9 @@
 
 #include "core/conversion_settings.h"
 #include "core/converted_file.h"
-#include "core/jpeg_encoder.h"
 #include "core/jpeg_marker.h"
 #include "core/photo_decoder.h"
+#include "core/photo_encoder.h"
 #include "core/picture.h"
 #include "core/sharpen.h"
 #include "core/stop_flag.h"
@@ -14,12 +14,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace kobaru {
 
-// Converts one file into the bytes of the new JPEG: load, turn upright and as
+// Converts one file into the bytes of its new file: load, turn upright and as
 // chosen, compute the new size, resample and sharpen, encode, carry the
 // chosen metadata over (and, with KeepDates, the source's times). Throws
 // ConversionError (an empty file: EmptyFile), or ConversionStopped when
@@ -29,22 +30,22 @@ ConvertedFile convertFile(const QString& inputPath, const ConversionSettings& se
 
 // A converted picture's new file and the quality it was encoded at: the set
 // one, or under a file-size limit the one the search chose.
-struct EncodedJpeg {
+struct EncodedPhoto {
     QByteArray bytes;
     int quality = 0;
     bool withinSizeLimit = true;  // false: over the limit even at quality 1
     // The source's data ended before its picture did: the rest is the
-    // library's fill (JPEG), and the file is said to be cut short.
+    // decoder's fill, and the file is said to be cut short.
     bool cutShort = false;
 };
 
 // The same for the bytes of a file already read, its decode shared out by
 // `policy`.
-EncodedJpeg convertToJpeg(const QByteArray& bytes, const ConversionSettings& settings,
+EncodedPhoto convertPhoto(const QByteArray& bytes, const ConversionSettings& settings,
                           const StopFlag* stop = nullptr, const DecodePolicy& policy = {});
-inline QByteArray convertJpeg(const QByteArray& bytes, const ConversionSettings& settings,
+inline QByteArray convertedBytes(const QByteArray& bytes, const ConversionSettings& settings,
                               const StopFlag* stop = nullptr) {
-    return convertToJpeg(bytes, settings, stop).bytes;
+    return convertPhoto(bytes, settings, stop).bytes;
 }
 
 // The size a picture of `width` x `height` (upright and turned) is converted
@@ -62,8 +63,8 @@ DecodeOptions conversionDecodeOptions(const ConversionSettings& settings,
 // with conversionDecodeOptions(settings) and is not started. A decoder of a
 // photo already decoded (DecodedPhoto) gives the same bytes as one of its
 // file.
-EncodedJpeg convertDecoded(PhotoDecoder& decoder, const ConversionSettings& settings,
-                           const StopFlag* stop = nullptr);
+EncodedPhoto convertDecoded(PhotoDecoder& decoder, const ConversionSettings& settings,
+                            const StopFlag* stop = nullptr);
 
 // The size convertDecoded gives the picture of `decoder`: turned upright and
 // as chosen, then brought to the settings' size.
@@ -87,7 +88,7 @@ class ConvertedRows {
                   const SourceMetadata& source, SimdLevel level = activeSimdLevel());
     RowSink& input() { return sharpening_; }
     // After the last row: the new file.
-    EncodedJpeg finish();
+    EncodedPhoto finish();
 
   private:
     RowSink& sharpenedRowsDestination();
@@ -96,15 +97,14 @@ class ConvertedRows {
     const int width_;
     const int height_;
     const ConversionSettings settings_;
-    const QByteArray iccProfile_;
-    const std::vector<JpegMarker> markers_;
-    std::optional<JpegEncoder> encoder_;     // no limit: encoded as the rows come
-    std::optional<PictureRowSink> kept_;     // a limit: kept for repeated encodings
+    const std::unique_ptr<Encoder> encoder_;
+    std::unique_ptr<EncodingRows> encoding_;  // no limit: encoded as the rows come
+    std::optional<PictureRowSink> kept_;      // a limit: kept for repeated encodings
     SharpeningRows sharpening_;
 };
 
 // The same for a resampled picture held whole.
-EncodedJpeg encodeConverted(const Picture& resampled, const ConversionSettings& settings,
+EncodedPhoto encodeConverted(const Picture& resampled, const ConversionSettings& settings,
                             const SourceMetadata& source, SimdLevel level = activeSimdLevel());
 
 }  // namespace kobaru

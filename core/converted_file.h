@@ -11,7 +11,7 @@ namespace kobaru {
 
 // What converting one file gives its writer.
 struct ConvertedFile {
-    QByteArray bytes;  // the new JPEG file
+    QByteArray bytes;  // the new file, in the output format
     // With KeepDates, the source's times as they were before the conversion
     // read it: the new file gets them. Without, none.
     std::optional<platform::FileTimes> sourceTimes;
@@ -19,7 +19,7 @@ struct ConvertedFile {
     // Under a file-size limit: the file is over it even at the lowest
     // quality (and written at that quality).
     bool overSizeLimit = false;
-    // The source was cut short: its missing part is filled in (EncodedJpeg).
+    // The source was cut short: its missing part is filled in (EncodedPhoto).
     bool cutShort = false;
 };
 

@@ -39,8 +39,8 @@ bool stopsTheRun(const Failure& failure, const QString& saveFolder) {
         case FailureKind::CannotOpen:
         case FailureKind::ReadFailed:
         case FailureKind::EmptyFile:
-        case FailureKind::NotJpeg:
-        case FailureKind::BadJpeg:
+        case FailureKind::NotAPicture:
+        case FailureKind::LibraryError:
         case FailureKind::BadPicture:
         case FailureKind::TooManyScans:
         case FailureKind::SourceChanged:

@@ -42,7 +42,7 @@ KobaruDecodeOptions codecOptions(const DecodeOptions& options, std::uint64_t bud
     KobaruDecodeOptions codec{};
     codec.scale_denom = static_cast<int>(options.scale);
     codec.block_smoothing = options.smoothing ? 1 : 0;
-    codec.best_speed = options.performance == JpegPerformance::BestSpeed ? 1 : 0;
+    codec.best_speed = options.performance == DecodePerformance::BestSpeed ? 1 : 0;
     codec.max_memory = static_cast<unsigned long>(budget);
     codec.save_markers = options.saveMarkers || options.colour ? 1 : 0;
     codec.max_scans = kMaxScans;
@@ -126,12 +126,11 @@ void throwJpegFailure(const KobaruJpegStatus& status) {
         throw ConversionError(Failure{FailureKind::TooManyScans});
     }
     // The library's own code and words, for the user and for a bug report.
-    throw ConversionError(
-        Failure{status.not_jpeg != 0 ? FailureKind::NotJpeg : FailureKind::BadJpeg,
-                {},
-                0,
-                status.msg_code,
-                QString::fromLocal8Bit(status.message)});
+    const QString words = QString::fromLocal8Bit(status.message);
+    if (status.not_jpeg != 0) {
+        throw ConversionError(Failure{FailureKind::NotAPicture, {}, 0, status.msg_code, words});
+    }
+    throw ConversionError(libraryError(QStringLiteral("JPEG"), status.msg_code, words));
 }
 
 namespace {

@@ -19,8 +19,9 @@ namespace {
 
 }  // namespace
 
-JpegEncoder::JpegEncoder(int width, int height, int quality, bool progressive,
-                         const QByteArray& iccProfile, const std::vector<JpegMarker>& markers) {
+JpegRowEncoder::JpegRowEncoder(int width, int height, int quality, bool progressive,
+                               const QByteArray& iccProfile,
+                               const std::vector<JpegMarker>& markers) {
     std::vector<KobaruJpegMarker> extra;
     for (const JpegMarker& marker : markers) {
         extra.push_back({marker.code,
@@ -37,18 +38,18 @@ JpegEncoder::JpegEncoder(int width, int height, int quality, bool progressive,
     }
 }
 
-JpegEncoder::~JpegEncoder() {
+JpegRowEncoder::~JpegRowEncoder() {
     kobaru_jpeg_encoder_close(encoder_);
 }
 
-void JpegEncoder::takeRow(const std::uint8_t* row) {
+void JpegRowEncoder::takeRow(const std::uint8_t* row) {
     KobaruJpegStatus status{};
     if (!kobaru_jpeg_encoder_write(encoder_, row, &status)) {
         fail(status);
     }
 }
 
-void JpegEncoder::finish() {
+void JpegRowEncoder::finish() {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     KobaruJpegStatus status{};
@@ -57,6 +58,30 @@ void JpegEncoder::finish() {
     }
     bytes_ = QByteArray(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
     kobaru_jpeg_free(buffer);
+}
+
+JpegEncoder::JpegEncoder(int width, int height, bool progressive, const OutgoingMetadata& metadata)
+    : width_(width),
+      height_(height),
+      progressive_(progressive),
+      iccProfile_(metadata.iccProfile),
+      markers_(carriedMetadataMarkers(metadata.carried, width, height)) {}
+
+std::unique_ptr<EncodingRows> JpegEncoder::start(int quality) const {
+    return std::make_unique<JpegRowEncoder>(width_, height_, quality, progressive_, iccProfile_,
+                                            markers_);
+}
+
+QByteArray encodeJpeg(const Picture& picture, int quality, bool progressive,
+                      const QByteArray& iccProfile, const std::vector<JpegMarker>& markers) {
+    if (picture.format() != PixelFormat::Rgb24) {
+        return encodeJpeg(picture.toRgb24(), quality, progressive, iccProfile, markers);
+    }
+    JpegRowEncoder encoder(picture.width(), picture.height(), quality, progressive, iccProfile,
+                           markers);
+    sendRows(picture, encoder);
+    encoder.finish();
+    return encoder.takeBytes();
 }
 
 }  // namespace kobaru

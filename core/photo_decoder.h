@@ -16,10 +16,11 @@
 
 namespace kobaru {
 
-// A JPEG file can be decoded at a fraction of its size, and faster at a small
-// cost in quality; other formats always decode whole and at their best.
-enum class JpegScale { Full = 1, Half = 2, Quarter = 4, Eighth = 8 };
-enum class JpegPerformance { BestQuality, BestSpeed };
+// A reduced decode: a picture at a fraction of its size, and faster at a
+// small cost in quality. A JPEG decodes so (its DCT scaled down); other
+// formats always decode whole and at their best.
+enum class DecodeScale { Full = 1, Half = 2, Quarter = 4, Eighth = 8 };
+enum class DecodePerformance { BestQuality, BestSpeed };
 
 // The most pixels a picture may have, read or made: more than any camera
 // gives, far less than a header can claim (65535 x 65535). A file beyond it
@@ -31,8 +32,8 @@ inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 30;
 void checkPictureSize(std::int64_t width, std::int64_t height);
 
 struct DecodeOptions {
-    JpegScale scale = JpegScale::Full;
-    JpegPerformance performance = JpegPerformance::BestQuality;
+    DecodeScale scale = DecodeScale::Full;
+    DecodePerformance performance = DecodePerformance::BestQuality;
     bool smoothing = true;
     // Keep the photo's metadata (EXIF, ICC profile, XMP, IPTC) as JPEG APPn
     // markers (markers()).

@@ -93,15 +93,11 @@ void PhotoImage::readHeader() {
     header_.width = decoder->width();
     header_.height = decoder->height();
     header_.orientation = decoder->orientation();
-    if (const auto* jpeg = dynamic_cast<const JpegDecoder*>(decoder.get())) {
-        header_.progressive = jpeg->progressive();
-        header_.components = jpeg->componentCount();
-    }
     markers_ = decoder->markers();
     hasHeader_ = true;
 }
 
-void PhotoImage::setScale(JpegScale scale) {
+void PhotoImage::setScale(DecodeScale scale) {
     if (options_.scale != scale) {
         options_.scale = scale;
         picture_.reset();
@@ -111,7 +107,7 @@ void PhotoImage::setScale(JpegScale scale) {
     }
 }
 
-void PhotoImage::setPerformance(JpegPerformance performance) {
+void PhotoImage::setPerformance(DecodePerformance performance) {
     if (options_.performance != performance) {
         options_.performance = performance;
         picture_.reset();
@@ -148,8 +144,8 @@ Picture PhotoImage::takePicture() {
     return decode();
 }
 
-void writeJpegFile(const QString& path, const QByteArray& bytes,
-                   const std::optional<platform::FileTimes>& times) {
+void writePhotoFile(const QString& path, const QByteArray& bytes,
+                    const std::optional<platform::FileTimes>& times) {
     int cause = 0;
     switch (
         platform::writeFileAtomically(path, bytes, platform::Durability::Normal, times, &cause)) {
@@ -160,18 +156,6 @@ void writeJpegFile(const QString& path, const QByteArray& bytes,
         case platform::AtomicWriteResult::WriteFailed:
             throw ConversionError(Failure{FailureKind::WriteFailed, path, cause});
     }
-}
-
-QByteArray encodeJpeg(const Picture& picture, int quality, bool progressive,
-                      const QByteArray& iccProfile, const std::vector<JpegMarker>& markers) {
-    if (picture.format() != PixelFormat::Rgb24) {
-        return encodeJpeg(picture.toRgb24(), quality, progressive, iccProfile, markers);
-    }
-    JpegEncoder encoder(picture.width(), picture.height(), quality, progressive, iccProfile,
-                        markers);
-    sendRows(picture, encoder);
-    encoder.finish();
-    return encoder.takeBytes();
 }
 
 }  // namespace kobaru

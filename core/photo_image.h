@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/jpeg_decoder.h"
 #include "core/jpeg_marker.h"
+#include "core/photo_decoder.h"
 #include "core/picture.h"
 #include "files/file_times.h"
 #include "files/mapped_file.h"
@@ -34,21 +34,17 @@ class PhotoImage {
     int height() const { return header_.height; }
     // The EXIF orientation (1..8) that turns the picture upright.
     int orientation() const { return header_.orientation; }
-    // Of a JPEG file: whether it is progressive, and its colour components.
-    bool isProgressive() const { return header_.progressive; }
-    // The number of colour components the file has (0 without a header).
-    int componentCount() const { return header_.components; }
     // The APP1, APP2 and APP13 markers of the file (EXIF, ICC, XMP, IPTC).
     const std::vector<JpegMarker>& markers() const { return markers_; }
 
     // Changing these drops a decoded picture, so the next request decodes again.
-    void setScale(JpegScale scale);
-    void setPerformance(JpegPerformance performance);
+    void setScale(DecodeScale scale);
+    void setPerformance(DecodePerformance performance);
     void setSmoothing(bool smoothing);
     // Whether the turns a format keeps beside its pixels (HEIF) are applied:
     // set before loading.
     void setApplyOwnTurns(bool apply) { options_.applyOwnTurns = apply; }
-    JpegScale scale() const { return options_.scale; }
+    DecodeScale scale() const { return options_.scale; }
 
     // The decoded picture: 24-bit, or 8-bit palette for a grayscale file.
     // Decoded on the first request and then kept.
@@ -68,8 +64,6 @@ class PhotoImage {
     struct Header {
         int width = 0;
         int height = 0;
-        bool progressive = false;
-        int components = 0;
         int orientation = 1;
     };
 
@@ -106,18 +100,11 @@ class PhotoSource {
     QByteArray bytes_;
 };
 
-// Writes the bytes of a JPEG file as a whole: after a failure the old file,
-// if any, is unchanged. `times`, when given, are the new file's from the
+// Writes the bytes of a new photo file as a whole: after a failure the old
+// file, if any, is unchanged. `times`, when given, are the new file's from the
 // moment it appears under its name. Throws ConversionError naming the file,
 // with the system's error number.
-void writeJpegFile(const QString& path, const QByteArray& bytes,
-                   const std::optional<platform::FileTimes>& times = std::nullopt);
-
-// Encodes a 24-bit (or palette) picture as a baseline-compatible JPEG with the
-// library's defaults for three-component input; after the JFIF marker come
-// `markers` in their order and `iccProfile` (if any) in APP2 markers.
-QByteArray encodeJpeg(const Picture& picture, int quality, bool progressive,
-                      const QByteArray& iccProfile = {},
-                      const std::vector<JpegMarker>& markers = {});
+void writePhotoFile(const QString& path, const QByteArray& bytes,
+                    const std::optional<platform::FileTimes>& times = std::nullopt);
 
 }  // namespace kobaru

@@ -4,6 +4,7 @@
 // outcome is a set of saved markers within the bounds, or a ConversionError.
 #include "core/conversion_error.h"
 #include "core/jpeg_decoder.h"
+#include "core/jpeg_encoder.h"
 #include "core/photo_image.h"
 #include "core/photo_metadata.h"
 

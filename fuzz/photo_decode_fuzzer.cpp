@@ -48,9 +48,9 @@ void decodeAsThePreviewDoes(const QByteArray& file, std::uint8_t settings) {
     image.setMemoryLimit(16u << 20);
     image.setApplyOwnTurns((settings & 16) != 0);
     image.loadFromBytes(file);
-    image.setScale(static_cast<kobaru::JpegScale>(1 << (settings & 3)));
-    image.setPerformance((settings & 4) ? kobaru::JpegPerformance::BestSpeed
-                                        : kobaru::JpegPerformance::BestQuality);
+    image.setScale(static_cast<kobaru::DecodeScale>(1 << (settings & 3)));
+    image.setPerformance((settings & 4) ? kobaru::DecodePerformance::BestSpeed
+                                        : kobaru::DecodePerformance::BestQuality);
     image.setSmoothing((settings & 8) != 0);
     if (static_cast<std::int64_t>(image.width()) * image.height() > kMostPixels) {
         startAsALargeHeaderWould(file);
@@ -90,7 +90,7 @@ void convertAsTheBatchDoes(const QByteArray& file, std::uint8_t settings, std::u
             }
         }
     }
-    const QByteArray converted = kobaru::convertJpeg(file, s);
+    const QByteArray converted = kobaru::convertedBytes(file, s);
     sink = sink + checksum(reinterpret_cast<const std::uint8_t*>(converted.constData()),
                            static_cast<std::size_t>(converted.size()));
 }

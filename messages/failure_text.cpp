@@ -99,7 +99,7 @@ QString failureText(const Failure& failure) {
                 reason);
         case FailureKind::EmptyFile:
             return fileSentence(QStringLiteral("%1 は空です（0 バイト）"), path);
-        case FailureKind::NotJpeg:
+        case FailureKind::NotAPicture:
             // Bytes of no format read go to the JPEG decoder: a file not named
             // as a JPEG is told it is no picture the tool reads.
             if (!path.isEmpty() && !platform::isJpegFileName(path)) {
@@ -112,11 +112,12 @@ QString failureText(const Failure& failure) {
                                                failure.format + QStringLiteral(" ファイルです"),
                                            path),
                               failure.detail);
-        case FailureKind::BadJpeg:
-            return fileSentence(QStringLiteral("%1 は壊れているか読めない JPEG です"), path) +
-                   QStringLiteral("（JPEG エラー #%1: %2）")
-                       .arg(failure.jpegCode)
-                       .arg(failure.detail);
+        case FailureKind::LibraryError:
+            return fileSentence(QStringLiteral("%1 は壊れているか読めない ") + failure.format +
+                                    QStringLiteral(" です"),
+                                path) +
+                   QStringLiteral("（") + failure.format +
+                   QStringLiteral(" エラー #%1: %2）").arg(failure.libraryCode).arg(failure.detail);
         case FailureKind::TooManyScans:
             return fileSentence(
                 QStringLiteral("%1 はスキャンが多すぎるため読み込みません（画像の大きさに比べて処理が多すぎる JPEG です）"),

@@ -229,8 +229,8 @@ void TConfigForm::convertSample(Qt::CursorShape cursor) {
             sampleImage->show();
             widthAfter->SetText(QString::number(width));
             heightAfter->SetText(QString::number(height));
-            fileSizeAfter->SetText(QString::number(converted.jpeg.size()));
-            convertedSampleFile = std::move(converted.jpeg);
+            fileSizeAfter->SetText(QString::number(converted.file.size()));
+            convertedSampleFile = std::move(converted.file);
             const bool limited = requested && requested->MaxFileSize > 0;
             chosenQualityLabel->setText(limited ? chosenQualityText(converted) : QString());
         },

@@ -123,14 +123,14 @@ ConvertedSample ConfigSample::convert(Source& source, const ConversionSettings& 
     ConvertedSample converted;
     {
         const std::unique_ptr<PhotoDecoder> decoder = source.decoded().decoder();
-        EncodedJpeg encoded = convertDecoded(*decoder, settings, &stop);
-        converted.jpeg = std::move(encoded.bytes);
+        EncodedPhoto encoded = convertDecoded(*decoder, settings, &stop);
+        converted.file = std::move(encoded.bytes);
         converted.quality = encoded.quality;
         converted.withinSizeLimit = encoded.withinSizeLimit;
     }
     DecodeOptions options;
     options.smoothing = false;
-    converted.shown = decodePhoto(converted.jpeg, options);
+    converted.shown = decodePhoto(converted.file, options);
     return converted;
 }
 

@@ -20,7 +20,7 @@ namespace kobaru {
 // the same options, and that file decoded again (without interblock
 // smoothing) for showing its artefacts.
 struct ConvertedSample {
-    QByteArray jpeg;
+    QByteArray file;  // the new file's bytes
     Picture shown;
     int quality = 0;               // the quality written (a file-size limit may lower it)
     bool withinSizeLimit = true;   // false: over the limit even at the lowest quality

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Kobaru: the desktop batch JPEG resizer.
+// Kobaru: the desktop batch photo resizer.
 #include "files/memory_reuse.h"
 #include "files/native_path.h"
 #include "store/registry.h"

@@ -319,8 +319,10 @@ void TMainForm::buildExistingFilesMenu() {
         {ExistingFilePolicy::Ask, "確認する(&Q)"},
         {ExistingFilePolicy::ReplaceAll, "全て上書(&A)"},
         {ExistingFilePolicy::KeepAll, "全てスキップ(&S)"}};
-    for (const auto& [policy, caption] : captions) {
-        QAction* item = checkItem(existingFilesMenu, QString::fromUtf8(caption));
+    for (const auto& choice : captions) {
+        // A plain copy, not a structured binding: clang 14 refuses to capture one.
+        const ExistingFilePolicy policy = choice.first;
+        QAction* item = checkItem(existingFilesMenu, QString::fromUtf8(choice.second));
         choices->addAction(item);
         connect(item, &QAction::toggled, this, [this, policy](bool on) {
             if (on) {

@@ -29,12 +29,12 @@ Picture decodePreview(const QString& path, RotationMode rotation, bool followOri
                       const StopFlag& stop) {
     PhotoImage photo;
     photo.setStopFlag(&stop);
-    photo.setPerformance(JpegPerformance::BestSpeed);
-    photo.setScale(JpegScale::Eighth);
+    photo.setPerformance(DecodePerformance::BestSpeed);
+    photo.setScale(DecodeScale::Eighth);
     photo.setApplyOwnTurns(followOrientation);
     photo.loadFromFile(path);
-    const JpegScale scale = previewScale(photo.width(), photo.height());
-    if (scale != JpegScale::Eighth) {
+    const DecodeScale scale = previewScale(photo.width(), photo.height());
+    if (scale != DecodeScale::Eighth) {
         photo.setScale(scale);
     }
     const Turn upright =

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace kobaru {
 
-// The file dialogs that choose pictures: JPEG files only, starting in
+// The file dialogs that choose pictures: every format the tool reads, in
 // `startFolder`. Empty when the user cancels.
 QStringList choosePictureFiles(QWidget* parent, const QString& startFolder);
 QString choosePictureFile(QWidget* parent, const QString& startFolder, const QString& startName);

@@ -26,19 +26,19 @@ struct FittedPreview {
 // once, then (a JPEG) decoded at the smallest scale that keeps the longer
 // side at least as long as the box.
 FittedPreview fittedPreview(const QString& path, const StopFlag& stop) {
-    PhotoImage jpeg;
-    jpeg.setStopFlag(&stop);
-    jpeg.setPerformance(JpegPerformance::BestSpeed);
-    jpeg.loadFromFile(path);
-    const QSize fullSize(jpeg.width(), jpeg.height());
-    const int longer = std::max(jpeg.width(), jpeg.height());
-    for (const JpegScale scale : {JpegScale::Eighth, JpegScale::Quarter, JpegScale::Half}) {
+    PhotoImage photo;
+    photo.setStopFlag(&stop);
+    photo.setPerformance(DecodePerformance::BestSpeed);
+    photo.loadFromFile(path);
+    const QSize fullSize(photo.width(), photo.height());
+    const int longer = std::max(photo.width(), photo.height());
+    for (const DecodeScale scale : {DecodeScale::Eighth, DecodeScale::Quarter, DecodeScale::Half}) {
         if (longer / static_cast<int>(scale) >= kBox) {
-            jpeg.setScale(scale);
+            photo.setScale(scale);
             break;
         }
     }
-    const QImage decoded = toQImage(jpeg.picture());
+    const QImage decoded = toQImage(photo.picture());
     if (decoded.width() <= kBox && decoded.height() <= kBox) {
         return {decoded, fullSize};
     }

@@ -7,17 +7,17 @@
 
 namespace kobaru {
 
-JpegScale previewScale(int widthAtEighth, int heightAtEighth) {
+DecodeScale previewScale(int widthAtEighth, int heightAtEighth) {
     if (widthAtEighth < 14 || heightAtEighth < 14) {
-        return JpegScale::Full;
+        return DecodeScale::Full;
     }
     if (widthAtEighth < 28 || heightAtEighth < 28) {
-        return JpegScale::Half;
+        return DecodeScale::Half;
     }
     if (widthAtEighth < 55 || heightAtEighth < 55) {
-        return JpegScale::Quarter;
+        return DecodeScale::Quarter;
     }
-    return JpegScale::Eighth;
+    return DecodeScale::Eighth;
 }
 
 QRect previewRect(int pictureWidth, int pictureHeight, QSize box) {

@@ -11,9 +11,9 @@ namespace kobaru {
 // The side of the square a preview is fitted into, inside its 117-pixel box.
 inline constexpr int kPreviewFit = 111;
 
-// The JPEG scale a preview decodes at, given the size the file has at 1/8:
+// The reduced-decode scale a preview asks for, given the size the file has at 1/8:
 // the smallest scale whose picture still fills the box well enough.
-JpegScale previewScale(int widthAtEighth, int heightAtEighth);
+DecodeScale previewScale(int widthAtEighth, int heightAtEighth);
 
 // The preview's place in a box of `box`: the longer side fitted to 111
 // pixels (a square fits both), the other rounded to nearest with halves to

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "uninstaller/first_stage.h"
 
-#include "files/atomic_file.h"
 #include "files/file_reader.h"
 #include "processes/named_event.h"
 #include "files/path_rules.h"
@@ -17,6 +16,7 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 
@@ -27,17 +27,6 @@ constexpr int kEventPollMs = 200;
 constexpr std::uint32_t kDataFileNameAttempts = 1000;
 constexpr int kFolderAttempts = 3;
 
-// The running program, copied byte for byte into the private folder and
-// made executable for the user only.
-bool copyProgram(const QString& image, const QString& copy) {
-    QByteArray bytes;
-    if (platform::readWholeFile(image, bytes) != platform::ReadResult::Read ||
-        platform::writeFileAtomically(copy, bytes) != platform::AtomicWriteResult::Written) {
-        return false;
-    }
-    return QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 }  // namespace
 
 QString dataFilePath(const QString& folder, std::uint32_t tick) {
@@ -46,10 +35,19 @@ QString dataFilePath(const QString& folder, std::uint32_t tick) {
 }
 
 DataFileResult writeDataFile(const QString& path, const QByteArray& body) {
+    return writeNewFile(path, body, 0600);
+}
+
+DataFileResult writeNewFile(const QString& path, const QByteArray& body, mode_t mode) {
     platform::UniqueFd file(::open(QFile::encodeName(path).constData(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (!file.isValid()) {
         return errno == EEXIST ? DataFileResult::NameTaken : DataFileResult::Failed;
+    }
+    if (::fchmod(file.get(), mode) != 0) {  // whatever the umask took away
+        file.reset();
+        ::unlink(QFile::encodeName(path).constData());
+        return DataFileResult::Failed;
     }
     qsizetype written = 0;
     while (written < body.size()) {
@@ -66,6 +64,24 @@ DataFileResult writeDataFile(const QString& path, const QByteArray& body) {
         written += result;
     }
     return DataFileResult::Written;
+}
+
+bool copyProgram(const QString& image, const QString& copy) {
+    QByteArray bytes;
+    if (platform::readWholeFile(image, bytes) != platform::ReadResult::Read) {
+        return false;
+    }
+    const QString staging = copy + u'.' + QString::number(::getpid());
+    const QByteArray stagingName = QFile::encodeName(staging);
+    ::unlink(stagingName.constData());  // left by an ended run that had our id
+    if (writeNewFile(staging, bytes, 0700) != DataFileResult::Written) {
+        return false;
+    }
+    if (::rename(stagingName.constData(), QFile::encodeName(copy).constData()) != 0) {
+        ::unlink(stagingName.constData());
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -118,12 +134,16 @@ int RunFirstStage(const FirstStageContext& context) {
     UninstallData(dataFile).writeGeneral(context.ownProgramPath, ::getpid());
 
     const QString copy = platform::withTrailingDelimiter(folder) + QStringLiteral("qbuninst.bin");
-    copyProgram(context.programImage, copy);
-
     platform::NamedEvent event;
-    event.create(kSyncEventName);
-    const pid_t secondStage =
-        platform::startProcess(copy, {QStringLiteral("/u") + dataFile}, folder);
+    event.create(syncEventNameFor(folder));
+    // The second stage of another uninstaller that ends just now removes its
+    // own copy of that name, which may be ours by then: the copy is made
+    // again and started again.
+    pid_t secondStage = -1;
+    for (int attempt = 0; attempt < kFolderAttempts && secondStage <= 0; ++attempt) {
+        copyProgram(context.programImage, copy);
+        secondStage = platform::startProcess(copy, {QStringLiteral("/u") + dataFile}, folder);
+    }
     if (secondStage <= 0) {
         context.showError(ErrorNumber::Start);
         return 0;

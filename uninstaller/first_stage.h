@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 #include <functional>
 
 namespace qbuninst {
@@ -28,6 +30,19 @@ enum class DataFileResult { Written, NameTaken, Failed };
 // uninstaller that runs at the same time. Failed when the file cannot be
 // created or written whole.
 DataFileResult writeDataFile(const QString& path, const QByteArray& body);
+
+// Writes `body` as a new file with the permission bits `mode`, as
+// writeDataFile does; nothing has the file open any more once it returns.
+DataFileResult writeNewFile(const QString& path, const QByteArray& body, mode_t mode);
+
+// Copies the program `image` to `copy`, executable for the user only.
+// Another uninstaller of the same private folder puts its copy under the
+// same name, and may be starting it at this very moment: the copy is written
+// whole under a name of this process's own, closed and made executable, and
+// only then renamed to `copy`. So whichever copy a start finds is complete,
+// can run, and is open for writing nowhere (a program file open for writing
+// cannot be started).
+bool copyProgram(const QString& image, const QString& copy);
 
 // The first stage, run from the installed program file: extracts the
 // uninstall data into the private temporary folder, copies the program

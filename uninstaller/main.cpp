@@ -13,6 +13,7 @@
 #include "uninstaller/uninstall_block.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 
 #include <iostream>
@@ -79,8 +80,9 @@ int main(int argc, char** argv) {
             } else {
                 view = std::make_unique<qbuninst::TerminalView>(std::cin, stdout, stderr);
             }
-            qbuninst::SecondStageContext context{registry, *view,
-                                                 QCoreApplication::applicationFilePath()};
+            qbuninst::SecondStageContext context{
+                registry, *view, QCoreApplication::applicationFilePath(), 1000,
+                qbuninst::syncEventNameFor(QFileInfo(request.dataFile).absolutePath())};
             qbuninst::RunSecondStage(request.dataFile, context);
             break;
         }

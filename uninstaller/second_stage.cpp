@@ -9,6 +9,8 @@
 #include "uninstaller/registry_removal.h"
 #include "uninstaller/removal_phases.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -128,6 +130,12 @@ class SecondStage {
 };
 
 }  // namespace
+
+QString syncEventNameFor(const QString& privateFolder) {
+    const QByteArray digest = QCryptographicHash::hash(QDir::cleanPath(privateFolder).toUtf8(),
+                                                       QCryptographicHash::Sha256);
+    return kSyncEventName + u'.' + QString::fromLatin1(digest.toHex().left(16));
+}
 
 int RunSecondStage(const QString& dataFile, SecondStageContext& context) {
     SecondStage(dataFile, context).run();

@@ -12,13 +12,21 @@ inline const QString kSyncEventName = QStringLiteral("QuillbayUninstallSyncEvent
 inline const QString kUninstallRoot =
     QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
 
+// The name of the event between the two stages of the uninstallers whose
+// data files lie in `privateFolder`: "QuillbayUninstallSyncEvent" and a
+// digest of the folder. Uninstallers that share the private folder (a
+// user's, normally) wait on one event, as on one desktop; those of another
+// private folder (another runtime folder: another session, a container) can
+// never release each other's first stages.
+QString syncEventNameFor(const QString& privateFolder);
+
 struct SecondStageContext {
     RegistryAccess& registry;
     UninstallView& view;
     // The running copy, removed at the end.
     QString ownProgramPath;
     int minimumPhaseMs = 1000;
-    QString syncEventName = kSyncEventName;
+    QString syncEventName;
 };
 
 // The second stage, run by the temporary copy: asks the user, removes the

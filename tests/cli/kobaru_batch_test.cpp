@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kobaru-batch as a user runs it: the real program on real files.
 #include "batch_folders.h"
+#include "core/jpeg_decoder.h"
 #include "core/photo_image.h"
 #include "files/directory_search.h"
 #include "files/native_path.h"
@@ -59,7 +60,7 @@ TEST_F(KobaruBatchTest, OptionsReachTheConversion) {
     written.loadFromFile(out() + QStringLiteral("/p_t.jpg"));
     EXPECT_EQ(written.width(), 50);  // turned to 200 x 300, the short side gets 50
     EXPECT_EQ(written.height(), 75);
-    EXPECT_TRUE(written.isProgressive());
+    EXPECT_TRUE(JpegDecoder(readFile(out() + QStringLiteral("/p_t.jpg")), {}).progressive());
 }
 
 TEST_F(KobaruBatchTest, OverwritePoliciesAndTheQuestion) {

@@ -198,7 +198,7 @@ TEST_P(BatchRunTest, TheSummaryCountsWrittenSkippedAndFailedFilesAndTheirBytes) 
     EXPECT_EQ(result.summary.skipped, 1);
     ASSERT_EQ(result.summary.failures.size(), 1u);
     EXPECT_EQ(result.summary.failures[0].sourcePath, in() + u"/p05.jpg"_s);
-    EXPECT_EQ(result.summary.failures[0].failure.kind, FailureKind::NotJpeg);
+    EXPECT_EQ(result.summary.failures[0].failure.kind, FailureKind::NotAPicture);
     const auto sizeOf = [](const QString& path) { return QFileInfo(path).size(); };
     EXPECT_EQ(result.summary.bytesBefore, sizeOf(in() + u"/p03.jpg"_s) +
                                               sizeOf(in() + u"/p04.jpg"_s) +
@@ -269,8 +269,8 @@ TEST_P(BatchRunTest, ADamagedThirdOfFiveIsNamedWithTheLibrarysErrorAndTheOthersA
     EXPECT_FALSE(result.failure);
     ASSERT_EQ(result.summary.failures.size(), 1u);
     const Failure& failure = result.summary.failures[0].failure;
-    EXPECT_EQ(failure.kind, FailureKind::BadJpeg);
-    EXPECT_NE(failure.jpegCode, 0);
+    EXPECT_EQ(failure.kind, FailureKind::LibraryError);
+    EXPECT_NE(failure.libraryCode, 0);
     EXPECT_FALSE(failure.detail.isEmpty()) << "the library's own message";
     EXPECT_EQ(failure.path, in() + QStringLiteral("/p03.jpg"));
     EXPECT_EQ(result.summary.failures[0].sourcePath, in() + QStringLiteral("/p03.jpg"));

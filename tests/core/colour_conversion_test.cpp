@@ -76,7 +76,7 @@ QByteArray convertedAsIs(const QByteArray& jpeg, MetadataMode metadata, ColourMo
     settings.Quality = 100;
     settings.Metadata = metadata;
     settings.Colour = colour;
-    return convertJpeg(jpeg, settings);
+    return convertedBytes(jpeg, settings);
 }
 
 QByteArray profileOf(const QByteArray& jpeg) {

@@ -28,9 +28,9 @@ TEST(ConversionSchedulerTest, AnyExceptionBecomesTheFilesFailure) {
     const Case cases[] = {
         {"conversion error",
          [] {
-             throw ConversionError(Failure{FailureKind::BadJpeg, {}, 0, 42, u"Bogus"_s});
+             throw ConversionError(Failure{FailureKind::LibraryError, {}, 0, 42, u"Bogus"_s});
          },
-         {FailureKind::BadJpeg, path, 0, 42, u"Bogus"_s}},
+         {FailureKind::LibraryError, path, 0, 42, u"Bogus"_s}},
         {"out of memory", [] { throw std::bad_alloc(); }, {FailureKind::OutOfMemory, path}},
         {"a bug",
          [] { throw std::logic_error("index out of range"); },

@@ -4,15 +4,16 @@
 #include "core/core_pool.h"
 #include "core/decoded_rows.h"
 #include "core/jpeg_decoder.h"
+#include "core/jpeg_encoder.h"
 #include "core/photo_image.h"
 #include "core/sharpen.h"
 #include "core/target_size.h"
 #include "every_simd_level.h"
+#include "reference_decode.h"
 #include "rotate_image.h"
 #include "shrink.h"
 #include "split_at.h"
 #include "test_pictures.h"
-#include "reference_decode.h"
 #include "use_cores.h"
 
 #include <QFile>
@@ -71,7 +72,7 @@ TEST(ConvertFileTest, StreamingTheRowsGivesTheBytesOfTheWholePictureWay) {
             s.Metadata = MetadataMode::None;
             SCOPED_TRACE(std::string(name) + " size " + std::to_string(setting.size) +
                          " rotation " + std::to_string(static_cast<int>(setting.rotation)));
-            EXPECT_EQ(convertJpeg(bytes, s), convertedOneStepAtATime(bytes, s));
+            EXPECT_EQ(convertedBytes(bytes, s), convertedOneStepAtATime(bytes, s));
         }
     }
 }
@@ -110,9 +111,9 @@ TEST(ConvertFileTest, NeverEnlargeKeepsTheSourcesSizeWhereEitherSideWouldGrow) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         const QByteArray bytes = jpegOf(gradientPicture(c.width, c.height));
         ConversionSettings s = plainSettings(c.side, c.size);
-        const QByteArray enlarging = convertJpeg(bytes, s);
+        const QByteArray enlarging = convertedBytes(bytes, s);
         s.NoEnlarge = true;
-        const QByteArray kept = convertJpeg(bytes, s);
+        const QByteArray kept = convertedBytes(bytes, s);
         EXPECT_EQ(sizeOf(kept), c.expected);
         if (c.expected.width < c.width) {
             EXPECT_EQ(kept, enlarging);
@@ -127,7 +128,7 @@ TEST(ConvertFileTest, AtItsOwnSizeAPictureIsOnlySharpened) {
     s.Sharp = 4;
     Picture sharpened = decodePhoto(bytes, {});
     sharpen(sharpened, 4);
-    EXPECT_EQ(convertJpeg(bytes, s), encodeJpeg(sharpened, s.Quality, false));
+    EXPECT_EQ(convertedBytes(bytes, s), encodeJpeg(sharpened, s.Quality, false));
 }
 
 // A JPEG whose header claims `width` x `height`, whatever its data holds.
@@ -155,7 +156,7 @@ QByteArray withRepeatedLastScan(const QByteArray& progressive, int repetitions) 
 std::optional<Failure> failureOf(const QByteArray& bytes, const ConversionSettings& s,
                                  const DecodePolicy& policy = {}) {
     try {
-        convertToJpeg(bytes, s, nullptr, policy);
+        convertPhoto(bytes, s, nullptr, policy);
     } catch (const ConversionError& e) {
         return e.failure();
     }
@@ -247,9 +248,9 @@ TEST(ConvertFileTest, DataThatEndsLongBeforeThePictureFails) {
             EXPECT_EQ(failure->kind, FailureKind::DataCutShort);
             continue;
         }
-        EXPECT_EQ(failure ? failure->jpegCode : 0, c.expected);
+        EXPECT_EQ(failure ? failure->libraryCode : 0, c.expected);
         if (failure) {
-            EXPECT_EQ(failure->kind, FailureKind::BadJpeg);
+            EXPECT_EQ(failure->kind, FailureKind::LibraryError);
         }
     }
 }
@@ -285,7 +286,7 @@ TEST(ConvertFileTest, ACutShortPhotoConvertsAndIsSaidToBeCutShort) {
         const ConvertedFile converted = convertFile(path, s);
         EXPECT_EQ(converted.cutShort, c.cutShort);
         // The rule of old stays: the rest is the library's fill.
-        EXPECT_EQ(converted.bytes, convertJpeg(c.bytes, s));
+        EXPECT_EQ(converted.bytes, convertedBytes(c.bytes, s));
     }
 }
 
@@ -386,7 +387,7 @@ TEST(ConvertFileTest, AFileOfCountlessMarkersConvertsAtOnce) {
         ConversionSettings s;
         s.Metadata = mode;
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(convertJpeg(bytes, s).isEmpty());
+        EXPECT_FALSE(convertedBytes(bytes, s).isEmpty());
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     }
 }
@@ -431,7 +432,7 @@ TEST(ConvertFileTest, AStopRequestEndsTheConversion) {
     const QByteArray bytes = jpegOf(randomPicture(300, 200, 2));
     StopFlag stop;
     stop.request();
-    EXPECT_THROW(convertJpeg(bytes, {}, &stop), ConversionStopped);
+    EXPECT_THROW(convertedBytes(bytes, {}, &stop), ConversionStopped);
 }
 
 // The same file once with every core busy (decoded on the converting
@@ -471,13 +472,13 @@ TEST(ConvertFileTest, DecodingAheadOnASpareCoreChangesNoByteAndNoFailure) {
                 const UseCores busy(1);
                 aloneFailure = failureOf(bytes, s, busy.policy());
                 if (!aloneFailure) {
-                    alone = convertToJpeg(bytes, s, nullptr, busy.policy()).bytes;
+                    alone = convertPhoto(bytes, s, nullptr, busy.policy()).bytes;
                 }
             }
             const UseCores spare(8);
             EXPECT_EQ(failureOf(bytes, s, spare.policy()), aloneFailure);
             if (!aloneFailure) {
-                EXPECT_EQ(convertToJpeg(bytes, s, nullptr, spare.policy()).bytes, alone);
+                EXPECT_EQ(convertPhoto(bytes, s, nullptr, spare.policy()).bytes, alone);
             }
         }
     }
@@ -502,10 +503,10 @@ TEST(ConvertFileTest, EveryKernelLevelWritesTheSameBytes) {
             UseCores cores(8);
             DecodePolicy policy = cores.policy();
             policy.simdLevel = SimdLevel::Scalar;
-            const QByteArray scalar = convertToJpeg(photo, s, nullptr, policy).bytes;
+            const QByteArray scalar = convertPhoto(photo, s, nullptr, policy).bytes;
             for (const SimdLevel level : testing::runnableSimdLevels()) {
                 policy.simdLevel = level;
-                EXPECT_EQ(convertToJpeg(photo, s, nullptr, policy).bytes, scalar)
+                EXPECT_EQ(convertPhoto(photo, s, nullptr, policy).bytes, scalar)
                     << simdLevelName(level) << " rotation " << static_cast<int>(s.Rotation);
             }
         }

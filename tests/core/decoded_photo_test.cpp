@@ -91,8 +91,8 @@ TEST_F(DecodedPhotoTest, EveryConversionOfTheDecodeWritesTheFilesBytes) {
         for (const ConversionSettings& s : settingsOfOneDecode()) {
             SCOPED_TRACE(index++);
             const std::unique_ptr<PhotoDecoder> decoder = photo.decoder();
-            const EncodedJpeg fromFile = convertToJpeg(fixture.bytes, s);
-            const EncodedJpeg fromDecode = convertDecoded(*decoder, s);
+            const EncodedPhoto fromFile = convertPhoto(fixture.bytes, s);
+            const EncodedPhoto fromDecode = convertDecoded(*decoder, s);
             EXPECT_EQ(fromDecode.bytes, fromFile.bytes);
             EXPECT_EQ(fromDecode.quality, fromFile.quality);
             EXPECT_EQ(fromDecode.withinSizeLimit, fromFile.withinSizeLimit);
@@ -112,7 +112,7 @@ TEST_F(DecodedPhotoTest, ADecodeOfOtherOptionsMatchesItsOwnConversions) {
     srgb.Colour = ColourMode::Srgb;
     for (const ConversionSettings& s : {ignoring, srgb}) {
         const DecodedPhoto photo(tagged, conversionDecodeOptions(s));
-        EXPECT_EQ(convertDecoded(*photo.decoder(), s).bytes, convertJpeg(tagged, s));
+        EXPECT_EQ(convertDecoded(*photo.decoder(), s).bytes, convertedBytes(tagged, s));
     }
     // Orientation 8 then a right turn: upright again, the stored sides.
     ConversionSettings following = turned(RotationMode::rmRight90);

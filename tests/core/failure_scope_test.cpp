@@ -36,9 +36,9 @@ TEST(FailureScope, AFileItselfGoesOnAFaultOfTheSaveFolderOrDeviceStops) {
         QString saveFolder;
         bool stops;
     } cases[] = {
-        {"damaged", {FailureKind::BadJpeg, in, 0, 51}, folder, false},
+        {"damaged", {FailureKind::LibraryError, in, 0, 51}, folder, false},
         {"another format refused", badPicture(u"BMP"_s, u"unknown image type"_s), folder, false},
-        {"not a picture", {FailureKind::NotJpeg, in}, folder, false},
+        {"not a picture", {FailureKind::NotAPicture, in}, folder, false},
         {"empty", {FailureKind::EmptyFile, in}, folder, false},
         {"too large", {FailureKind::PictureTooLarge, in}, folder, false},
         {"out of memory", {FailureKind::OutOfMemory, in}, folder, false},

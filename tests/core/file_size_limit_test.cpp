@@ -86,7 +86,7 @@ TEST(FileSizeLimit, AConversionKeepsToItsLimitMetadataIncluded) {
         int limit;
         bool fits;
     };
-    const qint64 atNinety = convertJpeg(plain, limited(0, MetadataMode::None)).size();
+    const qint64 atNinety = convertedBytes(plain, limited(0, MetadataMode::None)).size();
     const Case cases[] = {
         {"roomy", plain, MetadataMode::None, static_cast<int>(atNinety), true},
         {"half", plain, MetadataMode::None, static_cast<int>(atNinety / 2), true},
@@ -98,12 +98,12 @@ TEST(FileSizeLimit, AConversionKeepsToItsLimitMetadataIncluded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ConversionSettings s = limited(c.limit, c.metadata);
-        const EncodedJpeg got = convertToJpeg(c.source, s);
+        const EncodedPhoto got = convertPhoto(c.source, s);
         EXPECT_EQ(got.withinSizeLimit, c.fits);
         ConversionSettings at = s;
         at.MaxFileSize = 0;
         at.Quality = got.quality;
-        EXPECT_EQ(got.bytes, convertJpeg(c.source, at));
+        EXPECT_EQ(got.bytes, convertedBytes(c.source, at));
         if (!c.fits) {
             EXPECT_EQ(got.quality, 1);
             EXPECT_GT(got.bytes.size(), c.limit);
@@ -112,7 +112,7 @@ TEST(FileSizeLimit, AConversionKeepsToItsLimitMetadataIncluded) {
         EXPECT_LE(got.bytes.size(), c.limit);
         if (got.quality < s.Quality) {
             at.Quality = got.quality + 1;
-            EXPECT_GT(convertJpeg(c.source, at).size(), c.limit);
+            EXPECT_GT(convertedBytes(c.source, at).size(), c.limit);
         }
     }
 }

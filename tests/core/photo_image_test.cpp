@@ -2,6 +2,8 @@
 #include "core/photo_image.h"
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
+#include "core/jpeg_decoder.h"
+#include "core/jpeg_encoder.h"
 #include "test_pictures.h"
 
 #include <QDir>
@@ -36,7 +38,7 @@ std::optional<Failure> failureOf(const std::function<void()>& action) {
 
 // The library's code, with its own words for it.
 bool isJpegError(const std::optional<Failure>& failure, FailureKind kind, int code) {
-    return failure && failure->kind == kind && failure->jpegCode == code &&
+    return failure && failure->kind == kind && failure->libraryCode == code &&
            !failure->detail.isEmpty();
 }
 
@@ -52,8 +54,8 @@ TEST_F(JpegImageTest, AProgressiveFileDecodesLikeABaselineOne) {
     baseline.loadFromBytes(jpegOf(original, false));
     PhotoImage progressive;
     progressive.loadFromBytes(jpegOf(original, true));
-    EXPECT_FALSE(baseline.isProgressive());
-    EXPECT_TRUE(progressive.isProgressive());
+    EXPECT_FALSE(JpegDecoder(jpegOf(original, false), {}).progressive());
+    EXPECT_TRUE(JpegDecoder(jpegOf(original, true), {}).progressive());
     EXPECT_EQ(progressive.picture(), baseline.picture());
 }
 
@@ -68,9 +70,10 @@ TEST_F(JpegImageTest, GrayscaleDecodesToAPaletteAndIsWrittenWithThreeComponents)
 
     ConversionSettings options;
     options.Size = 20;
+    const QByteArray bytes = convertFile(path(u"gray.jpg"_s), options).bytes;
+    EXPECT_EQ(JpegDecoder(bytes, {}).componentCount(), 3);
     PhotoImage written;
-    written.loadFromBytes(convertFile(path(u"gray.jpg"_s), options).bytes);
-    EXPECT_EQ(written.componentCount(), 3);
+    written.loadFromBytes(bytes);
     const Rgb pixel = written.picture().colorAt(10, 5);
     EXPECT_NEAR(pixel.r, 77, 3);
     EXPECT_EQ(pixel.r, pixel.g);
@@ -107,12 +110,12 @@ TEST_F(JpegImageTest, BrokenDataFailsWithTheLibrarysCode) {
     bytes[sof + 5] = 0;
     bytes[sof + 6] = 0;
     PhotoImage image;
-    EXPECT_TRUE(isJpegError(failureOf([&] { image.loadFromBytes(bytes); }), FailureKind::BadJpeg,
-                            JERR_EMPTY_IMAGE));
+    EXPECT_TRUE(isJpegError(failureOf([&] { image.loadFromBytes(bytes); }),
+                            FailureKind::LibraryError, JERR_EMPTY_IMAGE));
 
     const std::optional<Failure> notJpeg =
         failureOf([&] { image.loadFromBytes(QByteArray("not a jpeg at all")); });
-    EXPECT_TRUE(isJpegError(notJpeg, FailureKind::NotJpeg, JERR_NO_SOI));
+    EXPECT_TRUE(isJpegError(notJpeg, FailureKind::NotAPicture, JERR_NO_SOI));
     EXPECT_TRUE(notJpeg->detail.startsWith(u"Not a JPEG file"_s)) << notJpeg->detail.toStdString();
 }
 
@@ -153,10 +156,10 @@ TEST_F(JpegImageTest, AFileBeingWrittenByAnotherProgramIsRefused) {
 TEST_F(JpegImageTest, SavingIntoAMissingFolderCannotCreateTheFile) {
     const QByteArray bytes = encodeJpeg(gradientPicture(8, 8), 90, false);
     const QString target = path(u"no/such/folder/out.jpg"_s);
-    EXPECT_EQ(failureOf([&] { writeJpegFile(target, bytes); }),
+    EXPECT_EQ(failureOf([&] { writePhotoFile(target, bytes); }),
               Failure(FailureKind::CannotCreate, target, ENOENT));
     const QString tooLong = path(QString(300, u'x') + u".jpg"_s);
-    EXPECT_EQ(failureOf([&] { writeJpegFile(tooLong, bytes); }),
+    EXPECT_EQ(failureOf([&] { writePhotoFile(tooLong, bytes); }),
               Failure(FailureKind::CannotCreate, tooLong, ENAMETOOLONG));
 }
 
@@ -174,7 +177,7 @@ TEST_F(JpegImageTest, AWriteThatFailsMidwayLeavesTheOldFileIntact) {
     limited.rlim_cur = 2048;
     setrlimit(RLIMIT_FSIZE, &limited);
     const std::optional<Failure> error =
-        failureOf([&] { writeJpegFile(path(u"out.jpg"_s), bytes); });
+        failureOf([&] { writePhotoFile(path(u"out.jpg"_s), bytes); });
     setrlimit(RLIMIT_FSIZE, &saved);
 
     // Past the limit the file system answers as a full disk would.
@@ -188,7 +191,7 @@ TEST_F(JpegImageTest, SavingReplacesTheWholeFileAndKeepsItsPermissions) {
     writeFile(path(u"out.jpg"_s), QByteArray(100000, 'x'));
     QFile::setPermissions(path(u"out.jpg"_s), QFile::ReadOwner | QFile::WriteOwner);
     const QByteArray bytes = encodeJpeg(gradientPicture(8, 8), 90, false);
-    writeJpegFile(path(u"out.jpg"_s), bytes);
+    writePhotoFile(path(u"out.jpg"_s), bytes);
     EXPECT_EQ(readFile(path(u"out.jpg"_s)), bytes);
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path(u"out.jpg"_s)).constData(), &info), 0);
@@ -253,17 +256,17 @@ TEST_F(JpegImageTest, CmykFilesConvertLikeAnyOther) {
 TEST_F(JpegImageTest, ReducedScalesGiveTheLibrarysOutputSize) {
     PhotoImage image;
     image.loadFromBytes(jpegOf(gradientPicture(401, 203)));
-    const std::pair<JpegScale, std::pair<int, int>> scales[] = {{JpegScale::Full, {401, 203}},
-                                                                {JpegScale::Half, {201, 102}},
-                                                                {JpegScale::Quarter, {101, 51}},
-                                                                {JpegScale::Eighth, {51, 26}}};
+    const std::pair<DecodeScale, std::pair<int, int>> scales[] = {{DecodeScale::Full, {401, 203}},
+                                                                  {DecodeScale::Half, {201, 102}},
+                                                                  {DecodeScale::Quarter, {101, 51}},
+                                                                  {DecodeScale::Eighth, {51, 26}}};
     for (const auto& [scale, size] : scales) {
         image.setScale(scale);
         EXPECT_EQ(image.width(), size.first);
         EXPECT_EQ(image.height(), size.second);
-        image.setPerformance(JpegPerformance::BestSpeed);
+        image.setPerformance(DecodePerformance::BestSpeed);
         EXPECT_EQ(image.picture().width(), size.first);
-        image.setPerformance(JpegPerformance::BestQuality);
+        image.setPerformance(DecodePerformance::BestQuality);
     }
 }
 

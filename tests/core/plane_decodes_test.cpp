@@ -170,11 +170,12 @@ TEST_F(PlaneDecodesTest, TwoDecodersGiveThePictureOfOne) {
     const Picture picture = randomPicture(900, 700, 3);
     for (const Layout& layout : progressiveLayouts(script_)) {
         const QByteArray bytes = cjpegOf(picture, layout.options);
-        for (const JpegScale scale : {JpegScale::Full, JpegScale::Half, JpegScale::Eighth}) {
+        for (const DecodeScale scale :
+             {DecodeScale::Full, DecodeScale::Half, DecodeScale::Eighth}) {
             DecodeOptions options;
             options.scale = scale;
-            options.performance =
-                scale == JpegScale::Full ? JpegPerformance::BestQuality : JpegPerformance::BestSpeed;
+            options.performance = scale == DecodeScale::Full ? DecodePerformance::BestQuality
+                                                             : DecodePerformance::BestSpeed;
             SCOPED_TRACE(layout.name + " at 1/" + std::to_string(static_cast<int>(scale)));
             EXPECT_TRUE(decodedApart(bytes, options) == decodedAlone(bytes, options));
         }

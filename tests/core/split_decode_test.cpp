@@ -135,8 +135,8 @@ TEST(SplitDecodeTest, APictureDecodedInTwoPartsIsTheDecodeFromTheTop) {
     }
     // The preview's quick decode at a fraction of the size too.
     DecodeOptions quick;
-    quick.scale = JpegScale::Half;
-    quick.performance = JpegPerformance::BestSpeed;
+    quick.scale = DecodeScale::Half;
+    quick.performance = DecodePerformance::BestSpeed;
     const QByteArray large = cjpegOf(gradientPicture(2 * kWidth, 2 * kHeight), {});
     const Picture wholeQuick = decodedAlone(large, quick);
     const SplitAt split(333);

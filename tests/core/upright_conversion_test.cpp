@@ -4,6 +4,7 @@
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
 #include "core/jpeg_decoder.h"
+#include "core/jpeg_encoder.h"
 #include "core/photo_image.h"
 #include "core/photo_metadata.h"
 #include "core/picture_turn.h"
@@ -56,17 +57,17 @@ TEST(UprightConversionTest, EveryOrientationComesOutAsTheCameraShowsIt) {
         SCOPED_TRACE(orientation);
         const QByteArray tagged = withPhotoMetadata(untagged, {.orientation = orientation});
         const Turn turn = Turn::fromExifOrientation(orientation);
-        EXPECT_EQ(convertJpeg(tagged, s), convertedAfterTurning(untagged, turn, s));
+        EXPECT_EQ(convertedBytes(tagged, s), convertedAfterTurning(untagged, turn, s));
         // A photo whose orientation is only in its XMP turns the same.
         std::vector<JpegMarker> xmpOnly =
             photoMetadataMarkers({.orientation = orientation, .xmp = true});
         xmpOnly.erase(xmpOnly.begin());
-        EXPECT_EQ(convertJpeg(withMarkers(untagged, xmpOnly), s),
+        EXPECT_EQ(convertedBytes(withMarkers(untagged, xmpOnly), s),
                   convertedAfterTurning(untagged, turn, s));
         // Ignoring the tag gives the stored picture, as before.
         ConversionSettings ignoring = s;
         ignoring.FollowOrientation = false;
-        EXPECT_EQ(convertJpeg(tagged, ignoring), convertJpeg(untagged, ignoring));
+        EXPECT_EQ(convertedBytes(tagged, ignoring), convertedBytes(untagged, ignoring));
     }
 }
 
@@ -75,7 +76,7 @@ TEST(UprightConversionTest, APortraitTaggedSixGetsTheLongSideUpright) {
     const QByteArray portrait =
         withPhotoMetadata(jpegOf(gradientPicture(2048, 1536)), {.orientation = 6});
     const QByteArray converted =
-        convertJpeg(portrait, settingsFor(SizeMode::smLongSide, 160, MetadataMode::None));
+        convertedBytes(portrait, settingsFor(SizeMode::smLongSide, 160, MetadataMode::None));
     EXPECT_EQ(sizeOf(converted), (PictureSize{120, 160}));
 }
 
@@ -85,7 +86,7 @@ TEST(UprightConversionTest, TheUsersTurnComesAfterTheOrientation) {
     ConversionSettings s = settingsFor(SizeMode::smLongSide, 40, MetadataMode::None);
     s.Rotation = RotationMode::rmRight90;
     // A quarter turn clockwise twice: the stored picture upside down.
-    EXPECT_EQ(convertJpeg(tagged, s),
+    EXPECT_EQ(convertedBytes(tagged, s),
               convertedAfterTurning(untagged, Turn::fromExifOrientation(3), s));
 }
 
@@ -104,7 +105,7 @@ TEST(UprightConversionTest, ADamagedOrTruncatedExifBlockConvertsAsIfThereWereNon
         for (const MetadataMode metadata :
              {MetadataMode::None, MetadataMode::ColourProfile, MetadataMode::All}) {
             const ConversionSettings s = settingsFor(SizeMode::smLongSide, 20, metadata);
-            EXPECT_EQ(sizeOf(convertJpeg(tagged, s)), (PictureSize{20, 15}));
+            EXPECT_EQ(sizeOf(convertedBytes(tagged, s)), (PictureSize{20, 15}));
         }
     }
 }
@@ -115,7 +116,7 @@ TEST(UprightConversionTest, ColourProfileOnlyKeepsAProfileOfSeveralMarkers) {
         withMarkers(withPhotoMetadata(jpegOf(gradientPicture(64, 48)), {.orientation = 1}),
                     iccProfileMarkers(profile));
     ConversionSettings s = settingsFor(SizeMode::smLongSide, 32, MetadataMode::ColourProfile);
-    const QByteArray converted = convertJpeg(source, s);
+    const QByteArray converted = convertedBytes(source, s);
     DecodeOptions options;
     options.saveMarkers = true;
     JpegDecoder decoder(converted, options);
@@ -123,7 +124,7 @@ TEST(UprightConversionTest, ColourProfileOnlyKeepsAProfileOfSeveralMarkers) {
     EXPECT_TRUE(savedMarkers(converted, 0xE1).empty()) << "no EXIF with the profile only";
 
     s.Metadata = MetadataMode::None;  // pixels only, as before
-    EXPECT_EQ(convertJpeg(source, s), convertJpeg(jpegOf(gradientPicture(64, 48)), s));
+    EXPECT_EQ(convertedBytes(source, s), convertedBytes(jpegOf(gradientPicture(64, 48)), s));
 }
 
 TEST(UprightConversionTest, AllKeepsTheMetadataUprightWithTheNewSizeAndNoThumbnail) {
@@ -137,7 +138,7 @@ TEST(UprightConversionTest, AllKeepsTheMetadataUprightWithTheNewSizeAndNoThumbna
                                                                         .iptc = true}),
                     iccProfileMarkers(profile));
     const QByteArray converted =
-        convertJpeg(source, settingsFor(SizeMode::smLongSide, 32, MetadataMode::All));
+        convertedBytes(source, settingsFor(SizeMode::smLongSide, 32, MetadataMode::All));
     EXPECT_EQ(sizeOf(converted), (PictureSize{24, 32}));
 
     auto image =

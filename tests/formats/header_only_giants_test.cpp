@@ -74,8 +74,8 @@ TEST_P(HeaderOnlyGiants, AreRefusedForTheirCauseBeforeThePictureIsAllocated) {
     // The window's preview: an eighth of the picture, as fast as it goes.
     PhotoImage preview;
     preview.setMemoryLimit(kMemoryLimit);
-    preview.setScale(JpegScale::Eighth);
-    preview.setPerformance(JpegPerformance::BestSpeed);
+    preview.setScale(DecodeScale::Eighth);
+    preview.setPerformance(DecodePerformance::BestSpeed);
     try {
         preview.loadFromBytes(bytes);
         (void)preview.picture();

@@ -23,16 +23,19 @@ TEST(FailureText, SaysWhatWentWrongAndWhyNamingTheFileOnce) {
     };
     const Case cases[] = {
         {{FailureKind::EmptyFile, in}, u"ファイル /photos/IMG_0001.jpg は空です（0 バイト）"_s},
-        {{FailureKind::NotJpeg, in, 0, 53, u"Not a JPEG file: starts with 0x89 0x50"_s},
+        {{FailureKind::NotAPicture, in, 0, 53, u"Not a JPEG file: starts with 0x89 0x50"_s},
          u"ファイル /photos/IMG_0001.jpg は JPEG ファイルではありません"_s},
         // Bytes of no format read, under another format's name.
-        {{FailureKind::NotJpeg, u"/photos/scan.TIFF"_s, 0, 53, u"Not a JPEG file"_s},
+        {{FailureKind::NotAPicture, u"/photos/scan.TIFF"_s, 0, 53, u"Not a JPEG file"_s},
          u"ファイル /photos/scan.TIFF は読み込める画像ファイルではありません"_s},
         {withPath(badPicture(u"PNG"_s, u"IHDR: CRC error\n"_s), u"/photos/shot.png"_s),
          u"ファイル /photos/shot.png は壊れているか読めない PNG ファイルです（IHDR: CRC error）"_s},
-        {{FailureKind::BadJpeg, in, 0, 68, u"Premature end of JPEG file"_s},
+        {withPath(libraryError(u"JPEG"_s, 68, u"Premature end of JPEG file"_s), in),
          u"ファイル /photos/IMG_0001.jpg は壊れているか読めない JPEG です"
          u"（JPEG エラー #68: Premature end of JPEG file）"_s},
+        // The library's format is named, whichever refused the picture.
+        {withPath(libraryError(u"TIFF"_s, 3, u"Bad strip offset"_s), u"/photos/scan.tif"_s),
+         u"ファイル /photos/scan.tif は壊れているか読めない TIFF です（TIFF エラー #3: Bad strip offset）"_s},
         {{FailureKind::CannotOpen, in, ENOENT},
          u"ファイル /photos/IMG_0001.jpg は開けません（見つかりません）"_s},
         {{FailureKind::CannotOpen, in, EACCES},

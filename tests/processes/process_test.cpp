@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "processes/process_handle.h"
 #include "processes/process_start.h"
+#include "processes/remove_running_program.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <csignal>
 
 using namespace Qt::StringLiterals;
@@ -94,3 +97,22 @@ TEST(StartProcess, MissingOrNonExecutableProgramIsNotStarted) {
 
 }  // namespace
 }  // namespace platform
+
+// The name of the running program's copy is shared by every uninstaller of
+// the user: a file another run has put there meanwhile is left alone.
+TEST(RemoveRunningProgram, RemovesTheNameOnlyWhileItNamesTheRunningProgram) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString ours = folder.filePath(QStringLiteral("ours.bin"));
+    ASSERT_EQ(::linkat(AT_FDCWD, "/proc/self/exe", AT_FDCWD, QFile::encodeName(ours).constData(),
+                       AT_SYMLINK_FOLLOW), 0)
+        << "the temporary folder lies on another file system than the test";
+    const QString other = folder.filePath(QStringLiteral("other.bin"));
+    ASSERT_TRUE(QFile::copy(ours, other));
+
+    EXPECT_FALSE(platform::removeRunningProgram(other));
+    EXPECT_TRUE(QFile::exists(other)) << "a copy that is not the running program";
+    EXPECT_TRUE(platform::removeRunningProgram(ours));
+    EXPECT_FALSE(QFile::exists(ours));
+    EXPECT_FALSE(platform::removeRunningProgram(ours)) << "already gone";
+}

@@ -36,14 +36,14 @@ QSize convertedSize(const QByteArray& photo, int longSide, bool followOrientatio
     settings.SizePos = SizeMode::smLongSide;
     settings.Size = longSide;
     settings.FollowOrientation = followOrientation;
-    const JpegDecoder written(convertToJpeg(photo, settings).bytes, {});
+    const JpegDecoder written(convertPhoto(photo, settings).bytes, {});
     return {written.width(), written.height()};
 }
 
 ConversionOutcome conversionOutcome(const QByteArray& bytes, const ConversionSettings& settings,
                                     const DecodePolicy& policy) {
     try {
-        EncodedJpeg converted = convertToJpeg(bytes, settings, nullptr, policy);
+        EncodedPhoto converted = convertPhoto(bytes, settings, nullptr, policy);
         return {std::move(converted.bytes), std::nullopt, converted.cutShort};
     } catch (const ConversionError& e) {
         return {{}, e.failure()};

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "test_pictures.h"
 
+#include "core/jpeg_encoder.h"
 #include "core/photo_image.h"
-#include "jpeg_fixtures.h"
 #include "files/native_path.h"
+#include "jpeg_fixtures.h"
 
 #include <cstdio>
 #include <cstdlib>

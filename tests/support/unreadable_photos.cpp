@@ -52,7 +52,7 @@ std::vector<UnreadablePhoto> writePhotosWithThreeUnreadable(const QString& folde
     const qsizetype runsAt = qFromLittleEndian<quint32>(rle.constData() + 10);
     writeFile(folder + QStringLiteral("/p17.bmp"), rle.left(runsAt + (rle.size() - runsAt) / 2));
     const QString unreadable = QStringLiteral("は壊れているか読めない ");
-    return {{QStringLiteral("p05.jpg"), FailureKind::BadJpeg, unreadable},
+    return {{QStringLiteral("p05.jpg"), FailureKind::LibraryError, unreadable},
             {QStringLiteral("p11.png"), FailureKind::BadPicture, unreadable},
             {QStringLiteral("p17.bmp"), FailureKind::DataCutShort,
              QStringLiteral("は途中で切れています")}};

@@ -105,7 +105,7 @@ TEST_F(ConfigFormSizesTest, TheSampleShowsTheQualityTheLimitChose) {
         s.options.Quality = 95;
         s.options.MaxFileSize = expected.MaxFileSize;
     });
-    const EncodedJpeg batch = convertToJpeg(readFile(sample), expected);
+    const EncodedPhoto batch = convertPhoto(readFile(sample), expected);
     ASSERT_LT(batch.quality, 95);
     ASSERT_TRUE(batch.withinSizeLimit);
     throughTheDialog([&] {

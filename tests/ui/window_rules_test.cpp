@@ -47,13 +47,13 @@ TEST(ErrorBox, AddsAFullStopAfterCharactersThatSortAfterIt) {
 
 struct ScaleCase {
     int width, height;  // at 1/8
-    JpegScale expected;
+    DecodeScale expected;
 };
 
 TEST(PreviewGeometry, DecodesAtTheSmallestScaleThatFillsTheBox) {
-    const ScaleCase cases[] = {{500, 375, JpegScale::Eighth}, {38, 50, JpegScale::Quarter},
-                               {7, 4, JpegScale::Full},       {27, 200, JpegScale::Half},
-                               {55, 55, JpegScale::Eighth},   {13, 100, JpegScale::Full}};
+    const ScaleCase cases[] = {{500, 375, DecodeScale::Eighth}, {38, 50, DecodeScale::Quarter},
+                               {7, 4, DecodeScale::Full},       {27, 200, DecodeScale::Half},
+                               {55, 55, DecodeScale::Eighth},   {13, 100, DecodeScale::Full}};
     for (const ScaleCase& c : cases) {
         EXPECT_EQ(previewScale(c.width, c.height), c.expected) << c.width << "x" << c.height;
     }

@@ -35,9 +35,9 @@ const std::vector<ThrowCase>& throwCases() {
     static const std::vector<ThrowCase> cases = {
         {"conversion error",
          [] {
-             throw ConversionError(Failure{FailureKind::NotJpeg, QStringLiteral("/a.jpg")});
+             throw ConversionError(Failure{FailureKind::NotAPicture, QStringLiteral("/a.jpg")});
          },
-         {FailureKind::NotJpeg, QStringLiteral("/a.jpg")}},
+         {FailureKind::NotAPicture, QStringLiteral("/a.jpg")}},
         {"out of memory", [] { throw std::bad_alloc(); }, {FailureKind::OutOfMemory}},
         {"a bug",
          [] { throw std::logic_error("index out of range"); },

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace qbuninst {
@@ -69,7 +72,14 @@ class SecondStageTest : public ::testing::Test {
         entry->writeString(u"DisplayName"_s, u"Kobaru 1.0"_s);
         installed = writeFile(home.filePath(u"opt/k/bin/kobaru"_s));
         firstStage = writeFile(home.filePath(u"opt/k/bin/qbuninst"_s));
-        copy = writeFile(home.filePath(u"tmp/qbuninst.bin"_s));
+        // The running copy: removed only while its name still names the
+        // running program.
+        copy = home.filePath(u"tmp/qbuninst.bin"_s);
+        ASSERT_TRUE(QDir().mkpath(home.filePath(u"tmp"_s)));
+        ASSERT_EQ(::linkat(AT_FDCWD, "/proc/self/exe", AT_FDCWD, QFile::encodeName(copy).constData(),
+                           AT_SYMLINK_FOLLOW),
+                  0)
+            << "the temporary folder lies on another file system than the test";
         QDir().mkpath(home.filePath(u"data/applications/Kobaru"_s));
         ASSERT_TRUE(event.create(eventName));
     }
@@ -128,6 +138,19 @@ TEST_F(SecondStageTest, CompletedRunRemovesEverythingInOrder) {
     EXPECT_FALSE(QFile::exists(copy));
     EXPECT_FALSE(QFile::exists(data));
     EXPECT_FALSE(QFileInfo::exists(home.filePath(u"tmp"_s))) << "the emptied private folder";
+}
+
+// The first stage names the event after its private folder, the second
+// after its data file's folder, which may be spelled otherwise ("//" from a
+// runtime folder given with a trailing "/").
+TEST(SyncEventName, IsOneForOneFolderHoweverSpelledAndAnotherForAnotherFolder) {
+    const QString name = syncEventNameFor(u"/run/user/1000//kobaru"_s);
+    EXPECT_TRUE(name.startsWith(kSyncEventName + u'.')) << name.toStdString();
+    EXPECT_EQ(syncEventNameFor(QFileInfo(u"/run/user/1000//kobaru/$$$qbuninst5.ini"_s).absolutePath()),
+              name);
+    EXPECT_EQ(syncEventNameFor(u"/run/user/1000/kobaru/"_s), name);
+    EXPECT_NE(syncEventNameFor(u"/run/user/1001/kobaru"_s), name);
+    EXPECT_NE(syncEventNameFor(u"/tmp/kobaru-1000"_s), name);
 }
 
 TEST_F(SecondStageTest, EachPhaseLastsAtLeastItsMinimumTime) {

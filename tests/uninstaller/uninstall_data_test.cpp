@@ -105,5 +105,24 @@ TEST_F(UninstallDataTest, TheDataFileNeverReplacesAnotherOne) {
     EXPECT_EQ(writeDataFile(folder.filePath(u"missing/x.ini"_s), "x"), DataFileResult::Failed);
 }
 
+// Another run's copy under the shared name is replaced whole by one that
+// only the user may run, and nothing of the writing is left beside it.
+TEST_F(UninstallDataTest, TheProgramCopyReplacesAnotherRunsCopyWhole) {
+    const QByteArray program("\x7f" "ELF program bytes\0and more", 26);
+    const QString image = writeFile(folder.filePath(u"image/qbuninst"_s), program);
+    const QString copy = writeFile(folder.filePath(u"run/qbuninst.bin"_s), "another run's copy");
+    ASSERT_TRUE(copyProgram(image, copy));
+    QFile written(copy);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), program);
+    EXPECT_EQ(QFileInfo(copy).permissions() & 0x0777,
+              QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    EXPECT_EQ(QFileInfo(copy).permissions() & 0x0077, 0);
+    EXPECT_EQ(QDir(folder.filePath(u"run"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                         QDir::Hidden | QDir::System),
+              QStringList{u"qbuninst.bin"_s});
+    EXPECT_FALSE(copyProgram(folder.filePath(u"image/missing"_s), copy));
+}
+
 }  // namespace
 }  // namespace qbuninst
