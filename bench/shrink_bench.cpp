@@ -3,7 +3,7 @@
 // sse2 or avx2 picks the kernels' build), and of one photo's conversion and
 // whole decode (KOBARU_BENCH_PHOTO=FILE times a real photo instead).
 #include "core/convert_file.h"
-#include "core/core_claims.h"
+#include "core/core_pool.h"
 #include "core/decoded_photo.h"
 #include "core/jpeg_encoder.h"
 #include "core/photo_decoder.h"
@@ -95,27 +95,29 @@ const QByteArray& largeJpeg(bool progressive) {
 // the second core takes a share of the decode (wall time).
 void BM_ConvertJpeg_5640x3172_to_1600(benchmark::State& state) {
     const QByteArray& jpeg = largeJpeg(state.range(1) != 0);
-    kobaru::overrideCoreCount(static_cast<int>(state.range(0)));
+    kobaru::CorePool cores(static_cast<int>(state.range(0)));
+    kobaru::DecodePolicy policy;
+    policy.cores = &cores;
     kobaru::ConversionSettings settings;
     settings.SizePos = kobaru::SizeMode::smLongSide;
     settings.Size = 1600;
     settings.Metadata = kobaru::MetadataMode::None;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(kobaru::convertedBytes(jpeg, settings));
+        benchmark::DoNotOptimize(kobaru::convertPhoto(jpeg, settings, nullptr, policy).bytes);
     }
-    kobaru::overrideCoreCount(std::nullopt);
     state.SetItemsProcessed(state.iterations() * 5640 * 3172);
 }
 
 // One large photo decoded whole, as the preview and the detail sample do.
 void BM_DecodeWhole_5640x3172(benchmark::State& state) {
     const QByteArray& jpeg = largeJpeg(state.range(1) != 0);
-    kobaru::overrideCoreCount(static_cast<int>(state.range(0)));
-    const kobaru::CoreClaim previewing = kobaru::CoreClaim::forConversion();
+    kobaru::CorePool cores(static_cast<int>(state.range(0)));
+    const kobaru::CorePool::Claim previewing = cores.forConversion();
+    kobaru::DecodeOptions options;
+    options.policy.cores = &cores;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(kobaru::decodePhoto(jpeg, {}));
+        benchmark::DoNotOptimize(kobaru::decodePhoto(jpeg, options));
     }
-    kobaru::overrideCoreCount(std::nullopt);
     state.SetItemsProcessed(state.iterations() * 5640 * 3172);
 }
 

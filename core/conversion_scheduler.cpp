@@ -2,7 +2,7 @@
 #include "core/conversion_scheduler.h"
 
 #include "core/caught_failure.h"
-#include "core/core_claims.h"
+#include "core/core_pool.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -22,8 +22,8 @@ class ConversionScheduler::Job {
     ConversionResult result;
 };
 
-ConversionScheduler::ConversionScheduler(int workers, Conversion conversion)
-    : conversion_(std::move(conversion)) {
+ConversionScheduler::ConversionScheduler(int workers, Conversion conversion, CorePool& cores)
+    : cores_(cores), conversion_(std::move(conversion)) {
     for (int i = 0; i < workers; ++i) {
         threads_.emplace_back([this] { work(); });
     }
@@ -81,7 +81,7 @@ void ConversionScheduler::run(std::unique_lock<std::mutex>& lock, Job& job) {
     lock.unlock();
     // Counted from the start, reading the file included: a helper that took
     // this core meanwhile would slow the conversion it was meant to speed.
-    const CoreClaim counted = CoreClaim::forConversion();
+    const CorePool::Claim counted = cores_.forConversion();
     ConversionResult result = convert(job);
     lock.lock();
     job.result = std::move(result);
@@ -99,7 +99,7 @@ void ConversionScheduler::work() {
         }
         // Counted from one conversion to the next while there are more, so
         // that no helper takes the core in between.
-        const CoreClaim busy = CoreClaim::forConversion();
+        const CorePool::Claim busy = cores_.forConversion();
         while (!waiting_.empty()) {
             runLargestWaiting(lock);
         }

@@ -3,6 +3,7 @@
 
 #include "core/conversion_error.h"
 #include "core/converted_file.h"
+#include "core/core_pool.h"
 #include "core/stop_flag.h"
 
 #include <QString>
@@ -38,8 +39,11 @@ class ConversionScheduler {
 
     class Job;
 
-    // `workers` threads besides the caller's (0: the caller converts alone).
-    ConversionScheduler(int workers, Conversion conversion);
+    // `workers` threads besides the caller's (0: the caller converts alone),
+    // each counted in `cores` while it converts: the pool the conversions'
+    // own helpers take spare cores from.
+    ConversionScheduler(int workers, Conversion conversion,
+                        CorePool& cores = CorePool::processWide());
     ~ConversionScheduler();
     ConversionScheduler(const ConversionScheduler&) = delete;
     ConversionScheduler& operator=(const ConversionScheduler&) = delete;
@@ -67,6 +71,7 @@ class ConversionScheduler {
     void run(std::unique_lock<std::mutex>& lock, Job& job);
     ConversionResult convert(Job& job);
 
+    CorePool& cores_;
     Conversion conversion_;
     std::mutex mutex_;
     std::condition_variable changed_;

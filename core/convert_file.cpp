@@ -2,7 +2,7 @@
 #include "core/convert_file.h"
 
 #include "core/conversion_error.h"
-#include "core/core_claims.h"
+#include "core/core_pool.h"
 #include "core/decoded_rows.h"
 #include "core/file_size_limit.h"
 #include "core/photo_decoder.h"
@@ -44,8 +44,10 @@ ConvertedFile convertFile(const QString& inputPath, const ConversionSettings& se
     });
 }
 
-DecodeOptions conversionDecodeOptions(const ConversionSettings& settings, const StopFlag* stop) {
+DecodeOptions conversionDecodeOptions(const ConversionSettings& settings, const StopFlag* stop,
+                                      const DecodePolicy& policy) {
     DecodeOptions options;
+    options.policy = policy;
     options.saveMarkers = settings.FollowOrientation || settings.Metadata != MetadataMode::None;
     options.colour = settings.Colour;
     options.stop = stop;
@@ -54,14 +56,14 @@ DecodeOptions conversionDecodeOptions(const ConversionSettings& settings, const 
 }
 
 EncodedPhoto convertPhoto(const QByteArray& bytes, const ConversionSettings& settings,
-                          const StopFlag* stop) {
+                          const StopFlag* stop, const DecodePolicy& policy) {
     if (bytes.isEmpty()) {
         // Said as it is: the library would only say that the input ended.
         throw ConversionError(Failure{FailureKind::EmptyFile});
     }
-    const CoreClaim core = CoreClaim::forConversion();
+    const CorePool::Claim core = policy.pool().forConversion();
     const std::unique_ptr<PhotoDecoder> decoder =
-        openPhotoDecoder(bytes, conversionDecodeOptions(settings, stop));
+        openPhotoDecoder(bytes, conversionDecodeOptions(settings, stop, policy));
     return convertDecoded(*decoder, settings, stop);
 }
 
@@ -84,8 +86,8 @@ PictureSize convertedSize(const PhotoDecoder& decoder, const ConversionSettings&
 }
 
 EncodedPhoto convertDecoded(PhotoDecoder& decoder, const ConversionSettings& settings,
-                            const StopFlag* stop) {
-    const CoreClaim core = CoreClaim::forConversion();
+                           const StopFlag* stop) {
+    const CorePool::Claim core = decoder.policy().pool().forConversion();
     const Turn turn = conversionTurn(decoder, settings);
     const PictureSize size = convertedSize(decoder, settings);
     checkPictureSize(size.width, size.height);
@@ -109,12 +111,13 @@ EncodedPhoto convertDecoded(PhotoDecoder& decoder, const ConversionSettings& set
     // the source is never held whole. With a core to spare the decoder runs
     // ahead on a thread of its own.
     DecodedRows rows(decoder);
+    const SimdLevel level = decoder.policy().simdLevel;
     if (turn.isIdentity()) {
         // The common case: the resampled rows go on through the sharpening
         // and the encoder as they come, too.
-        ConvertedRows converted(size.width, size.height, settings, source);
+        ConvertedRows converted(size.width, size.height, settings, source, level);
         resample(rows, decoder.width(), decoder.height(), size.width, size.height,
-                 converted.input(), stop);
+                 converted.input(), stop, level);
         rows.finish();
         EncodedPhoto encoded = converted.finish();
         encoded.cutShort = decoder.cutShort();
@@ -122,9 +125,9 @@ EncodedPhoto convertDecoded(PhotoDecoder& decoder, const ConversionSettings& set
     }
     // Turned, the resampled picture is held whole to be turned: it is small.
     const Picture resampled = resampleTurned(rows, decoder.width(), decoder.height(), turn,
-                                             size.width, size.height, stop);
+                                             size.width, size.height, stop, level);
     rows.finish();
-    EncodedPhoto encoded = encodeConverted(resampled, settings, source);
+    EncodedPhoto encoded = encodeConverted(resampled, settings, source, level);
     encoded.cutShort = decoder.cutShort();
     return encoded;
 }
@@ -164,13 +167,13 @@ OutgoingMetadata outgoingMetadata(const ConversionSettings& settings,
 }  // namespace
 
 ConvertedRows::ConvertedRows(int width, int height, const ConversionSettings& settings,
-                             const SourceMetadata& source)
+                             const SourceMetadata& source, SimdLevel level)
     : width_(width),
       height_(height),
       settings_(settings),
       encoder_(encoderFor(OutputFormat::Jpeg, width, height, settings.Progressive,
                           outgoingMetadata(settings, source))),
-      sharpening_(width, height, settings.Sharp, sharpenedRowsDestination()) {}
+      sharpening_(width, height, settings.Sharp, sharpenedRowsDestination(), level) {}
 
 RowSink& ConvertedRows::sharpenedRowsDestination() {
     if (settings_.MaxFileSize > 0) {
@@ -200,8 +203,8 @@ EncodedPhoto ConvertedRows::finish() {
 }
 
 EncodedPhoto encodeConverted(const Picture& resampled, const ConversionSettings& settings,
-                             const SourceMetadata& source) {
-    ConvertedRows converted(resampled.width(), resampled.height(), settings, source);
+                            const SourceMetadata& source, SimdLevel level) {
+    ConvertedRows converted(resampled.width(), resampled.height(), settings, source, level);
     sendRows(resampled, converted.input());
     return converted.finish();
 }

@@ -39,11 +39,12 @@ struct EncodedPhoto {
     bool cutShort = false;
 };
 
-// The same for the bytes of a file already read.
+// The same for the bytes of a file already read, its decode shared out by
+// `policy`.
 EncodedPhoto convertPhoto(const QByteArray& bytes, const ConversionSettings& settings,
-                          const StopFlag* stop = nullptr);
+                          const StopFlag* stop = nullptr, const DecodePolicy& policy = {});
 inline QByteArray convertedBytes(const QByteArray& bytes, const ConversionSettings& settings,
-                                 const StopFlag* stop = nullptr) {
+                              const StopFlag* stop = nullptr) {
     return convertPhoto(bytes, settings, stop).bytes;
 }
 
@@ -55,7 +56,8 @@ PictureSize convertedSize(int width, int height, const ConversionSettings& setti
 
 // The options a conversion with `settings` decodes its source with.
 DecodeOptions conversionDecodeOptions(const ConversionSettings& settings,
-                                      const StopFlag* stop = nullptr);
+                                      const StopFlag* stop = nullptr,
+                                      const DecodePolicy& policy = {});
 
 // Every conversion after its source's header is read: `decoder` was opened
 // with conversionDecodeOptions(settings) and is not started. A decoder of a
@@ -83,7 +85,7 @@ struct SourceMetadata {
 class ConvertedRows {
   public:
     ConvertedRows(int width, int height, const ConversionSettings& settings,
-                  const SourceMetadata& source);
+                  const SourceMetadata& source, SimdLevel level = activeSimdLevel());
     RowSink& input() { return sharpening_; }
     // After the last row: the new file.
     EncodedPhoto finish();
@@ -103,6 +105,6 @@ class ConvertedRows {
 
 // The same for a resampled picture held whole.
 EncodedPhoto encodeConverted(const Picture& resampled, const ConversionSettings& settings,
-                             const SourceMetadata& source);
+                            const SourceMetadata& source, SimdLevel level = activeSimdLevel());
 
 }  // namespace kobaru

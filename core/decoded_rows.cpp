@@ -33,17 +33,6 @@ DecodedRows::DecodedRows(PhotoDecoder& decoder)
     }
 }
 
-DecodedRows::~DecodedRows() {
-    if (helper_.joinable()) {
-        {
-            std::lock_guard lock(mutex_);
-            cancelled_ = true;
-        }
-        changed_.notify_all();
-        helper_.join();
-    }
-}
-
 void DecodedRows::prepare(int rowsAtOnce) {
     rowsAtOnce_ = rowsAtOnce;
     slots_ = std::min(rowsAtOnce + kBatch + kAhead, std::max(decoder_.height(), 1));
@@ -63,19 +52,19 @@ const std::uint8_t* DecodedRows::row(int y) {
     if (slots_ == 0) {
         prepare(1);
     }
-    if (!helper_.joinable()) {
+    if (!helper_.started()) {
         while (y >= decoder_.rowsRead()) {
             if (split_ && y >= split_->laterRowsBegin()) {
                 return split_->laterRow(y);
             }
             startHelperIfSpare();
-            if (helper_.joinable()) {
+            if (helper_.started()) {
                 break;
             }
             decoded_ += decodeBatch();
         }
     }
-    if (helper_.joinable()) {
+    if (helper_.started()) {
         // No footprint spans more than rowsAtOnce_ rows: the rows above the
         // one asked for by that many are done with.
         letHelperOverwriteAbove(y - rowsAtOnce_ + 1);
@@ -86,23 +75,19 @@ const std::uint8_t* DecodedRows::row(int y) {
 
 void DecodedRows::letHelperOverwriteAbove(int firstNeeded) {
     {
-        std::lock_guard lock(mutex_);
+        const HelperThread::Lock lock = helper_.lock();
         if (firstNeeded <= firstNeeded_) {
             return;
         }
         firstNeeded_ = firstNeeded;
     }
-    changed_.notify_all();
+    helper_.notify();
 }
 
 void DecodedRows::waitForRow(int y) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return decoded_ > y || failure_ || helperDone_; });
-    if (decoded_ > y) {
+    HelperThread::Lock lock = helper_.lock();
+    if (helper_.awaitFromOwner(lock, [&] { return decoded_ > y; })) {
         return;
-    }
-    if (failure_) {
-        std::rethrow_exception(failure_);
     }
     throw ConversionError(Failure{FailureKind::ReadFailed});  // asked for a row past the end
 }
@@ -126,54 +111,41 @@ void DecodedRows::startHelperIfSpare() {
     if (decoder_.height() - decoder_.rowsRead() < kRowsWorthAHelper) {
         return;
     }
-    std::optional<CoreClaim> core = CoreClaim::spare();
+    std::optional<CorePool::Claim> core = decoder_.policy().pool().spare();
     if (!core) {
         return;
     }
     // From here on only the helper touches the decoder. A thread the system
     // cannot start leaves the decode where it was, on this thread.
     try {
-        helper_ = std::thread(
-            [this, claim = std::move(*core)]() mutable { decodeOnHelper(std::move(claim)); });
+        helper_.start([this, claim = std::move(*core)] { decodeOnHelper(); });
     } catch (const std::system_error&) {
     }
 }
 
-void DecodedRows::decodeOnHelper(CoreClaim core) {
-    (void)core;  // held until the decode is done
-    try {
-        for (;;) {
-            const int first = decoder_.rowsRead();
-            const int count = std::min(kBatch, decoder_.height() - first);
-            {
-                std::unique_lock lock(mutex_);
-                // The batch goes into slots whose rows nobody needs any more.
-                changed_.wait(lock,
-                              [&] { return cancelled_ || first + count - firstNeeded_ <= slots_; });
-                if (cancelled_) {
-                    return;
-                }
+void DecodedRows::decodeOnHelper() {
+    for (;;) {
+        const int first = decoder_.rowsRead();
+        const int count = std::min(kBatch, decoder_.height() - first);
+        {
+            HelperThread::Lock lock = helper_.lock();
+            // The batch goes into slots whose rows nobody needs any more.
+            if (!helper_.awaitOnHelper(lock,
+                                       [&] { return first + count - firstNeeded_ <= slots_; })) {
+                return;
             }
-            if (first >= decoder_.height()) {
-                break;
-            }
-            const int read = decodeBatch();
-            {
-                std::lock_guard lock(mutex_);
-                decoded_ += read;
-            }
-            changed_.notify_all();
         }
-        decoder_.finish();
-    } catch (...) {
-        std::lock_guard lock(mutex_);
-        failure_ = std::current_exception();
+        if (first >= decoder_.height()) {
+            break;
+        }
+        const int read = decodeBatch();
+        {
+            const HelperThread::Lock lock = helper_.lock();
+            decoded_ += read;
+        }
+        helper_.notify();
     }
-    {
-        std::lock_guard lock(mutex_);
-        helperDone_ = true;
-    }
-    changed_.notify_all();
+    decoder_.finish();
 }
 
 int DecodedRows::decodeBatch() {
@@ -221,16 +193,9 @@ void DecodedRows::finish() {
     if (slots_ == 0) {
         prepare(1);
     }
-    if (helper_.joinable()) {
+    if (helper_.started()) {
         letHelperOverwriteAbove(INT_MAX / 2);
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return helperDone_; });
-        }
         helper_.join();
-        if (failure_) {
-            std::rethrow_exception(failure_);
-        }
         return;
     }
     if (split_) {

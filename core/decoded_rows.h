@@ -1,18 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/core_claims.h"
+#include "core/core_pool.h"
+#include "core/helper_thread.h"
 #include "core/photo_decoder.h"
 #include "core/resample.h"
 #include "core/split_decode.h"
 
-#include <condition_variable>
 #include <cstdint>
-#include <exception>
 #include <memory>
-#include <mutex>
-#include <optional>
-#include <thread>
 #include <vector>
 
 namespace kobaru {
@@ -23,7 +19,7 @@ namespace kobaru {
 // bits.
 //
 // The rows are decoded on the asking thread until a core is spare
-// (CoreClaim::spare). From then on, a picture whose rows can be passed over
+// (the decoder's CorePool). From then on, a picture whose rows can be passed over
 // cheaply (a baseline JPEG) is decoded in two parts at once (SplitDecode):
 // the asking thread goes on decoding the first part while a helper decodes
 // the later part into a buffer of its own. Any other picture gets a helper
@@ -37,7 +33,7 @@ class DecodedRows : public ResampleSource {
     explicit DecodedRows(PhotoDecoder& decoder);
     // Stops and joins the helper, if any (a conversion that failed or was
     // stopped leaves it waiting).
-    ~DecodedRows() override;
+    ~DecodedRows() override = default;
     DecodedRows(const DecodedRows&) = delete;
     DecodedRows& operator=(const DecodedRows&) = delete;
 
@@ -45,7 +41,7 @@ class DecodedRows : public ResampleSource {
     const std::uint8_t* row(int y) override;
 
     // Whether a helper thread decodes the rows.
-    bool decodingAhead() const { return helper_.joinable(); }
+    bool decodingAhead() const { return helper_.started(); }
     // Whether a helper decodes the later rows with a second decoder.
     bool decodingInTwoParts() const { return split_ != nullptr; }
 
@@ -57,7 +53,7 @@ class DecodedRows : public ResampleSource {
     int decodeBatch();
     std::uint8_t* slot(int y);
     void startHelperIfSpare();
-    void decodeOnHelper(CoreClaim core);
+    void decodeOnHelper();
     void waitForRow(int y);
     void letHelperOverwriteAbove(int firstNeeded);
 
@@ -68,19 +64,14 @@ class DecodedRows : public ResampleSource {
     std::vector<std::uint8_t> paletteRows_;
     std::vector<Rgb> palette_;
 
-    // Shared with the helper once it runs (under mutex_).
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    // Shared with the helper once it runs (under its lock).
     int decoded_ = 0;      // rows ready in the ring
     int firstNeeded_ = 0;  // rows above it may be overwritten
     int rowsAtOnce_ = 1;
-    bool helperDone_ = false;
-    bool cancelled_ = false;
-    std::exception_ptr failure_;
-    std::thread helper_;
 
     std::unique_ptr<SplitDecode> split_;
     bool splitGivenUp_ = false;
+    HelperThread helper_;  // last: it ends before the rest goes
 };
 
 }  // namespace kobaru

@@ -202,7 +202,7 @@ void JpegDecoder::start() {
     if (progressive_ && ycc_ && !palette_) {
         planes_ = PlaneDecodes::startIfWorthIt(
             bytes_, codecOptions(options_, budget(), dataEnded_.get()), width_, height_,
-            decodeMemory(), budget(), kMaxScans);
+            decodeMemory(), budget(), kMaxScans, policy());
         if (planes_) {
             return;
         }

@@ -4,6 +4,7 @@
 #include "core/jpeg_marker.h"
 #include "core/picture.h"
 #include "core/source_colour.h"
+#include "core/decode_policy.h"
 #include "core/stop_flag.h"
 #include "core/whole_frame_budget.h"
 
@@ -53,6 +54,8 @@ struct DecodeOptions {
     // come out converted where the mode asks for it. None: the pixels as the
     // library decodes them, with no profile read.
     std::optional<ColourMode> colour;
+    // The cores the decode may share its work with, and how.
+    DecodePolicy policy;
 };
 
 // One decode of a photo file's bytes, a few rows at a time, whatever its
@@ -129,6 +132,9 @@ class PhotoDecoder {
     // and format, then finishes; with a core to spare, a second decoder
     // decodes the later rows meanwhile where the format allows it.
     void readAll(Picture& picture);
+
+    // How the decode shares its work out (DecodeOptions::policy).
+    const DecodePolicy& policy() const { return options_.policy; }
 
   protected:
     explicit PhotoDecoder(const DecodeOptions& options) : options_(options) {}

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/picture_kernels.h"
 
+#include <algorithm>
+
 namespace kobaru {
 
 const PictureKernels& pictureKernels(SimdLevel level) {
-    switch (level) {
+    switch (std::min(level, supportedSimdLevel())) {
         case SimdLevel::Avx2:
             return kernels::avx2;
         case SimdLevel::Sse2:

@@ -49,7 +49,8 @@ struct PictureKernels {
                        int width);
 };
 
-// The kernels of the active level (activeSimdLevel()).
+// The kernels of the active level (activeSimdLevel()), or of `level` where
+// the processor runs it (else of the best it runs).
 const PictureKernels& pictureKernels();
 const PictureKernels& pictureKernels(SimdLevel level);
 

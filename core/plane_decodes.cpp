@@ -32,7 +32,8 @@ constexpr std::uint64_t kMostHeldChroma = std::uint64_t{80} << 20;
 std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpeg,
                                                            KobaruDecodeOptions codec, int width,
                                                            int height, std::uint64_t decodeMemory,
-                                                           std::uint64_t budget, int maxScans) {
+                                                           std::uint64_t budget, int maxScans,
+                                                           const DecodePolicy& policy) {
     const std::uint64_t staging = static_cast<std::uint64_t>(width) * 3 * kBatch;
     const std::uint64_t ringRows = static_cast<std::uint64_t>(width) * 2 * kRingRows;
     const std::uint64_t everyRow =
@@ -41,7 +42,7 @@ std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpe
         2 * decodeMemory + staging + ringRows + width * kBatch > budget) {
         return nullptr;
     }
-    std::optional<CoreClaim> core = CoreClaim::spare();
+    std::optional<CorePool::Claim> core = policy.pool().spare();
     if (!core) {
         return nullptr;
     }
@@ -61,15 +62,14 @@ std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpe
     const bool holdEveryRow =
         2 * decodeMemory + staging + everyRow + width * kBatch <= budget && everyRow <= kMostHeldChroma;
     std::unique_ptr<PlaneDecodes> decodes(new PlaneDecodes(
-        std::move(planes->luma), std::move(planes->chroma), width, height, holdEveryRow));
+        std::move(planes->luma), std::move(planes->chroma), width, height, holdEveryRow,
+        policy.simdLevel));
     codec.save_markers = 0;
     if (!decodes->open(codec)) {
         return nullptr;
     }
     try {
-        decodes->helper_ = std::thread([d = decodes.get(), claim = std::move(*core)]() mutable {
-            d->runHelper(std::move(claim));
-        });
+        decodes->helper_.start([d = decodes.get(), claim = std::move(*core)] { d->runHelper(); });
     } catch (const std::system_error&) {
         return nullptr;
     }
@@ -80,24 +80,18 @@ std::unique_ptr<PlaneDecodes> PlaneDecodes::startIfWorthIt(const QByteArray& jpe
 }
 
 PlaneDecodes::PlaneDecodes(QByteArray luma, QByteArray chroma, int width, int height,
-                           bool holdEveryRow)
+                           bool holdEveryRow, SimdLevel level)
     : lumaFile_(std::move(luma)),
       chromaFile_(std::move(chroma)),
       width_(width),
       height_(height),
+      level_(level),
       lumaRows_(static_cast<std::size_t>(width) * kBatch),
       slots_(holdEveryRow ? std::max(height, 1) : std::min(kRingRows, std::max(height, 1))),
       ring_(new std::uint8_t[static_cast<std::size_t>(width) * 2 * static_cast<std::size_t>(slots_)]) {}
 
 PlaneDecodes::~PlaneDecodes() {
-    {
-        std::lock_guard lock(mutex_);
-        cancelled_ = true;
-    }
-    changed_.notify_all();
-    if (helper_.joinable()) {
-        helper_.join();
-    }
+    helper_.stopAndJoin();
     kobaru_jpeg_decoder_close(luma_);
     kobaru_jpeg_decoder_close(chroma_);
 }
@@ -129,43 +123,33 @@ bool PlaneDecodes::open(const KobaruDecodeOptions& codec) {
 bool PlaneDecodes::startBoth() {
     KobaruJpegStatus status{};
     const bool lumaStarted = kobaru_jpeg_decoder_start(luma_, &status) != 0;
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return chromaStarted_ != 0; });
-    if ((!lumaStarted && status.stopped != 0) ||
-        (chromaStarted_ < 0 && failure_ && failure_->stopped != 0)) {
+    HelperThread::Lock lock = helper_.lock();
+    helper_.awaitFromOwner(lock, [&] { return chromaStart_ != ChromaStart::NotYet; });
+    if ((!lumaStarted && status.stopped != 0) || chromaStart_ == ChromaStart::Stopped) {
         throw ConversionStopped{};
     }
-    return lumaStarted && chromaStarted_ > 0;
+    return lumaStarted && chromaStart_ == ChromaStart::Started;
 }
 
 // Reads the chroma scans, then makes the chroma rows ahead of the asker, who
 // decodes the luma rows and joins the two.
-void PlaneDecodes::runHelper(CoreClaim core) {
-    (void)core;  // held until the helper ends
+void PlaneDecodes::runHelper() {
     KobaruJpegStatus status{};
-    bool ok = kobaru_jpeg_decoder_start(chroma_, &status) != 0;
+    const bool started = kobaru_jpeg_decoder_start(chroma_, &status) != 0;
     {
-        std::lock_guard lock(mutex_);
-        chromaStarted_ = ok ? 1 : -1;
-        if (!ok) {
-            failure_ = status;
-        }
+        const HelperThread::Lock lock = helper_.lock();
+        chromaStart_ = started                ? ChromaStart::Started
+                       : status.stopped != 0 ? ChromaStart::Stopped
+                                             : ChromaStart::Failed;
     }
-    changed_.notify_all();
-    if (ok) {
-        ok = makeChromaRows(status);
-    }
+    helper_.notify();
+    const bool made = started && makeChromaRows(status);
     // Its coefficients are of no more use once the last row is made.
     kobaru_jpeg_decoder_close(chroma_);
     chroma_ = nullptr;
-    {
-        std::lock_guard lock(mutex_);
-        if (!ok && !cancelled_ && !failure_) {
-            failure_ = status;
-        }
-        helperDone_ = true;
+    if (started && !made) {
+        throwJpegFailure(status);
     }
-    changed_.notify_all();
 }
 
 bool PlaneDecodes::makeChromaRows(KobaruJpegStatus& status) {
@@ -178,9 +162,8 @@ bool PlaneDecodes::makeChromaRows(KobaruJpegStatus& status) {
     for (int y = 0; y < height_;) {
         const int count = std::min(kBatch, height_ - y);
         {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return cancelled_ || y + count - consumed_ <= slots_; });
-            if (cancelled_) {
+            HelperThread::Lock lock = helper_.lock();
+            if (!helper_.awaitOnHelper(lock, [&] { return y + count - consumed_ <= slots_; })) {
                 return true;
             }
         }
@@ -197,10 +180,10 @@ bool PlaneDecodes::makeChromaRows(KobaruJpegStatus& status) {
         }
         y += count;
         {
-            std::lock_guard lock(mutex_);
+            const HelperThread::Lock lock = helper_.lock();
             decoded_ = y;
         }
-        changed_.notify_all();
+        helper_.notify();
     }
     return kobaru_jpeg_decoder_finish(chroma_, &status) != 0;
 }
@@ -225,25 +208,21 @@ int PlaneDecodes::readRows(std::uint8_t** rows, int count) {
         throwJpegFailure(status);
     }
     {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return decoded_ >= rowsRead_ + read || helperDone_; });
-        if (decoded_ < rowsRead_ + read) {
-            if (failure_) {
-                throwJpegFailure(*failure_);
-            }
+        HelperThread::Lock lock = helper_.lock();
+        if (!helper_.awaitFromOwner(lock, [&] { return decoded_ >= rowsRead_ + read; })) {
             throw ConversionError(Failure{FailureKind::ReadFailed});  // a row past the end
         }
     }
-    const PictureKernels& kernels = pictureKernels();
+    const PictureKernels& kernels = pictureKernels(level_);
     for (int i = 0; i < read; ++i) {
         kernels.joinPlanes(luma[static_cast<std::size_t>(i)], slot(rowsRead_ + i), rows[i], width_);
     }
     rowsRead_ += read;
     {
-        std::lock_guard lock(mutex_);
+        const HelperThread::Lock lock = helper_.lock();
         consumed_ = rowsRead_;
     }
-    changed_.notify_all();
+    helper_.notify();
     return read;
 }
 
@@ -252,14 +231,7 @@ void PlaneDecodes::finish() {
     if (kobaru_jpeg_decoder_finish(luma_, &status) == 0) {
         throwJpegFailure(status);
     }
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return helperDone_; });
-    }
     helper_.join();
-    if (failure_) {
-        throwJpegFailure(*failure_);
-    }
 }
 
 }  // namespace kobaru

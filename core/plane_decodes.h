@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/core_claims.h"
+#include "core/core_pool.h"
+#include "core/decode_policy.h"
+#include "core/helper_thread.h"
 #include "core/jpeg_codec.h"
 
 #include <QByteArray>
 
-#include <condition_variable>
 #include <cstdint>
-#include <exception>
 #include <memory>
-#include <mutex>
-#include <optional>
-#include <thread>
 #include <vector>
 
 namespace kobaru {
@@ -28,7 +25,7 @@ namespace kobaru {
 // rows are the whole decode's.
 class PlaneDecodes {
   public:
-    // Both decodes started, or nullptr: no core is spare, the file is not
+    // Both decodes started, or nullptr: no core of the policy's is spare, the file is not
     // cleanly cut in two, `budget` cannot hold two decodes' coefficients
     // (`decodeMemory` each), or a decode failed to start (the caller then
     // decodes the whole file, which fails as it fails). Throws
@@ -36,7 +33,8 @@ class PlaneDecodes {
     static std::unique_ptr<PlaneDecodes> startIfWorthIt(const QByteArray& jpeg,
                                                         KobaruDecodeOptions codec, int width,
                                                         int height, std::uint64_t decodeMemory,
-                                                        std::uint64_t budget, int maxScans);
+                                                        std::uint64_t budget, int maxScans,
+                                                        const DecodePolicy& policy);
     // Stops the helper wherever it is and joins it.
     ~PlaneDecodes();
     PlaneDecodes(const PlaneDecodes&) = delete;
@@ -49,10 +47,11 @@ class PlaneDecodes {
     void finish();
 
   private:
-    PlaneDecodes(QByteArray luma, QByteArray chroma, int width, int height, bool holdEveryRow);
+    PlaneDecodes(QByteArray luma, QByteArray chroma, int width, int height, bool holdEveryRow,
+                 SimdLevel level);
     bool open(const KobaruDecodeOptions& codec);
     bool startBoth();
-    void runHelper(CoreClaim core);
+    void runHelper();
     bool makeChromaRows(KobaruJpegStatus& status);
     std::uint8_t* slot(int y);
 
@@ -60,24 +59,22 @@ class PlaneDecodes {
     const QByteArray chromaFile_;
     const int width_;
     const int height_;
+    const SimdLevel level_;
     KobaruJpegDecoder* luma_ = nullptr;    // the asker's
     KobaruJpegDecoder* chroma_ = nullptr;  // the helper's
     int rowsRead_ = 0;
     std::vector<std::uint8_t> lumaRows_;
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    // Shared with the helper (under its lock).
     const int slots_;  // rows the ring holds: all of them, or kRingRows
     // Chroma rows made ahead (Cb, Cr a pixel), left unset: every byte is
     // written before it is read.
     std::unique_ptr<std::uint8_t[]> ring_;
-    int chromaStarted_ = 0;  // 0 not yet, 1 started, -1 failed to start
+    enum class ChromaStart { NotYet, Started, Failed, Stopped };
+    ChromaStart chromaStart_ = ChromaStart::NotYet;
     int decoded_ = 0;
     int consumed_ = 0;
-    bool helperDone_ = false;
-    bool cancelled_ = false;
-    std::optional<KobaruJpegStatus> failure_;
-    std::thread helper_;
+    HelperThread helper_;
 };
 
 }  // namespace kobaru

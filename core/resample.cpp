@@ -136,7 +136,8 @@ class PictureRows : public ResampleSource {
 // (`area` is that resampling's divisor), the rows given to `sink` top to
 // bottom.
 void resampleAlongSource(ResampleSource& source, int sourceWidth, int sourceHeight, int width,
-                         int height, Turn turn, float area, RowSink& sink, const StopFlag* stop) {
+                         int height, Turn turn, float area, RowSink& sink, const StopFlag* stop,
+                         SimdLevel level) {
     assert(sourceWidth >= 1 && sourceHeight >= 1 && width >= 1 && height >= 1);
     // The tables below grow with the target's sides: refuse what cannot be
     // held before making them.
@@ -159,7 +160,7 @@ void resampleAlongSource(ResampleSource& source, int sourceWidth, int sourceHeig
     std::vector<std::uint8_t> out(3 * static_cast<std::size_t>(width) + 1);
     std::vector<std::uint16_t> scratch(rowLength);
     std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(fy.maxCount()));
-    const PictureKernels& kernels = pictureKernels();
+    const PictureKernels& kernels = pictureKernels(level);
     source.prepare(fy.maxCount());
     for (int ty = 0; ty < height; ++ty) {
         throwIfStopped(stop);
@@ -188,13 +189,13 @@ void resampleAlongSource(ResampleSource& source, int sourceWidth, int sourceHeig
 }  // namespace
 
 void resample(ResampleSource& source, int sourceWidth, int sourceHeight, int width, int height,
-              RowSink& sink, const StopFlag* stop) {
+              RowSink& sink, const StopFlag* stop, SimdLevel level) {
     resampleAlongSource(source, sourceWidth, sourceHeight, width, height, Turn(),
-                        resampleArea(sourceWidth, sourceHeight, width, height), sink, stop);
+                        resampleArea(sourceWidth, sourceHeight, width, height), sink, stop, level);
 }
 
 Picture resampleTurned(ResampleSource& source, int sourceWidth, int sourceHeight, Turn turn,
-                       int width, int height, const StopFlag* stop) {
+                       int width, int height, const StopFlag* stop, SimdLevel level) {
     checkPictureSize(width, height);
     // The target's sides along the source's.
     const int alongWidth = turn.turnedWidth(width, height);
@@ -203,22 +204,23 @@ Picture resampleTurned(ResampleSource& source, int sourceWidth, int sourceHeight
     resampleAlongSource(source, sourceWidth, sourceHeight, alongWidth, alongHeight, turn,
                         resampleArea(turn.turnedWidth(sourceWidth, sourceHeight),
                                      turn.turnedHeight(sourceWidth, sourceHeight), width, height),
-                        turned, stop);
+                        turned, stop, level);
     return turned.take();
 }
 
-Picture resample(const Picture& source, int width, int height) {
+Picture resample(const Picture& source, int width, int height, SimdLevel level) {
     assert(source.format() == PixelFormat::Rgb24);
     PictureRows rows(source);
     PictureRowSink target(width, height);
-    resample(rows, source.width(), source.height(), width, height, target, nullptr);
+    resample(rows, source.width(), source.height(), width, height, target, nullptr, level);
     return target.take();
 }
 
-Picture resampleTurned(const Picture& source, Turn turn, int width, int height) {
+Picture resampleTurned(const Picture& source, Turn turn, int width, int height, SimdLevel level) {
     assert(source.format() == PixelFormat::Rgb24);
     PictureRows rows(source);
-    return resampleTurned(rows, source.width(), source.height(), turn, width, height, nullptr);
+    return resampleTurned(rows, source.width(), source.height(), turn, width, height, nullptr,
+                          level);
 }
 
 }  // namespace kobaru

@@ -4,6 +4,7 @@
 #include "core/picture.h"
 #include "core/picture_turn.h"
 #include "core/row_sink.h"
+#include "core/simd_level.h"
 #include "core/stop_flag.h"
 
 #include <cstdint>
@@ -25,15 +26,17 @@ class ResampleSource {
 };
 
 // The box-filter resampling of a 24-bit picture; byte for byte the result of
-// resampleReference, computed faster.
-Picture resample(const Picture& source, int width, int height);
+// resampleReference, computed faster, with the kernels of `level` (every
+// level gives the same bytes).
+Picture resample(const Picture& source, int width, int height,
+                 SimdLevel level = activeSimdLevel());
 
 // The same over rows handed in one footprint at a time, so that a picture
 // being decoded need not be held whole, each target row given to `sink` as
 // soon as it is made (sink.finish() is left to the caller). Throws
 // ConversionStopped when `stop` is requested.
 void resample(ResampleSource& source, int sourceWidth, int sourceHeight, int width, int height,
-              RowSink& sink, const StopFlag* stop);
+              RowSink& sink, const StopFlag* stop, SimdLevel level = activeSimdLevel());
 
 // The resampling of the source turned by `turn`, to `width` x `height` (the
 // turned picture's sides): byte for byte resample(turnPicture(source, turn),
@@ -44,7 +47,9 @@ void resample(ResampleSource& source, int sourceWidth, int sourceHeight, int wid
 // rounding must be decided the defined way, summed in the turned picture's
 // order.
 Picture resampleTurned(ResampleSource& source, int sourceWidth, int sourceHeight, Turn turn,
-                       int width, int height, const StopFlag* stop);
-Picture resampleTurned(const Picture& source, Turn turn, int width, int height);
+                       int width, int height, const StopFlag* stop,
+                       SimdLevel level = activeSimdLevel());
+Picture resampleTurned(const Picture& source, Turn turn, int width, int height,
+                       SimdLevel level = activeSimdLevel());
 
 }  // namespace kobaru

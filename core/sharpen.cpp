@@ -30,13 +30,13 @@ void sharpenRowWithWeight(std::int64_t k, const std::uint8_t* up, const std::uin
 
 // Row y of the sharpened picture from the unsharpened rows y - 1, y, y + 1;
 // the first and last pixel keep their values.
-void sharpenRow(std::int64_t k, const std::uint8_t* up, const std::uint8_t* mid,
+void sharpenRow(SimdLevel level, std::int64_t k, const std::uint8_t* up, const std::uint8_t* mid,
                 const std::uint8_t* down, std::uint8_t* out, std::size_t stride) {
     std::copy_n(mid, 3, out);
     std::copy_n(mid + stride - 3, 3, out + stride - 3);
     const int kernel = sharpenKernelIndex(k);
     if (kernel >= 0) {
-        pictureKernels().sharpenRow[kernel](up, mid, down, out, stride);
+        pictureKernels(level).sharpenRow[kernel](up, mid, down, out, stride);
     } else {
         sharpenRowWithWeight(k, up, mid, down, out, stride);
     }
@@ -44,8 +44,9 @@ void sharpenRow(std::int64_t k, const std::uint8_t* up, const std::uint8_t* mid,
 
 }  // namespace
 
-SharpeningRows::SharpeningRows(int width, int height, int sharp, RowSink& next)
+SharpeningRows::SharpeningRows(int width, int height, int sharp, RowSink& next, SimdLevel level)
     : next_(next),
+      level_(level),
       changes_(sharp > 0 && width >= 3 && height >= 3),
       k_(sharpenBlendWeight(sharp)),
       stride_(3 * static_cast<std::size_t>(width)) {
@@ -65,7 +66,7 @@ void SharpeningRows::takeRow(const std::uint8_t* row) {
     if (y == 0) {
         next_.takeRow(row);  // the first row keeps its values
     } else if (y >= 2) {
-        sharpenRow(k_, held(y - 2), held(y - 1), held(y), out_.data(), stride_);
+        sharpenRow(level_, k_, held(y - 2), held(y - 1), held(y), out_.data(), stride_);
         next_.takeRow(out_.data());
     }
 }
@@ -77,7 +78,7 @@ void SharpeningRows::finish() {
     next_.finish();
 }
 
-void sharpen(Picture& picture, int sharp) {
+void sharpen(Picture& picture, int sharp, SimdLevel level) {
     // Each sharpened row is written back once the row below it has been
     // taken, so every neighbour is still read unsharpened.
     class WriteBack : public RowSink {
@@ -98,7 +99,7 @@ void sharpen(Picture& picture, int sharp) {
         return;
     }
     WriteBack back(picture);
-    SharpeningRows sharpening(picture.width(), picture.height(), sharp, back);
+    SharpeningRows sharpening(picture.width(), picture.height(), sharp, back, level);
     sendRows(picture, sharpening);
     sharpening.finish();
 }

@@ -2,14 +2,10 @@
 #include "core/simd_level.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 
 namespace kobaru {
 namespace {
-
-constexpr int kFromEnvironment = -1;
-std::atomic<int> overridden{kFromEnvironment};
 
 SimdLevel capped(SimdLevel level) {
     return std::min(level, supportedSimdLevel());
@@ -34,17 +30,8 @@ SimdLevel supportedSimdLevel() {
 }
 
 SimdLevel activeSimdLevel() {
-    const int forced = overridden.load(std::memory_order_relaxed);
-    if (forced != kFromEnvironment) {
-        return static_cast<SimdLevel>(forced);
-    }
     static const SimdLevel fromEnvironment = levelFromEnvironment();
     return fromEnvironment;
-}
-
-void overrideSimdLevel(std::optional<SimdLevel> level) {
-    overridden.store(level ? static_cast<int>(capped(*level)) : kFromEnvironment,
-                     std::memory_order_relaxed);
 }
 
 std::optional<SimdLevel> simdLevelNamed(std::string_view name) {

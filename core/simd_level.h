@@ -22,10 +22,6 @@ SimdLevel supportedSimdLevel();
 // for one the processor lacks gives the best it has.
 SimdLevel activeSimdLevel();
 
-// For tests and benchmarks: every later kernel call uses `level` (capped at
-// the supported one); std::nullopt goes back to the environment's choice.
-void overrideSimdLevel(std::optional<SimdLevel> level);
-
 // "scalar", "sse2", "avx2"; std::nullopt for any other name.
 std::optional<SimdLevel> simdLevelNamed(std::string_view name);
 const char* simdLevelName(SimdLevel level);

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
+#include <exception>
 #include <system_error>
 
 namespace kobaru {
@@ -31,9 +31,6 @@ constexpr std::uint64_t kMostOwnRowBytes = std::uint64_t{40} << 20;
 // Rows each thread must have behind it before its speed is believed.
 constexpr int kMeasuredRows = 2 * kBatch;
 
-std::atomic<int> forcedSplitRow{-1};
-std::atomic<int> begunLaterParts{0};
-
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
@@ -41,14 +38,6 @@ double secondsSince(Clock::time_point start) {
 }
 
 }  // namespace
-
-int laterPartsBegun() {
-    return begunLaterParts.load(std::memory_order_relaxed);
-}
-
-void overrideSplitRow(std::optional<int> row) {
-    forcedSplitRow.store(row.value_or(-1), std::memory_order_relaxed);
-}
 
 std::unique_ptr<SplitDecode> SplitDecode::startIfWorthIt(const PhotoDecoder& decoder,
                                                          Destination destination) {
@@ -64,7 +53,7 @@ std::unique_ptr<SplitDecode> SplitDecode::startIfWorthIt(const PhotoDecoder& dec
     if (!destination && ownRows < 2 * kMinLaterRows) {
         return nullptr;
     }
-    std::optional<CoreClaim> core = CoreClaim::spare();
+    std::optional<CorePool::Claim> core = decoder.policy().pool().spare();
     if (!core) {
         return nullptr;
     }
@@ -73,9 +62,8 @@ std::unique_ptr<SplitDecode> SplitDecode::startIfWorthIt(const PhotoDecoder& dec
     // The helper reads of `decoder` only what never changes (its bytes and
     // options), to open its own.
     try {
-        split->helper_ = std::thread([s = split.get(), &decoder, claim = std::move(*core)]() mutable {
-            s->run(decoder, std::move(claim));
-        });
+        split->helper_.start(
+            [s = split.get(), &decoder, claim = std::move(*core)] { s->run(decoder); });
     } catch (const std::system_error&) {
         return nullptr;
     }
@@ -85,38 +73,18 @@ std::unique_ptr<SplitDecode> SplitDecode::startIfWorthIt(const PhotoDecoder& dec
 SplitDecode::SplitDecode(const PhotoDecoder& decoder, Destination destination)
     : height_(decoder.height()),
       stride_(3 * static_cast<std::size_t>(decoder.width())),
+      forcedBegin_(decoder.policy().splitRow),
+      laterPartBegun_(decoder.policy().laterPartBegun),
       destination_(std::move(destination)),
       claimedAt_(Clock::now()),
       begin_(decoder.height()) {}
 
-SplitDecode::~SplitDecode() {
-    {
-        std::lock_guard lock(mutex_);
-        cancelled_ = true;
+void SplitDecode::run(const PhotoDecoder& decoder) {
+    second_ = decoder.secondDecoder();
+    second_->start();
+    if (passOverUntilChosen()) {
+        decodeLaterRows();
     }
-    changed_.notify_all();
-    if (helper_.joinable()) {
-        helper_.join();
-    }
-}
-
-void SplitDecode::run(const PhotoDecoder& decoder, CoreClaim core) {
-    (void)core;  // held until the helper ends
-    try {
-        second_ = decoder.secondDecoder();
-        second_->start();
-        if (passOverUntilChosen()) {
-            decodeLaterRows();
-        }
-    } catch (...) {
-        std::lock_guard lock(mutex_);
-        failure_ = std::current_exception();
-    }
-    {
-        std::lock_guard lock(mutex_);
-        helperDone_ = true;
-    }
-    changed_.notify_all();
 }
 
 bool SplitDecode::passOverUntilChosen() {
@@ -124,8 +92,8 @@ bool SplitDecode::passOverUntilChosen() {
     double passSeconds = 0;
     for (;;) {
         {
-            std::lock_guard lock(mutex_);
-            if (cancelled_) {
+            const HelperThread::Lock lock = helper_.lock();
+            if (helper_.stopRequested()) {
                 return false;
             }
         }
@@ -134,13 +102,15 @@ bool SplitDecode::passOverUntilChosen() {
             return false;  // decoding ahead does better: see bestBegin
         }
         if (best && passed >= *best && makeRoomForLaterRows(passed)) {
-            std::unique_lock lock(mutex_);
+            HelperThread::Lock lock = helper_.lock();
             // The asker may have decoded past this row meanwhile: then pass on.
             if (claimedEnd_ <= passed) {
                 begin_ = passed;
-                begunLaterParts.fetch_add(1, std::memory_order_relaxed);
                 lock.unlock();
-                changed_.notify_all();
+                helper_.notify();
+                if (laterPartBegun_) {
+                    laterPartBegun_();
+                }
                 return true;
             }
         }
@@ -164,14 +134,13 @@ bool SplitDecode::passOverUntilChosen() {
 // the rest of its work) and the helper at row p, taking c_p a row to pass
 // over, N the rows. That gives S (2 c_d - c_p) = m c_a - p c_p + N (c_d - e).
 std::optional<int> SplitDecode::bestBegin(int passed, double passSeconds) {
-    const int forced = forcedSplitRow.load(std::memory_order_relaxed);
-    if (forced >= 0) {
-        return forced;
+    if (forcedBegin_) {
+        return std::max(*forcedBegin_, 0);
     }
     int m = 0;
     AskerSpeed speed;
     {
-        std::lock_guard lock(mutex_);
+        const HelperThread::Lock lock = helper_.lock();
         m = decodedByAsker_;
         speed = askerSpeed_;
     }
@@ -237,8 +206,8 @@ void SplitDecode::decodeLaterRows() {
     std::array<std::uint8_t*, kBatch> rows{};
     for (int y = begin_; y < height_;) {
         {
-            std::lock_guard lock(mutex_);
-            if (cancelled_) {
+            const HelperThread::Lock lock = helper_.lock();
+            if (helper_.stopRequested()) {
                 return;
             }
         }
@@ -252,20 +221,19 @@ void SplitDecode::decodeLaterRows() {
         }
         y += read;
         {
-            std::lock_guard lock(mutex_);
+            const HelperThread::Lock lock = helper_.lock();
             laterDecoded_ = y - begin_;
         }
-        changed_.notify_all();
+        helper_.notify();
     }
     second_->finish();
 }
 
 int SplitDecode::claim(int first, int wanted) {
-    std::unique_lock lock(mutex_);
-    const int forced = forcedSplitRow.load(std::memory_order_relaxed);
-    if (forced >= 0 && first + wanted > forced) {
+    HelperThread::Lock lock = helper_.lock();
+    if (forcedBegin_ && first + wanted > *forcedBegin_) {
         // A test's row: the asker waits there for the helper to begin at it.
-        changed_.wait(lock, [&] { return begin_ < height_ || helperDone_; });
+        helper_.awaitReadyOrEnd(lock, [&] { return begin_ < height_; });
     }
     const int allowed = std::clamp(begin_ - first, 0, wanted);
     claimedEnd_ = first + allowed;
@@ -282,29 +250,25 @@ int SplitDecode::claim(int first, int wanted) {
 }
 
 void SplitDecode::decoded() {
-    std::lock_guard lock(mutex_);
+    const HelperThread::Lock lock = helper_.lock();
     askerDecodeSeconds_ += secondsSince(claimedAt_);
     decodedByAsker_ = claimedEnd_;
 }
 
 bool SplitDecode::endedWithoutBeginning() {
-    std::lock_guard lock(mutex_);
-    return helperDone_ && begin_ == height_;
+    const HelperThread::Lock lock = helper_.lock();
+    return helper_.ended() && begin_ == height_;
 }
 
 int SplitDecode::laterRowsBegin() {
-    std::lock_guard lock(mutex_);
+    const HelperThread::Lock lock = helper_.lock();
     return begin_;
 }
 
 const std::uint8_t* SplitDecode::laterRow(int y) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return laterDecoded_ > y - begin_ || helperDone_; });
-    if (laterDecoded_ > y - begin_) {
+    HelperThread::Lock lock = helper_.lock();
+    if (helper_.awaitFromOwner(lock, [&] { return laterDecoded_ > y - begin_; })) {
         return destinationRow(y);
-    }
-    if (failure_) {
-        std::rethrow_exception(failure_);
     }
     throw ConversionError(Failure{FailureKind::ReadFailed});  // asked for a row past the end
 }
@@ -312,23 +276,19 @@ const std::uint8_t* SplitDecode::laterRow(int y) {
 bool SplitDecode::finish() {
     bool chosen = false;
     {
-        std::lock_guard lock(mutex_);
+        const HelperThread::Lock lock = helper_.lock();
         chosen = begin_ < height_;
         if (!chosen) {
-            cancelled_ = true;  // the asker decoded every row itself
+            helper_.requestStop(lock);  // the asker decoded every row itself
         }
     }
-    changed_.notify_all();
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return helperDone_; });
-    }
-    helper_.join();
+    helper_.notify();
+    const std::exception_ptr failure = helper_.joinForFailure();
     if (!chosen) {
         return false;
     }
-    if (failure_) {
-        std::rethrow_exception(failure_);
+    if (failure) {
+        std::rethrow_exception(failure);
     }
     return true;
 }

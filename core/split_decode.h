@@ -1,19 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/core_claims.h"
+#include "core/core_pool.h"
+#include "core/helper_thread.h"
 #include "core/photo_decoder.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
-#include <vector>
 
 namespace kobaru {
 
@@ -39,13 +35,13 @@ class SplitDecode {
     // half the picture and 40 MB, asked for with laterRow().
     using Destination = std::function<std::uint8_t*(int y)>;
 
-    // A helper started on a spare core for `decoder` (started, no row read
-    // yet), or nullptr: no core is spare, the format cannot pass over rows,
+    // A helper started on a spare core of the decoder's policy for
+    // `decoder` (started, no row read yet), or nullptr: no core is spare, the format cannot pass over rows,
     // or the picture is too small to be worth a thread.
     static std::unique_ptr<SplitDecode> startIfWorthIt(const PhotoDecoder& decoder,
                                                        Destination destination = {});
     // Stops the helper wherever it is and joins it.
-    ~SplitDecode();
+    ~SplitDecode() = default;
     SplitDecode(const SplitDecode&) = delete;
     SplitDecode& operator=(const SplitDecode&) = delete;
 
@@ -73,7 +69,7 @@ class SplitDecode {
 
   private:
     SplitDecode(const PhotoDecoder& decoder, Destination destination);
-    void run(const PhotoDecoder& decoder, CoreClaim core);
+    void run(const PhotoDecoder& decoder);
     bool passOverUntilChosen();
     // The row to begin at, as far as the speeds measured so far tell (none
     // yet while they tell nothing; -1: give up).
@@ -85,13 +81,13 @@ class SplitDecode {
 
     const int height_;
     const std::size_t stride_;
+    const std::optional<int> forcedBegin_;  // DecodePolicy::splitRow
+    const std::function<void()> laterPartBegun_;
     std::unique_ptr<PhotoDecoder> second_;  // the helper's
     Destination destination_;
     std::unique_ptr<std::uint8_t[]> ownRows_;
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    // The asking thread's progress.
+    // Shared with the helper (under its lock). The asking thread's progress.
     int claimedEnd_ = 0;
     int decodedByAsker_ = 0;
     double askerDecodeSeconds_ = 0;
@@ -112,19 +108,7 @@ class SplitDecode {
     // The helper's.
     int begin_;             // height_ until chosen
     int laterDecoded_ = 0;  // rows of the later part ready
-    bool helperDone_ = false;
-    bool cancelled_ = false;
-    std::exception_ptr failure_;
-    std::thread helper_;
+    HelperThread helper_;   // last: it ends before the rest goes
 };
-
-// For tests and benchmarks: how many helpers have begun a later part since
-// the program started.
-int laterPartsBegun();
-
-// For tests: the later part begins at this row, whatever the speeds (the
-// asking thread waits there for the helper); std::nullopt goes back to the
-// speeds.
-void overrideSplitRow(std::optional<int> row);
 
 }  // namespace kobaru

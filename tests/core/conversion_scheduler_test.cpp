@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/conversion_scheduler.h"
 #include "core/conversion_error.h"
-#include "core/core_claims.h"
-#include "use_cores.h"
+#include "core/core_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -195,22 +194,30 @@ TEST(ConversionSchedulerTest, WhileAWorkerMakesTheTakenResultTheCallerConvertsAW
 // two would share one core for the rest of it. The conversion's own count,
 // on the same thread, is the same core and adds none.
 TEST(ConversionSchedulerTest, AWorkersConversionHoldsItsCoreFromTheStart) {
+    CorePool cores(3);
     Gate gate;
     std::optional<bool> spareInside;
-    ConversionScheduler scheduler(1, [&](const QString&, const StopFlag&) {
-        gate.enter();  // "reading the file"
-        const CoreClaim itself = CoreClaim::forConversion();
-        const testing::UseCores three(3);
-        spareInside = CoreClaim::spare().has_value();
-        return ConvertedFile{};
-    });
-    const testing::UseCores two(2);
-    const CoreClaim caller = CoreClaim::forConversion();
+    ConversionScheduler scheduler(
+        1,
+        [&](const QString&, const StopFlag&) {
+            gate.enter();  // "reading the file"
+            const CorePool::Claim itself = cores.forConversion();
+            spareInside = cores.spare().has_value();
+            return ConvertedFile{};
+        },
+        cores);
+    const CorePool::Claim caller = cores.forConversion();
     const auto job = scheduler.submit(QStringLiteral("a"), 1);
     gate.waitUntilEntered();
-    EXPECT_FALSE(CoreClaim::spare().has_value());
+    {
+        // The caller and the worker: one core left.
+        const std::optional<CorePool::Claim> third = cores.spare();
+        EXPECT_TRUE(third.has_value());
+        EXPECT_FALSE(cores.spare().has_value());
+    }
     gate.open();
     scheduler.take(job);
+    // Still the caller and the worker only.
     EXPECT_EQ(spareInside, std::optional<bool>(true));
 }
 

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/convert_file.h"
 #include "core/conversion_error.h"
-#include "core/core_claims.h"
+#include "core/core_pool.h"
 #include "core/decoded_rows.h"
 #include "core/jpeg_decoder.h"
 #include "core/jpeg_encoder.h"
 #include "core/photo_image.h"
 #include "core/sharpen.h"
 #include "core/target_size.h"
+#include "every_simd_level.h"
 #include "reference_decode.h"
 #include "rotate_image.h"
 #include "shrink.h"
@@ -152,9 +153,10 @@ QByteArray withRepeatedLastScan(const QByteArray& progressive, int repetitions) 
     return progressive.left(end) + scan.repeated(repetitions) + progressive.mid(end);
 }
 
-std::optional<Failure> failureOf(const QByteArray& bytes, const ConversionSettings& s) {
+std::optional<Failure> failureOf(const QByteArray& bytes, const ConversionSettings& s,
+                                 const DecodePolicy& policy = {}) {
     try {
-        convertedBytes(bytes, s);
+        convertPhoto(bytes, s, nullptr, policy);
     } catch (const ConversionError& e) {
         return e.failure();
     }
@@ -468,20 +470,47 @@ TEST(ConvertFileTest, DecodingAheadOnASpareCoreChangesNoByteAndNoFailure) {
             std::optional<Failure> aloneFailure;
             {
                 const UseCores busy(1);
-                aloneFailure = failureOf(bytes, s);
+                aloneFailure = failureOf(bytes, s, busy.policy());
                 if (!aloneFailure) {
-                    alone = convertedBytes(bytes, s);
+                    alone = convertPhoto(bytes, s, nullptr, busy.policy()).bytes;
                 }
             }
             const UseCores spare(8);
-            EXPECT_EQ(failureOf(bytes, s), aloneFailure);
+            EXPECT_EQ(failureOf(bytes, s, spare.policy()), aloneFailure);
             if (!aloneFailure) {
-                EXPECT_EQ(convertedBytes(bytes, s), alone);
+                EXPECT_EQ(convertPhoto(bytes, s, nullptr, spare.policy()).bytes, alone);
             }
         }
     }
     const UseCores spare(8);
-    EXPECT_TRUE(failureOf(damagedAtTheEnd, plainSettings(SizeMode::smLongSide, 100)));
+    EXPECT_TRUE(
+        failureOf(damagedAtTheEnd, plainSettings(SizeMode::smLongSide, 100), spare.policy()));
+}
+
+// The kernels' level a conversion is given changes none of its bytes:
+// resampled, sharpened, turned, and a progressive photo's planes joined.
+TEST(ConvertFileTest, EveryKernelLevelWritesTheSameBytes) {
+    const QByteArray photos[] = {jpegOf(randomPicture(900, 700, 5)),
+                                 jpegOf(randomPicture(900, 700, 6), true)};
+    ConversionSettings settings[2];
+    settings[0].SizePos = SizeMode::smLongSide;
+    settings[0].Size = 301;
+    settings[0].Sharp = 3;
+    settings[1] = settings[0];
+    settings[1].Rotation = RotationMode::rmRight90;
+    for (const QByteArray& photo : photos) {
+        for (const ConversionSettings& s : settings) {
+            UseCores cores(8);
+            DecodePolicy policy = cores.policy();
+            policy.simdLevel = SimdLevel::Scalar;
+            const QByteArray scalar = convertPhoto(photo, s, nullptr, policy).bytes;
+            for (const SimdLevel level : testing::runnableSimdLevels()) {
+                policy.simdLevel = level;
+                EXPECT_EQ(convertPhoto(photo, s, nullptr, policy).bytes, scalar)
+                    << simdLevelName(level) << " rotation " << static_cast<int>(s.Rotation);
+            }
+        }
+    }
 }
 
 // With a core to spare, a baseline photo of a megapixel or more is decoded
@@ -510,14 +539,13 @@ TEST(ConvertFileTest, ASpareCoreDecodesInTwoPartsOrAheadAndABusyOneDoesNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Picture whole = [&] {
-            const UseCores one(1);
-            const CoreClaim busy = CoreClaim::forConversion();
-            return decodePhoto(c.bytes, {});
+            UseCores one(1);
+            const CorePool::Claim busy = one.pool().forConversion();
+            return decodePhoto(c.bytes, one.options());
         }();
-        const UseCores use(c.cores);
-        const SplitAt half(whole.height() / 2);
-        const CoreClaim converting = CoreClaim::forConversion();
-        JpegDecoder decoder(c.bytes, {});
+        SplitAt half(whole.height() / 2, c.cores);
+        const CorePool::Claim converting = half.pool().forConversion();
+        JpegDecoder decoder(c.bytes, half.options());
         decoder.start();
         DecodedRows rows(decoder);
         rows.prepare(3);

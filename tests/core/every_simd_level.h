@@ -25,13 +25,4 @@ inline std::vector<SimdLevel> runnableSimdLevels() {
     return levels;
 }
 
-// Runs the kernels at one level while it lives.
-class UseSimdLevel {
-  public:
-    explicit UseSimdLevel(SimdLevel level) { overrideSimdLevel(level); }
-    ~UseSimdLevel() { overrideSimdLevel(std::nullopt); }
-    UseSimdLevel(const UseSimdLevel&) = delete;
-    UseSimdLevel& operator=(const UseSimdLevel&) = delete;
-};
-
 }  // namespace kobaru::testing

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
-#include "core/core_claims.h"
+#include "core/core_pool.h"
 #include "core/jpeg_codec.h"
 #include "core/jpeg_decoder.h"
 #include "core/picture_kernels.h"
@@ -56,15 +56,15 @@ std::vector<Layout> progressiveLayouts(const QString& script) {
 
 // The decode from the top by one decoder: its one core is counted as busy.
 Picture decodedAlone(const QByteArray& bytes, const DecodeOptions& options = {}) {
-    const UseCores one(1);
-    const CoreClaim busy = CoreClaim::forConversion();
-    return decodePhoto(bytes, options);
+    UseCores one(1);
+    const CorePool::Claim busy = one.pool().forConversion();
+    return decodePhoto(bytes, one.options(options));
 }
 
 // The decode with a core to spare, which must read the file apart by planes.
 Picture decodedApart(const QByteArray& bytes, const DecodeOptions& options) {
     const UseCores spare(8);
-    JpegDecoder decoder(bytes, options);
+    JpegDecoder decoder(bytes, spare.options(options));
     decoder.start();
     EXPECT_TRUE(decoder.decodingPlanesApart());
     Picture apart = Picture::rgb(decoder.width(), decoder.height());
@@ -191,7 +191,8 @@ TEST_F(PlaneDecodesTest, TwoDecodersGiveThePictureOfOne) {
     // A smooth picture's scans are light: reading the chroma ones apart
     // would save less than a second decoder costs.
     const UseCores spare(8);
-    JpegDecoder smooth(cjpegOf(gradientPicture(900, 700), {QStringLiteral("-progressive")}), {});
+    JpegDecoder smooth(cjpegOf(gradientPicture(900, 700), {QStringLiteral("-progressive")}),
+                       spare.options());
     smooth.start();
     EXPECT_FALSE(smooth.decodingPlanesApart());
 }
@@ -232,12 +233,12 @@ TEST_F(PlaneDecodesTest, ADamagedFileConvertsOrFailsAsWithOneDecoder) {
         ConversionOutcome alone;
         {
             const UseCores busy(1);
-            alone = conversionOutcome(bytes, settings);
+            alone = conversionOutcome(bytes, settings, busy.policy());
         }
         const UseCores spare(8);
-        EXPECT_TRUE(conversionOutcome(bytes, settings) == alone);
+        EXPECT_TRUE(conversionOutcome(bytes, settings, spare.policy()) == alone);
         try {
-            JpegDecoder decoder(bytes, {});
+            JpegDecoder decoder(bytes, spare.options());
             decoder.start();
             EXPECT_EQ(decoder.decodingPlanesApart(), apart);
         } catch (const ConversionError&) {

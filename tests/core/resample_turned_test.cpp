@@ -57,9 +57,11 @@ class RingRows : public ResampleSource {
     int loaded_ = 0;
 };
 
-Picture resampledAsItComes(const Picture& source, Turn turn, int width, int height) {
+Picture resampledAsItComes(const Picture& source, Turn turn, int width, int height,
+                           SimdLevel level) {
     RingRows rows(source);
-    return resampleTurned(rows, source.width(), source.height(), turn, width, height, nullptr);
+    return resampleTurned(rows, source.width(), source.height(), turn, width, height, nullptr,
+                          level);
 }
 
 // The picture turned whole, then resampled: how a turned picture was
@@ -97,8 +99,7 @@ TEST(ResampleTurnedTest, EveryTurnOfRandomPicturesGivesTheTurnedPicturesBytes) {
             for (const auto& [tw, th] : targets) {
                 const Picture expected = turnedThenResampled(source, turn, tw, th);
                 for (SimdLevel level : levels) {
-                    const testing::UseSimdLevel use(level);
-                    ASSERT_EQ(resampledAsItComes(source, turn, tw, th), expected)
+                    ASSERT_EQ(resampledAsItComes(source, turn, tw, th, level), expected)
                         << w << "x" << h << " orientation " << orientation << " -> " << tw << "x"
                         << th << " " << simdLevelName(level);
                 }
@@ -134,8 +135,7 @@ TEST(ResampleTurnedTest, MeansOnAHalfRoundAsInTheTurnedPicture) {
             const int th = turn.turnedHeight(c.width, c.height);
             const Picture expected = resampleReference(turnPicture(c.source, turn), tw, th);
             for (SimdLevel level : testing::runnableSimdLevels()) {
-                const testing::UseSimdLevel use(level);
-                ASSERT_EQ(resampledAsItComes(c.source, turn, tw, th), expected)
+                ASSERT_EQ(resampledAsItComes(c.source, turn, tw, th, level), expected)
                     << "first row " << static_cast<int>(c.source.row(0)[0]) << ","
                     << static_cast<int>(c.source.row(0)[3]) << " of " << c.source.width() << "x"
                     << c.source.height() << " orientation " << orientation << " "

@@ -101,14 +101,13 @@ Picture sharpenedByDefinition(const Picture& source, int sharp) {
 
 TEST(Sharpen, EveryKernelBuildEqualsTheDefinitionOnRandomPictures) {
     for (SimdLevel level : testing::runnableSimdLevels()) {
-        const testing::UseSimdLevel use(level);
         for (int sharp = 0; sharp <= 6; ++sharp) {
             for (auto [w, h] :
                  {std::pair{3, 3}, std::pair{4, 7}, std::pair{37, 5}, std::pair{161, 40}}) {
                 const Picture source =
                     testing::randomPicture(w, h, static_cast<std::uint32_t>(sharp * 100 + w));
                 Picture picture = source;
-                sharpen(picture, sharp);
+                sharpen(picture, sharp, level);
                 ASSERT_EQ(picture, sharpenedByDefinition(source, sharp))
                     << w << "x" << h << " sharpness " << sharp << " " << simdLevelName(level);
             }

@@ -55,8 +55,7 @@ TEST_P(ResampleEdgeTest, MatchesTheWorkedExamples) {
     const Picture reference = resampleReference(c.source, c.width, c.height);
     EXPECT_EQ(firstChannel(reference), c.expected) << c.name << " (reference)";
     for (SimdLevel level : testing::runnableSimdLevels()) {
-        const testing::UseSimdLevel use(level);
-        const Picture result = resample(c.source, c.width, c.height);
+        const Picture result = resample(c.source, c.width, c.height, level);
         ASSERT_EQ(result.width(), c.width);
         ASSERT_EQ(result.height(), c.height);
         EXPECT_EQ(firstChannel(result), c.expected)
@@ -90,8 +89,7 @@ TEST(Shrink, NeverLeavesTheByteRangeOnExtremePictures) {
         Picture white = Picture::rgb(w, h);
         std::fill_n(white.bits(), white.byteCount(), 255);
         for (SimdLevel level : testing::runnableSimdLevels()) {
-            const testing::UseSimdLevel use(level);
-            const Picture result = resample(white, tw, th);
+            const Picture result = resample(white, tw, th, level);
             for (std::size_t i = 0; i < result.byteCount(); ++i) {
                 ASSERT_EQ(result.bits()[i], 255)
                     << w << "x" << h << " -> " << tw << "x" << th << " " << simdLevelName(level);
@@ -117,8 +115,7 @@ TEST(Resample, FastPathEqualsTheReferenceOnRandomPictures) {
         const Picture source = randomPicture(w, h, static_cast<std::uint32_t>(round));
         const Picture expected = resampleReference(source, tw, th);
         for (SimdLevel level : levels) {
-            const testing::UseSimdLevel use(level);
-            ASSERT_EQ(resample(source, tw, th), expected)
+            ASSERT_EQ(resample(source, tw, th, level), expected)
                 << w << "x" << h << " -> " << tw << "x" << th << " " << simdLevelName(level);
         }
     }
@@ -132,8 +129,7 @@ TEST(Resample, FastPathEqualsTheReferenceOnPhotoSizedRatios) {
           std::pair{3999, 3007}, std::pair{8, 6}, std::pair{3, 2}, std::pair{1, 1}}) {
         const Picture expected = resampleReference(source, tw, th);
         for (SimdLevel level : testing::runnableSimdLevels()) {
-            const testing::UseSimdLevel use(level);
-            ASSERT_EQ(resample(source, tw, th), expected)
+            ASSERT_EQ(resample(source, tw, th, level), expected)
                 << tw << "x" << th << " " << simdLevelName(level);
         }
     }
@@ -152,8 +148,7 @@ TEST(ResampleExactPath, AMeanOfExactlyAHalfIsRoundedToEvenTheDefinedWay) {
          {Case{10, 2}, Case{2, 0}, Case{18, 4}, Case{6, 2}, Case{14, 4}}) {
         const Picture source = grayRows(2, 2, {topLeft, 0, 0, 0});
         for (SimdLevel level : testing::runnableSimdLevels()) {
-            const testing::UseSimdLevel use(level);
-            EXPECT_EQ(resample(source, 1, 1).row(0)[0], expected)
+            EXPECT_EQ(resample(source, 1, 1, level).row(0)[0], expected)
                 << topLeft << " " << simdLevelName(level);
         }
         EXPECT_EQ(resampleReference(source, 1, 1).row(0)[0], expected) << topLeft;

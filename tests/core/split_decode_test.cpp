@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/conversion_error.h"
 #include "core/convert_file.h"
-#include "core/core_claims.h"
+#include "core/core_pool.h"
 #include "core/decoded_photo.h"
 #include "core/jpeg_decoder.h"
 #include "core/picture_turn.h"
@@ -10,7 +10,6 @@
 #include "reference_decode.h"
 #include "split_at.h"
 #include "test_pictures.h"
-#include "use_cores.h"
 
 #include <string_view>
 
@@ -51,9 +50,9 @@ const Layout kLayouts[] = {
 // The decode from the top on the calling thread alone: its one core is
 // counted as busy, so none is spare. (Leaves no cores overridden.)
 Picture decodedAlone(const QByteArray& bytes, const DecodeOptions& options = {}) {
-    const UseCores one(1);
-    const CoreClaim busy = CoreClaim::forConversion();
-    return decodePhoto(bytes, options);
+    UseCores one(1);
+    const CorePool::Claim busy = one.pool().forConversion();
+    return decodePhoto(bytes, one.options(options));
 }
 
 // libjpeg-turbo 2.1 gets the rows wrong after two passes of which the first
@@ -119,24 +118,20 @@ TEST(SplitDecodeTest, APictureDecodedInTwoPartsIsTheDecodeFromTheTop) {
     sources.emplace_back("CMYK", jpegOfPixels(ink, kWidth, kHeight, 4, true));
     for (const auto& [name, bytes] : sources) {
         const Picture whole = decodedAlone(bytes);
-        const UseCores spare(8);
         for (const int begin : {0, 1, 37, 512, 999}) {
             SCOPED_TRACE(name + " from row " + std::to_string(begin));
             const SplitAt split(begin);
-            const int begun = laterPartsBegun();
-            EXPECT_TRUE(decodePhoto(bytes, {}) == whole);
-            EXPECT_EQ(laterPartsBegun(), begun + 1);
+            EXPECT_TRUE(decodePhoto(bytes, split.options()) == whole);
+            EXPECT_EQ(split.laterPartsBegun(), 1);
         }
     }
     // The detail dialog's sample, decoded once for its conversions.
     {
         const auto& [name, bytes] = sources.front();
         const Picture whole = decodedAlone(bytes);
-        const UseCores again(8);
         const SplitAt split(640);
-        const int begun = laterPartsBegun();
-        EXPECT_TRUE(DecodedPhoto(bytes, {}).picture() == whole) << name;
-        EXPECT_EQ(laterPartsBegun(), begun + 1);
+        EXPECT_TRUE(DecodedPhoto(bytes, split.options()).picture() == whole) << name;
+        EXPECT_EQ(split.laterPartsBegun(), 1);
     }
     // The preview's quick decode at a fraction of the size too.
     DecodeOptions quick;
@@ -144,11 +139,9 @@ TEST(SplitDecodeTest, APictureDecodedInTwoPartsIsTheDecodeFromTheTop) {
     quick.performance = DecodePerformance::BestSpeed;
     const QByteArray large = cjpegOf(gradientPicture(2 * kWidth, 2 * kHeight), {});
     const Picture wholeQuick = decodedAlone(large, quick);
-    const UseCores again(8);
     const SplitAt split(333);
-    const int begun = laterPartsBegun();
-    EXPECT_TRUE(decodePhoto(large, quick) == wholeQuick);
-    EXPECT_EQ(laterPartsBegun(), begun + 1);
+    EXPECT_TRUE(decodePhoto(large, split.options(quick)) == wholeQuick);
+    EXPECT_EQ(split.laterPartsBegun(), 1);
 }
 
 ConversionSettings settingsOf(int size, RotationMode rotation) {
@@ -187,7 +180,7 @@ TEST(SplitDecodeTest, AConversionInTwoPartsWritesTheBytesAndFailuresOfOneDecode)
             ConversionOutcome alone;
             {
                 const UseCores busy(1);
-                alone = conversionOutcome(bytes, s);
+                alone = conversionOutcome(bytes, s, busy.policy());
             }
             // Only the later part meets the end of data that is cut short:
             // one decoder or two, the file is said to be cut short.
@@ -195,12 +188,10 @@ TEST(SplitDecodeTest, AConversionInTwoPartsWritesTheBytesAndFailuresOfOneDecode)
             for (const int begin : {1, 500, 999}) {
                 SCOPED_TRACE(std::string(name) + " to " + std::to_string(s.Size) + " from row " +
                              std::to_string(begin));
-                const UseCores spare(8);
                 const SplitAt split(begin);
-                const int begun = laterPartsBegun();
-                EXPECT_TRUE(conversionOutcome(bytes, s) == alone);
+                EXPECT_TRUE(conversionOutcome(bytes, s, split.policy()) == alone);
                 if (bytes.size() > photo.size() / 2) {  // the second decoder got as far
-                    EXPECT_EQ(laterPartsBegun(), begun + 1);
+                    EXPECT_EQ(split.laterPartsBegun(), 1);
                 }
             }
         }

@@ -40,9 +40,10 @@ QSize convertedSize(const QByteArray& photo, int longSide, bool followOrientatio
     return {written.width(), written.height()};
 }
 
-ConversionOutcome conversionOutcome(const QByteArray& bytes, const ConversionSettings& settings) {
+ConversionOutcome conversionOutcome(const QByteArray& bytes, const ConversionSettings& settings,
+                                    const DecodePolicy& policy) {
     try {
-        EncodedPhoto converted = convertPhoto(bytes, settings);
+        EncodedPhoto converted = convertPhoto(bytes, settings, nullptr, policy);
         return {std::move(converted.bytes), std::nullopt, converted.cutShort};
     } catch (const ConversionError& e) {
         return {{}, e.failure()};

@@ -33,6 +33,7 @@ struct ConversionOutcome {
     bool cutShort = false;  // the data ended before the picture
     friend bool operator==(const ConversionOutcome&, const ConversionOutcome&) = default;
 };
-ConversionOutcome conversionOutcome(const QByteArray& bytes, const ConversionSettings& settings);
+ConversionOutcome conversionOutcome(const QByteArray& bytes, const ConversionSettings& settings,
+                                    const DecodePolicy& policy = {});
 
 }  // namespace kobaru::testing

@@ -1,17 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/core_claims.h"
+#include "core/core_pool.h"
+#include "core/decode_policy.h"
+#include "core/photo_decoder.h"
 
 namespace kobaru::testing {
 
-// Claims as if the processor had `cores` cores while it lives.
+// A pool of `cores` cores of the test's own and the decode policy that
+// shares work out on it: which cores are spare is the test's, not the
+// machine's.
 class UseCores {
   public:
-    explicit UseCores(int cores) { overrideCoreCount(cores); }
-    ~UseCores() { overrideCoreCount(std::nullopt); }
+    explicit UseCores(int cores) : pool_(cores) { policy_.cores = &pool_; }
     UseCores(const UseCores&) = delete;
     UseCores& operator=(const UseCores&) = delete;
+
+    CorePool& pool() { return pool_; }
+    const DecodePolicy& policy() const { return policy_; }
+    // `options` with this policy.
+    DecodeOptions options(DecodeOptions options = {}) const {
+        options.policy = policy_;
+        return options;
+    }
+
+  protected:
+    CorePool pool_;
+    DecodePolicy policy_;
 };
 
 }  // namespace kobaru::testing
