@@ -5,9 +5,9 @@
 // bare scan for the line breaks of the same list. Their ratios stay flat as
 // the count grows when the work is linear.
 #include "cli/file_list.h"
-#include "core/convert_file.h"
-#include "core/jpeg_encoder.h"
-#include "core/photo_image.h"
+#include "core/run/convert_file.h"
+#include "core/formats/jpeg_encoder.h"
+#include "core/formats/photo_image.h"
 
 #include <benchmark/benchmark.h>
 

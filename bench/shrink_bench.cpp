@@ -2,15 +2,15 @@
 // Speed of the picture kernels on photo-sized pictures (KOBARU_SIMD=scalar,
 // sse2 or avx2 picks the kernels' build), and of one photo's conversion and
 // whole decode (KOBARU_BENCH_PHOTO=FILE times a real photo instead).
-#include "core/convert_file.h"
-#include "core/core_pool.h"
-#include "core/decoded_photo.h"
-#include "core/jpeg_encoder.h"
-#include "core/photo_decoder.h"
-#include "core/photo_image.h"
-#include "core/picture.h"
-#include "core/resample.h"
-#include "core/sharpen.h"
+#include "core/run/convert_file.h"
+#include "core/base/core_pool.h"
+#include "core/formats/decoded_photo.h"
+#include "core/formats/jpeg_encoder.h"
+#include "core/formats/photo_decoder.h"
+#include "core/formats/photo_image.h"
+#include "core/base/picture.h"
+#include "core/scaling/resample.h"
+#include "core/pixels/sharpen.h"
 #include "resample_reference.h"
 
 #include <benchmark/benchmark.h>

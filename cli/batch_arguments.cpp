@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/batch_arguments.h"
 
-#include "core/conversion_settings.h"
+#include "core/base/conversion_settings.h"
 #include "files/directory_search.h"
 #include "files/file_status.h"
 #include "files/native_path.h"

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "cli/file_list.h"
-#include "core/batch_run.h"
-#include "core/conversion_settings.h"
+#include "core/run/batch_run.h"
+#include "core/base/conversion_settings.h"
 #include "settings/conversion_options.h"
 
 #include <QString>

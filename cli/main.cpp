@@ -8,7 +8,7 @@
 #include "cli/question_terminal.h"
 #include "cli/source_items.h"
 #include "cli/terminal_user.h"
-#include "core/batch_run.h"
+#include "core/run/batch_run.h"
 #include "messages/failure_text.h"
 #include "messages/same_outputs_text.h"
 #include "settings/registry_texts.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cli/file_list.h"
-#include "core/batch_run.h"
+#include "core/run/batch_run.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 
 #include "cli/batch_arguments.h"
 #include "cli/question_terminal.h"
-#include "core/batch_user.h"
+#include "core/run/batch_user.h"
 
 #include <cstdio>
 #include <initializer_list>

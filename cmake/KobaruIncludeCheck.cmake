@@ -8,12 +8,13 @@
 # its sub-folders' libraries) must name a file of one of LAYERS, whether it is
 # written from the root ("core/picture.h"), from the including file's folder
 # ("picture.h") or with a way up ("../ui/forms.h"): the folder of links that
-# kobaru_layer gives a library stops only the first form.
+# kobaru_layer gives a library stops only the first form. A layer may be a
+# family inside a folder ("core/base"): then only that family's files pass.
 cmake_minimum_required(VERSION 3.25)
 
 string(REPLACE "," ";" LAYERS "${LAYERS}")
 file(GLOB sources "${FOLDER}/*.h" "${FOLDER}/*.cpp" "${FOLDER}/*.c")
-get_filename_component(library "${FOLDER}" NAME)
+file(RELATIVE_PATH library "${ROOT}" "${FOLDER}")
 string(REPLACE ";" ", " allowed "${LAYERS}")
 set(refused "")
 foreach(source IN LISTS sources)
@@ -31,8 +32,16 @@ foreach(source IN LISTS sources)
         else()
             continue()  # a generated header (the version, Qt's moc files)
         endif()
-        string(REGEX REPLACE "/.*" "" layer "${inside}")
-        if(inside MATCHES "^\\.\\." OR (IS_DIRECTORY "${ROOT}/${layer}" AND NOT layer IN_LIST LAYERS))
+        string(REGEX REPLACE "/.*" "" folder_of "${inside}")
+        set(within FALSE)
+        foreach(layer IN LISTS LAYERS)
+            string(LENGTH "${layer}/" length)
+            string(SUBSTRING "${inside}" 0 ${length} start)
+            if(start STREQUAL "${layer}/")
+                set(within TRUE)
+            endif()
+        endforeach()
+        if(inside MATCHES "^\\.\\." OR (IS_DIRECTORY "${ROOT}/${folder_of}" AND NOT within))
             string(APPEND refused "\n  ${shown}: #include \"${name}\" (${inside})")
         endif()
     endforeach()

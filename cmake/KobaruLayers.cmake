@@ -11,12 +11,17 @@
 #
 # makes a folder of links build/layers/TARGET/FOLDER -> the source FOLDER and
 # gives it to TARGET and to whatever links TARGET, in place of the
-# repository's root: headers stay included as "core/picture.h".
+# repository's root: headers stay included as "core/base/picture.h". A
+# FOLDER may be a family inside a folder ("core/base"): the library then sees
+# that family and not its neighbours, while a layer naming the whole folder
+# ("core") sees all of them.
 function(kobaru_layer target)
     set(view ${PROJECT_BINARY_DIR}/layers/${target})
     file(REMOVE_RECURSE ${view})
     file(MAKE_DIRECTORY ${view})
     foreach(folder IN LISTS ARGN)
+        get_filename_component(parent ${view}/${folder} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
         file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${view}/${folder} SYMBOLIC)
     endforeach()
     target_include_directories(${target} PUBLIC ${view})

@@ -2,11 +2,11 @@
 // The marker reader on arbitrary marker streams: the bytes come right after
 // the start of a small real JPEG, so what follows them is a picture. Every
 // outcome is a set of saved markers within the bounds, or a ConversionError.
-#include "core/conversion_error.h"
-#include "core/jpeg_decoder.h"
-#include "core/jpeg_encoder.h"
-#include "core/photo_image.h"
-#include "core/photo_metadata.h"
+#include "core/base/conversion_error.h"
+#include "core/formats/jpeg_decoder.h"
+#include "core/formats/jpeg_encoder.h"
+#include "core/formats/photo_image.h"
+#include "core/base/photo_metadata.h"
 
 #include <cstddef>
 #include <cstdint>

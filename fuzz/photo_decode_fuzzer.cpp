@@ -5,10 +5,10 @@
 // of output nobody wrote. Inputs of other formats are passed over, so each
 // harness spends its time in its own reader; the JPEG harness also takes
 // bytes of no known format, which go to the JPEG decoder.
-#include "core/conversion_error.h"
-#include "core/convert_file.h"
-#include "core/photo_decoder.h"
-#include "core/photo_image.h"
+#include "core/base/conversion_error.h"
+#include "core/run/convert_file.h"
+#include "core/formats/photo_decoder.h"
+#include "core/formats/photo_image.h"
 
 #include <cstddef>
 #include <cstdint>

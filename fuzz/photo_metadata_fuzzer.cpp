@@ -2,8 +2,8 @@
 // Arbitrary bytes as the metadata markers of a source photo: the orientation
 // is always 1..8, reading and writing never crash, hang, leak or print, and
 // what is written always reads back upright.
-#include "core/metadata_payloads.h"
-#include "core/photo_metadata.h"
+#include "core/metadata/metadata_payloads.h"
+#include "core/base/photo_metadata.h"
 
 #include <QByteArray>
 #include <QStringBuilder>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "messages/failure_text.h"
 
-#include "core/conversion_error.h"
+#include "core/base/conversion_error.h"
 #include "files/native_path.h"
 #include "files/photo_file_names.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/conversion_error.h"
+#include "core/base/conversion_error.h"
 
 #include <QString>
 

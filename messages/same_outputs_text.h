@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/batch_run.h"
+#include "core/run/batch_run.h"
 
 #include <QString>
 

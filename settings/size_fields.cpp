@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/size_fields.h"
 
-#include "core/conversion_error.h"
-#include "core/parse_integer.h"
+#include "core/base/conversion_error.h"
+#include "core/base/parse_integer.h"
 
 namespace kobaru {
 

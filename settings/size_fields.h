@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/conversion_settings.h"
+#include "core/base/conversion_settings.h"
 #include "settings/tool_state.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/batch_job.h"
 
-#include "core/caught_failure.h"
-#include "core/conversion_error.h"
+#include "core/run/caught_failure.h"
+#include "core/base/conversion_error.h"
 #include "files/thread_priority.h"
 
 #include <QMetaObject>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/batch_run.h"
-#include "core/batch_user.h"
-#include "core/stop_flag.h"
+#include "core/run/batch_run.h"
+#include "core/run/batch_user.h"
+#include "core/base/stop_flag.h"
 
 #include <QObject>
 #include <QString>

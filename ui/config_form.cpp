@@ -6,9 +6,9 @@
 
 #include "controls/my_track_bar.h"
 #include "controls/sa_num_edit.h"
-#include "core/conversion_error.h"
-#include "core/photo_image.h"
-#include "core/parse_integer.h"
+#include "core/base/conversion_error.h"
+#include "core/formats/photo_image.h"
+#include "core/base/parse_integer.h"
 #include "messages/failure_text.h"
 #include "files/path_rules.h"
 #include "ui/busy_cursor.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/picture.h"
+#include "core/base/picture.h"
 #include "settings/tool_state.h"
 #include "ui/config_sample.h"
 

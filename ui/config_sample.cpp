@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/config_sample.h"
 
-#include "core/conversion_error.h"
-#include "core/convert_file.h"
-#include "core/decoded_photo.h"
-#include "core/photo_decoder.h"
-#include "core/picture_turn.h"
+#include "core/base/conversion_error.h"
+#include "core/run/convert_file.h"
+#include "core/formats/decoded_photo.h"
+#include "core/formats/photo_decoder.h"
+#include "core/pixels/picture_turn.h"
 
 #include <mutex>
 

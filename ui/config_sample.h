@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/conversion_error.h"
-#include "core/conversion_settings.h"
-#include "core/picture.h"
-#include "core/stop_flag.h"
-#include "core/target_size.h"
+#include "core/base/conversion_error.h"
+#include "core/base/conversion_settings.h"
+#include "core/base/picture.h"
+#include "core/base/stop_flag.h"
+#include "core/run/target_size.h"
 
 #include <QByteArray>
 #include <QString>

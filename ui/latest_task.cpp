@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/latest_task.h"
 
-#include "core/caught_failure.h"
+#include "core/run/caught_failure.h"
 #include "messages/failure_text.h"
 
 #include <QApplication>

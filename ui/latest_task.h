@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/stop_flag.h"
+#include "core/base/stop_flag.h"
 
 #include <QObject>
 #include <QString>

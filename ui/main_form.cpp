@@ -3,7 +3,7 @@
 
 #include "controls/sa_num_edit.h"
 #include "controls/window_buttons.h"
-#include "core/conversion_settings.h"
+#include "core/base/conversion_settings.h"
 #include "kobaru_version.h"
 #include "ui/about_form.h"
 #include "ui/app_fonts.h"

@@ -5,8 +5,8 @@
 // the window goes on handling its events until the job ends.
 #include "ui/main_form.h"
 
-#include "core/batch_run.h"
-#include "core/conversion_error.h"
+#include "core/run/batch_run.h"
+#include "core/base/conversion_error.h"
 #include "files/native_path.h"
 #include "messages/failure_text.h"
 #include "messages/same_outputs_text.h"

@@ -4,9 +4,9 @@
 
 #include "controls/sa_num_edit.h"
 #include "controls/window_buttons.h"
-#include "core/conversion_error.h"
-#include "core/conversion_settings.h"
-#include "core/parse_integer.h"
+#include "core/base/conversion_error.h"
+#include "core/base/conversion_settings.h"
+#include "core/base/parse_integer.h"
 #include "messages/failure_text.h"
 #include "files/native_path.h"
 #include "ui/about_form.h"

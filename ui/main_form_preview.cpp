@@ -3,9 +3,9 @@
 // path in the window title.
 #include "ui/main_form.h"
 
-#include "core/conversion_error.h"
-#include "core/photo_image.h"
-#include "core/picture_turn.h"
+#include "core/base/conversion_error.h"
+#include "core/formats/photo_image.h"
+#include "core/pixels/picture_turn.h"
 #include "files/file_status.h"
 #include "files/native_path.h"
 #include "files/path_rules.h"

@@ -4,8 +4,8 @@
 #include "ui/main_form.h"
 
 #include "controls/sa_num_edit.h"
-#include "core/conversion_error.h"
-#include "core/parse_integer.h"
+#include "core/base/conversion_error.h"
+#include "core/base/parse_integer.h"
 #include "messages/failure_text.h"
 #include "settings/size_fields.h"
 #include "ui/message_box.h"

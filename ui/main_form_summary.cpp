@@ -3,7 +3,7 @@
 // desktop notification when the user left the program alone meanwhile.
 #include "ui/main_form.h"
 
-#include "core/batch_run.h"
+#include "core/run/batch_run.h"
 #include "messages/run_summary_text.h"
 #include "ui/desktop_notification.h"
 #include "ui/run_summary_box.h"

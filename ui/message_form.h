@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/batch_user.h"
+#include "core/run/batch_user.h"
 
 #include <QDialog>
 

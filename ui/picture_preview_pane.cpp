@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/picture_preview_pane.h"
 
-#include "core/conversion_error.h"
-#include "core/photo_image.h"
+#include "core/base/conversion_error.h"
+#include "core/formats/photo_image.h"
 #include "files/file_status.h"
 #include "files/photo_file_names.h"
 #include "ui/latest_task.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/preview_geometry.h"
 
-#include "core/extended_precision.h"
+#include "core/base/extended_precision.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/photo_image.h"
+#include "core/formats/photo_image.h"
 
 #include <QRect>
 #include <QSize>

@@ -2,9 +2,9 @@
 #include "ui/size_form.h"
 
 #include "controls/sa_num_edit.h"
-#include "core/conversion_error.h"
-#include "core/conversion_settings.h"
-#include "core/parse_integer.h"
+#include "core/base/conversion_error.h"
+#include "core/base/conversion_settings.h"
+#include "core/base/parse_integer.h"
 #include "messages/failure_text.h"
 #include "settings/size_fields.h"
 #include "ui/app_fonts.h"

@@ -3,9 +3,9 @@
 // is pixel for pixel the reference decode by another program (alpha put over
 // white by the rule), and kobaru-batch converts it to the size asked for.
 #include "batch_folders.h"
-#include "core/over_white.h"
-#include "core/photo_decoder.h"
-#include "core/photo_image.h"
+#include "core/base/over_white.h"
+#include "core/formats/photo_decoder.h"
+#include "core/formats/photo_image.h"
 #include "colour_profiles.h"
 #include "reference_decode.h"
 #include "run_batch.h"

@@ -3,7 +3,7 @@
 // output ("IMG_1.jpg" and "IMG_1.png" both give "IMG_1-s.jpg"): kobaru-batch
 // never lets one silently replace the other.
 #include "batch_folders.h"
-#include "core/photo_image.h"
+#include "core/formats/photo_image.h"
 #include "reference_decode.h"
 #include "run_batch.h"
 #include "files/native_path.h"

@@ -2,7 +2,7 @@
 // kobaru-batch's box, percent, file-size limit, presets and summary, as a
 // user runs it: the real program on real files.
 #include "batch_folders.h"
-#include "core/photo_image.h"
+#include "core/formats/photo_image.h"
 #include "registry_test_folder.h"
 #include "run_batch.h"
 #include "test_pictures.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kobaru-batch as a user runs it: the real program on real files.
 #include "batch_folders.h"
-#include "core/jpeg_decoder.h"
-#include "core/photo_image.h"
+#include "core/formats/jpeg_decoder.h"
+#include "core/formats/photo_image.h"
 #include "files/directory_search.h"
 #include "files/native_path.h"
 #include "photo_tree.h"

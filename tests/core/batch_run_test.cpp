@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/batch_run.h"
-#include "core/conversion_error.h"
-#include "core/photo_image.h"
+#include "core/run/batch_run.h"
+#include "core/base/conversion_error.h"
+#include "core/formats/photo_image.h"
 #include "photo_tree.h"
 #include "files/native_path.h"
 #include "test_pictures.h"

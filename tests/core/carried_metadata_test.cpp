@@ -3,10 +3,10 @@
 // offsets, XMP a toolkit would refuse or outgrow, extended XMP, IPTC over
 // several markers and EXIF over several segments. The fixtures are written
 // byte by byte; exiv2 only reads.
-#include "core/exif_block.h"
-#include "core/exiv2_setup.h"
-#include "core/photo_metadata.h"
-#include "core/photoshop_resources.h"
+#include "core/metadata/exif_block.h"
+#include "core/metadata/exiv2_setup.h"
+#include "core/base/photo_metadata.h"
+#include "core/metadata/photoshop_resources.h"
 
 #include "photo_metadata_fixtures.h"
 #include "test_pictures.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Colours of CMYK, grey and wide-gamut sources against littleCMS's own
 // conversion, and the profile each output carries.
-#include "core/colour_conversion.h"
-#include "core/convert_file.h"
-#include "core/jpeg_decoder.h"
+#include "core/colour/colour_conversion.h"
+#include "core/run/convert_file.h"
+#include "core/formats/jpeg_decoder.h"
 
 #include "colour_profiles.h"
 #include "photo_metadata_fixtures.h"

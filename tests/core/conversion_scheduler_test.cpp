@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/conversion_scheduler.h"
-#include "core/conversion_error.h"
-#include "core/core_pool.h"
+#include "core/run/conversion_scheduler.h"
+#include "core/base/conversion_error.h"
+#include "core/base/core_pool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A photo decoded once and converted many times: every conversion writes the
 // bytes the conversion of its file writes.
-#include "core/conversion_error.h"
-#include "core/convert_file.h"
-#include "core/decoded_photo.h"
-#include "core/stop_flag.h"
+#include "core/base/conversion_error.h"
+#include "core/run/convert_file.h"
+#include "core/formats/decoded_photo.h"
+#include "core/base/stop_flag.h"
 #include "tool_fixtures.h"
 
 #include <gtest/gtest.h>

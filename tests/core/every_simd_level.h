@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/simd_level.h"
+#include "core/base/simd_level.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which failures are one file's own (the run goes on) and which the whole
 // run's (it stops at once).
-#include "core/failure_scope.h"
+#include "core/run/failure_scope.h"
 
 #include "test_pictures.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/file_size_limit.h"
-#include "core/convert_file.h"
+#include "core/run/file_size_limit.h"
+#include "core/run/convert_file.h"
 #include "photo_metadata_fixtures.h"
 #include "test_pictures.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/helper_thread.h"
-#include "core/core_pool.h"
+#include "core/base/helper_thread.h"
+#include "core/base/core_pool.h"
 
 #include <gtest/gtest.h>
 

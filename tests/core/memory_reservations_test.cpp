@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/memory_reservations.h"
-#include "core/conversion_error.h"
+#include "core/run/memory_reservations.h"
+#include "core/base/conversion_error.h"
 
 #include <gtest/gtest.h>
 

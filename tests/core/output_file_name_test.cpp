@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/output_file_name.h"
+#include "core/run/output_file_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/photo_image.h"
-#include "core/conversion_error.h"
-#include "core/convert_file.h"
-#include "core/jpeg_decoder.h"
-#include "core/jpeg_encoder.h"
+#include "core/formats/photo_image.h"
+#include "core/base/conversion_error.h"
+#include "core/run/convert_file.h"
+#include "core/formats/jpeg_decoder.h"
+#include "core/formats/jpeg_encoder.h"
 #include "test_pictures.h"
 
 #include <QDir>

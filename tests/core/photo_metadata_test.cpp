@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/photo_metadata.h"
+#include "core/base/photo_metadata.h"
 
 #include "photo_metadata_fixtures.h"
 #include "test_pictures.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/picture_turn.h"
-#include "core/jpeg_decoder.h"
+#include "core/pixels/picture_turn.h"
+#include "core/formats/jpeg_decoder.h"
 #include "test_pictures.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // A turned picture is resampled in the source's orientation, a footprint of
 // rows at a time, and only the result is turned: every byte must still be
 // the one the whole turned picture, resampled, gives.
-#include "core/picture_turn.h"
-#include "core/resample.h"
+#include "core/pixels/picture_turn.h"
+#include "core/scaling/resample.h"
 #include "every_simd_level.h"
 #include "resample_reference.h"
 #include "test_pictures.h"

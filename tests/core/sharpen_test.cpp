@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/sharpen.h"
+#include "core/pixels/sharpen.h"
 #include "every_simd_level.h"
 #include "test_pictures.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shrink.h"
-#include "core/resample.h"
+#include "core/scaling/resample.h"
 #include "every_simd_level.h"
 #include "resample_reference.h"
 #include "test_pictures.h"

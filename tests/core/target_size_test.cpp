@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/target_size.h"
-#include "core/conversion_error.h"
-#include "core/picture_turn.h"
+#include "core/run/target_size.h"
+#include "core/base/conversion_error.h"
+#include "core/pixels/picture_turn.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion of photos as cameras and phones write them: upright by their
 // EXIF orientation, with their colour profile and, when asked, their metadata.
-#include "core/conversion_error.h"
-#include "core/convert_file.h"
-#include "core/jpeg_decoder.h"
-#include "core/jpeg_encoder.h"
-#include "core/photo_image.h"
-#include "core/photo_metadata.h"
-#include "core/picture_turn.h"
-#include "core/target_size.h"
+#include "core/base/conversion_error.h"
+#include "core/run/convert_file.h"
+#include "core/formats/jpeg_decoder.h"
+#include "core/formats/jpeg_encoder.h"
+#include "core/formats/photo_image.h"
+#include "core/base/photo_metadata.h"
+#include "core/pixels/picture_turn.h"
+#include "core/run/target_size.h"
 #include "photo_metadata_fixtures.h"
 #include "shrink.h"
 #include "test_pictures.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/gif_decoder.h"
+#include "core/formats/gif_decoder.h"
 #include "decode_checks.h"
 
-#include "core/conversion_error.h"
-#include "core/photo_decoder.h"
+#include "core/base/conversion_error.h"
+#include "core/formats/photo_decoder.h"
 #include "format_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 // hold are refused for what they are before anything of the picture's size
 // is allocated, by the batch's conversion and the window's preview alike;
 // real files of the most compressible kind (one flat colour) still pass.
-#include "core/conversion_error.h"
-#include "core/convert_file.h"
-#include "core/least_data.h"
-#include "core/photo_decoder.h"
-#include "core/photo_image.h"
+#include "core/base/conversion_error.h"
+#include "core/run/convert_file.h"
+#include "core/base/least_data.h"
+#include "core/formats/photo_decoder.h"
+#include "core/formats/photo_image.h"
 #include "decode_checks.h"
 #include "format_fixtures.h"
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/heif_decoder.h"
+#include "core/formats/heif_decoder.h"
 #include "decode_checks.h"
 
 #include "reference_decode.h"
 
 #include "colour_profiles.h"
-#include "core/conversion_error.h"
-#include "core/convert_file.h"
-#include "core/jpeg_decoder.h"
-#include "core/metadata_payloads.h"
-#include "core/photo_metadata.h"
+#include "core/base/conversion_error.h"
+#include "core/run/convert_file.h"
+#include "core/formats/jpeg_decoder.h"
+#include "core/metadata/metadata_payloads.h"
+#include "core/base/photo_metadata.h"
 #include "test_pictures.h"
 
 #include <QProcess>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/png_decoder.h"
+#include "core/formats/png_decoder.h"
 #include "decode_checks.h"
 
 #include "colour_profiles.h"
-#include "core/colour_conversion.h"
-#include "core/conversion_error.h"
-#include "core/convert_file.h"
-#include "core/metadata_payloads.h"
-#include "core/photo_decoder.h"
+#include "core/colour/colour_conversion.h"
+#include "core/base/conversion_error.h"
+#include "core/run/convert_file.h"
+#include "core/metadata/metadata_payloads.h"
+#include "core/formats/photo_decoder.h"
 #include "format_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/tiff_decoder.h"
+#include "core/formats/tiff_decoder.h"
 #include "decode_checks.h"
 
-#include "core/colour_conversion.h"
-#include "core/conversion_error.h"
-#include "core/convert_file.h"
-#include "core/jpeg_decoder.h"
-#include "core/photo_decoder.h"
-#include "core/photo_metadata.h"
+#include "core/colour/colour_conversion.h"
+#include "core/base/conversion_error.h"
+#include "core/run/convert_file.h"
+#include "core/formats/jpeg_decoder.h"
+#include "core/formats/photo_decoder.h"
+#include "core/base/photo_metadata.h"
 
 #include "colour_profiles.h"
 #include "pnm_files.h"

@@ -2,7 +2,7 @@
 // The Debian package as a user gets it: the files it holds, its programs run
 // from the unpacked package (make_package.sh builds and unpacks it before
 // these tests), and the same files from a plain "cmake --install".
-#include "core/photo_image.h"
+#include "core/formats/photo_image.h"
 #include "process_waits.h"
 #include "test_pictures.h"
 

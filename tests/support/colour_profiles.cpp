@@ -3,7 +3,7 @@
 
 #include <lcms2.h>
 
-#include "core/colour_conversion.h"
+#include "core/colour/colour_conversion.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "decode_checks.h"
 
-#include "core/convert_file.h"
-#include "core/jpeg_decoder.h"
+#include "core/run/convert_file.h"
+#include "core/formats/jpeg_decoder.h"
 
 namespace kobaru::testing {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/conversion_error.h"
-#include "core/conversion_settings.h"
-#include "core/photo_decoder.h"
+#include "core/base/conversion_error.h"
+#include "core/base/conversion_settings.h"
+#include "core/formats/photo_decoder.h"
 
 #include <QByteArray>
 #include <QSize>

@@ -6,7 +6,7 @@
 // programs decode them to: what the readers of PNG, GIF and BMP are
 // compared with.
 
-#include "core/picture.h"
+#include "core/base/picture.h"
 
 #include <QByteArray>
 #include <QFile>

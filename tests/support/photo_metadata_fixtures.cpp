@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "photo_metadata_fixtures.h"
 
-#include "core/exiv2_setup.h"
+#include "core/metadata/exiv2_setup.h"
 #include "test_pictures.h"
 
 #include <exiv2/exif.hpp>

@@ -11,7 +11,7 @@
 // writes portraits. The markers are written right after SOI and the JFIF APP0
 // marker, where cameras put them.
 
-#include "core/photo_metadata.h"
+#include "core/base/photo_metadata.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "resample_reference.h"
 
-#include "core/resample_footprint.h"
+#include "core/pixels/resample_footprint.h"
 
 #include <cassert>
 #include <cmath>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rotate_image.h"
 
-#include "core/picture_turn.h"
+#include "core/pixels/picture_turn.h"
 
 namespace kobaru {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/conversion_settings.h"
-#include "core/picture.h"
+#include "core/base/conversion_settings.h"
+#include "core/base/picture.h"
 
 namespace kobaru {
 

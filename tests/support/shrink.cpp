@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shrink.h"
 
-#include "core/resample.h"
-#include "core/sharpen.h"
+#include "core/scaling/resample.h"
+#include "core/pixels/sharpen.h"
 
 #include <cassert>
 

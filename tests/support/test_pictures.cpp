@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "test_pictures.h"
 
-#include "core/jpeg_encoder.h"
-#include "core/photo_image.h"
+#include "core/formats/jpeg_encoder.h"
+#include "core/formats/photo_image.h"
 #include "files/native_path.h"
 #include "jpeg_fixtures.h"
 

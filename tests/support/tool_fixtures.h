@@ -4,7 +4,7 @@
 // Fixtures made by other programs at test time, in a folder of their own,
 // and the comparison of a decode with what they say it must be.
 
-#include "core/picture.h"
+#include "core/base/picture.h"
 
 #include <QByteArray>
 #include <QString>

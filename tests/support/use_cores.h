@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/core_pool.h"
-#include "core/decode_policy.h"
-#include "core/photo_decoder.h"
+#include "core/base/core_pool.h"
+#include "core/base/decode_policy.h"
+#include "core/formats/photo_decoder.h"
 
 namespace kobaru::testing {
 

@@ -2,7 +2,7 @@
 // The detail dialog's file-size limit and its sides "枠内" and "倍率", and the
 // size dialog under those two sides.
 #include "controls/sa_num_edit.h"
-#include "core/convert_file.h"
+#include "core/run/convert_file.h"
 #include "dialog_test.h"
 #include "test_pictures.h"
 #include "ui/config_form.h"

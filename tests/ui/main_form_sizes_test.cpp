@@ -2,8 +2,8 @@
 // The main window's sides "枠内" and "倍率", its presets menu and the summary
 // at the end of a run, driven as a user drives them.
 #include "controls/sa_num_edit.h"
-#include "core/batch_run.h"
-#include "core/photo_image.h"
+#include "core/run/batch_run.h"
+#include "core/formats/photo_image.h"
 #include "messages/run_summary_text.h"
 #include "reference_decode.h"
 #include "settings/presets.h"

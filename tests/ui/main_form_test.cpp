@@ -2,7 +2,7 @@
 // The main window driven as a user drives it: real windows (offscreen), real
 // key and mouse events, real files in a temporary folder.
 #include "controls/sa_num_edit.h"
-#include "core/photo_image.h"
+#include "core/formats/photo_image.h"
 #include "photo_metadata_fixtures.h"
 #include "photo_tree.h"
 #include "reference_decode.h"

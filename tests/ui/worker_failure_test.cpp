@@ -3,8 +3,8 @@
 // and the convert command's run) turns whatever the work throws into a
 // failure shown to the user: nothing escapes a thread, which would end the
 // program.
-#include "core/conversion_error.h"
-#include "core/stop_flag.h"
+#include "core/base/conversion_error.h"
+#include "core/base/stop_flag.h"
 #include "messages/failure_text.h"
 #include "ui/batch_job.h"
 #include "ui/latest_task.h"
